@@ -22,6 +22,8 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCaseChoice.h"
+#include "Desktop/Clients/MNewClientSheet.h"
+#include "Desktop/Components/MConfirm.h"
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
@@ -30,6 +32,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -227,7 +230,7 @@ void MCaseForm::build()
     auto *error = Kit::text(QString(), formStyle().error, W::c().danger, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("cfError"));
     col->addWidget(error);
-    auto *save = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { m->save(); });
+    auto *save = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { this->save(); });
     save->setObjectName(QStringLiteral("cfSave"));
     save->setWide(true);
     col->addWidget(save);
@@ -250,6 +253,9 @@ void MCaseForm::sync()
     text("cfCourt", f.court);
     text("cfOpposing", f.opposing);
     text("cfOpposingId", f.opposingId);
+    text("cfClientSearch", m->clientQuery());
+    if (auto *fresh = body->findChild<QWidget *>(QStringLiteral("cfNewClient")))
+        fresh->setVisible(m->mayAddClient());
     if (auto *client = body->findChild<MSelect *>(QStringLiteral("cfClient"))) {
         QList<MSelect::Option> options{{QString(), QStringLiteral("בחירת לקוח")}};
         for (const Client &c : m->clientChoice())
@@ -405,11 +411,51 @@ QWidget *MCaseForm::conflictBox()
 QWidget *MCaseForm::clientCard()
 {
     MCard *c = cfCard(QStringLiteral("הלקוח"), QStringLiteral("cfClientCard"));
+    // The search narrows the choice under it, as the editor's client search does.
+    auto *search = cfField(std::nullopt, QStringLiteral("חיפוש לקוח: שם, מספר עוסק או טלפון"), QStringLiteral("cfClientSearch"),
+                           m->clientQuery());
+    connect(search, &MField::textChanged, this, [this](const QString &t) { m->setClientQuery(t); });
+    c->addWidget(search);
     auto *client = new MSelect(QStringLiteral("לקוח"), {});
     client->setObjectName(QStringLiteral("cfClient"));
     connect(client, &MSelect::valueChanged, this, [this](const QString &v) { edit([&](CaseInput &x) { x.clientId = v; }); });
     c->addWidget(client);
+    auto *fresh = cfLinkButton(QStringLiteral("+ לקוח חדש"), formStyle().addStep, QStringLiteral("cfNewClient"),
+                               [this] { openNewClient(); });
+    c->contentLayout()->addWidget(fresh, 0, Qt::AlignLeading);
     return c;
+}
+
+void MCaseForm::openNewClient()
+{
+    if (newClient)
+        return;
+    // The sheet lies over the form; a client saved after the form went only toasts.
+    const QPointer<MCaseForm> self(this);
+    const auto close = [self] {
+        if (self && self->newClient)
+            Kit::dispose(self->newClient);
+    };
+    const auto saved = [self, close](const Client &client) {
+        close();
+        if (self)
+            self->m->addClient(client);
+    };
+    auto *sheet = new MNewClientSheet(app, router, m->clientQuery().trimmed(), false, false, close, saved, {}, this);
+    sheet->show();
+    newClient = sheet;
+}
+
+void MCaseForm::save()
+{
+    if (m->conflicts().isEmpty()) {
+        m->save();
+        return;
+    }
+    // The warning does not stop the case, but the lawyer answers it first.
+    MConfirm::ask(this, QStringLiteral("נמצא ניגוד עניינים אפשרי. לשמור את התיק בכל זאת?"),
+                  QStringLiteral("הבדיקה מצאה שהצד שכנגד או הלקוח קשורים ללקוחות או לתיקים אחרים של המשרד."),
+                  [this] { m->save(); });
 }
 
 QWidget *MCaseForm::feeCard()

@@ -2,6 +2,7 @@
 
 #include "Core/TaskScope.h"
 
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 #include <QWidget>
@@ -43,6 +44,10 @@ private:
 
     QWidget *caseCard();
     QWidget *clientCard();
+    // "+ לקוח חדש": the new-client sheet over the form; the client saved is chosen.
+    void openNewClient();
+    // "שמירה": past a conflict warning only once the question is answered yes.
+    void save();
     QWidget *feeCard();
     QWidget *docsCard();
     QWidget *conflictBox();
@@ -69,4 +74,5 @@ private:
     QString feeDrawn;
     QString conflictsDrawn;
     bool drawnForm = false;
+    QPointer<QWidget> newClient;
 };

@@ -9,6 +9,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseRules.h"
+#include "Core/ui/cases/TrustRules.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CaseWork.h"
 #include "Desktop/Components/Kit.h"
@@ -308,17 +309,19 @@ QWidget *MCase::moveRow(const CaseMove &mv, bool edit)
         else if (mv.kind == u"costs")
             sub.append(I18n::t(QStringLiteral("קבלה")));
     }
-    const Color &ink = mv.reversed ? W::c().muted : (in ? W::c().green : W::c().ink);
+    const Color &ink = mv.reversed || mv.pending ? W::c().muted : (in ? W::c().green : W::c().ink);
     const bool deletable = edit && !checked && mv.kind != u"offset" && mv.kind != u"costs";
     const MCaseRowSpec spec{title,
                           sub.join(u" · "),
                           (in ? QStringLiteral("+") : QStringLiteral("-")) + lwAmount(mv.amount),
                           ink,
                           std::nullopt,
-                          lwFill(QStringLiteral("יתרה {0}"), lwAmount(mv.balance)),
+                          trustMoveNote(mv, QStringLiteral("יתרה {0}")),
                           nullptr,
                           deletable ? std::function<void()>([this, mv] { m->setDelMove(mv); }) : std::function<void()>(),
-                          mv.reversed ? std::optional<QString>(QStringLiteral("בוטלה")) : std::nullopt};
+                          mv.reversed   ? std::optional<QString>(QStringLiteral("בוטלה"))
+                          : mv.pending ? std::optional<QString>(QStringLiteral("ממתין להפקה"))
+                                       : std::nullopt};
     if (!checked) {
         QWidget *row = mlwRow(spec);
         row->setObjectName(u"move:" + mv.id);

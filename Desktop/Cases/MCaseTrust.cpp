@@ -391,8 +391,8 @@ QWidget *MCaseTrust::movements(const TrustBook &b)
         spec.title = registerTitle(r);
         spec.sub = registerSub(r);
         spec.amount = registerAmount(r);
-        spec.amountColor = registerIn(r) ? W::c().ok : W::c().ink;
-        spec.note = lwFill(QStringLiteral("יתרה בתיק {0}"), lwAmount(r.balance));
+        spec.amountColor = r.pending ? W::c().muted : registerIn(r) ? W::c().ok : W::c().ink;
+        spec.note = registerNote(r);
         return spec;
     });
     card->addWidget(list);

@@ -457,6 +457,8 @@ MCaseTrustLineSheet::MCaseTrustLineSheet(AppModel &app, const LegalCase &x, Case
     }
     if (m.reversed)
         note(QStringLiteral("התנועה בוטלה ברישום נגדי. שתי השורות נשארות בספר הפיקדונות."), W::c().muted, false);
+    if (m.pending)
+        note(trustPendingNote(), W::c().sub, true);
     if (m.kind == u"offset")
         note(QStringLiteral("קיזוז מבטלים עם הטיוטה שלו, ואחרי ההפקה בחשבונית זיכוי."), W::c().muted, false);
     if (m.kind == u"costs")

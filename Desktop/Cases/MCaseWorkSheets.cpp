@@ -227,6 +227,11 @@ void MCaseIssueSheet::fill(QWidget *body)
     col->addWidget(Kit::text(preview.header, st.line, W::c().sub, {.verbatim = true, .lines = 0}));
     for (const IssueCard &card : preview.cards)
         col->addWidget(mlwDocCard(card.title, card.tag, card.tone, card.lines, card.total, card.foot));
+    if (!preview.note.isEmpty()) {
+        auto *note = Kit::text(preview.note, st.note, W::c().sub, {.verbatim = true, .lines = 0});
+        note->setObjectName(QStringLiteral("issueNote"));
+        col->addWidget(note);
+    }
     if (x.feeKind == u"percent" && md != u"costs")
         col->addWidget(field(QStringLiteral("סכום הפיצוי שהתקבל (לשכר באחוזים)"), {}, comp, comp, true, true,
                              QStringLiteral("comp")));

@@ -326,12 +326,12 @@ void MImportFile::take(const QList<QUrl> &urls)
         m.setErr(std::nullopt);
     sync();
     if (kindOf == Variant::backup && !picks.isEmpty())
-        m.upload(uploadKey(), QString(), picks);
+        m.upload(uploadKey(), QString(), picks, src.name);
 }
 
 void MImportFile::read()
 {
-    m.upload(uploadKey(), kindOf == Variant::sheet ? sheetKind : QString(), picks);
+    m.upload(uploadKey(), kindOf == Variant::sheet ? sheetKind : QString(), picks, src.name);
 }
 
 void MImportFile::sync()

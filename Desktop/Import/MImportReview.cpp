@@ -128,7 +128,7 @@ QWidget *MImportReview::summary()
 {
     const ImportStyle &s = importStyle();
     const ImportReview &r = st.review;
-    MCard *c = card(I18n::t(QStringLiteral("מה נמצא ב{0}"), {runSourceName(st)}),
+    MCard *c = card(I18n::t(QStringLiteral("מה נמצא ב{0}"), {m.sourceName(st)}),
                     QStringLiteral("עוד לא נכנס דבר. אחרי האישור הכול נכנס, ואפשר לבטל עד 30 יום."));
     c->setObjectName(QStringLiteral("reviewSummary"));
     c->addWidget(spaced(Kit::text(countsLine(r.counts), s.counts, W::c().sub, {.verbatim = true, .lines = 0}), 10));

@@ -64,7 +64,7 @@ QWidget *MImport::stateView(const ImportState &st)
     }
     if (status == u"reading" || status == u"committing") {
         const bool reading = status == u"reading";
-        MCard *c = reading ? card(I18n::t(QStringLiteral("קוראים מ-{0}…"), {runSourceName(st)}),
+        MCard *c = reading ? card(I18n::t(QStringLiteral("קוראים מ-{0}…"), {m.sourceName(st)}),
                                   QStringLiteral("אפשר לסגור את החלון. הקריאה ממשיכה בשרת, ותמצאו אותה כאן כשתחזרו."))
                            : card(QStringLiteral("מייבאים…"), QStringLiteral("אפשר לסגור את החלון. הייבוא ממשיך בשרת."));
         c->setObjectName(reading ? QStringLiteral("readingCard") : QStringLiteral("committingCard"));

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/MConfirm.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Reports/MReportSheet.h"
@@ -232,7 +233,13 @@ QWidget *lockControl(MReportSheet &sheet)
     case ReportVatLock::Kind::early:
         return new ReportInfo(QStringLiteral("אפשר לנעול תקופה רק אחרי שהיא מסתיימת"));
     case ReportVatLock::Kind::ready: {
-        auto *button = new ReportGreyBtn(QStringLiteral("סימון כמדווח ונעילת התקופה"), [&m] { m.lock(); });
+        // Locking closes the period to documents and expenses: the user says so first.
+        auto *button = new ReportGreyBtn(QStringLiteral("סימון כמדווח ונעילת התקופה"), [&sheet, &m] {
+            MConfirm::ask(&sheet, QStringLiteral("לסמן את התקופה כמדווחת ולנעול אותה?"),
+                          QStringLiteral("אחרי הנעילה אי אפשר להפיק מסמך או לשנות הוצאה בתקופה או לפניה. אפשר לפתוח "
+                                         "את הנעילה בהגדרות דוחות והנה״ח."),
+                          [&m] { m.lock(); });
+        });
         button->setObjectName(QString::fromLatin1(LOCK_BUTTON));
         button->setWide(true);
         button->setBusy(m.locking());

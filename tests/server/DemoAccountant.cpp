@@ -251,18 +251,28 @@ QList<DemoAccountant::Files> DemoAccountant::packageParts(const RecordedRequest 
 QByteArray DemoAccountant::sixOneOneOne(const QJsonObject &summary, const QString &taxId)
 {
     const auto digits = [](qint64 value, int width) -> QByteArray { return QByteArray::number(value).rightJustified(width, '0', true); };
-    const auto amount = [&digits](const QJsonValue &v) -> QByteArray {
-        const qint64 shekels = qRound64(v.isString() ? v.toString().toDouble() : v.toDouble());
+    // Whole shekels, each figure rounded once (halves away from nothing).
+    const auto shekelsOf = [](const QJsonValue &v) -> qint64 {
+        return qRound64(v.isString() ? v.toString().toDouble() : v.toDouble());
+    };
+    const auto signedDigits = [&digits](qint64 shekels) -> QByteArray {
         return QByteArray(shekels < 0 ? "-" : "+") + digits(shekels < 0 ? -shekels : shekels, 12);
     };
+    const auto amount = [&](const QJsonValue &v) { return signedDigits(shekelsOf(v)); };
     QList<QByteArray> records;
     records.append("A" + digits(taxId.toLongLong(), 9) + digits(summary.value("year").toInt(), 4)
                    + digits(summary.value("branch").toString().toLongLong(), 4) + digits(summary.value("kind").toInt(), 2)
                    + (summary.value("company").toBool() ? "1" : "0") + (summary.value("balance").toBool() ? "1" : "0"));
     for (const QJsonValue &v : summary.value("sections").toArray())
         records.append("B" + digits(v.toObject().value("code").toInt(), 5) + amount(v.toObject().value("amount")));
-    records.append("T" + amount(summary.value("income")) + amount(summary.value("expenses")) + amount(summary.value("profit"))
-                   + amount(summary.value("taxable")));
+    // The totals as the year-end page shows them: the profit is the income less the
+    // expenses as rounded, the taxable income that profit and what is not recognised
+    // as rounded, so the file and the page hold one figure each.
+    const qint64 income = shekelsOf(summary.value("income"));
+    const qint64 expenses = shekelsOf(summary.value("expenses"));
+    const qint64 profit = income - expenses;
+    records.append("T" + signedDigits(income) + signedDigits(expenses) + signedDigits(profit)
+                   + signedDigits(profit + shekelsOf(summary.value("excess"))));
     records.append("Z" + digits(records.size() + 1, 5));
     return records.join("\r\n") + "\r\n";
 }

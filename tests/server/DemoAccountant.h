@@ -49,6 +49,7 @@ public:
     using IsAccountant = std::function<bool(const RecordedRequest &)>;
 
     static constexpr const char *ACCOUNTANT_EMAIL = "cpa@pelvo.example";
+    static constexpr const char16_t *ACCOUNTANT_NAME = u"נועם שגב, רו״ח";
     static constexpr int CLIENTS = 130;
     // The ZIP part that leaves a client's file out.
     static constexpr int PART_LEAVING_ONE_OUT = 2;

@@ -272,14 +272,19 @@ DemoAddons::Books &DemoAddons::books(const QString &business)
     stuck.insert("error", QStringLiteral("כתובת המייל של הקונה לא תקינה"));
     QJsonObject skipped = addonsOrder("o4", "#1055", QStringLiteral("רות אלון"), "0", "skipped");
     skipped.insert("error", QStringLiteral("הזמנה בחינם, בלי תשלום"));
+    // The studio's shop is the first business's: another business has no store yet,
+    // and none of the studio's orders.
+    const bool studio = business == QLatin1String(DemoService::FIRST_BUSINESS);
     b.shopify = {{"on", true}, {"installUrl", "https://apps.shopify.com/pelvo"},
                  {"documentType", QStringLiteral("חשבונית מס קבלה")},
-                 {"shops", QJsonArray{QJsonObject{{"shop", "gal-studio.myshopify.com"}, {"name", QStringLiteral("סטודיו גל · חנות")},
-                                                  {"linkedAt", addonsStamp(90)}, {"installed", true}, {"sendEmail", true},
-                                                  {"creditRefunds", true}, {"orders", 48}, {"documents", 45}, {"brandId", ""}}}},
-                 {"orders", QJsonArray{done, stuck, addonsOrder("o3", "#1054", QStringLiteral("דני לוי"), "89.00", "waiting"),
-                                       skipped}},
-                 {"failed", QJsonArray{stuck}}};
+                 {"shops", studio ? QJsonArray{QJsonObject{{"shop", "gal-studio.myshopify.com"}, {"name", QStringLiteral("סטודיו גל · חנות")},
+                                                           {"linkedAt", addonsStamp(90)}, {"installed", true}, {"sendEmail", true},
+                                                           {"creditRefunds", true}, {"orders", 48}, {"documents", 45}, {"brandId", ""}}}
+                                  : QJsonArray()},
+                 {"orders", studio ? QJsonArray{done, stuck, addonsOrder("o3", "#1054", QStringLiteral("דני לוי"), "89.00", "waiting"),
+                                                skipped}
+                                   : QJsonArray()},
+                 {"failed", studio ? QJsonArray{stuck} : QJsonArray()}};
     b.woo = {{"on", true}, {"documentType", QStringLiteral("חשבונית מס קבלה")}, {"stores", QJsonArray()},
              {"orders", QJsonArray()}, {"failed", QJsonArray()}};
     b.wix = {{"on", true}, {"installUrl", "https://www.wix.com/app-market/pelvo"},
@@ -319,6 +324,8 @@ ScriptedReply DemoAddons::keyCreate(const RecordedRequest &r)
     const auto biz = businessOf(r);
     if (!biz)
         return addonsSignedOut();
+    if (rightsOf && !rightsOf(r).contains(QStringLiteral("users.manage")))
+        return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין לך הרשאה לנהל מפתחות API."));
     const QJsonObject body = r.json();
     const QString name = body.value("name").toString().trimmed();
     if (name.isEmpty() || name.size() > 80)
@@ -343,6 +350,8 @@ ScriptedReply DemoAddons::keyRevoke(const RecordedRequest &r)
     const auto biz = businessOf(r);
     if (!biz)
         return addonsSignedOut();
+    if (rightsOf && !rightsOf(r).contains(QStringLiteral("users.manage")))
+        return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין לך הרשאה לנהל מפתחות API."));
     const QString id = addonsId(r, QStringLiteral("/api/api-keys/"));
     for (QJsonObject &k : books(*biz).keys) {
         if (k.value("id").toString() == id) {

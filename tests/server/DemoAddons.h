@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -43,6 +44,9 @@ public:
     // The ids and issue dates of a business's issued documents (cancelled ones with them).
     using IssuedOf = std::function<QList<std::pair<QString, QString>>(const QString &business)>;
     void setIssuedOf(IssuedOf of) { issuedOf = std::move(of); }
+    // The rights of the request's user: API keys are made and revoked with "users.manage".
+    using RightsOf = std::function<QStringList(const RecordedRequest &)>;
+    void setRightsOf(RightsOf of) { rightsOf = std::move(of); }
 
 private:
     struct Books
@@ -95,6 +99,7 @@ private:
 
     BusinessOf businessOf;
     IssuedOf issuedOf;
+    RightsOf rightsOf;
     QHash<QString, Books> byBusiness;
     int made = 0;
 };

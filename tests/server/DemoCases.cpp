@@ -297,7 +297,7 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     server.also("GET", "/api/cases", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (businessOf(r) != QLatin1String(LAW_BUSINESS))
             return std::nullopt;
-        releaseDeleted();
+        followDocuments();
         return ScriptedReply::json(200, page());
     });
     server.on("GET", "/api/cases/suggest", [this](const RecordedRequest &r) {
@@ -352,6 +352,11 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     const auto read = [this](const QJsonObject &c) { return current(c); };
     const auto trust = std::make_shared<DemoTrust>();
     trust->moreClients = [this] { return moreClients ? moreClients() : QList<QJsonObject>(); };
+    trust->seedDraft = [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                              const QJsonArray &payments) {
+        if (seedDraft)
+            seedDraft(business, doc, lines, payments);
+    };
     trust->install(server, businessOf, cases, read, QString::fromLatin1(LAW_BUSINESS));
     std::make_shared<DemoSettle>()->install(server, businessOf, cases, read, QString::fromLatin1(LAW_BUSINESS),
                                             [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
@@ -359,6 +364,14 @@ void DemoCases::install(TestServer &server, BusinessOf of)
                                                 if (seedDraft)
                                                     seedDraft(business, doc, lines, payments);
                                             });
+    // Asked first, whichever part then answers: the cases follow their documents.
+    for (const char *path : {"/api/cases/*", "/api/case-trust/*"}) {
+        server.also("*", path, [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+            if (businessOf(r) == QLatin1String(LAW_BUSINESS))
+                followDocuments();
+            return std::nullopt;
+        });
+    }
 }
 
 void DemoCases::seed()
@@ -528,7 +541,7 @@ QJsonObject DemoCases::asOfToday(QJsonObject c)
     return c;
 }
 
-void DemoCases::releaseDeleted()
+void DemoCases::followDocuments()
 {
     if (!documents)
         return;
@@ -543,6 +556,7 @@ void DemoCases::releaseDeleted()
             else
                 kept.append(v);
         }
+        postIssued(i, books, gone);
         if (gone.isEmpty())
             continue;
         cases[i].insert("documents", kept);
@@ -569,6 +583,61 @@ void DemoCases::releaseDeleted()
             cases[i].insert(QLatin1String(key), entries);
         }
     }
+}
+
+void DemoCases::postIssued(int i, const Held &books, const QSet<QString> &gone)
+{
+    QJsonObject &c = cases[i];
+    QJsonArray moves = c.value("trustMoves").toArray();
+    QJsonArray waiting;
+    QJsonArray kept;
+    for (const QJsonValue &v : moves) {
+        const QJsonObject mv = v.toObject();
+        if (!mv.value("pending").toBool()) {
+            kept.append(v);
+        } else if (!gone.contains(mv.value("docId").toString())) {
+            waiting.append(v);
+        } else if (mv.value("kind").toString() == u"offset" && !mv.value("settled").toBool()) {
+            // A draft deleted takes its offset with it, and the fee it took waits to be billed again.
+            const double unbilled = c.value("unbilled").toString().toDouble() + mv.value("amount").toString().toDouble();
+            c.insert("unbilled", demoAmount(qRound64(unbilled * 100)));
+        }
+    }
+    if (kept.size() == moves.size())
+        return; // nothing waits for a document
+    double trust = c.value("trust").toString().toDouble();
+    QJsonObject by = c.value("trustBy").toObject();
+    QJsonArray still;
+    for (const QJsonValue &v : waiting) {
+        QJsonObject mv = v.toObject();
+        const auto doc = books.byId.constFind(mv.value("docId").toString());
+        if (doc == books.byId.cend() || doc->value("status").toString() == u"draft") {
+            still.append(mv);
+            continue;
+        }
+        // Its document issued, the money leaves the trust on the document's day.
+        const double amount = mv.value("amount").toString().toDouble();
+        const QString purpose = mv.value("purpose").toString(QStringLiteral("fees"));
+        trust -= amount;
+        if (!by.isEmpty())
+            by.insert(purpose, demoAmount(qRound64((by.value(purpose).toString().toDouble() - amount) * 100)));
+        mv.remove("pending");
+        mv.insert("date", doc->value("issueDate").toString(demoToday().toString(Qt::ISODate)));
+        mv.insert("balance", demoAmount(qRound64(trust * 100)));
+        // Newest first: above every movement of its day or before.
+        qsizetype at = 0;
+        while (at < kept.size() && kept[at].toObject().value("date").toString() > mv.value("date").toString())
+            ++at;
+        kept.insert(at, mv);
+    }
+    QJsonArray out = still;
+    for (const QJsonValue &v : kept)
+        out.append(v);
+    c.insert("trustMoves", out);
+    c.insert("trust", demoAmount(qRound64(trust * 100)));
+    if (!by.isEmpty())
+        c.insert("trustBy", by);
+    DemoSettle::refresh(c);
 }
 
 DemoCases::Held DemoCases::held() const
@@ -695,7 +764,6 @@ std::optional<ScriptedReply> DemoCases::caseRoute(const RecordedRequest &request
 {
     if (businessOf(request) != QLatin1String(LAW_BUSINESS))
         return std::nullopt;
-    releaseDeleted();
     const QStringList parts = QString::fromUtf8(request.path().mid(int(qstrlen("/api/cases/")))).split(u'/');
     const QString id = QUrl::fromPercentEncoding(parts.value(0).toUtf8());
     const int i = indexOf(id);

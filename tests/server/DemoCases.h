@@ -145,9 +145,14 @@ private:
     // The tax a bill's payment says the client withheld at source, of a fee of that
     // much; none when the amount cannot be (not a number, below zero, above the fee).
     static std::optional<double> withheldOf(const QJsonObject &body, const QString &mode, double fee);
-    // A draft of a case deleted in the editor gives back what it took: its hours,
-    // milestones and costs wait to be billed again.
-    void releaseDeleted();
+    // The cases follow their documents: a draft of a case deleted in the editor gives
+    // back what it took (its hours, milestones and costs wait to be billed again), and
+    // client money set off against a fee document leaves the trust once that
+    // document is issued, or goes with its draft.
+    void followDocuments();
+    // The i-th case's movements waiting for a document: posted once it is issued,
+    // dropped when it is among the drafts gone.
+    void postIssued(int i, const Held &books, const QSet<QString> &gone);
     ScriptedReply saveDetails(const RecordedRequest &request, int i);
 
     BusinessOf businessOf;

@@ -106,6 +106,25 @@ void DemoGuide::install(TestServer &server)
     server.on("PUT", "/api/business/sample", [this](const RecordedRequest &r) { return sample(r); });
     server.on("POST", "/api/ita/connect", [this](const RecordedRequest &r) { return itaConnect(r); });
     server.on("GET", "/api/ita/callback*", [this](const RecordedRequest &r) { return itaCallback(r); });
+    server.on("GET", "/demo-ita/consent*", [](const RecordedRequest &) { return consentPage(); });
+}
+
+ScriptedReply DemoGuide::consentPage()
+{
+    // The tax authority's consent site played by the demo server itself: its two
+    // buttons lead to the server's return page, approved or refused, as the real
+    // site sends the browser back.
+    const QByteArray page = QStringLiteral(
+                                "<!doctype html><html lang=\"he\" dir=\"rtl\"><meta charset=\"utf-8\">"
+                                "<title>הסכמה לשיתוף מידע (הדגמה)</title>"
+                                "<body style=\"font-family:sans-serif;max-width:32em;margin:3em auto;line-height:1.5\">"
+                                "<h2>הסכמה לשיתוף מידע עם Pelvo</h2>"
+                                "<p>זה דף ההדגמה במקום אתר רשות המיסים. האישור מחבר את העסק לשנה.</p>"
+                                "<p><a id=\"approve\" href=\"/api/ita/callback?state=demo\">אישור ההסכמה</a>"
+                                " &nbsp; <a id=\"deny\" href=\"/api/ita/callback?state=demo&amp;error=access_denied\">ביטול</a></p>"
+                                "</body></html>")
+                                .toUtf8();
+    return ScriptedReply::bytes(200, page, "text/html; charset=utf-8");
 }
 
 ScriptedReply DemoGuide::itaCallback(const RecordedRequest &request)
@@ -135,8 +154,12 @@ ScriptedReply DemoGuide::itaConnect(const RecordedRequest &request)
     if (!biz)
         return guideSignedOut();
     asked.insert(*biz);
-    // An https address, as the real one; nothing answers it in the demo.
-    return guideOk(QJsonObject{{"url", QStringLiteral("https://consent.pelvo-demo.invalid/ita")}});
+    // The demo's own stand-in for the consent site, on the server the program talks
+    // to (the web window loads plain http from this machine alone).
+    const QString host = QString::fromLatin1(request.header("Host"));
+    if (host.isEmpty())
+        return guideOk(QJsonObject{{"url", QStringLiteral("https://consent.pelvo-demo.invalid/ita")}});
+    return guideOk(QJsonObject{{"url", QString(u"http://" + host + u"/demo-ita/consent")}});
 }
 
 std::optional<ScriptedReply> DemoGuide::documentAction(const RecordedRequest &request)

@@ -37,10 +37,10 @@ public:
     // shows the connection reads (the connection page, the check, the catalogue and so
     // the allocation numbers): the first business connected with its consent about to
     // expire, the second's expired, the others never connected. "/api/ita/connect"
-    // only hands out the consent page; the consent completes, for a year, when the
-    // browser comes back to "/api/ita/callback" from it without an error (the demo has
-    // no consent site of its own, so in a person's run the page does not load and
-    // nothing changes); a disconnect leaves it on file but not connected.
+    // only hands out the consent page, the demo's own "/demo-ita/consent" on the same
+    // server, whose buttons go to the return page; the consent completes, for a year,
+    // when the browser comes back to "/api/ita/callback" without an error; a
+    // disconnect leaves it on file but not connected.
     QJsonObject itaConsent(const QString &business) const;
     bool itaConnected(const RecordedRequest &request) const;
     bool consented(const QString &business) const { return connected.contains(business); }
@@ -72,6 +72,7 @@ private:
     ScriptedReply sample(const RecordedRequest &request);
     ScriptedReply itaConnect(const RecordedRequest &request);
     ScriptedReply itaCallback(const RecordedRequest &request);
+    static ScriptedReply consentPage();
 
     std::optional<QString> businessOf(const RecordedRequest &request) const;
     // The business record with this run's changes.

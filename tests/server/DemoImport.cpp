@@ -1,5 +1,6 @@
 #include "tests/server/DemoImport.h"
 
+#include "tests/server/DemoBusinesses.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/DemoImportRecords.h"
 #include "tests/server/DemoService.h"
@@ -46,15 +47,19 @@ QJsonArray impSources()
                       rivhit};
 }
 
-// The notes of a run's reading, and the business the backup describes.
-QJsonObject impReviewNotes()
+// The notes of a run's reading, the business it is read into (its own name and
+// number, shown pending its details) and the business the backup describes.
+QJsonObject impReviewNotes(const QString &businessId)
 {
+    const DemoBusiness *here = businessById(businessId);
     const QJsonArray warnings{
         QJsonObject{{"kind", "client"}, {"ref", "C-104"}, {"message", QStringLiteral("לקוח בלי שם: נרשם לפי מספר העוסק")}},
         QJsonObject{{"kind", "document"}, {"ref", "1433"}, {"message", QStringLiteral("מסמך בלי תאריך תשלום")}},
         QJsonObject{{"kind", "item"}, {"ref", "P-17"}, {"message", QStringLiteral("מחיר הפריט 0")}}};
     QJsonObject business{
-        {"current", QJsonObject{{"legalName", QStringLiteral("העסק שלי")}, {"taxId", "516789013"}, {"pending", true}}},
+        {"current", QJsonObject{{"legalName", here ? here->legalName : QStringLiteral("העסק שלי")},
+                                {"taxId", here ? here->taxId : QString()},
+                                {"pending", true}}},
         {"imported",
          QJsonObject{{"legalName", QStringLiteral("סטודיו לוי בע״מ")}, {"taxId", "514433226"}, {"entityType", "company"}}}};
     return QJsonObject{{"warnings", warnings}, {"business", business}};
@@ -221,7 +226,7 @@ QJsonObject DemoImport::reviewOf(const Run &run) const
             row.insert("current", numberOf(run.business, type));
         numbering.append(row);
     }
-    const QJsonObject notes = impReviewNotes();
+    const QJsonObject notes = impReviewNotes(run.business);
     return QJsonObject{{"counts", countsOf(run, 4)},
                        {"documents", documents},
                        {"numberConflicts", records.documentsSkipped},
@@ -287,7 +292,7 @@ QJsonObject DemoImport::countsOf(const Run &run, int step) const
     const int n = std::min(step, 4);
     return QJsonObject{{"client", r.clientsFound() * n / 4}, {"item", r.itemsFound() * n / 4},
                        {"document", r.documentsFound() * n / 4}, {"expense", n >= 3 ? r.expensesFound() : 0},
-                       {"warning", n >= 4 ? impReviewNotes().value("warnings").toArray().size() : 0}};
+                       {"warning", n >= 4 ? impReviewNotes(run.business).value("warnings").toArray().size() : 0}};
 }
 
 QJsonObject DemoImport::resultOf(const Run &run) const
@@ -445,14 +450,16 @@ std::optional<ScriptedReply> DemoImport::upload(const RecordedRequest &r, Busine
 
 ScriptedReply DemoImport::planOf(Business &b) const
 {
-    const auto item = [](const char *business, const QString &name, const char *taxId, bool created, const char *import) {
-        return QJsonObject{{"business", business}, {"name", name},   {"taxId", taxId}, {"created", created},
-                           {"import", import},     {"status", "reading"}, {"inReports", false}};
+    // Each item names its business as the business names itself.
+    const auto item = [](const char *business, bool created, const char *import) {
+        const DemoBusiness *here = businessById(QString::fromLatin1(business));
+        return QJsonObject{{"business", business},   {"name", here ? here->legalName : QString()},
+                           {"taxId", here ? here->taxId : QString()}, {"created", created},
+                           {"import", import},       {"status", "reading"}, {"inReports", false}};
     };
     (void)b;
     const QJsonObject plan{
-        {"items", QJsonArray{item(DemoService::FIRST_BUSINESS, QStringLiteral("העסק שלי"), "516789013", false, "ap-1"),
-                             item(DemoService::SECOND_BUSINESS, QStringLiteral("הדגמה בע״מ"), "510000011", true, "ap-2")}},
+        {"items", QJsonArray{item(DemoService::FIRST_BUSINESS, false, "ap-1"), item(DemoService::SECOND_BUSINESS, true, "ap-2")}},
         {"notes", QJsonArray{QStringLiteral("תלושי שכר: אין להם מקום ב-Pelvo")}},
         {"finished", false},
         {"source", "ezcount"}};

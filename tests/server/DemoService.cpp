@@ -81,25 +81,6 @@ namespace {
 const QString DEMO_EMAIL = QStringLiteral("demo@pelvo.example");
 const QString DEMO_NAME = QStringLiteral("משתמש הדגמה");
 
-// What a demo user may do: everything the first screens check.
-const QStringList PERMISSIONS = {
-    QStringLiteral("documents.view"), QStringLiteral("documents.draft"), QStringLiteral("documents.issue"),
-    QStringLiteral("clients.view"),   QStringLiteral("settings.business"), QStringLiteral("payments.view"),
-    QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),    QStringLiteral("payroll.edit"),
-    QStringLiteral("payments.record"),
-    QStringLiteral("settings.numbering"),
-    QStringLiteral("clients.edit"),   QStringLiteral("documents.send"), QStringLiteral("payments.record"),
-    QStringLiteral("clients.edit"),   QStringLiteral("documents.send"),
-    QStringLiteral("data.import"),
-    QStringLiteral("books.edit"),     QStringLiteral("books.close"),
-    QStringLiteral("vat.view"),       QStringLiteral("vat.file"),
-    QStringLiteral("users.view"),     QStringLiteral("users.invite"), QStringLiteral("users.manage"),
-    QStringLiteral("documents.cancel"),
-};
-
-// A user signed in as "viewer@…" only sees documents: the catalogue of a user with few rights.
-const QStringList VIEWER_PERMISSIONS = {QStringLiteral("documents.view")};
-
 QByteArray newSessionToken()
 {
     quint32 words[4];
@@ -235,6 +216,7 @@ void DemoService::install(TestServer &server)
     importer.install(server, *this);
     wireImport();
     addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    addons.setRightsOf([this](const RecordedRequest &request) { return permissionsOf(request); });
     // Late: its answers come before the rentals routes of the parts above.
     leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // Last: the cheques and charges of a lease answer before the leases' own routes.
@@ -246,12 +228,6 @@ void DemoService::install(TestServer &server)
         },
         [this](const QString &id) { return leases.changedMonths(id); });
     wireLandlord(server);
-}
-
-bool DemoService::isAccountant(const RecordedRequest &request) const
-{
-    const User *user = userOf(request);
-    return user && user->email.trimmed().toLower() == QLatin1String(DemoAccountant::ACCOUNTANT_EMAIL);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const
@@ -270,12 +246,13 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
     const User *user = userOf(request);
     if (!user)
         return unauthenticated();
+    const QJsonObject member = memberOf(request);
     QJsonObject answer{
-        {"userId", "u-demo"},
+        {"userId", member.value("userId")},
         {"fullName", user->fullName},
         {"email", user->email},
         {"businessId", user->businessId},
-        {"permissions", texts(user->email.startsWith(u"viewer@") ? VIEWER_PERMISSIONS : PERMISSIONS)},
+        {"permissions", texts(permissionsOf(request))},
         {"mfaMethods", QJsonArray()},
         {"hasPassword", accountOf(request).hasPassword},
         {"hasPasskey", true},
@@ -290,10 +267,6 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
     const Account &account = accountOf(request);
     if (account.google)
         answer.insert("google", QJsonObject{{"email", *account.google}, {"removable", account.googleRemovable}});
-    QJsonArray granted = answer.value("permissions").toArray();
-    granted.append("bank.view");
-    granted.append("bank.edit");
-    answer.insert("permissions", granted);
     answer.insert("books", true); // the demo business keeps double-entry books (DemoBooks)
     return ok(answer);
 }
@@ -673,6 +646,8 @@ DemoService::User DemoService::userFor(const QString &email) const
         user.mfaPending = true;
     else if (key == QLatin1String(PICK_EMAIL))
         user.businessId.clear();
+    else if (key == QLatin1String(DemoAccountant::ACCOUNTANT_EMAIL))
+        user.fullName = QString::fromUtf16(DemoAccountant::ACCOUNTANT_NAME); // a person of its own, not the demo's owner
     return user;
 }
 

@@ -133,6 +133,14 @@ public:
     bool itaConnected(const RecordedRequest &request) const;
     // The session's business as GET "/api/business" answers it; empty without one.
     QJsonObject businessRecord(const RecordedRequest &request) const;
+    // The rights the session's user holds in its business, as GET "/api/me" lists
+    // them: the owner's all, the accountant's a representative's (reports, expenses,
+    // the books and viewing documents: no inviting, no users, no API keys),
+    // "viewer@…" documents alone. None without a session.
+    QStringList permissionsOf(const RecordedRequest &request) const;
+    // The signed-in user as the business's users list names it (userId, fullName,
+    // email); empty without one.
+    QJsonObject memberOf(const RecordedRequest &request) const;
 
     // A document's sign in the business's income: its type's sign in the catalogue
     // (+1, -1; 0 for what is no income) once it is issued, and 0 before. A cancelled

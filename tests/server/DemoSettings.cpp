@@ -30,6 +30,12 @@ QString stampDaysAgo(int days, int hour)
     return QDateTime(demoToday().addDays(-days), QTime(hour, 15), Qt::UTC).toString(Qt::ISODate);
 }
 
+// A write the user's rights do not cover.
+ScriptedReply notAllowed()
+{
+    return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין לך הרשאה לפעולה הזאת."));
+}
+
 QString pathTail(const RecordedRequest &request, const char *prefix)
 {
     return QUrl::fromPercentEncoding(request.path().mid(int(qstrlen(prefix))));
@@ -42,7 +48,7 @@ DemoSettings::DemoSettings(const DemoService &demo, DemoGuide &guide) : demo(dem
     people = {
         QJsonObject{{"userId", "u-demo"}, {"fullName", QStringLiteral("משתמש הדגמה")}, {"email", "demo@pelvo.example"},
                     {"roleKey", "owner"}, {"roleName", QStringLiteral("בעלים")}, {"status", "active"},
-                    {"isMe", true}, {"canManage", false}, {"since", stampDaysAgo(400, 9)}},
+                    {"canManage", false}, {"since", stampDaysAgo(400, 9)}},
         QJsonObject{{"userId", "u-noa"}, {"fullName", QStringLiteral("נועה כהן")}, {"email", "noa@studio-gal.co.il"},
                     {"roleKey", "partner"}, {"roleName", QStringLiteral("הרשאת שותפים")}, {"status", "active"},
                     {"canManage", true}, {"since", stampDaysAgo(210, 11)}},
@@ -135,9 +141,28 @@ ScriptedReply DemoSettings::members(const RecordedRequest &request) const
 {
     if (!businessOf(request))
         return settingsSignedOut();
+    // The signed-in user is the one marked as the user's own row; the accountant,
+    // not among the business's own people, is listed as its representative.
+    const QJsonObject me = demo.memberOf(request);
     QJsonArray m;
-    for (const QJsonObject &o : people)
+    bool listed = false;
+    for (QJsonObject o : people) {
+        const bool mine = o.value("userId") == me.value("userId");
+        o.insert("isMe", mine);
+        listed = listed || mine;
         m.append(o);
+    }
+    if (!listed && !me.isEmpty()) {
+        QJsonObject row = me;
+        row.insert("roleKey", "accountant");
+        row.insert("roleName", QStringLiteral("הרשאת מייצג"));
+        row.insert("status", "active");
+        row.insert("isExternal", true);
+        row.insert("isMe", true);
+        row.insert("canManage", false);
+        row.insert("since", stampDaysAgo(30, 10));
+        m.append(row);
+    }
     QJsonArray i;
     for (const QJsonObject &o : invited)
         i.append(o);
@@ -147,7 +172,11 @@ ScriptedReply DemoSettings::members(const RecordedRequest &request) const
 std::optional<ScriptedReply> DemoSettings::invite(const RecordedRequest &request)
 {
     const QJsonObject body = request.json();
-    if (!businessOf(request) || body.contains("fullName"))
+    if (!businessOf(request))
+        return std::nullopt;
+    if (!demo.permissionsOf(request).contains(QStringLiteral("users.invite")))
+        return notAllowed();
+    if (body.contains("fullName"))
         return std::nullopt; // the accountant page's invitation
     const QString email = body.value("email").toString().trimmed();
     if (email.startsWith(u"refuse@"))
@@ -177,6 +206,8 @@ std::optional<ScriptedReply> DemoSettings::cancelInvitation(const RecordedReques
 {
     if (!businessOf(request))
         return std::nullopt;
+    if (!demo.permissionsOf(request).contains(QStringLiteral("users.invite")))
+        return notAllowed();
     const QString id = pathTail(request, "/api/invitations/");
     if (!invited.removeIf([&](const QJsonObject &i) { return i.value("id").toString() == id; }))
         return std::nullopt;
@@ -187,6 +218,8 @@ std::optional<ScriptedReply> DemoSettings::removeMember(const RecordedRequest &r
 {
     if (!businessOf(request))
         return std::nullopt;
+    if (!demo.permissionsOf(request).contains(QStringLiteral("users.manage")))
+        return notAllowed();
     const QString id = pathTail(request, "/api/members/");
     for (const QJsonObject &p : people) {
         if (p.value("userId").toString() == id && p.value("roleKey").toString() == u"owner")

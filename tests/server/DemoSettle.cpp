@@ -67,6 +67,17 @@ void DemoSettle::install(TestServer &server, BusinessOf of, QList<QJsonObject> &
     server.also("*", "/api/cases/*", [this, keep = shared_from_this()](const RecordedRequest &r) { return route(r); });
 }
 
+double DemoSettle::pendingOut(const QJsonObject &c, const QString &purpose)
+{
+    double out = 0;
+    for (const QJsonValue &v : c.value("trustMoves").toArray()) {
+        const QJsonObject mv = v.toObject();
+        if (mv.value("pending").toBool() && mv.value("purpose").toString(QStringLiteral("fees")) == purpose)
+            out += num(mv.value("amount"));
+    }
+    return out;
+}
+
 DemoSettle::Fee DemoSettle::percentFee(const QJsonObject &c, double compensation)
 {
     Fee taken;
@@ -108,9 +119,11 @@ void DemoSettle::refresh(QJsonObject &c)
     const bool minUsed = taken.minUsed;
     const double costs = compensation > 0 ? num(c.value("costs")) : 0;
     const double toClient = compensation > 0 ? compensation - fee - vat - costs : 0;
-    // What the last settlement left for the client, while the money is still held.
+    // What the last settlement left for the client, while the money is still held:
+    // the fee and the costs it set off leave the trust only with their documents.
     const double held = num(c.value("trustBy").toObject().value("compensation"));
-    const double transfer = old.contains("last") ? std::max(0.0, held - compensation) : 0;
+    const double setOff = pendingOut(c, QStringLiteral("compensation"));
+    const double transfer = old.contains("last") ? std::max(0.0, cents(held - compensation - setOff)) : 0;
     QJsonObject s{{"compensation", sum2(compensation)},
                   {"percent", c.value("percent").toString()},
                   {"fee", sum2(fee)},
@@ -171,7 +184,10 @@ ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
     const QString today = demoToday().toString(Qt::ISODate);
     const QString business = businessOf(request).value_or(QString());
     const int n = nextId++;
-    // The compensation is settled: the fee with its VAT and the costs leave it.
+    const auto docIdOf = [n](int k) { return QStringLiteral("d-set-%1-%2").arg(n).arg(k); };
+    // The compensation is settled: the fee with its VAT and the costs are set off
+    // against it, each waiting for its document. They leave the trust when it is
+    // issued, and go with its draft (DemoCases::followDocuments).
     QJsonArray moves = c.value("trustMoves").toArray();
     for (int k = 0; k < moves.size(); ++k) {
         QJsonObject mv = moves[k].toObject();
@@ -180,24 +196,17 @@ ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
             moves[k] = mv;
         }
     }
-    double trust = num(c.value("trust"));
-    QJsonObject by = c.value("trustBy").toObject();
-    double held = num(by.value("compensation"));
-    const auto out = [&](const char *kind, const QString &party, double amount) {
-        trust -= amount;
-        held -= amount;
+    const QString trust = sum2(num(c.value("trust")));
+    const auto out = [&](const char *kind, const QString &party, double amount, const QString &docId) {
         moves.prepend(QJsonObject{{"id", QStringLiteral("m-set-%1-%2").arg(n).arg(QLatin1String(kind))},
                                   {"kind", kind}, {"sign", -1}, {"amount", sum2(amount)}, {"date", today},
                                   {"party", party}, {"purpose", "compensation"}, {"settled", true},
-                                  {"balance", sum2(trust)}});
+                                  {"docId", docId}, {"pending", true}, {"balance", trust}});
     };
-    out("offset", QStringLiteral("שכר טרחה ומע״מ"), fee + vat);
+    out("offset", QStringLiteral("שכר טרחה ומע״מ"), fee + vat, docIdOf(1));
     if (costs > 0)
-        out("costs", QStringLiteral("החזר אגרות והוצאות"), costs);
+        out("costs", QStringLiteral("החזר אגרות והוצאות"), costs, docIdOf(2));
     c.insert("trustMoves", moves);
-    c.insert("trust", sum2(trust));
-    by.insert("compensation", sum2(held));
-    c.insert("trustBy", by);
     // The costs the client owed are paid from the compensation.
     QJsonArray expenses = c.value("expenses").toArray();
     for (int k = 0; k < expenses.size(); ++k) {
@@ -226,7 +235,7 @@ ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
     QJsonArray listed = c.value("documents").toArray();
     QString feeDocId;
     for (const Made &m : made) {
-        const QString docId = QStringLiteral("d-set-%1-%2").arg(n).arg(docs.size() + 1);
+        const QString docId = docIdOf(int(docs.size()) + 1);
         if (feeDocId.isEmpty())
             feeDocId = docId;
         const QJsonObject doc{{"id", docId},          {"type", m.type},      {"status", "draft"},

@@ -23,11 +23,12 @@ struct RecordedRequest;
 // and what is left for the client; once settled, the last settlement and the
 // client's share still held ("transfer").
 //
-//   POST /api/cases/<id>/settle   records the settlement, once per key: the fee and
-//                                 the costs leave the compensation money, a tax
+//   POST /api/cases/<id>/settle   records the settlement, once per key: a tax
 //                                 invoice draft for the fee and a receipt draft for
-//                                 the costs are opened, and a report file is put
-//                                 on the case. Refused without a signed agreement
+//                                 the costs are opened, the fee and the costs are
+//                                 set off against the compensation money, pending
+//                                 until their documents are issued, and a report
+//                                 file is put on the case. Refused without a signed agreement
 //                                 on record, without compensation to settle, and
 //                                 on a case whose compensation does not cover the
 //                                 fee, the VAT and the costs
@@ -50,6 +51,9 @@ public:
 
     // Works the case's preview out again from its money (after a movement).
     static void refresh(QJsonObject &lcase);
+    // The money of that purpose set off against documents not issued yet: still in
+    // the trust, but no longer the client's to take.
+    static double pendingOut(const QJsonObject &lcase, const QString &purpose);
 
     // The fee a percent case takes of compensation received: its percent of it, or the
     // agreement's minimum when that is more, and VAT on it unless the office is exempt.

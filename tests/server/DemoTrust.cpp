@@ -80,6 +80,9 @@ void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &l
                     return std::nullopt;
                 if (mv.value("reversed").toBool())
                     return ScriptedReply::error(409, QStringLiteral("reversed"), QStringLiteral("התנועה כבר בוטלה."));
+                if (mv.value("pending").toBool())
+                    return ScriptedReply::error(409, QStringLiteral("pending"),
+                                                QStringLiteral("הקיזוז מתבטל עם הטיוטה שלו."));
                 const int sign = mv.value("sign").toInt() >= 0 ? -1 : 1;
                 const double amount = mv.value("amount").toString().toDouble();
                 const QString purpose = mv.value("purpose").toString(QStringLiteral("fees"));
@@ -276,6 +279,28 @@ QString sum(double value)
 
 } // namespace
 
+QString DemoTrust::openOffsetDraft(QJsonObject &c, double amount)
+{
+    const QString docId = QStringLiteral("d-off-%1").arg(nextId++);
+    // The draft the editor opens: the fee, VAT included, paid from the trust.
+    if (seedDraft)
+        seedDraft(law,
+                  QJsonObject{{"id", docId}, {"type", "tax_receipt"}, {"status", "draft"},
+                              {"clientId", c.value("clientId")}, {"clientName", c.value("clientName")},
+                              {"currency", "ILS"}, {"currencyRate", "1"}, {"lang", "he"},
+                              {"title", c.value("name")}, {"notes", ""}},
+                  QJsonArray{QJsonObject{{"description", QStringLiteral("שכר טרחה - קיזוז מהפיקדון")}, {"quantity", 1},
+                                         {"unitPrice", sum(amount)}, {"priceIncludesVat", true},
+                                         {"discountPct", 0}, {"vatKind", "standard"}}},
+                  QJsonArray{QJsonObject{{"methodKey", "other"}, {"methodName", QStringLiteral("אחר")},
+                                         {"amount", sum(amount)}, {"paidDate", demoToday().toString(Qt::ISODate)}}});
+    QJsonArray docs = c.value("documents").toArray();
+    docs.append(QJsonObject{{"id", docId}, {"type", "tax_receipt"}, {"typeName", QStringLiteral("חשבונית מס קבלה")},
+                            {"status", "draft"}, {"total", sum(amount)}, {"open", "0"}});
+    c.insert("documents", docs);
+    return docId;
+}
+
 ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
 {
     QJsonObject &c = (*cases)[i];
@@ -291,27 +316,16 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     const double fees = now.value("unbilled").toString().toDouble() + now.value("waiting").toString().toDouble();
     const QString purpose = kind == u"offset" || kind == u"fee" ? QStringLiteral("fees")
                                                                 : body.value("purpose").toString(QStringLiteral("fees"));
-    const double held = by.isEmpty() ? c.value("trust").toString().toDouble() : by.value(purpose).toString().toDouble();
+    const double kept = by.isEmpty() ? c.value("trust").toString().toDouble() : by.value(purpose).toString().toDouble();
+    // Money set off against a fee document not issued yet is still here, but not to be taken.
+    const double held = kept - DemoSettle::pendingOut(c, purpose);
     double amount = body.value("amount").toString().toDouble();
-    QJsonObject reply;
     if (kind == u"offset") {
         if (!c.contains("agreementFile"))
             return ScriptedReply::error(409, QStringLiteral("no_agreement"),
                                         QStringLiteral("לקיזוז צריך את הסכם שכר הטרחה החתום."));
         if (!body.contains("amount"))
             amount = fees;
-        QJsonArray docs = c.value("documents").toArray();
-        const QString docId = QStringLiteral("d-off-%1").arg(nextId++);
-        docs.append(QJsonObject{{"id", docId}, {"type", "tax_receipt"}, {"typeName", QStringLiteral("חשבונית מס קבלה")},
-                                {"status", "draft"}, {"total", sum(amount)}, {"open", "0"}});
-        c.insert("documents", docs);
-        reply.insert("documents", QJsonArray{QJsonObject{{"id", docId}}});
-        if (body.value("notify").toBool()) {
-            if (caseId == u"case-5")
-                reply.insert("notifyError", QStringLiteral("פירוט הקיזוז לא נשלח: ללקוח אין כתובת מייל."));
-            else
-                reply.insert("notified", QStringLiteral("sent"));
-        }
     }
     if (amount <= 0)
         return ScriptedReply::error(422, QStringLiteral("amount"), QStringLiteral("הסכום צריך להיות גדול מאפס."));
@@ -327,21 +341,42 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
                                     QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה %1).")
                                         .arg(QChar(0x200E) + balance));
     }
-    const double total = c.value("trust").toString().toDouble() + sign * amount;
+    QJsonObject reply;
+    const QString offsetDoc = kind == u"offset" ? openOffsetDraft(c, amount) : QString();
+    if (!offsetDoc.isEmpty()) {
+        reply.insert("documents", QJsonArray{QJsonObject{{"id", offsetDoc}}});
+        if (body.value("notify").toBool()) {
+            if (caseId == u"case-5")
+                reply.insert("notifyError", QStringLiteral("פירוט הקיזוז לא נשלח: ללקוח אין כתובת מייל."));
+            else
+                reply.insert("notified", QStringLiteral("sent"));
+        }
+    }
+    // An offset waits for its draft: the fee leaves the trust once the draft is
+    // issued, and the offset goes with the draft (DemoCases::followDocuments).
+    const bool pending = !offsetDoc.isEmpty();
+    const double total = c.value("trust").toString().toDouble() + (pending ? 0 : sign * amount);
     c.insert("trust", sum(total));
-    by.insert(purpose, sum(held + sign * amount));
-    c.insert("trustBy", by);
+    if (!pending) {
+        by.insert(purpose, sum(kept + sign * amount));
+        c.insert("trustBy", by);
+    }
     QJsonArray moves = c.value("trustMoves").toArray();
-    moves.prepend(QJsonObject{{"id", QStringLiteral("m-new-%1").arg(nextId++)},
-                              {"kind", kind},
-                              {"sign", sign},
-                              {"amount", sum(amount)},
-                              {"date", body.value("movedOn").toString(demoToday().toString(Qt::ISODate))},
-                              {"party", body.value("party").toString(c.value("clientName").toString())},
-                              {"reference", body.value("reference")},
-                              {"note", body.value("note")},
-                              {"purpose", purpose},
-                              {"balance", sum(total)}});
+    QJsonObject made{{"id", QStringLiteral("m-new-%1").arg(nextId++)},
+                     {"kind", kind},
+                     {"sign", sign},
+                     {"amount", sum(amount)},
+                     {"date", body.value("movedOn").toString(demoToday().toString(Qt::ISODate))},
+                     {"party", body.value("party").toString(c.value("clientName").toString())},
+                     {"reference", body.value("reference")},
+                     {"note", body.value("note")},
+                     {"purpose", purpose},
+                     {"balance", sum(total)}};
+    if (pending) {
+        made.insert("docId", offsetDoc);
+        made.insert("pending", true);
+    }
+    moves.prepend(made);
     c.insert("trustMoves", moves);
     if (kind == u"offset") {
         c.insert("unbilled", sum(std::max(0.0, c.value("unbilled").toString().toDouble() - amount)));
@@ -385,14 +420,17 @@ QJsonObject DemoTrust::registerJson() const
         const QJsonArray moves = c.value("trustMoves").toArray();
         if (moves.isEmpty())
             continue;
-        for (const QJsonValue &v : moves) {
-            const QJsonObject mv = v.toObject();
-            lines.append({mv.value("date").toString(),
-                          QJsonObject{{"date", mv.value("date")}, {"caseId", c.value("id")}, {"caseName", c.value("name")},
-                                      {"clientName", c.value("clientName")}, {"kind", mv.value("kind")},
-                                      {"amount", mv.value("amount")}, {"party", mv.value("party")},
-                                      {"reference", mv.value("reference")}, {"balance", mv.value("balance")},
-                                      {"sign", mv.value("sign")}}});
+        // A case keeps its movements newest first; the register lists them as they came.
+        for (qsizetype k = moves.size() - 1; k >= 0; --k) {
+            const QJsonObject mv = moves[k].toObject();
+            QJsonObject row{{"date", mv.value("date")}, {"caseId", c.value("id")}, {"caseName", c.value("name")},
+                            {"clientName", c.value("clientName")}, {"kind", mv.value("kind")},
+                            {"amount", mv.value("amount")}, {"party", mv.value("party")},
+                            {"reference", mv.value("reference")}, {"balance", mv.value("balance")},
+                            {"sign", mv.value("sign")}};
+            if (mv.value("pending").toBool())
+                row.insert("pending", true);
+            lines.append({mv.value("date").toString(), row});
         }
         total += c.value("trust").toString().toDouble();
         byCase.append(QJsonObject{{"caseId", c.value("id")}, {"caseName", c.value("name")},
@@ -411,7 +449,7 @@ QJsonObject DemoTrust::registerJson() const
     for (const QJsonObject &c : *cases) {
         for (const QJsonValue &v : c.value("trustMoves").toArray()) {
             const QJsonObject mv = v.toObject();
-            if (mv.value("date").toString() > until)
+            if (mv.value("date").toString() > until || mv.value("pending").toBool())
                 continue;
             const int sign = mv.value("sign").toInt();
             held += (sign != 0 ? sign : (mv.value("kind").toString() == u"deposit" ? 1 : -1))
@@ -433,6 +471,8 @@ QByteArray DemoTrust::registerCsv() const
     QByteArray out = "\xEF\xBB\xBF" + QStringLiteral("תאריך,תיק,לקוח,סוג,סכום,יתרה\n").toUtf8();
     for (const QJsonValue &v : registerJson().value("rows").toArray()) {
         const QJsonObject r = v.toObject();
+        if (r.value("pending").toBool())
+            continue; // not moved yet: its document is still a draft
         QStringList cells;
         for (const char *k : {"date", "caseName", "clientName", "kind", "amount", "balance"})
             cells.append(u'"' + r.value(QLatin1String(k)).toString().replace(u'"', QStringLiteral("\"\"")) + u'"');

@@ -28,10 +28,12 @@ struct RecordedRequest;
 //   POST /api/cases/<id>/trust        a movement of client money, once per key; a
 //                                     withdrawal above the purpose's balance and an
 //                                     offset without a signed agreement are refused;
-//                                     an offset opens a draft, and on "case-5" (which
-//                                     keeps its agreement) its notice to the client fails
-//   POST /api/case-trust/<id>/reverse a counter entry; a movement cancelled already
-//                                     is refused
+//                                     an offset opens a draft and waits for it (the fee
+//                                     leaves the trust once the draft is issued, and the
+//                                     offset goes with a deleted draft), and on "case-5"
+//                                     (which keeps its agreement) its notice to the client fails
+//   POST /api/case-trust/<id>/reverse a counter entry; a movement cancelled already,
+//                                     or one still waiting for its document, is refused
 //   GET  /api/case-trust/<id>/ack     a deposit's confirmation (a PDF); 404 for others
 //   GET  /api/cases/register          the register of every case's movements, by case
 //                                     and purpose, the trust account and last month's
@@ -55,6 +57,9 @@ public:
     void install(TestServer &server, BusinessOf businessOf, QList<QJsonObject> &cases, Reading read, const QString &lawBusiness);
     // The office's clients as its clients list holds them (DemoClients).
     std::function<QList<QJsonObject>()> moreClients;
+    // How an offset's draft reaches the document editor's store (DemoCases::SeedDraft).
+    std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines, const QJsonArray &payments)>
+        seedDraft;
 
 private:
     bool office(const RecordedRequest &request) const;
@@ -65,6 +70,8 @@ private:
     std::optional<ScriptedReply> caseRoute(const RecordedRequest &request);
     void write(QJsonObject &c, const QJsonObject &body) const;
     ScriptedReply move(int i, const QJsonObject &body);
+    // Opens the tax invoice-receipt draft of an offset of that much on the case; its id.
+    QString openOffsetDraft(QJsonObject &lcase, double amount);
     ScriptedReply upload(int i, const RecordedRequest &request);
     QJsonObject registerJson() const;
     QByteArray registerCsv() const;

@@ -37,7 +37,7 @@ Task<QString> ItaApi::itaConnect()
 {
     auto call = http_.post(QStringLiteral("/api/ita/connect"));
     const JObj answer = co_await std::move(call);
-    co_return browserAddress(answer.text("url"));
+    co_return webWindowAddress(answer.text("url")); // the consent page opens in the web window alone
 }
 
 Task<QString> ItaApi::itaDisconnect()

@@ -2,19 +2,36 @@
 
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/Cookies.h"
 
 #include <QUrl>
 
-QString browserAddress(const QString &url)
+namespace {
+
+QString checkedAddress(const QString &url, bool loopbackHttp)
 {
     if (url.isEmpty())
         return url;
     const QUrl parsed(url, QUrl::StrictMode);
-    const bool fit = parsed.isValid() && parsed.scheme() == u"https" && !parsed.host().isEmpty()
-                     && parsed.userInfo().isEmpty() && url.trimmed() == url;
+    const bool scheme = parsed.scheme() == u"https"
+                        || (loopbackHttp && parsed.scheme() == u"http" && Cookies::isLoopbackHost(parsed.host()));
+    const bool fit = parsed.isValid() && scheme && !parsed.host().isEmpty() && parsed.userInfo().isEmpty()
+                     && url.trimmed() == url;
     if (!fit)
         throw ApiException(0, ErrorCode::BAD_ADDRESS, BrowserAddress::BAD_ADDRESS_MESSAGE);
     return url;
+}
+
+} // namespace
+
+QString browserAddress(const QString &url)
+{
+    return checkedAddress(url, false);
+}
+
+QString webWindowAddress(const QString &url)
+{
+    return checkedAddress(url, true);
 }
 
 std::optional<QUrl> BrowserAddress::httpsLink(const QString &text)

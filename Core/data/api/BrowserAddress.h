@@ -15,6 +15,10 @@
 // BAD_ADDRESS_MESSAGE), so a tampered or broken answer never opens a local file,
 // a script or a plain-text page.
 QString browserAddress(const QString &url);
+// The same for a page that opens in the web window alone (the tax authority's
+// consent page): also plain http to this machine (a loopback host), which that
+// window loads too (the demo's own consent page, a test's), and nothing else.
+QString webWindowAddress(const QString &url);
 
 namespace BrowserAddress {
 

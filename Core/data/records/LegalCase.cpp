@@ -147,6 +147,7 @@ CaseMove CaseMove::of(const JObj &o)
     m.reversesDate = o.text("reversesDate");
     m.reversed = o.boolean("reversed");
     m.settled = o.boolean("settled");
+    m.pending = o.boolean("pending");
     return m;
 }
 

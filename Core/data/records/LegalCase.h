@@ -94,6 +94,9 @@ struct CaseMove
     QString reversesDate;
     bool reversed = false;
     bool settled = false;
+    // Set off against a document still a draft (docId): the money is still in the
+    // trust, counted in no balance as gone, until that document is issued.
+    bool pending = false;
 
     static CaseMove of(const JObj &o);
 

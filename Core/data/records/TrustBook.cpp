@@ -49,6 +49,8 @@ RegisterRow RegisterRow::of(const JObj &o)
         case 7:
             if (is(name, "balance"))
                 r.balance = decimalAt(v);
+            else if (is(name, "pending"))
+                r.pending = v.boolValue();
             break;
         case 8:
             if (is(name, "caseName"))

@@ -30,6 +30,7 @@ struct RegisterRow
     QString reference;
     Decimal balance; // the case's trust balance after the movement
     qint64 sign = 0; // positive in, negative out, 0 not sent
+    bool pending = false; // waits for its document to be issued: not moved yet (CaseMove::pending)
 
     static RegisterRow of(const JObj &o);
 };

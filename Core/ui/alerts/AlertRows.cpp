@@ -228,7 +228,8 @@ QList<AlertRow> rows(const AppModel &app, const QList<Doc> &docs, qint64 now)
         r.source = Row::Source::ita;
         r.icon = Row::Icon::lock;
         r.tone = Row::Tone::warning;
-        r.title = I18n::t(QStringLiteral("החיבור לרשות המיסים יפוג בקרוב"));
+        r.title = I18n::t(ita->expired ? QStringLiteral("פג תוקף החיבור לרשות המיסים")
+                                       : QStringLiteral("החיבור לרשות המיסים יפוג בקרוב"));
         r.sub = heDate(ita->expiresAt);
         r.unread = AppStores::of(app).alerts().alertUnopened(QStringLiteral("ita"), std::nullopt);
         r.go = Row::Go::settings;

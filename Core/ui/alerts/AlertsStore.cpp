@@ -114,6 +114,12 @@ void AlertsStore::followParts()
     connect(&AppStores::of(app).vat(), &VatStore::unseenChanged, this, &AlertsStore::recountAlerts);
     connect(&AppStores::of(app).integrations(), &IntegrationsStore::unseenChanged, this, &AlertsStore::recountAlerts);
     connect(&AppStores::of(app).notices(), &NoticesStore::unseenChanged, this, &AlertsStore::recountAlerts);
+    // Notices count while unopened: without the opened marks none would, and the
+    // badge would stand below the bell's rows until the bell was first opened.
+    connect(&AppStores::of(app).notices(), &NoticesStore::pelvoNoticesChanged, this, [this] {
+        if (!AppStores::of(app).notices().pelvoNotices().isEmpty() && !alertsNav_)
+            loadAlertsOpened(false);
+    });
 }
 
 void AlertsStore::markAlertsSeen()
@@ -210,8 +216,10 @@ void AlertsStore::loadItaAlert()
         }
         if (Async::isCancelled() || app.openBusinessId() != biz)
             co_return;
-        // Kept only while it needs the user: a connection whose consent warns.
-        const bool attention = consent.configured && consent.connected && consent.warn && consent.expiresAt;
+        // Kept only while it needs the user: a connection whose consent warns, or one
+        // whose consent has expired (the documents then go without allocation numbers).
+        const bool attention = consent.configured && consent.expiresAt
+                               && ((consent.connected && consent.warn) || consent.expired);
         setItaAlert(attention ? std::optional<Consent>(consent) : std::nullopt);
         recountAlerts();
     });
@@ -233,6 +241,10 @@ void AlertsStore::forget()
 void AlertsStore::loadAlertsOpened(bool force)
 {
     if (!force && alertsOpened_ && app.nowMs() - alertsOpenedAt < OPENED_FRESH_MS)
+        return;
+    // One read at a time: a read the notices started a moment before is as fresh as
+    // the one the alerts centre would start.
+    if (tasks.isRunning("opened"))
         return;
     if (!app.business())
         return;

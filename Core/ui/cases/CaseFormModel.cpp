@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include <chrono>
 
 namespace {
@@ -47,7 +49,37 @@ void CaseFormModel::setAddingRate(bool value)
 
 QList<Client> CaseFormModel::clientChoice() const
 {
-    return visibleClients(clients_, QString(), input_.clientId);
+    QList<Client> shown = visibleClients(clients_, clientQuery_, input_.clientId);
+    // The chosen client stays offered whatever the search: the choice shows it.
+    const auto chosen = std::find_if(clients_.cbegin(), clients_.cend(), [&](const Client &c) { return c.id == input_.clientId; });
+    if (chosen != clients_.cend()
+        && std::none_of(shown.cbegin(), shown.cend(), [&](const Client &c) { return c.id == input_.clientId; }))
+        shown.prepend(*chosen);
+    return shown;
+}
+
+void CaseFormModel::setClientQuery(QString query)
+{
+    assignChanged(*this, clientQuery_, std::move(query), &CaseFormModel::changed);
+}
+
+void CaseFormModel::addClient(const Client &client)
+{
+    if (std::none_of(clients_.cbegin(), clients_.cend(), [&](const Client &c) { return c.id == client.id; }))
+        clients_.append(client);
+    clientQuery_.clear();
+    CaseInput next = input_;
+    next.clientId = client.id;
+    if (next == input_) {
+        Q_EMIT changed();
+        return;
+    }
+    setInput(std::move(next));
+}
+
+bool CaseFormModel::mayAddClient() const
+{
+    return app.me().has_value() && app.hasPermission(QStringLiteral("clients.edit"));
 }
 
 bool CaseFormModel::patur() const

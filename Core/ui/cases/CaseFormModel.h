@@ -24,7 +24,8 @@ class AppModel;
 //
 // The conflict check runs 450 ms after the last change of client or opposing
 // party (on the task layer's clock, one run at a time); a failed check keeps the
-// findings shown. save() sends the request copy (caseRequestCopy): the write
+// findings shown; the form asks before it saves a case past a warning. save()
+// sends the request copy (caseRequestCopy): the write
 // runs apart from the form, so leaving the form does not stop it, and its outcome
 // still reaches the store, the cases list and the toast; saved() tells a live
 // form which case to show.
@@ -45,8 +46,14 @@ public:
     const std::optional<LegalCase> &base() const { return base_; }
     const QSet<QString> &locked() const { return locked_; }
     const QList<Client> &clients() const { return clients_; }
-    // The clients the client choice offers (archived ones only when chosen).
+    // The clients the client choice offers for the search typed above it (by name,
+    // tax id, phone or e-mail; archived ones only when chosen), the chosen one kept.
     QList<Client> clientChoice() const;
+    const QString &clientQuery() const { return clientQuery_; }
+    void setClientQuery(QString query);
+    // A client made from the form ("+ לקוח חדש") joins its choice, chosen.
+    void addClient(const Client &client);
+    bool mayAddClient() const; // "clients.edit"
     const QList<CaseConflict> &conflicts() const { return conflicts_; }
     const QList<Lawyer> &lawyers() const { return lawyers_; }
     const std::optional<QString> &error() const { return error_; }
@@ -88,6 +95,7 @@ private:
     std::optional<LegalCase> base_;
     QSet<QString> locked_;
     QList<Client> clients_;
+    QString clientQuery_;
     QList<CaseConflict> conflicts_;
     QList<Lawyer> lawyers_;
     std::optional<QString> error_;

@@ -254,7 +254,7 @@ Decimal caseReleased(const LegalCase &c)
 {
     Decimal sum;
     for (const CaseMove &m : c.moves) {
-        if (!m.incoming())
+        if (!m.incoming() && !m.pending) // a set-off still waiting for its document has not left
             sum += m.amount;
     }
     return sum;

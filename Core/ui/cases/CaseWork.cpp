@@ -251,9 +251,34 @@ QList<CaseCost> clientCosts(const LegalCase &c)
     return out;
 }
 
+// The office's own costs the fee document takes, each a line of its own: a cost
+// is no fee.
+QList<CaseCost> officeCosts(const LegalCase &c)
+{
+    QList<CaseCost> out;
+    for (const CaseCost &x : c.costsList) {
+        if (!x.clientName && x.state == u"open")
+            out.append(x);
+    }
+    return out;
+}
+
+QString costLabel(const CaseCost &x)
+{
+    QString label = x.description;
+    if (!x.voucher.isEmpty())
+        label += u" · " + lwFill(QStringLiteral("שובר {0}"), x.voucher);
+    return label;
+}
+
 QList<QPair<QString, QString>> feeLines(const LegalCase &c, const Decimal &vat)
 {
-    const Decimal net = issueNetFee(c, vat);
+    const QList<CaseCost> costs = officeCosts(c);
+    Decimal costsNet;
+    for (const CaseCost &x : costs)
+        costsNet += x.amount;
+    const Decimal beforeVat = issueNetFee(c, vat);
+    const Decimal net = beforeVat - costsNet;
     const QList<CaseTime> open = issueOpenHours(c);
     QStringList order;
     QHash<QString, QList<CaseTime>> groups;
@@ -285,9 +310,11 @@ QList<QPair<QString, QString>> feeLines(const LegalCase &c, const Decimal &vat)
         if (net - billed > Decimal())
             lines.append({I18n::t(QStringLiteral("שכר טרחה")), line(net - billed)});
     }
+    for (const CaseCost &x : costs)
+        lines.append({costLabel(x), line(x.amount)});
     if (!c.patur) {
         const QString pct = lwHours(vat * Decimal(100));
-        lines.append({lwFill(QStringLiteral("מע״מ ({0}%)"), pct), line(c.unbilled - net)});
+        lines.append({lwFill(QStringLiteral("מע״מ ({0}%)"), pct), line(c.unbilled - beforeVat)});
     }
     return lines;
 }
@@ -295,12 +322,8 @@ QList<QPair<QString, QString>> feeLines(const LegalCase &c, const Decimal &vat)
 QList<QPair<QString, QString>> costLines(const QList<CaseCost> &costs)
 {
     QList<QPair<QString, QString>> lines;
-    for (const CaseCost &x : costs) {
-        QString label = x.description;
-        if (!x.voucher.isEmpty())
-            label += u" · " + lwFill(QStringLiteral("שובר {0}"), x.voucher);
-        lines.append({label, line(x.amount)});
-    }
+    for (const CaseCost &x : costs)
+        lines.append({costLabel(x), line(x.amount)});
     lines.append({I18n::t(QStringLiteral("מע״מ")), I18n::t(QStringLiteral("ללא"))});
     return lines;
 }
@@ -323,17 +346,18 @@ IssuePreview issuePreview(const LegalCase &c, const QString &mode, const Decimal
                               I18n::t(QStringLiteral("לא נכנס להכנסות או למע״מ · לא דורש חשבונית מס"))};
     if (mode == u"paid") {
         p.header = lwFill(QStringLiteral("תשלום אחד מהלקוח ({0}) מתפצל למסמכים נפרדים:"), lwAmount(c.unbilled + costsTotal));
-        if (c.unbilled > Decimal() || c.waiting > Decimal()) {
-            auto lines = feeLines(c, vat);
-            if (c.waiting > Decimal())
-                lines.append({I18n::t(QStringLiteral("וגם הדרישה הפתוחה בתיק")), lwAmount(c.waiting)});
+        if (c.unbilled > Decimal())
             p.cards.append({I18n::t(c.patur ? QStringLiteral("1 · קבלה") : QStringLiteral("1 · חשבונית מס - קבלה")),
                             c.patur ? I18n::t(QStringLiteral("הכנסה")) : lwFill(QStringLiteral("הכנסה · {0}% מע״מ"), pct),
-                            MCaseTone::ok, lines, c.unbilled,
+                            MCaseTone::ok, feeLines(c, vat), c.unbilled,
                             I18n::t(QStringLiteral("נכנס לדוח הכנסות, רווח והפסד ודוח מע״מ"))});
-        }
         if (costsTotal > Decimal())
             p.cards.append(costsCard);
+        // The payment takes what waits to be billed; a demand already issued is paid
+        // on a receipt of its own, so it stays out of the payment's sum.
+        if (c.waiting > Decimal())
+            p.note = lwFill(QStringLiteral("הדרישה הפתוחה בתיק ({0}) לא בסכום הזה: את התשלום עליה רושמים בקבלה מהדרישה עצמה."),
+                            lwAmount(c.waiting));
     } else if (mode == u"demand") {
         p.header = I18n::t(QStringLiteral("נשלחת דרישה מופרדת ללקוח, עוד בלי מסמך מס:"));
         const bool tax = c.feeDoc == u"tax_invoice" && !c.patur;

@@ -105,6 +105,7 @@ struct IssuePreview
 {
     QString header;
     QList<IssueCard> cards;
+    QString note; // under the cards ("" for none): the open demand the payment leaves out
 };
 IssuePreview issuePreview(const LegalCase &c, const QString &mode, const Decimal &vat);
 // The request of a mode.

@@ -5,6 +5,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/records/LawWords.h"
 #include "Core/ui/cases/CaseTexts.h"
+#include "Core/ui/cases/TrustRules.h"
 #include "Core/ui/docs/PaperLogic.h"
 
 #include <algorithm>
@@ -53,6 +54,11 @@ bool registerIn(const RegisterRow &r)
 QString registerAmount(const RegisterRow &r)
 {
     return lwSigned(r.amount, registerIn(r) ? u'+' : u'-');
+}
+
+QString registerNote(const RegisterRow &r)
+{
+    return r.pending ? trustPendingNote() : lwFill(QStringLiteral("יתרה בתיק {0}"), lwAmount(r.balance));
 }
 
 QString registerAccountLine(const std::optional<TrustAccount> &a)

@@ -23,6 +23,9 @@ QString registerTitle(const RegisterRow &r);
 QString registerSub(const RegisterRow &r);
 bool registerIn(const RegisterRow &r);
 QString registerAmount(const RegisterRow &r);
+// Its note: the case's balance after it, or, while it waits for its document,
+// that it leaves the trust when the document is issued.
+QString registerNote(const RegisterRow &r);
 // The account line of the account card.
 QString registerAccountLine(const std::optional<TrustAccount> &a);
 // Whether the reconciliation card shows.

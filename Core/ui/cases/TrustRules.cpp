@@ -243,3 +243,13 @@ QString trustReversesLine(const CaseMove &m)
     const auto of = LawWords::label(LawWords::TRUST_OF, m.reversesKind);
     return of ? lwFill(*of, heDate(m.reversesDate)) : QString();
 }
+
+QString trustPendingNote()
+{
+    return I18n::t(QStringLiteral("יוצא מהפיקדון כשהמסמך מופק"));
+}
+
+QString trustMoveNote(const CaseMove &m, const QString &balanceTemplate)
+{
+    return m.pending ? trustPendingNote() : lwFill(balanceTemplate, lwAmount(m.balance));
+}

@@ -87,3 +87,9 @@ QString trustMoveDateLine(const CaseMove &m);
 // What a counter entry says of the movement it cancels (empty for a kind the
 // table lacks).
 QString trustReversesLine(const CaseMove &m);
+// The note beside a movement: the case's balance after it (the template fills it,
+// "יתרה {0}"), or, for one set off against a document still a draft, that the
+// money leaves the trust when the document is issued.
+QString trustMoveNote(const CaseMove &m, const QString &balanceTemplate);
+// A set-off waiting for its document leaves the trust when it is issued.
+QString trustPendingNote();

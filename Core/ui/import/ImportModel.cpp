@@ -226,6 +226,8 @@ void ImportModel::forget()
     sinceMs.reset();
     setSources(std::nullopt);
     setLoadError(std::nullopt);
+    picking_.clear();
+    pickedRun_.reset();
     setState(std::nullopt);
     setHistory({});
     setBackups({});

@@ -102,7 +102,12 @@ public:
     void takeMorning();
 
     // ---- Uploads ----
-    void upload(QString source, QString kind, QList<Picked> files);
+    // picked: the name of the source the user picked for these files ("" for none):
+    // the run the upload starts is named by it on its screens (sourceName()).
+    void upload(QString source, QString kind, QList<Picked> files, QString picked = QString());
+    // The name a run's screens give its source: the source the user picked for the
+    // upload that started it, else the server's name for it (runSourceName).
+    QString sourceName(const ImportState &state) const;
     // file: a local path; temp: the file is a copy of this store's own.
     void sendBackup(QString file, QString name, bool temp);
 
@@ -214,6 +219,8 @@ private:
     std::optional<AutoPlan> auto_;
     std::optional<double> sending_;
     std::optional<QString> unsent_;
+    QString picking_; // the picked source of the upload under way
+    std::optional<std::pair<QString, QString>> pickedRun_; // the run it started, and that source's name
     bool onScreen_ = false;
     bool openAsk_ = false;
 

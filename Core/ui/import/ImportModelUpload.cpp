@@ -10,6 +10,7 @@
 
 #include "Core/Clock.h"
 #include "Core/LocalFile.h"
+#include "Core/Text.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BucketPut.h"
@@ -20,6 +21,7 @@
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/import/ImportScreenTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,10 +126,11 @@ Task<QString> ImportModel::copyIn(LocalFile::Opened file)
     co_return made;
 }
 
-void ImportModel::upload(QString source, QString kind, QList<Picked> files)
+void ImportModel::upload(QString source, QString kind, QList<Picked> files, QString picked)
 {
     if (busy_ || files.isEmpty())
         return;
+    picking_ = std::move(picked);
     setBusy(true);
     setErr(std::nullopt);
     const quint64 g = gen;
@@ -185,6 +188,7 @@ Task<void> ImportModel::uploadJob(QString source, QString kind, QList<Picked> fi
         // program's; a cancellation or a declined prompt says nothing.
         const Failure failure = failureOf(std::current_exception());
         if (g == gen) {
+            picking_.clear();
             if (failure.kind == Failure::Kind::api)
                 setErr(failure.text);
             else if (failure.kind == Failure::Kind::other)
@@ -336,8 +340,19 @@ Task<ImportUploadOut> ImportModel::bucketUpload(QString file, QString name, qint
     }
 }
 
+QString ImportModel::sourceName(const ImportState &state) const
+{
+    if (pickedRun_ && pickedRun_->first == state.batch.id && !isBlank(pickedRun_->second))
+        return I18n::t(pickedRun_->second);
+    return runSourceName(state);
+}
+
 void ImportModel::take(const ImportUploadOut &out)
 {
+    // The run an upload started is of the source the user picked for its files.
+    if (!out.autoPlan && out.state && !picking_.isEmpty())
+        pickedRun_ = std::pair{out.state->batch.id, picking_};
+    picking_.clear();
     if (!out.autoPlan) {
         set(out.state);
         resume();

@@ -4,6 +4,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
+#include "Core/ui/docs/DocStatus.h"
 
 const QList<BackupSource> &BACKUP_SOURCES()
 {
@@ -144,8 +145,14 @@ QString reviewDocName(const ReviewDocs &docs)
 {
     if (docs.name && !isBlank(*docs.name))
         return I18n::t(*docs.name);
+    // A kind the server sends without its name is named as this program names it:
+    // a document type by its name, the source's price list as one; only a kind
+    // this program does not know shows as the source sent it.
+    QString kind = docTypeName(docs.type);
+    if (kind.isEmpty() && docs.type == u"price_list")
+        kind = QStringLiteral("מחירון");
     return I18n::t(QStringLiteral("לא ייובא: {0}"),
-                   {isBlank(docs.type) ? I18n::t(QStringLiteral("סוג לא מוכר")) : I18n::t(docs.type)});
+                   {isBlank(docs.type) ? I18n::t(QStringLiteral("סוג לא מוכר")) : kind.isEmpty() ? docs.type : I18n::t(kind)});
 }
 
 QString reviewDocDates(const ReviewDocs &docs)

@@ -110,10 +110,15 @@ ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today)
 
 ReportSheetModel::~ReportSheetModel() = default;
 
-void ReportSheetModel::setDefaultPeriod(qint64 vatMonths, const LocalDate &today)
+void ReportSheetModel::setDefaultPeriod(qint64 vatMonths, const LocalDate &today, const QString &lockedUntil)
 {
     const ReportLastPeriod last = rpLastPeriod(vatMonths, today);
-    if (opts.kind == u"vat" || opts.kind == u"book") {
+    if (opts.kind == u"vat") {
+        // A period reported and locked is done with: the sheet opens on the one still open.
+        const ReportLastPeriod open = rpOpenVatPeriod(vatMonths, today, lockedUntil);
+        opts.from = open.fromM;
+        opts.to = open.toM;
+    } else if (opts.kind == u"book") {
         opts.from = last.fromM;
         opts.to = last.toM;
     } else if (opts.kind == u"pnl") {
@@ -253,7 +258,7 @@ Task<void> ReportSheetModel::startTask()
         if (opts.kind != u"pnl" && opts.from == initial_.from && opts.to == initial_.to) {
             const QString from = opts.from;
             const QString to = opts.to;
-            setDefaultPeriod(settings_->vatMonths, israelToday());
+            setDefaultPeriod(settings_->vatMonths, israelToday(), settings_->booksLockedUntil);
             if (opts.from != from || opts.to != to) {
                 Q_EMIT periodChanged();
                 refreshLive();

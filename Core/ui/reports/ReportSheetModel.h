@@ -143,7 +143,7 @@ private:
     Task<void> namesTask();
     Task<void> liveTask(QString key);
     Task<void> produceTask(QString key, JObj body, SaveFile save);
-    void setDefaultPeriod(qint64 vatMonths, const LocalDate &today);
+    void setDefaultPeriod(qint64 vatMonths, const LocalDate &today, const QString &lockedUntil = QString());
     void refreshLive();
     template<class T>
     void setOption(T ReportOptions::*field, T value);

@@ -112,6 +112,16 @@ ReportLastPeriod rpLastPeriod(qint64 vatMonths, const LocalDate &today)
             rpDayText(YearMonth(year, last).atEndOfMonth())};
 }
 
+ReportLastPeriod rpOpenVatPeriod(qint64 vatMonths, const LocalDate &today, const QString &lockedUntil)
+{
+    const ReportLastPeriod last = rpLastPeriod(vatMonths, today);
+    if (lockedUntil.isEmpty() || lockedUntil < last.to)
+        return last;
+    // The period after it is the one that holds today: it is the last complete
+    // period of the month after its own end.
+    return rpLastPeriod(vatMonths, today.plusMonths(vatMonths == 2 ? 2 : 1));
+}
+
 qint64 rpMonthCount(const QString &from, const QString &to)
 {
     const std::optional<YearMonth> a = YearMonth::parseOrNull(from);

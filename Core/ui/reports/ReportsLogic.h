@@ -67,6 +67,10 @@ struct ReportLastPeriod
 // vatMonths 2: the two-month periods January–February, March–April, …; any other
 // value: monthly.
 ReportLastPeriod rpLastPeriod(qint64 vatMonths, const LocalDate &today);
+// The VAT period a sheet opens on: the last complete one, or, once the books are
+// locked up to its end (lockedUntil, "yyyy-MM-dd", on or after its last day), the
+// period after it, today's.
+ReportLastPeriod rpOpenVatPeriod(qint64 vatMonths, const LocalDate &today, const QString &lockedUntil);
 
 // The months a period covers, its ends counted: 1 for one month; 0 when either
 // end is not a month.

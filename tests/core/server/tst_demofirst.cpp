@@ -4,6 +4,8 @@
 #include "core/server/tst_demofirst_session.h"
 #include "tests/TestMain.h"
 
+#include <QUrl>
+
 // The draft the program makes from a receipt's money not yet invoiced: one line
 // priced with VAT, issued today.
 void DemoFirstTest::receiptInvoiceFollowsItsSeriesAndIsPaid()
@@ -124,8 +126,10 @@ void DemoFirstTest::renewalConnectsOnlyOnceConsented()
 
     const FirstAnswer asked = s.call("POST", "/api/ita/connect");
     QCOMPARE(asked.status, 200);
-    QVERIFY(asked.json.value("url").toString().startsWith(u"https://"));
-    // The page did not load: nothing came back.
+    // The demo's own consent page, on the server itself; opened, nothing changes yet.
+    const QString page = asked.json.value("url").toString();
+    QVERIFY2(page.endsWith(u"/demo-ita/consent"), qPrintable(page));
+    QVERIFY(s.call("GET", QUrl(page).path().toUtf8()).bytes.contains("/api/ita/callback?state=demo"));
     QCOMPARE(consent(), before);
     QCOMPARE(catalogSays(), listed);
     QCOMPARE(s.call("POST", "/api/ita/check").status, 200); // still the old consent
@@ -368,18 +372,22 @@ void DemoFirstTest::sixOneOneOneFileCarriesTheSummary()
     QVERIFY(crlf);
     const QJsonArray sections = summary.value("sections").toArray();
     QCOMPARE(lines.size(), sections.size() + 3);
-    const auto amount = [](const QJsonValue &v) -> QByteArray {
-        const qint64 shekels = qRound64(v.toString().toDouble());
+    const auto whole = [](const QJsonValue &v) { return qRound64(v.toString().toDouble()); };
+    const auto digits = [](qint64 shekels) -> QByteArray {
         return QByteArray(shekels < 0 ? "-" : "+") + QByteArray::number(std::abs(shekels)).rightJustified(12, '0');
     };
+    const auto amount = [&](const QJsonValue &v) { return digits(whole(v)); };
     QCOMPARE(lines.first(), "A" + taxId.toLatin1().rightJustified(9, '0') + QByteArray::number(year) + "7410" + "03" + "00");
     for (qsizetype i = 0; i < sections.size(); ++i) {
         const QJsonObject section = sections.at(i).toObject();
         QCOMPARE(lines.at(i + 1),
                  "B" + QByteArray::number(section.value("code").toInt()).rightJustified(5, '0') + amount(section.value("amount")));
     }
+    // The totals as the year-end page shows them: the profit and the taxable income
+    // from the figures as rounded.
+    const qint64 profit = whole(summary.value("income")) - whole(summary.value("expenses"));
     QCOMPARE(lines.at(sections.size() + 1), "T" + amount(summary.value("income")) + amount(summary.value("expenses"))
-                                                + amount(summary.value("profit")) + amount(summary.value("taxable")));
+                                                + digits(profit) + digits(profit + whole(summary.value("excess"))));
     QCOMPARE(lines.last(), "Z" + QByteArray::number(lines.size()).rightJustified(5, '0'));
     QVERIFY(lines.at(1).contains(QByteArray::number(qRound64(sections.first().toObject().value("amount").toString().toDouble()))));
 }

@@ -1,6 +1,6 @@
 // The side bar's alerts badge against the alerts panel it opens, over the demo in
-// the whole window: opening the panel leaves the badge counting only the rows
-// still unread there.
+// the whole window: before the panel opens the badge counts every row it counts at
+// all; opening the panel leaves it counting only the rows still unread there.
 
 #include "desktop/AppTestSupport.h"
 #include "tests/DemoCalendar.h"
@@ -59,6 +59,22 @@ PanelRows panelRows(MAlerts *panel)
     return out;
 }
 
+// The whole window over the demo in the business, at rest: its side bar, or
+// nothing when it did not come up.
+MSideNav *shownIn(Fixture &f, const QString &business, MRouter &router, std::unique_ptr<MRoot> &root)
+{
+    AppModel *app = readyDemoIn(f, business);
+    if (!app)
+        return nullptr;
+    root = std::make_unique<MRoot>(*app, router);
+    root->resize(1280, 800);
+    root->show();
+    if (!QTest::qWaitForWindowExposed(root.get()) || !until([&] { return root->findChild<MShell *>() != nullptr; })
+        || !f.server.waitForIdle() || !settle())
+        return nullptr;
+    return root->findChild<MSideNav *>();
+}
+
 } // namespace
 
 class TestAlertsWalk : public QObject
@@ -76,7 +92,60 @@ private Q_SLOTS:
 
     void openPanelLeavesOnlyItsUnreadCounted_data();
     void openPanelLeavesOnlyItsUnreadCounted();
+    void badgeCountsEveryRowBeforeThePanelOpens_data();
+    void badgeCountsEveryRowBeforeThePanelOpens();
 };
+
+void TestAlertsWalk::badgeCountsEveryRowBeforeThePanelOpens_data()
+{
+    QTest::addColumn<QString>("business");
+    QTest::addColumn<QString>("itaTitle");  // the tax authority's row
+    QTest::addColumn<bool>("storeOrder");   // the studio shop's order to retry
+    QTest::newRow("the first business") << QString::fromLatin1(DemoService::FIRST_BUSINESS)
+                                        << QStringLiteral("החיבור לרשות המיסים יפוג בקרוב") << true;
+    QTest::newRow("the second business") << QString::fromLatin1(DemoService::SECOND_BUSINESS)
+                                         << QStringLiteral("פג תוקף החיבור לרשות המיסים") << false;
+}
+
+// Nothing seen yet, as a fresh start finds the bell: its badge counts each row
+// the bell counts at all (its notices among them, before the panel ever opened),
+// the tax authority's row tells of a consent about to expire or expired, and a
+// store's order to retry is its own business's.
+void TestAlertsWalk::badgeCountsEveryRowBeforeThePanelOpens()
+{
+    QFETCH(QString, business);
+    QFETCH(QString, itaTitle);
+    QFETCH(bool, storeOrder);
+    Fixture f;
+    MRouter router;
+    std::unique_ptr<MRoot> root;
+    MSideNav *nav = shownIn(f, business, router, root);
+    QVERIFY(nav);
+    const qint64 before = nav->alertsRow()->badge();
+
+    nav->alertsRow()->click();
+    QVERIFY(until([&] { return root->findChild<MAlerts *>() != nullptr; }));
+    QVERIFY(f.server.waitForIdle());
+    QVERIFY(settle());
+    const PanelRows shown = panelRows(root->findChild<MAlerts *>());
+    qsizetype counted = 0;
+    bool ita = false;
+    bool order = false;
+    for (const AlertRow &row : shown.rows) {
+        // The areas' own alerts (cases, rents) stand on their pages' figures, not in the count.
+        const bool area = row.source == AlertRow::Source::lawCase || row.source == AlertRow::Source::rentCheck
+                          || row.source == AlertRow::Source::rentOther;
+        counted += area ? 0 : 1;
+        if (row.source == AlertRow::Source::ita) {
+            ita = true;
+            QCOMPARE(row.title, itaTitle);
+        }
+        order = order || row.source == AlertRow::Source::storeOrder;
+    }
+    QVERIFY2(before == counted, qPrintable(QStringLiteral("badge %1, rows %2\n").arg(before).arg(counted) + shown.titles.join(u'\n')));
+    QVERIFY2(ita, qPrintable(shown.titles.join(u'\n')));
+    QCOMPARE(order, storeOrder);
+}
 
 void TestAlertsWalk::openPanelLeavesOnlyItsUnreadCounted_data()
 {
@@ -91,16 +160,9 @@ void TestAlertsWalk::openPanelLeavesOnlyItsUnreadCounted()
 {
     QFETCH(QString, business);
     Fixture f;
-    AppModel *app = readyDemoIn(f, business);
-    QVERIFY(app);
     MRouter router;
-    auto root = std::make_unique<MRoot>(*app, router);
-    root->resize(1280, 800);
-    root->show();
-    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
-    QVERIFY(until([&] { return root->findChild<MShell *>() != nullptr; }));
-    QVERIFY(settle());
-    MSideNav *nav = root->findChild<MSideNav *>();
+    std::unique_ptr<MRoot> root;
+    MSideNav *nav = shownIn(f, business, router, root);
     QVERIFY(nav);
     QVERIFY(nav->alertsRow()->badge() >= 1);
 

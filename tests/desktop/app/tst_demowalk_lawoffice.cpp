@@ -13,6 +13,7 @@
 #include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"
 #include "tests/DemoCalendar.h"
+#include "desktop/app/WalkLaw.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/ApiException.h"
@@ -49,22 +50,7 @@ const QString WALK_LAW = QString::fromLatin1(DemoService::LAW_BUSINESS);
 // 28 December 2026, ten in the morning in Israel: November is the month to reconcile.
 const QDateTime WALK_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
 
-Decimal walkDec(const char *text)
-{
-    return *Decimal::strict(QString::fromLatin1(text));
-}
 
-// The message a refused call carries; "<accepted>" when it was not refused.
-template<class T>
-QString walkRefusal(Task<T> call)
-{
-    try {
-        Async::waitFor(std::move(call));
-    } catch (const ApiException &e) {
-        return e.message;
-    }
-    return QStringLiteral("<accepted>");
-}
 
 const LegalCase *walkCase(const CasesPage &page, const QString &id)
 {
@@ -106,13 +92,11 @@ private:
     // invoice and of what the case waits for what the office's documents list says;
     // the credit note, when given, is listed with the case's documents.
     void caseFollowsDocuments(const QString &caseId, const QString &invoiceId, const QString &creditId = QString());
-    // The draft as the editor opens it.
-    std::shared_ptr<EditorModel> editor(const QString &id);
     CasesPage casesPage();
 
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
-    std::vector<std::weak_ptr<EditorModel>> editors;
+    WalkLaw::Editors editors;
 };
 
 void TestLawOfficeWalk::init()
@@ -122,8 +106,7 @@ void TestLawOfficeWalk::init()
 
 void TestLawOfficeWalk::cleanup()
 {
-    QVERIFY(until([&] { return std::all_of(editors.cbegin(), editors.cend(), [](const auto &w) { return w.expired(); }); }));
-    editors.clear();
+    QVERIFY(editors.gone());
     QVERIFY(endDemoCase(f, app));
 }
 
@@ -132,16 +115,6 @@ bool TestLawOfficeWalk::open(const QString &business)
     useMemoryDefaults();
     app = readyDemoIn(*f, business);
     return app != nullptr;
-}
-
-std::shared_ptr<EditorModel> TestLawOfficeWalk::editor(const QString &id)
-{
-    auto m = std::make_shared<EditorModel>(*app, id);
-    editors.push_back(m);
-    m->start();
-    if (!until([&] { return m->detail().has_value() || m->loadError().has_value() || m->gone(); }))
-        return nullptr;
-    return m->detail() ? m : nullptr;
 }
 
 CasesPage TestLawOfficeWalk::casesPage()
@@ -212,7 +185,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
             QVERIFY(d.payments.isEmpty());
         }
         // The editor opens the draft with the same amounts.
-        const auto m = editor(id);
+        const auto m = editors.open(*app, id);
         QVERIFY2(m, qPrintable(id));
         QCOMPARE(plainAmount(m->detail()->doc.total), want[1]);
         QCOMPARE(m->payments().size(), d.payments.size());
@@ -253,8 +226,8 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
         QCOMPARE(t.state, feeDoc.isEmpty() ? QStringLiteral("open") : QStringLiteral("draft")); // held by the draft
         QCOMPARE(t.docId, feeDoc);
     }
-    QCOMPARE(plainAmount(casesPage().unbilled), plainAmount(sumBefore - walkDec("3858.6") + *Decimal::strict(unbilledAfter)));
-    QCOMPARE(walkRefusal(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
+    QCOMPARE(plainAmount(casesPage().unbilled), plainAmount(sumBefore - WalkLaw::dec("3858.6") + *Decimal::strict(unbilledAfter)));
+    QCOMPARE(WalkLaw::refusal(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
     checkFigures();
 
     // The drafts deleted, the case waits for all of it again.
@@ -274,7 +247,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     // follows without being asked, and no draft is offered it again.
     QVERIFY(until([&] { return page->lcase() && page->lcase()->unbilled == *Decimal::strict(unbilledAfter); }));
     for (const QString &id : rebilled.docs) {
-        const auto m = editor(id);
+        const auto m = editors.open(*app, id);
         QVERIFY2(m, qPrintable(id));
         m->mailPart().setSendEmail(false);
         const EditorModel::IssueOutcome issued = Async::waitFor(m->issue());
@@ -299,7 +272,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
         QVERIFY(mlwCostTag(c).has_value());
         QCOMPARE(mlwCostTag(c)->text, c.clientName ? I18n::t(QStringLiteral("הוחזר")) : I18n::t(QStringLiteral("חויב")));
     }
-    QCOMPARE(walkRefusal(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
+    QCOMPARE(WalkLaw::refusal(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
     checkFigures();
 }
 
@@ -314,7 +287,7 @@ void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
         if (d.status != u"draft" || d.type != u"receipt")
             continue;
         ++receipts;
-        const auto m = editor(d.id);
+        const auto m = editors.open(*app, d.id);
         QVERIFY2(m, qPrintable(d.id));
         QCOMPARE(m->payments().size(), 1);
         QCOMPARE(plainAmount(m->payments().first().amount.value_or(Decimal())), plainAmount(d.total));
@@ -327,7 +300,7 @@ void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
     QVERIFY(f->server.waitForIdle());
     settle();
     // Case 5's hours are on its draft invoice: the draft opens with them, the case bills nothing more.
-    const auto m = editor(QStringLiteral("d-c5"));
+    const auto m = editors.open(*app, QStringLiteral("d-c5"));
     QVERIFY(m);
     QCOMPARE(m->lines().size(), 1);
     QCOMPARE(plainAmount(m->detail()->doc.total), QStringLiteral("8496"));
@@ -335,7 +308,7 @@ void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
     QCOMPARE(plainAmount(five.lcase->unbilled), QStringLiteral("0"));
     for (const CaseTime &t : five.lcase->time)
         QCOMPARE(t.docId, QStringLiteral("d-c5"));
-    QCOMPARE(walkRefusal(api.client<CasesApi>().caseBill(QStringLiteral("case-5"), obj({{"mode", "paid"}}))),
+    QCOMPARE(WalkLaw::refusal(api.client<CasesApi>().caseBill(QStringLiteral("case-5"), obj({{"mode", "paid"}}))),
              QStringLiteral("אין בתיק מה לחייב."));
 }
 
@@ -413,7 +386,7 @@ void TestLawOfficeWalk::reconciliationCountsToTheMonthsEnd()
     // money, case 11's compensation and the deposit.
     QCOMPARE(plainAmount(book.total), QStringLiteral("668860"));
     // The bank's November balance marks the month; the balance of today does not.
-    QCOMPARE(walkRefusal(api.client<CasesApi>().caseTrustCheck(QStringLiteral("2026-11"), plainAmount(book.total))),
+    QCOMPARE(WalkLaw::refusal(api.client<CasesApi>().caseTrustCheck(QStringLiteral("2026-11"), plainAmount(book.total))),
              QStringLiteral("היתרה בבנק לא תואמת את הספר."));
     const TrustBook marked = Async::waitFor(api.client<CasesApi>().caseTrustCheck(QStringLiteral("2026-11"), november));
     QVERIFY(marked.check && marked.check->marked);
@@ -531,7 +504,7 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
     QCOMPARE(credit.doc.status, QStringLiteral("issued"));
     QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
     QCOMPARE(credit.doc.clientId.value_or(QString()), client);
-    QVERIFY((credit.doc.total - original.doc.total).abs() < walkDec("0.05"));
+    QVERIFY((credit.doc.total - original.doc.total).abs() < WalkLaw::dec("0.05"));
     QCOMPARE(Async::waitFor(api.client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
     // A cancelled invoice keeps its PDF, and the credit note has its own.
     for (const QString &id : {invoiceId, creditId})
@@ -623,7 +596,7 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     // amount received, by transfer today.
     const auto receive = [&](const QString &amount) -> QString {
         const QString made = Async::waitFor(api.client<DocsApi>().createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
-        std::shared_ptr<EditorModel> receipt = editor(made);
+        std::shared_ptr<EditorModel> receipt = editors.open(*app, made);
         if (!receipt)
             return QString();
         if (receipt->editPay() != 0)
@@ -737,7 +710,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     }
     QCOMPARE(picked.size(), 2);
     const QString id = Async::waitFor(api.client<DocsApi>().createDocument(DocsListActions::receiptBody(picked, QStringLiteral("transfer"), israelToday())));
-    std::shared_ptr<EditorModel> receipt = editor(id);
+    std::shared_ptr<EditorModel> receipt = editors.open(*app, id);
     QVERIFY(receipt);
     QCOMPARE(receipt->payments().size(), 1);
     QCOMPARE(plainAmount(receipt->payments().first().amount.value_or(Decimal())), QStringLiteral("8538.6"));
@@ -881,12 +854,8 @@ void TestLawOfficeWalk::checkFigures()
                 open += x.amount;
         QVERIFY2(open == row.costs, qPrintable(row.id + QStringLiteral(" costs ") + plainAmount(open) + u'/' + plainAmount(row.costs)));
         // Its client money is what its movements left, by purpose too.
-        Decimal moved;
-        for (const CaseMove &mv : one.lcase->moves)
-            moved += mv.incoming() ? mv.amount : Decimal() - mv.amount;
-        Decimal byPurpose;
-        for (const Decimal &d : one.lcase->trustBy)
-            byPurpose += d;
+        const Decimal moved = WalkLaw::trustMoved(*one.lcase);
+        const Decimal byPurpose = WalkLaw::trustByPurpose(*one.lcase);
         QVERIFY2(moved == row.trust, qPrintable(row.id + QStringLiteral(" moves ") + plainAmount(moved)));
         QVERIFY2(one.lcase->trustBy.isEmpty() || byPurpose == row.trust, qPrintable(row.id + QStringLiteral(" by purpose")));
         // The client's page shows its demands as the case does.

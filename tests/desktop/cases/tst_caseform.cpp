@@ -1,7 +1,8 @@
 // The case form driven through its widgets over real sockets against the demo's
 // law office: a new case with per-lawyer rates, the conflict check on the fake
 // clock, a save refused and one accepted that lands on the case; a form from a
-// suggestion and from an offer; an edit route without the stored case read and
+// suggestion and from an offer; the client searched for and made from the form,
+// and the question before a save past the conflict warning; an edit route without the stored case read and
 // updated; a save that ends after the user moved on; the late-reminder switch
 // without "clients.edit"; and the pictures of each fee kind and of an exempt
 // dealer in Hebrew and English, light and dark, under the layout check.
@@ -25,11 +26,16 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCaseForm.h"
 #include "Desktop/Cases/MCaseChoice.h"
+#include "Desktop/Clients/MNewClientSheet.h"
+#include "Desktop/Components/MConfirm.h"
+#include "Core/data/api/ClientsApi.h"
+#include "Core/ui/ModelApi.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Components/TabOrder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -53,6 +59,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void newCaseWithRatesConflictsAndSave();
+    void clientSearchedAndMadeHere();
     void saveRefusedShowsTheServer();
     void suggestionWinsOverOffer();
     void editRouteReadsTheCase();
@@ -95,6 +102,7 @@ void TestCaseForm::init()
 
 void TestCaseForm::cleanup()
 {
+    MConfirm::hook() = nullptr;
     shown.reset();
     QVERIFY(f->server.waitForIdle());
     settle();
@@ -193,9 +201,24 @@ void TestCaseForm::newCaseWithRatesConflictsAndSave()
     type(QStringLiteral("rate:1"), QStringLiteral("800"));
     QVERIFY(p->model().canSave());
 
+    // Past the conflict warning the form asks first: "no" keeps the form and sends nothing.
+    QStringList questions;
+    bool yes = false;
+    MConfirm::hook() = [&](QWidget *, const QString &message, const QString &) {
+        questions.append(message);
+        return yes;
+    };
     child<MBtn>(QStringLiteral("cfSave"))->click();
+    QCOMPARE(questions, QStringList{QStringLiteral("נמצא ניגוד עניינים אפשרי. לשמור את התיק בכל זאת?")});
+    settle();
+    QCOMPARE(f->count("POST", "/api/cases"), 0);
+    QVERIFY(!p->model().busy());
+    yes = true;
+    child<MBtn>(QStringLiteral("cfSave"))->click();
+    QCOMPARE(questions.size(), 2);
     QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::lcase; }));
     QVERIFY(toastIs(*app, QStringLiteral("התיק נשמר")));
+    QCOMPARE(f->count("POST", "/api/cases"), 1);
     const QString id = router->current().top().id();
     QVERIFY(id.startsWith(u"case-new-"));
     QCOMPARE(AppStores::of(*app).cases().shared().one()->id, id);
@@ -208,6 +231,57 @@ void TestCaseForm::newCaseWithRatesConflictsAndSave()
     QCOMPARE(body.arr("rates").size(), 2);
     // Going back does not return to the form.
     QCOMPARE(router->current().stack.count(MScreen::caseForm(QString())), 0);
+}
+
+// The client card's search narrows the choice as the editor's does, keeping the
+// chosen client; "+ לקוח חדש" opens the new-client sheet, whose client joins the
+// choice chosen, is saved with the case and is on the office's clients list.
+void TestCaseForm::clientSearchedAndMadeHere()
+{
+    QVERIFY(open());
+    AppStores::of(*app).cases().shared().setEdit(std::nullopt);
+    MCaseForm *p = form(QString());
+    auto *client = child<MSelect>(QStringLiteral("cfClient"));
+    QVERIFY(until([&] { return client->options().size() > 5; }));
+    const qsizetype all = client->options().size();
+    const auto titles = [&] {
+        QStringList out;
+        for (const auto &o : client->options())
+            out.append(o.second);
+        return out;
+    };
+    type(QStringLiteral("cfClientSearch"), QStringLiteral("כהן"));
+    QCOMPARE(titles(), (QStringList{QStringLiteral("בחירת לקוח"), QStringLiteral("משה כהן")}));
+    choose(QStringLiteral("cfClient"), QStringLiteral("c-law-case-1"));
+    type(QStringLiteral("cfClientSearch"), QStringLiteral("ברק"));
+    QVERIFY(titles().contains(QStringLiteral("משה כהן"))); // the chosen client stays offered
+    QVERIFY(titles().contains(QStringLiteral("יעל ברק")));
+    QCOMPARE(client->value(), QStringLiteral("c-law-case-1"));
+    type(QStringLiteral("cfClientSearch"), QString());
+    QCOMPARE(client->options().size(), all);
+
+    type(QStringLiteral("cfClientSearch"), QStringLiteral("רון אלקיים"));
+    auto *fresh = child<QAbstractButton>(QStringLiteral("cfNewClient"));
+    QVERIFY(fresh && fresh->isVisible());
+    fresh->click();
+    auto *sheet = child<MNewClientSheet>(QString());
+    QVERIFY(sheet);
+    QCOMPARE(sheet->fields().name, QStringLiteral("רון אלקיים")); // the search becomes its name
+    sheet->save();
+    QVERIFY(until([&] { return !child<MNewClientSheet>(QString()); }));
+    QVERIFY(until([&] { return !p->model().input().clientId.isEmpty() && p->model().input().clientId != u"c-law-case-1"; }));
+    const QString made = p->model().input().clientId;
+    QCOMPARE(client->value(), made);
+    QCOMPARE(client->currentTitle(), QStringLiteral("רון אלקיים"));
+    QCOMPARE(p->model().clientQuery(), QString());
+    type(QStringLiteral("cfName"), QStringLiteral("ייעוץ שוטף"));
+    type(QStringLiteral("rate:0"), QStringLiteral("500"));
+    QVERIFY(p->model().canSave());
+    child<MBtn>(QStringLiteral("cfSave"))->click();
+    QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::lcase; }));
+    QCOMPARE(parsed(f->server.requestsTo("POST", "/api/cases").first().body).text("clientId"), made);
+    const QList<Client> listed = Async::waitFor(apiOf<ClientsApi>(*app).clients());
+    QVERIFY(std::any_of(listed.cbegin(), listed.cend(), [&](const Client &c) { return c.id == made; }));
 }
 
 void TestCaseForm::saveRefusedShowsTheServer()

@@ -245,7 +245,13 @@ private Q_SLOTS:
         QVERIFY(review);
         QVERIFY(until([&] { return review->isVisible(); })); // shown once the layout has placed it
         const QStringList texts = shownTexts(review);
-        QVERIFY2(texts.filter(QStringLiteral("price_list")).size() == 1, qPrintable(texts.filter(QStringLiteral("price")).join(u'|')));
+        // The kind the backup holds but the import leaves out is named, not coded.
+        QVERIFY2(texts.filter(QStringLiteral("price_list")).isEmpty(), qPrintable(texts.filter(QStringLiteral("price")).join(u'|')));
+        QVERIFY2(texts.contains(QStringLiteral("לא ייובא: מחירון")), qPrintable(texts.join(u'|')));
+        // Its warning compares the backup's number with this business's own.
+        const QString own = app->business()->taxId;
+        QVERIFY(!own.isEmpty());
+        QVERIFY2(texts.filter(QStringLiteral("ממספר העסק כאן (") + own + u')').size() == 1, qPrintable(texts.join(u'|')));
         QVERIFY(find<QWidget>(review, "taxIdWarning"));
         QVERIFY(review->businessCheck());
         // Beside the warning that its number differs, the choice that would overwrite
@@ -453,16 +459,20 @@ private Q_SLOTS:
         page.model().setCopyFolder(QString());
     }
 
-    // A backup's run is of the product it came from: the past imports name it.
+    // A backup's run is of the product it came from: the past imports name it. Its
+    // review names the source the user picked for it, whatever its file is called.
     void pastRunNamesTheSourceOfItsUpload_data()
     {
         QTest::addColumn<QString>("pick");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("label");
-        QTest::newRow("SUMIT") << "sumit-backup" << "sumit-full-2026.zip" << "sumit" << "SUMIT";
+        QTest::addColumn<QString>("review");
+        QTest::newRow("SUMIT") << "sumit-backup" << "sumit-full-2026.zip" << "sumit" << "SUMIT" << "SUMIT";
         QTest::newRow("morning") << "greeninvoice-backup" << "gibui-2026.zip" << "greeninvoice"
-                                 << "חשבונית ירוקה (morning)";
+                                 << "חשבונית ירוקה (morning)" << "חשבונית ירוקה (morning)";
+        QTest::newRow("SUMIT, a file of another name") << "sumit-backup" << "gibui-2026.zip" << "greeninvoice"
+                                                       << "חשבונית ירוקה (morning)" << "SUMIT";
     }
     void pastRunNamesTheSourceOfItsUpload()
     {
@@ -470,6 +480,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QString, source);
         QFETCH(QString, label);
+        QFETCH(QString, review);
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
@@ -482,6 +493,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(made(dir, file))});
         QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
+        auto *shown = qobject_cast<MImportReview *>(page.shown());
+        QVERIFY(shown);
+        const QStringList texts = shownTexts(shown);
+        QVERIFY2(texts.contains(QStringLiteral("מה נמצא ב") + review), qPrintable(texts.join(u'|')));
         const QList<ImportBatch> past = Async::waitFor(apiOf<ImportApi>(*app).importHistory());
         QVERIFY(!past.isEmpty());
         QCOMPARE(past.first().source, source); // the newest run

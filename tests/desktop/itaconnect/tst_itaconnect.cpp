@@ -109,11 +109,13 @@ private Q_SLOTS:
         QCOMPARE(w.named<MText>("itaChecked")->text(), checked);
     }
 
-    // Renewing, the consent page does not load (the demo has no consent site): the
-    // overlay says so beside "סיום", and once closed the consent read again is the
-    // one about to expire, with no word of a connection made.
+    // Renewing, the consent page does not load (an authority's site that does not
+    // answer): the overlay says so beside "סיום", and once closed the consent read
+    // again is the one about to expire, with no word of a connection made.
     void renewalThatDoesNotLoadLeavesItAsItWas()
     {
+        s.f.server.queue("POST", "/api/ita/connect",
+                         {ScriptedReply::json(200, QJsonObject{{"url", "https://consent.pelvo-demo.invalid/ita"}})});
         ItaWindow w(*s.m);
         QVERIFY(w.loaded());
         QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));

@@ -11,6 +11,7 @@
 #include "Core/ui/AppModel.h"
 #include "Desktop/App/MAsks.h"
 #include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MConfirm.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/MSheet.h"
@@ -305,11 +306,27 @@ private Q_SLOTS:
         // The Drive button waits for its own read, which may come after the lock's.
         QVERIFY(until([&] { return sheet->findChild<ReportGreyBtn *>(QStringLiteral("rpDrive")) != nullptr; }));
         const QString until_ = sheet->model().to();
+        // The lock asks first: "no" locks nothing.
+        QStringList asked;
+        bool yes = false;
+        MConfirm::hook() = [&](QWidget *, const QString &message, const QString &) {
+            asked.append(message);
+            return yes;
+        };
         lock()->click();
+        QCOMPARE(asked, QStringList{QStringLiteral("לסמן את התקופה כמדווחת ולנעול אותה?")});
+        QVERIFY(ModelTest::settle());
+        QCOMPARE(f.count("POST", "/api/reports/vat/lock"), 0);
+        QVERIFY(!sheet->model().locking());
+        yes = true;
+        lock()->click();
+        MConfirm::hook() = nullptr;
         QVERIFY(until([&] { return !sheet->model().locking() && sheet->model().vatLock().kind == ReportVatLock::Kind::locked; }));
+        QCOMPARE(f.count("POST", "/api/reports/vat/lock"), 1);
         QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("התקופה נעולה עד ")));
         QVERIFY(until([&] { return !lock(); }));
         QVERIFY(!until_.isEmpty());
+
         // The lock's own reads (the change it announced) end first, so the answer
         // queued below is the new period's and no earlier read takes it.
         QVERIFY(ModelTest::settle());
@@ -335,6 +352,13 @@ private Q_SLOTS:
         QCOMPARE(MExpenses::openMonth, YearMonth(2025, 2));
         QCOMPARE(router.current().top(), MScreen(MScreen::Kind::expenses));
         MExpenses::openMonth.reset();
+
+        // Opened again, the sheet is on the period after the locked one, still open.
+        hub.openRow(QStringLiteral("vat"));
+        MReportSheet *again = hub.sheet();
+        QVERIFY(again);
+        QVERIFY(until([&] { return again->model().settings().has_value() && again->model().from() > until_; }));
+        QCOMPARE(again->model().vatLock().kind, ReportVatLock::Kind::early);
     }
 
     // The lock the server guards with the password: the prompt closed locks
@@ -370,6 +394,7 @@ private Q_SLOTS:
         const QString lockedBefore = sheet->model().settings()->booksLockedUntil;
         app->toast(QStringLiteral("-"));
 
+        MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; }; // the lock's question
         lock()->click();
         QVERIFY(until([&] { return asks->showing() == MAsks::Showing::password; }));
         QVERIFY(until([&] { return lock() && lock()->busy(); }));
@@ -394,6 +419,7 @@ private Q_SLOTS:
         QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("התקופה נעולה עד ")));
         QVERIFY(until([&] { return !lock(); }));
         QCOMPARE(asks->showing(), MAsks::Showing::none);
+        MConfirm::hook() = nullptr;
     }
 
     // Each sheet over the hub, and the hub with its income-by-name box.

@@ -199,31 +199,39 @@ void TestApi2Connections::browserAddresses_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("https") << "https://accounts.example.com/o/auth?a=1&b=%20#f" << true;
-    QTest::newRow("upper-case scheme") << "HTTPS://example.com/" << true;
-    QTest::newRow("nothing") << "" << true;
-    QTest::newRow("http") << "http://example.com/" << false;
-    QTest::newRow("file") << "file:///etc/passwd" << false;
-    QTest::newRow("script") << "javascript:alert(1)" << false;
-    QTest::newRow("data") << "data:text/html,<b>x</b>" << false;
-    QTest::newRow("no host") << "https:///path" << false;
-    QTest::newRow("relative") << "/oauth/start" << false;
-    QTest::newRow("scheme-relative") << "//example.com/x" << false;
-    QTest::newRow("with a password") << "https://user:pw@example.com/" << false;
-    QTest::newRow("blanks around") << " https://example.com/" << false;
-    QTest::newRow("not a URL") << "https://exa mple.com/" << false;
+    QTest::addColumn<bool>("inWindow"); // kept for the web window alone
+    QTest::newRow("https") << "https://accounts.example.com/o/auth?a=1&b=%20#f" << true << true;
+    QTest::newRow("upper-case scheme") << "HTTPS://example.com/" << true << true;
+    QTest::newRow("nothing") << "" << true << true;
+    QTest::newRow("http") << "http://example.com/" << false << false;
+    QTest::newRow("http to this machine") << "http://127.0.0.1:18080/demo-ita/consent" << false << true;
+    QTest::newRow("http to localhost") << "http://localhost/x" << false << true;
+    QTest::newRow("http to a look-alike") << "http://127.0.0.1.example.com/x" << false << false;
+    QTest::newRow("http to this machine, a password") << "http://u:p@127.0.0.1/x" << false << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false << false;
+    QTest::newRow("script") << "javascript:alert(1)" << false << false;
+    QTest::newRow("data") << "data:text/html,<b>x</b>" << false << false;
+    QTest::newRow("no host") << "https:///path" << false << false;
+    QTest::newRow("relative") << "/oauth/start" << false << false;
+    QTest::newRow("scheme-relative") << "//example.com/x" << false << false;
+    QTest::newRow("with a password") << "https://user:pw@example.com/" << false << false;
+    QTest::newRow("blanks around") << " https://example.com/" << false << false;
+    QTest::newRow("not a URL") << "https://exa mple.com/" << false << false;
 }
 
 void TestApi2Connections::browserAddresses()
 {
     QFETCH(QString, url);
     QFETCH(bool, kept);
-    try {
-        QCOMPARE(browserAddress(url), url);
-        QVERIFY(kept);
-    } catch (const ApiException &e) {
-        QVERIFY2(!kept, qPrintable(url));
-        QCOMPARE(e, ApiException(0, ErrorCode::BAD_ADDRESS, BrowserAddress::BAD_ADDRESS_MESSAGE));
+    QFETCH(bool, inWindow);
+    for (const auto &[check, keeps] : {std::pair{&browserAddress, kept}, std::pair{&webWindowAddress, inWindow}}) {
+        try {
+            QCOMPARE(check(url), url);
+            QVERIFY2(keeps, qPrintable(url));
+        } catch (const ApiException &e) {
+            QVERIFY2(!keeps, qPrintable(url));
+            QCOMPARE(e, ApiException(0, ErrorCode::BAD_ADDRESS, BrowserAddress::BAD_ADDRESS_MESSAGE));
+        }
     }
 }
 

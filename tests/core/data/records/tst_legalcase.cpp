@@ -48,7 +48,7 @@ static const char *FULL = R"({
           "state":"ready","docId":""}],
  "trustMoves":[{"id":"m1","kind":"deposit","amount":10000,"date":"2025-01-01","party":"דנה",
           "reference":"R1","note":"n","docId":"d3","balance":10000,"purpose":"deal","sign":1,
-          "reverses":"m0","reversesKind":"fee","reversesDate":"2024-12-31","reversed":true,"settled":true}],
+          "reverses":"m0","reversesKind":"fee","reversesDate":"2024-12-31","reversed":true,"settled":true,"pending":true}],
  "documents":[{"id":"d1","type":"tax_receipt","typeName":"חשבונית מס קבלה","number":"1001",
           "date":"2025-01-05","status":"issued","total":"525","open":0,"role":"fee",
           "clientExpense":true,"lateDays":"3"}],
@@ -121,7 +121,7 @@ static LegalCase fullCase()
     m.reverses = "m0";
     m.reversesKind = "fee";
     m.reversesDate = "2024-12-31";
-    m.reversed = m.settled = true;
+    m.reversed = m.settled = m.pending = true;
     c.moves = {m};
     c.docs = {CaseDoc{"d1", "tax_receipt", "חשבונית מס קבלה", "1001", "2025-01-05", "issued", D("525"), D("0"),
                       "fee", true, 3}};

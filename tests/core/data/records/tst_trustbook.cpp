@@ -33,7 +33,7 @@ static const char *FULL = R"({
  "rows":[{"date":"2025-01-01","caseId":"c1","caseName":"תיק","clientName":"דנה","kind":"deposit",
           "amount":"1000.50","party":"דנה","reference":"R1","balance":1000.5,"sign":1},
          7,
-         {"kind":"fee","amount":200,"sign":-1}],
+         {"kind":"fee","amount":200,"sign":-1,"pending":true}],
  "total":"800.5",
  "account":{"bank":"12","bankName":"הפועלים","branch":"600","account":"123456"},
  "check":{"month":"2025-01","until":"2025-01-31","casesTotal":800.5,
@@ -59,6 +59,8 @@ void TestTrustBook::completeRegister()
     QCOMPARE(r.sign, 1);
     QCOMPARE(b.rows.at(1).kind, QStringLiteral("fee"));
     QCOMPARE(b.rows.at(1).sign, -1);
+    QVERIFY(!r.pending);
+    QVERIFY(b.rows.at(1).pending);
     QCOMPARE(b.rows.at(1).date, QString());
     QCOMPARE(b.total, D("800.5"));
     QCOMPARE(b.account, (TrustAccount{"12", "הפועלים", "600", "123456"}));

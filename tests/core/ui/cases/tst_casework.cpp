@@ -302,7 +302,17 @@ void TstCaseWork::previewCards()
     QCOMPARE(paid.cards.size(), 2);
     QCOMPARE(paid.cards[0].title, QStringLiteral("1 · חשבונית מס - קבלה"));
     QCOMPARE(paid.cards[0].tag, QStringLiteral("הכנסה · 18% מע״מ"));
-    QCOMPARE(paid.cards[0].lines.last().first, QStringLiteral("וגם הדרישה הפתוחה בתיק"));
+    // The office's courier is a cost of its own, not fee; the lines add up to the
+    // card's total, and the open demand, paid on a receipt of its own, is told
+    // apart from the payment's sum.
+    const QString lrm = QStringLiteral("\u200E");
+    QCOMPARE(paid.cards[0].lines,
+             (QList<QPair<QString, QString>>{{QStringLiteral("שכר טרחה"), lrm + u"₪920.00"},
+                                              {QStringLiteral("שליחות"), lrm + u"₪80.00"},
+                                              {QStringLiteral("מע״מ (18%)"), lrm + u"₪180.00"}}));
+    QCOMPARE(paid.cards[0].total, num("1180"));
+    QCOMPARE(paid.note, QStringLiteral("הדרישה הפתוחה בתיק (\u200E₪200) לא בסכום הזה: את התשלום עליה רושמים בקבלה מהדרישה עצמה."));
+    QCOMPARE(issuePreview(c, QStringLiteral("demand"), num("0.18")).note, QString());
     QCOMPARE(paid.cards[1].title, QStringLiteral("2 · קבלה בלבד (ללא מס)"));
     QCOMPARE(paid.cards[1].tone, MCaseTone::pass);
     QCOMPARE(paid.cards[1].total, num("54.5"));
@@ -321,6 +331,7 @@ void TstCaseWork::previewCards()
     const IssuePreview costsOnly = issuePreview(c, QStringLiteral("paid"), num("0.18"));
     QCOMPARE(costsOnly.cards.size(), 1);
     QCOMPARE(costsOnly.cards[0].title, QStringLiteral("2 · קבלה בלבד (ללא מס)"));
+    QCOMPARE(costsOnly.note, QString());
     QCOMPARE(costsOnly.header, QStringLiteral("תשלום אחד מהלקוח (\u200E₪54.50) מתפצל למסמכים נפרדים:"));
     // A demand: a tax invoice only when the case asks for one and the office charges VAT.
     c.unbilled = num("1000");

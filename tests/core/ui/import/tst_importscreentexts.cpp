@@ -145,8 +145,13 @@ private Q_SLOTS:
     void reviewTexts()
     {
         ReviewDocs d;
-        d.type = QStringLiteral("price_list");
-        QCOMPARE(reviewDocName(d), QStringLiteral("לא ייובא: price_list"));
+        // A kind sent without its name is named as the program names it; only an
+        // unknown code shows as sent.
+        for (const auto &[type, shown] : {std::pair{"price_list", u"לא ייובא: מחירון"}, std::pair{"order", u"לא ייובא: הזמנת עבודה"},
+                                          std::pair{"x_other", u"לא ייובא: x_other"}}) {
+            d.type = QString::fromLatin1(type);
+            QCOMPARE(reviewDocName(d), QString::fromUtf16(shown));
+        }
         d.type.clear();
         QCOMPARE(reviewDocName(d), QStringLiteral("לא ייובא: סוג לא מוכר"));
         d.name = QStringLiteral("קבלה");

@@ -1,9 +1,11 @@
 // The tax-authority page's model over the demo server: while one action runs, a
-// second one (of any of the three) sends nothing, and the first still ends.
+// second one (of any of the three) sends nothing, and the first still ends; a
+// renewal through the demo's own consent page ends as its button says.
 
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/ui/itaconnect/ItaConnectModel.h"
+#include "tests/DemoConsent.h"
 #include "tests/TestMain.h"
 
 using namespace ModelTest;
@@ -38,6 +40,8 @@ class TstItaConnectModel : public QObject
 private Q_SLOTS:
     void secondActionWhileBusy_data();
     void secondActionWhileBusy();
+    void renewalThroughTheDemosPage_data();
+    void renewalThroughTheDemosPage();
 };
 
 void TstItaConnectModel::secondActionWhileBusy_data()
@@ -71,8 +75,41 @@ void TstItaConnectModel::secondActionWhileBusy()
         if (second != first)
             QCOMPARE(f.count("POST", pathOf(second)), 0);
         if (first == u"start")
-            QCOMPARE(m.url(), std::optional<QString>(QStringLiteral("https://consent.pelvo-demo.invalid/ita")));
+            QCOMPARE(m.url(), std::optional<QString>(f.server.baseUrl() + QStringLiteral("/demo-ita/consent")));
     }
+    QVERIFY(f.server.waitForIdle());
+    settle();
+}
+
+void TstItaConnectModel::renewalThroughTheDemosPage_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QByteArray>("outcome");
+    QTest::addColumn<QString>("kind"); // the page's state once read again
+    QTest::newRow("approved") << QByteArray("approve") << QByteArray("ok") << "ok";
+    QTest::newRow("refused") << QByteArray("deny") << QByteArray("denied") << "expired";
+}
+
+// The second business renews its expired consent on the demo's own consent page,
+// which the web window can reach: approved it is connected for a year, refused it
+// stays as it was.
+void TstItaConnectModel::renewalThroughTheDemosPage()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(QByteArray, outcome);
+    QFETCH(QString, kind);
+    Fixture f;
+    AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    QVERIFY(app);
+    ItaConnectModel m(*app);
+    m.load();
+    QVERIFY(until([&] { return m.consent().has_value() && !m.busy(); }));
+    QCOMPARE(m.kind(), QStringLiteral("expired"));
+    m.start();
+    QVERIFY(until([&] { return m.url().has_value() && !m.busy(); }));
+    QCOMPARE(demoConsentPressed(*m.url(), button, sessionOf(*app).cookie()), outcome);
+    m.closeOverlay();
+    QVERIFY(until([&] { return !m.busy() && m.kind() == kind; }));
     QVERIFY(f.server.waitForIdle());
     settle();
 }

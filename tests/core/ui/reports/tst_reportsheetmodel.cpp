@@ -61,7 +61,8 @@ private Q_SLOTS:
     // income sheet fills the extra addresses, the P&L keeps the year so far.
     void periodsAndAddresses()
     {
-        pinCurrentInstant(QDateTime(QDate(2025, 3, 15), QTime(10, 0), Qt::UTC));
+        // The demo on the same day: its books are locked before the last period.
+        const DemoCalendar day(QDateTime(QDate(2025, 3, 15), QTime(10, 0), Qt::UTC));
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);

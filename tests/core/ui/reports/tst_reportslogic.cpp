@@ -134,6 +134,34 @@ private Q_SLOTS:
         QCOMPARE(QStringList({p.fromM, p.toM, p.from, p.to}).join(u' '), period);
     }
 
+    // A sheet opens on the last complete period until the books are locked over it,
+    // then on the period that holds today.
+    void openVatPeriod_data()
+    {
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("locked");
+        QTest::addColumn<QString>("period");
+        QTest::newRow("not locked") << 2 << "2025-05-10" << "" << "2025-03 2025-04";
+        QTest::newRow("locked before it") << 2 << "2025-05-10" << "2025-02-28" << "2025-03 2025-04";
+        QTest::newRow("locked to its middle") << 2 << "2025-05-10" << "2025-04-15" << "2025-03 2025-04";
+        QTest::newRow("locked to its end") << 2 << "2025-05-10" << "2025-04-30" << "2025-05 2025-06";
+        QTest::newRow("locked, the period's second month") << 2 << "2025-06-30" << "2025-04-30" << "2025-05 2025-06";
+        QTest::newRow("locked, across the year") << 2 << "2025-01-20" << "2024-12-31" << "2025-01 2025-02";
+        QTest::newRow("locked, December of two") << 2 << "2024-12-31" << "2024-10-31" << "2024-11 2024-12";
+        QTest::newRow("monthly, locked") << 1 << "2025-03-31" << "2025-02-28" << "2025-03 2025-03";
+        QTest::newRow("monthly, locked across the year") << 1 << "2025-01-31" << "2024-12-31" << "2025-01 2025-01";
+    }
+    void openVatPeriod()
+    {
+        QFETCH(int, months);
+        QFETCH(QString, today);
+        QFETCH(QString, locked);
+        QFETCH(QString, period);
+        const ReportLastPeriod p = rpOpenVatPeriod(months, *LocalDate::parseOrNull(today), locked);
+        QCOMPARE(p.fromM + u' ' + p.toM, period);
+    }
+
     void vatLock_data()
     {
         QTest::addColumn<QString>("locked");

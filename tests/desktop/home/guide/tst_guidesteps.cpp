@@ -345,7 +345,8 @@ private Q_SLOTS:
                      int(g.f.server.requestsTo("POST", "/api/ita/connect").size()), g.model().busy());
         QVERIFY(g.win->itaWindow() != nullptr);
         QVERIFY(g.win->guide().itaWait());
-        QVERIFY(g.model().itaUrl()->startsWith(QStringLiteral("https://")));
+        // The demo's own stand-in for the authority's site, on the server itself.
+        QCOMPARE(*g.model().itaUrl(), sessionOf(*g.app).serverUrl() + QStringLiteral("/demo-ita/consent"));
         // The owner consents on the authority's site, which sends the browser back to
         // the server; Escape closes the web window, not the guide, and checking back
         // finds the business connected and goes on to step 3.

@@ -1,0 +1,277 @@
+// Client money set off against a fee document, walked through the program's models
+// against the demo's law office on real sockets: the compensation settlement's fee
+// and costs, and a fee offset, wait in the trust for their drafts, marked so on the
+// case's page, in the cases list and in the register, and leave it as each document
+// is issued (a draft deleted takes its offset with it), under a lost answer too.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "tests/DemoCalendar.h"
+#include "desktop/app/WalkLaw.h"
+#include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/api/CasesApi.h"
+#include "Core/data/api/DocIssue.h"
+#include "Core/data/api/DocsApi.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
+#include "Core/data/records/TrustBook.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CaseRules.h"
+#include "Core/ui/cases/CasesModel.h"
+#include "Core/ui/cases/RegisterModel.h"
+#include "Core/ui/cases/SettleModel.h"
+#include "Core/ui/cases/TrustRules.h"
+#include "Core/ui/editor/EditorModel.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+using namespace ModelTest;
+
+namespace {
+
+const QString TRUST_LAW = QString::fromLatin1(DemoService::LAW_BUSINESS);
+// 28 December 2026, ten in the morning in Israel.
+const QDateTime TRUST_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
+
+
+
+} // namespace
+
+class TestLawTrustWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { beginDemoCase(f, TRUST_DAY); }
+    void cleanup();
+    void settlementLeavesTrustWithItsDocuments_data();
+    void settlementLeavesTrustWithItsDocuments();
+    void offsetGoesWithItsDraft();
+
+private:
+    bool open(CutRelay *relay = nullptr);
+    // What each screen that shows a case's client money says of it: its page, its
+    // row in the cases list and its entry in the register, with the movements still
+    // waiting for their documents on the page and in the register.
+    struct TrustShown
+    {
+        Decimal page, listed, registered;
+        QStringList pendingOnPage, pendingInRegister; // kind=amount, newest first
+    };
+    TrustShown trustShown(const QString &caseId);
+    // The case's trust and its purposes are what its movements left, a set-off still
+    // waiting for its document aside.
+    bool movesAddUp(const QString &caseId);
+
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    WalkLaw::Editors editors;
+};
+
+void TestLawTrustWalk::cleanup()
+{
+    QVERIFY(editors.gone());
+    QVERIFY(endDemoCase(f, app));
+}
+
+bool TestLawTrustWalk::open(CutRelay *relay)
+{
+    useMemoryDefaults();
+    app = relay ? readyDemoThroughIn(*f, *relay, TRUST_LAW) : readyDemoIn(*f, TRUST_LAW);
+    return app != nullptr;
+}
+
+TestLawTrustWalk::TrustShown TestLawTrustWalk::trustShown(const QString &caseId)
+{
+    TrustShown shown;
+    ModelPtr<CaseModel> page(new CaseModel(*app, caseId));
+    page->load();
+    ModelPtr<RegisterModel> reg(new RegisterModel(*app));
+    reg->load();
+    // The list draws the page it holds at once, then reads it again: the page read now.
+    const int lists = f->count("GET", "/api/cases");
+    ModelPtr<CasesModel> list(new CasesModel(*app));
+    list->load();
+    if (!until([&] {
+            return page->lcase().has_value() && reg->book().has_value() && f->count("GET", "/api/cases") > lists
+                   && f->server.waitForIdle();
+        }))
+        return shown;
+    settle();
+    shown.page = page->lcase()->trust;
+    for (const CaseMove &mv : page->lcase()->moves)
+        if (mv.pending)
+            shown.pendingOnPage << mv.kind + u'=' + plainAmount(mv.amount);
+    for (const TrustByCase &c : reg->book()->byCase)
+        if (c.caseId == caseId)
+            shown.registered = c.total;
+    const QList<RegisterRow> &rows = reg->book()->rows;
+    for (auto r = rows.crbegin(); r != rows.crend(); ++r)
+        if (r->caseId == caseId && r->pending)
+            shown.pendingInRegister << r->kind + u'=' + plainAmount(r->amount);
+    for (const LegalCase &row : list->page().value_or(CasesPage()).cases)
+        if (row.id == caseId)
+            shown.listed = row.trust;
+    return shown;
+}
+
+bool TestLawTrustWalk::movesAddUp(const QString &caseId)
+{
+    const CaseReply one = Async::waitFor(apiOf<CasesApi>(*app).legalCase(caseId));
+    if (!one.lcase)
+        return false;
+    const Decimal moved = WalkLaw::trustMoved(*one.lcase);
+    const Decimal byPurpose = WalkLaw::trustByPurpose(*one.lcase);
+    if (moved != one.lcase->trust || (!one.lcase->trustBy.isEmpty() && byPurpose != one.lcase->trust)) {
+        qWarning("%s: moves %s, purposes %s, trust %s", qPrintable(caseId), qPrintable(plainAmount(moved)),
+                 qPrintable(plainAmount(byPurpose)), qPrintable(plainAmount(one.lcase->trust)));
+        return false;
+    }
+    return true;
+}
+
+void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments_data()
+{
+    QTest::addColumn<bool>("settleLost");
+    QTest::addColumn<bool>("issueLost");
+    QTest::newRow("answered") << false << false;
+    QTest::newRow("the settlement's answer lost") << true << false;
+    QTest::newRow("the invoice's answer lost") << false << true;
+}
+
+// Yael Barak's compensation of 185,000 settled: the fee (25 % and its VAT, 54,575)
+// and the costs (1,200) are set off against it as drafts, and the money stays in
+// the trust, the set-offs marked as waiting, on the case's page, the cases list and
+// the register alike. Each leaves the trust when its own document is issued, and
+// the client's share offered for the transfer is 129,225 throughout. A lost answer
+// of either write ends in the same state once the screens read again.
+void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
+{
+    QFETCH(bool, settleLost);
+    QFETCH(bool, issueLost);
+    CutRelay relay;
+    QVERIFY(open(&relay));
+    const QString id = QStringLiteral("case-4");
+    const auto shows = [&](const char *trust, const QStringList &pending) {
+        const TrustShown s = trustShown(id);
+        const QString seen = plainAmount(s.page) + u'/' + plainAmount(s.listed) + u'/' + plainAmount(s.registered) + u' '
+                             + s.pendingOnPage.join(u',') + u'/' + s.pendingInRegister.join(u',');
+        const QString want = QStringLiteral("%1/%1/%1 %2/%2").arg(QLatin1String(trust), pending.join(u','));
+        if (seen != want)
+            qWarning("%s shown, %s wanted", qPrintable(seen), qPrintable(want));
+        return seen == want;
+    };
+    QVERIFY(shows("185000", {}));
+
+    ModelPtr<CaseModel> page(new CaseModel(*app, id));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    ModelPtr<SettleModel> sheet(new SettleModel(*app, *page->lcase()));
+    sheet->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם ברק.pdf"), [](const CaseReply &) {});
+    QVERIFY(until([&] { return !sheet->busy() && sheet->agreement().has_value(); }));
+    if (settleLost)
+        relay.cutNextWrite();
+    std::optional<CaseReply> done;
+    sheet->settle([&](const CaseReply &r) { done = r; });
+    QVERIFY(until([&] { return !sheet->busy(); }));
+    QCOMPARE(relay.cuts(), settleLost ? 1 : 0);
+    if (settleLost)
+        QCOMPARE(sheet->error(), std::optional<QString>(QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…")));
+    else
+        QVERIFY(done && done->docs.size() == 2);
+    // The page reads again after the settlement, answered or not.
+    QVERIFY(until([&] { return page->lcase() && page->lcase()->settle && page->lcase()->settle->last; }));
+    QCOMPARE(f->count("POST", "/api/cases/case-4/settle"), 1);
+    QVERIFY(shows("185000", {"costs=1200", "offset=54575"}));
+    const LegalCase drafted = *page->lcase();
+    QCOMPARE(plainAmount(caseReleased(drafted)), QStringLiteral("0"));
+    QCOMPARE(plainAmount(drafted.settle->transfer), QStringLiteral("129225"));
+    QString receiptId;
+    for (const CaseMove &mv : drafted.moves) {
+        QCOMPARE(trustMoveNote(mv, QStringLiteral("יתרה {0}")) == trustPendingNote(), mv.pending);
+        if (mv.kind == u"costs")
+            receiptId = mv.docId;
+        if (mv.kind == u"offset")
+            QCOMPARE(mv.docId, drafted.settle->last->feeDocId);
+    }
+    QVERIFY(!receiptId.isEmpty());
+    QVERIFY(movesAddUp(id));
+
+    // The fee's tax invoice issued: its set-off leaves the trust, the costs still wait.
+    const auto invoice = editors.open(*app, drafted.settle->last->feeDocId);
+    QVERIFY(invoice);
+    invoice->numberingPart().setIssueDate(israelToday());
+    invoice->mailPart().setSendEmail(false);
+    if (issueLost)
+        relay.cutNextWrite();
+    const EditorModel::IssueOutcome issued = Async::waitFor(invoice->issue());
+    QCOMPARE(relay.cuts(), (settleLost ? 1 : 0) + (issueLost ? 1 : 0));
+    // Its answer lost, the editor reads the document again and finds it issued.
+    QVERIFY2(issued.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(issued.text));
+    QVERIFY(until([&] { return page->lcase() && page->lcase()->trust == WalkLaw::dec("130425"); }));
+    QVERIFY(shows("130425", {"costs=1200"}));
+    const auto posted = std::find_if(page->lcase()->moves.cbegin(), page->lcase()->moves.cend(),
+                                     [](const CaseMove &mv) { return mv.kind == u"offset"; });
+    QVERIFY(posted != page->lcase()->moves.cend());
+    QCOMPARE(plainAmount(posted->balance), QStringLiteral("130425"));
+    QCOMPARE(posted->date, israelToday().toString());
+    QCOMPARE(plainAmount(page->lcase()->settle->transfer), QStringLiteral("129225"));
+    QVERIFY(movesAddUp(id));
+
+    // The costs' receipt issued: what is left is the client's share.
+    const auto receipt = editors.open(*app, receiptId);
+    QVERIFY(receipt);
+    receipt->numberingPart().setIssueDate(israelToday());
+    receipt->mailPart().setSendEmail(false);
+    QCOMPARE(int(Async::waitFor(receipt->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
+    QVERIFY(until([&] { return page->lcase() && page->lcase()->trust == WalkLaw::dec("129225"); }));
+    QVERIFY(shows("129225", {}));
+    QCOMPARE(plainAmount(caseReleased(*page->lcase())), QStringLiteral("55775"));
+    QCOMPARE(plainAmount(page->lcase()->settle->transfer), QStringLiteral("129225"));
+    QVERIFY(movesAddUp(id));
+}
+
+// A fee offset opens its draft and waits for it: the money stays in the trust until
+// the draft is issued, and a draft deleted takes its offset with it.
+void TestLawTrustWalk::offsetGoesWithItsDraft()
+{
+    QVERIFY(open());
+    ApiCore &api = *f->api;
+    const QString id = QStringLiteral("case-1");
+    Async::waitFor(api.client<CasesApi>().caseFileUpload(id, QStringLiteral("הסכם כהן.pdf"), QString(),
+                                                         QStringLiteral("application/pdf"), QByteArray("%PDF-1.4\n%%EOF\n"),
+                                                         QStringLiteral("agreement")));
+    const auto offset = [&](const char *key) {
+        const CaseReply r = Async::waitFor(api.client<CasesApi>().caseTrust(
+            id, obj({{"kind", "offset"}, {"amount", "1000"}, {"notify", false}, {"key", QString::fromLatin1(key)}})));
+        return r.docs.value(0);
+    };
+    const auto shown = [&]() -> QString {
+        const TrustShown s = trustShown(id);
+        return plainAmount(s.page) + u'/' + plainAmount(s.listed) + u'/' + plainAmount(s.registered) + u' '
+               + s.pendingOnPage.join(u',') + u'/' + s.pendingInRegister.join(u',');
+    };
+    const QString first = offset("walk-offset-1");
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(shown(), QStringLiteral("12000/12000/12000 offset=1000/offset=1000"));
+    // Only what no set-off waits for may be drawn.
+    QCOMPARE(WalkLaw::refusal(api.client<CasesApi>().caseTrust(id, obj({{"kind", "refund"}, {"amount", "11500"},
+                                                                   {"purpose", "fees"}, {"key", "walk-refund-all"}}))),
+             QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה \u200E₪11,000)."));
+    QVERIFY(movesAddUp(id));
+    Async::waitFor(api.client<DocsApi>().deleteDocument(first));
+    QCOMPARE(shown(), QStringLiteral("12000/12000/12000 /"));
+    QVERIFY(movesAddUp(id));
+    const QString second = offset("walk-offset-2");
+    Async::waitFor(issueDocument(api.client<DocsApi>(), second, obj({{"issueDate", israelToday().toString()}})));
+    QCOMPARE(shown(), QStringLiteral("11000/11000/11000 /"));
+    QVERIFY(movesAddUp(id));
+}
+
+PELVO_TEST_MAIN(TestLawTrustWalk)
+#include "tst_demowalk_lawtrust.moc"
