@@ -690,8 +690,11 @@ private Q_SLOTS:
 
         FakeClock clock;
         QVERIFY(hoverBar(home, row, id, clock));
-        QTRY_VERIFY(std::any_of(row->findChildren<QWidget *>().cbegin(), row->findChildren<QWidget *>().cend(),
-                                [](const QWidget *w) { return w->property("rowActsHidden").toBool(); }));
+        const auto wordsHidden = [row] {
+            const QList<QWidget *> parts = row->findChildren<QWidget *>();
+            return std::any_of(parts.cbegin(), parts.cend(), [](const QWidget *w) { return w->property("rowActsHidden").toBool(); });
+        };
+        QTRY_VERIFY(wordsHidden());
         QCOMPARE(face->text(QAccessible::Name), name);
 
         const RowActs acts = RowActions::client(client, router, *app);
