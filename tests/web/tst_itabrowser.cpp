@@ -19,6 +19,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <memory>
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void noCookieLoadsWithout();
     void popupStaysInView();
     void windowOpenGetsNoWindow();
+    void pageOpenedWhileLoadingReported_data();
+    void pageOpenedWhileLoadingReported();
     void leavingTheFlowRefused_data();
     void leavingTheFlowRefused();
     void consentSiteReturnsToServer_data();
@@ -293,6 +296,66 @@ void TestItaBrowser::windowOpenGetsNoWindow()
     QCOMPARE(evaluate(QStringLiteral("location.href")), server.baseUrl() + "/consent");
     QCOMPARE(view->findChildren<QWebEnginePage *>().size(), 1);
     QCOMPARE(reports.list.size(), 1);
+}
+
+// A page that starts while the one before it still loads (a picture not yet in)
+// is reported once it has loaded, with its own address and attribute, and the
+// first page at most once before it with its own: here the next page's answer
+// comes just before the first page's last part, and the engine then tells of the
+// first page's end alone.
+void TestItaBrowser::pageOpenedWhileLoadingReported_data()
+{
+    QTest::addColumn<QString>("how"); // a script of the page, or "" for the view told to load
+    QTest::newRow("pop-up") << QStringLiteral("window.open('/after')");
+    QTest::newRow("the view told to load") << QString();
+}
+
+void TestItaBrowser::pageOpenedWhileLoadingReported()
+{
+    QFETCH(QString, how);
+    server.on("GET", "/consent", html(R"( data-ita="first"><body><img src='/slow.png'></body></html>)"));
+    server.on("GET", "/slow.png", ScriptedReply::never());
+    server.on("GET", "/after", ScriptedReply::never());
+    const int before = server.requestCount();
+    const auto held = [&](const QByteArray &target) {
+        for (int i = server.requestCount() - 1; i >= before; --i)
+            if (server.request(i).target == target)
+                return i;
+        return -1;
+    };
+    Reports reports;
+    auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
+    QVERIFY(server.waitUntil([&] { return held("/slow.png") >= 0; }));
+    if (how.isEmpty())
+        view->web()->load(QUrl(server.baseUrl() + "/after"));
+    else
+        view->web()->page()->runJavaScript(how);
+    QVERIFY(server.waitUntil([&] { return held("/after") >= 0; }));
+    QVERIFY(server.respond(held("/after"), html(R"( data-ita="next"><body>after</body></html>)")));
+    QVERIFY(server.respond(held("/slow.png"), ScriptedReply::bytes(200, "x", "image/png")));
+    // The engine does its part of the work on this thread, which here runs one
+    // pass of its events every 10 ms (QTest::qWaitFor), as on a machine whose
+    // cores are all busy: both answers are in before the engine takes up either.
+    QVERIFY(QTest::qWaitFor([&] { return reports.find(server.baseUrl() + "/after") != nullptr; }, Hang::MS));
+    // The address within the page changes: no new page, nothing more reported.
+    QSignalSpy moved(view->web()->page(), &QWebEnginePage::urlChanged);
+    std::optional<QString> answer;
+    view->web()->page()->runJavaScript(QStringLiteral("history.pushState(null, '', '/after?step=2'); 'moved'"),
+                                       [&answer](const QVariant &v) { answer = v.toString(); });
+    QVERIFY(TestServer::waitUntil([&] { return !moved.isEmpty() && answer; }));
+    // What the view asked of the page when the address changed is answered before
+    // this is.
+    answer.reset();
+    view->web()->page()->runJavaScript(QStringLiteral("'asked'"), QWebEngineScript::ApplicationWorld,
+                                       [&answer](const QVariant &v) { answer = v.toString(); });
+    QVERIFY(TestServer::waitUntil([&] { return answer.has_value(); }));
+    QStringList seen;
+    for (const Report &r : std::as_const(reports.list))
+        seen.append(r.address.value_or("none") + u' ' + r.ita.value_or("none"));
+    QStringList expected{server.baseUrl() + "/after next"};
+    if (seen.size() == 2)
+        expected.prepend(server.baseUrl() + "/consent first");
+    QCOMPARE(seen, expected);
 }
 
 // Whatever way a page tries to take the session elsewhere, nothing leaves for
