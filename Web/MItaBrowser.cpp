@@ -11,16 +11,39 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+
+#include <utility>
 
 namespace {
 
 // The cookie store takes a cookie on another thread and reports it back; a store
 // that never does still gets the page, without the session, after this long.
 constexpr int COOKIE_WAIT_MS = 10'000;
+
+// How often a page the engine will not tell the end of is read again while it
+// loads (see MItaBrowser::pageRead).
+constexpr int REREAD_MS = 100;
+
+// Run in the view's own script world (its globals are the page's alone, unseen by
+// the page's scripts): "loading" until the page has loaded, "seen" once it has
+// been read, else its address and root attribute, marking it read; with %1 true
+// it only marks.
+const char READ_PAGE[] = R"((function (markOnly) {
+    if (document.readyState !== 'complete')
+        return 'loading';
+    if (window.pelvoRead)
+        return 'seen';
+    window.pelvoRead = true;
+    if (markOnly)
+        return 'seen';
+    var root = document.documentElement;
+    return { address: location.href, ita: root ? root.getAttribute('data-ita') : null };
+})(%1))";
 
 bool webScheme(const QUrl &url)
 {
@@ -200,7 +223,7 @@ MItaBrowser::MItaBrowser(const QString &url, const QString &server, const std::o
                          OnPageFinished onPageFinished, QWidget *parent)
     : QWidget(parent), startUrl(url), server(server), onPageFinished(std::move(onPageFinished)),
       profile(new QWebEngineProfile(this)), // no storage name: off the record
-      view(new QWebEngineView(this)), timeout(new QTimer(this))
+      view(new QWebEngineView(this)), timeout(new QTimer(this)), reread(new QTimer(this))
 {
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -233,13 +256,29 @@ MItaBrowser::MItaBrowser(const QString &url, const QString &server, const std::o
             },
             Qt::QueuedConnection);
     });
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        engineLoading = true;
+        ++readRound;
+        reread->stop();
+    });
     connect(page, &QWebEnginePage::loadFinished, this, &MItaBrowser::finished);
+    // A new page in the view while the engine runs no load: one it will not tell
+    // the end of, or (as often) the page's own address changed, already read.
+    connect(page, &QWebEnginePage::urlChanged, this, [this] {
+        if (!engineLoading)
+            readPage(true);
+    });
+    reread->setSingleShot(true);
+    reread->setInterval(REREAD_MS);
+    connect(reread, &QTimer::timeout, this, [this] { readPage(true); });
 
     // A page that does not finish within the time limit is stopped, like a
     // request that timed out.
     timeout->setSingleShot(true);
     timeout->setInterval(LOAD_TIMEOUT);
     connect(timeout, &QTimer::timeout, this, [this] {
+        ++readRound;
+        reread->stop();
         const QUrl at = view->page()->requestedUrl();
         view->stop();
         Q_EMIT pageFailed(at.toString(QUrl::FullyEncoded));
@@ -273,15 +312,16 @@ MItaBrowser::MItaBrowser(const QString &url, const QString &server, const std::o
 MItaBrowser::~MItaBrowser()
 {
     timeout->stop();
+    reread->stop();
     // The store still reports cookies while the profile goes: nothing may load then.
     QObject::disconnect(profile->cookieStore(), nullptr, this, nullptr);
     started = true;
-    // The page must go before its profile.
+    // The page must go before its profile. As it goes it answers the reads it
+    // still owes, with nothing: no view is left to read for by then.
     QWebEnginePage *page = view->page();
     QObject::disconnect(page, nullptr, this, nullptr);
     page->triggerAction(QWebEnginePage::Stop);
-    delete view;
-    view = nullptr;
+    delete std::exchange(view, nullptr);
     delete profile;
     profile = nullptr;
 }
@@ -309,23 +349,55 @@ void MItaBrowser::startLoad()
 
 void MItaBrowser::finished(bool ok)
 {
-    if (!ok)
-        return; // a failed load is not reported
-    const QUrl at = view->page()->url();
-    const QString address = at.isEmpty() ? QString() : at.toString(QUrl::FullyEncoded);
+    engineLoading = false;
+    // A failed page is not reported, nor later when its address changes.
+    readPage(ok);
+}
+
+void MItaBrowser::readPage(bool report)
+{
     QPointer<MItaBrowser> guard(this);
-    view->page()->runJavaScript(
-        QStringLiteral("document.documentElement ? document.documentElement.getAttribute('data-ita') : null"),
-        [guard, address](const QVariant &result) {
-            if (!guard)
-                return;
-            std::optional<QString> ita;
-            if (result.typeId() == QMetaType::QString)
-                ita = result.toString();
-            const std::optional<QString> shown = address.isEmpty() ? std::nullopt : std::optional<QString>(address);
-            if (guard->onPageFinished)
-                guard->onPageFinished(shown, ita);
-            if (guard)
-                Q_EMIT guard->pageReported(address, ita);
-        });
+    view->page()->runJavaScript(QString::fromLatin1(READ_PAGE).arg(report ? u"false" : u"true"),
+                                QWebEngineScript::ApplicationWorld, [guard, round = readRound](const QVariant &result) {
+                                    if (guard && guard->view)
+                                        guard->pageRead(result, round);
+                                });
+}
+
+void MItaBrowser::pageRead(const QVariant &result, int round)
+{
+    if (result.typeId() == QMetaType::QVariantMap) {
+        if (!engineLoading && round == readRound)
+            timeout->stop();
+        const QVariantMap page = result.toMap();
+        const QString href = page.value(QStringLiteral("address")).toString();
+        const QString address = href.isEmpty() ? QString() : QUrl(href).toString(QUrl::FullyEncoded);
+        const QVariant attribute = page.value(QStringLiteral("ita"));
+        std::optional<QString> ita;
+        if (attribute.typeId() == QMetaType::QString)
+            ita = attribute.toString();
+        const std::optional<QString> shown = address.isEmpty() ? std::nullopt : std::optional<QString>(address);
+        QPointer<MItaBrowser> guard(this);
+        if (onPageFinished)
+            onPageFinished(shown, ita);
+        if (guard)
+            Q_EMIT pageReported(address, ita);
+        return;
+    }
+    // The engine started a load since (it tells of its end), or the page was
+    // given up on.
+    if (engineLoading || round != readRound)
+        return;
+    if (result.typeId() == QMetaType::QString && result.toString() == u"seen") {
+        timeout->stop();
+        return;
+    }
+    // Not loaded yet (or not read at all). When a page starts while the one
+    // before it still loads, the engine may end the earlier load just before the
+    // new page comes, and then tell of the new page neither its start nor its
+    // end: such a page is read again until it has loaded, under the same time
+    // limit as any load.
+    reread->start();
+    if (!timeout->isActive())
+        timeout->start();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QUrl;
+class QVariant;
 class QWebEngineProfile;
 class QWebEngineView;
 class QTimer;
@@ -23,7 +24,11 @@ class QTimer;
 // page it finished loading reports the page's address and the "data-ita"
 // attribute of its root element (absent when missing or not a text). It does not
 // interpret either: the server's callback page says how the consent ended, and
-// the application decides.
+// the application decides. Both are read from the page itself, in a script world
+// of the view's own that the page's scripts neither see nor change, and each page
+// is reported once: a page gone before it could be read is not, the one after it
+// is. A page that starts while the one before it still loads is reported too,
+// though the engine then tells of one end alone (the earlier page's).
 //
 // The session rides along, so the view goes nowhere else: every request it makes
 // is https (plain http only to this machine, where the demo and the tests serve);
@@ -91,6 +96,10 @@ Q_SIGNALS:
 private:
     void startLoad();
     void finished(bool ok);
+    // Reads the page in the view: reports it (`report`) or only marks it read,
+    // once it has loaded; until then it is read again while the engine runs no load.
+    void readPage(bool report);
+    void pageRead(const QVariant &result, int round);
 
     QString startUrl;
     QString server;
@@ -98,5 +107,12 @@ private:
     QWebEngineProfile *profile;
     QWebEngineView *view;
     QTimer *timeout;
+    QTimer *reread;
+    // The engine has started a load it has not ended, and will tell of its end;
+    // so too before the first page.
+    bool engineLoading = true;
+    // Counts the engine's loads and the pages given up on: a read begun before
+    // either does not go on reading.
+    int readRound = 0;
     bool started = false;
 };

@@ -19,6 +19,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <memory>
@@ -37,6 +38,11 @@ struct Report
 };
 
 // Records what the view reports.
+//
+// The waits here spin the event loop as the test server's do (TestServer::
+// waitUntil). QTest::qWaitFor would run one pass of it between sleeps of 10 ms,
+// and the web engine, whose work is done on this thread a step at a time, then
+// takes seconds over a page.
 class Reports : public QObject
 {
 public:
@@ -44,7 +50,22 @@ public:
     {
         return [this](std::optional<QString> at, std::optional<QString> ita) { list.append({at, ita}); };
     }
-    bool waitFor(qsizetype n) { return QTest::qWaitFor([&] { return list.size() >= n; }, Hang::MS); }
+    bool waitFor(qsizetype n, Hang::Where where = HANG_HERE)
+    {
+        return TestServer::waitUntil([&] { return list.size() >= n; }, Hang::MS, where);
+    }
+    // Waits for the report of the page at `address`, whatever came before or after.
+    bool waitForPage(const QString &address, Hang::Where where = HANG_HERE)
+    {
+        return TestServer::waitUntil([&] { return find(address) != nullptr; }, Hang::MS, where);
+    }
+    const Report *find(const QString &address) const
+    {
+        for (const Report &r : list)
+            if (r.address == address)
+                return &r;
+        return nullptr;
+    }
     QList<Report> list;
 };
 
@@ -79,6 +100,8 @@ private Q_SLOTS:
     void noCookieLoadsWithout();
     void popupStaysInView();
     void windowOpenGetsNoWindow();
+    void pageOpenedWhileLoadingReported_data();
+    void pageOpenedWhileLoadingReported();
     void leavingTheFlowRefused_data();
     void leavingTheFlowRefused();
     void consentSiteReturnsToServer_data();
@@ -184,9 +207,10 @@ void TestItaBrowser::consentEndsOnCallback()
 {
     QFETCH(QByteArray, attribute);
     QFETCH(std::optional<QString>, ita);
-    // The consent site sends the browser on to the server's callback page.
-    server.on("GET", "/consent", html(R"(><body>אישור<script>setTimeout(function(){location.href=')"
-                                      + server.baseUrl().toUtf8() + R"(/api/ita/callback?state=1'},50)</script>)"));
+    // The consent site sends the browser on to the server's callback page once
+    // its own page has loaded.
+    server.on("GET", "/consent", html(R"(><body>אישור<script>addEventListener('load', function(){setTimeout(function(){location.href=')"
+                                      + server.baseUrl().toUtf8() + R"(/api/ita/callback?state=1'},50)})</script>)"));
     server.on("GET", "/api/ita/callback*", html(attribute + "<body>done</body></html>"));
     Reports reports;
     auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
@@ -245,9 +269,8 @@ void TestItaBrowser::popupStaysInView()
     server.on("GET", "/popped", html(R"( data-ita="p"><body>popped</body></html>)"));
     Reports reports;
     auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
-    QVERIFY(reports.waitFor(2));
-    QCOMPARE(reports.list.last().address, server.baseUrl() + "/popped");
-    QCOMPARE(reports.list.last().ita, std::optional<QString>("p"));
+    QVERIFY(reports.waitForPage(server.baseUrl() + "/popped"));
+    QCOMPARE(reports.find(server.baseUrl() + "/popped")->ita, std::optional<QString>("p"));
     QCOMPARE(view->web()->url().toString(), server.baseUrl() + "/popped");
     // No second view or window came of it.
     QCOMPARE(view->findChildren<QWebEngineView *>().size(), 1);
@@ -264,15 +287,75 @@ void TestItaBrowser::windowOpenGetsNoWindow()
     const auto evaluate = [&](const QString &script) {
         std::optional<QString> answer;
         view->web()->page()->runJavaScript(script, [&answer](const QVariant &v) { answer = v.toString(); });
-        if (!QTest::qWaitFor([&] { return answer.has_value(); }, Hang::MS))
+        if (!TestServer::waitUntil([&] { return answer.has_value(); }))
             return QStringLiteral("no answer");
         return answer.value_or(QStringLiteral("no answer"));
     };
     evaluate(QStringLiteral("window.popped = window.open(''); 'opened'"));
-    QVERIFY(QTest::qWaitFor([&] { return evaluate(QStringLiteral("String(!window.popped || window.popped.closed)")) == u"true"; }, Hang::MS));
+    QVERIFY(TestServer::waitUntil([&] { return evaluate(QStringLiteral("String(!window.popped || window.popped.closed)")) == u"true"; }));
     QCOMPARE(evaluate(QStringLiteral("location.href")), server.baseUrl() + "/consent");
     QCOMPARE(view->findChildren<QWebEnginePage *>().size(), 1);
     QCOMPARE(reports.list.size(), 1);
+}
+
+// A page that starts while the one before it still loads (a picture not yet in)
+// is reported once it has loaded, with its own address and attribute, and the
+// first page at most once before it with its own: here the next page's answer
+// comes just before the first page's last part, and the engine then tells of the
+// first page's end alone.
+void TestItaBrowser::pageOpenedWhileLoadingReported_data()
+{
+    QTest::addColumn<QString>("how"); // a script of the page, or "" for the view told to load
+    QTest::newRow("pop-up") << QStringLiteral("window.open('/after')");
+    QTest::newRow("the view told to load") << QString();
+}
+
+void TestItaBrowser::pageOpenedWhileLoadingReported()
+{
+    QFETCH(QString, how);
+    server.on("GET", "/consent", html(R"( data-ita="first"><body><img src='/slow.png'></body></html>)"));
+    server.on("GET", "/slow.png", ScriptedReply::never());
+    server.on("GET", "/after", ScriptedReply::never());
+    const int before = server.requestCount();
+    const auto held = [&](const QByteArray &target) {
+        for (int i = server.requestCount() - 1; i >= before; --i)
+            if (server.request(i).target == target)
+                return i;
+        return -1;
+    };
+    Reports reports;
+    auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
+    QVERIFY(server.waitUntil([&] { return held("/slow.png") >= 0; }));
+    if (how.isEmpty())
+        view->web()->load(QUrl(server.baseUrl() + "/after"));
+    else
+        view->web()->page()->runJavaScript(how);
+    QVERIFY(server.waitUntil([&] { return held("/after") >= 0; }));
+    QVERIFY(server.respond(held("/after"), html(R"( data-ita="next"><body>after</body></html>)")));
+    QVERIFY(server.respond(held("/slow.png"), ScriptedReply::bytes(200, "x", "image/png")));
+    // The engine does its part of the work on this thread, which here runs one
+    // pass of its events every 10 ms (QTest::qWaitFor), as on a machine whose
+    // cores are all busy: both answers are in before the engine takes up either.
+    QVERIFY(QTest::qWaitFor([&] { return reports.find(server.baseUrl() + "/after") != nullptr; }, Hang::MS));
+    // The address within the page changes: no new page, nothing more reported.
+    QSignalSpy moved(view->web()->page(), &QWebEnginePage::urlChanged);
+    std::optional<QString> answer;
+    view->web()->page()->runJavaScript(QStringLiteral("history.pushState(null, '', '/after?step=2'); 'moved'"),
+                                       [&answer](const QVariant &v) { answer = v.toString(); });
+    QVERIFY(TestServer::waitUntil([&] { return !moved.isEmpty() && answer; }));
+    // What the view asked of the page when the address changed is answered before
+    // this is.
+    answer.reset();
+    view->web()->page()->runJavaScript(QStringLiteral("'asked'"), QWebEngineScript::ApplicationWorld,
+                                       [&answer](const QVariant &v) { answer = v.toString(); });
+    QVERIFY(TestServer::waitUntil([&] { return answer.has_value(); }));
+    QStringList seen;
+    for (const Report &r : std::as_const(reports.list))
+        seen.append(r.address.value_or("none") + u' ' + r.ita.value_or("none"));
+    QStringList expected{server.baseUrl() + "/after next"};
+    if (seen.size() == 2)
+        expected.prepend(server.baseUrl() + "/consent first");
+    QCOMPARE(seen, expected);
 }
 
 // Whatever way a page tries to take the session elsewhere, nothing leaves for
@@ -325,7 +408,7 @@ void TestItaBrowser::leavingTheFlowRefused()
     // The view still goes where it may; by then a request that had left would
     // have been seen.
     view->web()->load(QUrl(server.baseUrl() + "/after"));
-    QTRY_VERIFY(!reports.list.isEmpty() && reports.list.last().address == server.baseUrl() + "/after");
+    QVERIFY(reports.waitForPage(server.baseUrl() + "/after"));
     QCOMPARE(other.requestCount(), before);
     for (const Report &r : std::as_const(reports.list))
         QVERIFY2(r.address && r.address->startsWith(server.baseUrl()), qPrintable(r.address.value_or("none")));
@@ -356,8 +439,8 @@ void TestItaBrowser::consentSiteReturnsToServer()
     Reports reports;
     auto view = open(elsewhere() + "/consent", QStringLiteral("sid=s3cr3t"), reports);
     QSignalSpy refused(view.get(), &MItaBrowser::navigationRefused);
-    QTRY_VERIFY(!reports.list.isEmpty() && reports.list.last().address == QString::fromUtf8(callback));
-    QCOMPARE(reports.list.last().ita, std::optional<QString>("ok"));
+    QVERIFY(reports.waitForPage(QString::fromUtf8(callback)));
+    QCOMPARE(reports.find(QString::fromUtf8(callback))->ita, std::optional<QString>("ok"));
     QList<RecordedRequest> calls;
     for (const RecordedRequest &r : server.requests().mid(before))
         if (r.target.startsWith("/api/ita/callback"))
@@ -487,8 +570,7 @@ void TestItaBrowser::unknownSchemeNotHandedOn()
     Reports reports;
     auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
     // The page went on to a later page of its own: the refused links came and went.
-    QVERIFY(reports.waitFor(2));
-    QCOMPARE(reports.list.last().address, server.baseUrl() + "/after");
+    QVERIFY(reports.waitForPage(server.baseUrl() + "/after"));
     QCOMPARE(desktop.opened, QList<QUrl>());
     QDesktopServices::unsetUrlHandler(QStringLiteral("pelvotest"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
@@ -527,11 +609,10 @@ void TestItaBrowser::downloadRefused()
     QList<QWebEngineDownloadRequest::DownloadState> offered;
     connect(view->web()->page()->profile(), &QWebEngineProfile::downloadRequested, this,
             [&](QWebEngineDownloadRequest *download) { offered.append(download->state()); });
-    QVERIFY(QTest::qWaitFor([&] { return !offered.isEmpty(); }, Hang::MS));
+    QVERIFY(TestServer::waitUntil([&] { return !offered.isEmpty(); }));
     QCOMPARE(offered, QList{QWebEngineDownloadRequest::DownloadCancelled});
     view->web()->page()->runJavaScript(QStringLiteral("location.href='/after'"));
-    QVERIFY(reports.waitFor(2));
-    QCOMPARE(reports.list.last().address, server.baseUrl() + "/after");
+    QVERIFY(reports.waitForPage(server.baseUrl() + "/after"));
     QVERIFY(!server.requestsTo("GET", "/file.zip").isEmpty());
     // Nothing was saved anywhere the user would look.
     QCOMPARE(QDir(downloads.path()).entryList(QDir::Files), QStringList());

@@ -73,12 +73,15 @@ struct Pipes
         while ((n = ::read(fromRelay[0], buffer, sizeof buffer)) > 0)
             heard.append(reader.feed(QByteArray(buffer, qsizetype(n))));
     }
-    bool waitFor(qsizetype n, int ms = 30000)
+    // Spins the event loop as the test server's waits do: QTest::qWaitFor would
+    // run one pass of it between sleeps of 10 ms, and the web engine, whose work
+    // is done on this thread a step at a time, then takes seconds over a page.
+    bool waitFor(qsizetype n, Hang::Where where = HANG_HERE)
     {
-        return QTest::qWaitFor([&] {
+        return TestServer::waitUntil([&] {
             drain();
             return heard.size() >= n;
-        }, Hang::MS);
+        }, Hang::MS, where);
     }
 };
 
@@ -128,7 +131,7 @@ private Q_SLOTS:
         WebRelay relay(p.toRelay[0], p.fromRelay[1]);
         QSignalSpy finished(&relay, &WebRelay::finished);
         QVERIFY(p.say(openMessage(server.baseUrl() + "/consent", server.baseUrl())));
-        QVERIFY(QTest::qWaitFor([&] { return relay.window() && relay.window()->isVisible(); }, Hang::MS));
+        QVERIFY(TestServer::waitUntil([&] { return relay.window() && relay.window()->isVisible(); }));
         QCOMPARE(relay.window()->windowTitle(), QStringLiteral("רשות המיסים"));
         QCOMPARE(relay.window()->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(relay.window()->size(), QSize(640, 480));
@@ -144,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(p.say(WebPipe::Message{WebPipe::Message::Kind::raise, {}, {}, {}}));
         // The relay acts on each line as it reads it: once both are read, and the
         // server has nothing more to do, whatever they set going has shown.
-        QVERIFY(QTest::qWaitFor([&] { return p.unread() == 0; }, Hang::MS));
+        QVERIFY(TestServer::waitUntil([&] { return p.unread() == 0; }));
         QVERIFY(server.waitForIdle());
         QCOMPARE(relay.window(), first);
         QCOMPARE(relay.browser(), firstBrowser);
@@ -175,12 +178,19 @@ private Q_SLOTS:
         WebRelay relay(p.toRelay[0], p.fromRelay[1]);
         const QString start = "http://localhost:" + QString::number(site.port()) + "/consent";
         QVERIFY(p.say(openMessage(start, server.baseUrl())));
-        QVERIFY(QTest::qWaitFor([&] {
+        // The callback page's line, whatever came before or after it.
+        const auto callbackLine = [&]() -> const WebPipe::Message * {
+            for (const WebPipe::Message &m : std::as_const(p.heard))
+                if (m.address == QString::fromUtf8(callback))
+                    return &m;
+            return nullptr;
+        };
+        QVERIFY(TestServer::waitUntil([&] {
             p.drain();
-            return !p.heard.isEmpty() && p.heard.last().address == QString::fromUtf8(callback);
-        }, Hang::MS));
-        QCOMPARE(p.heard.last().kind, WebPipe::Message::Kind::page);
-        QCOMPARE(p.heard.last().ita, std::optional<QString>(QStringLiteral("ok")));
+            return callbackLine() != nullptr;
+        }));
+        QCOMPARE(callbackLine()->kind, WebPipe::Message::Kind::page);
+        QCOMPARE(callbackLine()->ita, std::optional<QString>(QStringLiteral("ok")));
         QCOMPARE(server.requestsTo("GET", "/api/ita/callback?state=7").value(0).header("Cookie"), "sid=relay");
         QVERIFY(server.requestsTo("GET", "/stolen").isEmpty());
         for (const WebPipe::Message &m : std::as_const(p.heard))
