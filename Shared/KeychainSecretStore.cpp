@@ -136,11 +136,15 @@ const SecretApi *keyring()
     return there ? SecretApi::get() : nullptr;
 }
 
+// The items are found by the service and the key alone, not by the schema's name
+// as well: a keyring that a new desktop session loads locked from the disk shows
+// its items under a generic schema until it is unlocked, so that a search by the
+// name would find nothing there and raise no prompt to unlock it.
 const SecretSchema *schema()
 {
     static const SecretSchema s = {
         "org.pelvo.Secret",
-        SECRET_SCHEMA_NONE,
+        SECRET_SCHEMA_DONT_MATCH_NAME,
         {
             {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},

@@ -25,6 +25,8 @@
 #include <cstring>
 
 static const QString secretsName = QStringLiteral("org.freedesktop.secrets");
+static QString prompterName; // the mock prompter's name on the bus
+static bool startKeyringDaemon(const QStringList &args, const QByteArray &input);
 static bool lockKeyring();
 static bool dropDefaultKeyring();
 static QDBusObjectPath defaultCollection();
@@ -92,17 +94,9 @@ private Q_SLOTS:
         QVERIFY2(prompter.load(), "gcr's mock prompter (libgcr-base-3) could not be loaded");
         const char *name = prompter.start();
         QVERIFY(name);
-        QProcess daemon;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("GNOME_KEYRING_TEST_PROMPTER"), QString::fromUtf8(name));
-        daemon.setProcessEnvironment(env);
-        daemon.setStandardOutputFile(QProcess::nullDevice());
-        daemon.setStandardErrorFile(QProcess::nullDevice());
-        daemon.start(QStringLiteral("gnome-keyring-daemon"), {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        QVERIFY(daemon.waitForStarted(Hang::MS));
-        daemon.write("test-password");
-        daemon.closeWriteChannel();
-        QVERIFY(daemon.waitForFinished(Hang::MS));
+        prompterName = QString::fromUtf8(name);
+        QVERIFY(startKeyringDaemon({QStringLiteral("--unlock"), QStringLiteral("--components=secrets")},
+                                   "test-password"));
         // Its name looked for without a call, which would have the bus start a
         // daemon of its own (one that knows nothing of the mock prompter).
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
@@ -331,6 +325,43 @@ private Q_SLOTS:
         QVERIFY(!next.keyring->declined());
     }
 
+    // The keyring made, the next desktop session finds it locked on the disk (its
+    // daemon started anew, as at the next log-in): the sign-in is read from it,
+    // the desktop asking for its password to unlock it, in a child process, which
+    // stands for the program's next start.
+    void keptAcrossDesktopSessions()
+    {
+        const QByteArray password = "kept-keyring";
+        QVERIFY(defaultCollection().path() == QStringLiteral("/") || dropDefaultKeyring());
+        QVERIFY(!prompter.answerWaits());
+        prompter.typesPassword(password.constData()); // the new keyring's
+        {
+            auto prefs = std::make_shared<MemoryUserDefaults>();
+            prefs->setFlag(QStringLiteral("make_keyring"), true);
+            AnsweringStore run(QStringLiteral("test.kept"), prefs);
+            run.keyring->set(QStringLiteral("session"), QStringLiteral("sid=kept"));
+            QVERIFY(!run.keyring->declined());
+        }
+        QVERIFY(!prompter.answerWaits());
+
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        const uint before = bus->servicePid(secretsName).value();
+        QVERIFY(startKeyringDaemon({QStringLiteral("--replace"), QStringLiteral("--components=secrets")}, {}));
+        QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(secretsName).value() && bus->servicePid(secretsName).value() != before,
+                                 Hang::MS);
+        prompter.typesPassword(password.constData()); // the unlock prompt's
+
+        QProcess child;
+        child.setStandardInputFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--read-child"), QStringLiteral("test.kept"), QStringLiteral("session")});
+        QVERIFY2(child.waitForFinished(Hang::MS),
+                 qPrintable(QStringLiteral("no answer from the child after %1 s: a hang").arg(Hang::MS / 1000)));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("sid=kept"));
+        QVERIFY(!prompter.answerWaits());
+    }
+
     // In a child process: the values live in memory, and the keyring's library is
     // never loaded, whether there is no bus at all or a bus without a Secret Service
     // (one that runs none and starts none, as on a desktop without a keyring).
@@ -420,6 +451,24 @@ static bool dropDefaultKeyring()
     return prompt.isValid() && prompt.value().path() == QStringLiteral("/");
 }
 
+// Starts gnome-keyring's daemon with its prompts sent to the mock prompter and
+// `input` on its standard input; true once the starting process has ended.
+static bool startKeyringDaemon(const QStringList &args, const QByteArray &input)
+{
+    QProcess daemon;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GNOME_KEYRING_TEST_PROMPTER"), prompterName);
+    daemon.setProcessEnvironment(env);
+    daemon.setStandardOutputFile(QProcess::nullDevice());
+    daemon.setStandardErrorFile(QProcess::nullDevice());
+    daemon.start(QStringLiteral("gnome-keyring-daemon"), args);
+    if (!daemon.waitForStarted(Hang::MS))
+        return false;
+    daemon.write(input);
+    daemon.closeWriteChannel();
+    return daemon.waitForFinished(Hang::MS) && daemon.exitCode() == 0;
+}
+
 // No default collection, and the mock prompter holding one new password to type
 // for the next prompt that asks.
 static bool noKeyringAndAPasswordToType()
@@ -451,11 +500,23 @@ static int unreachableChild()
     return 0;
 }
 
+// Prints the value the store reads under the key of the service.
+static int readChild(const char *service, const char *key)
+{
+    KeychainSecretStore store(QString::fromUtf8(service));
+    store.setCallLimit(std::chrono::seconds(20));
+    const std::optional<QString> value = store.get(QString::fromUtf8(key));
+    printf("%s\n", value ? qPrintable(*value) : "<none>");
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--unreachable-child") == 0)
         return unreachableChild();
+    if (argc > 3 && std::strcmp(argv[1], "--read-child") == 0)
+        return readChild(argv[2], argv[3]);
     TestKeychainSecretStore test;
     return QTest::qExec(&test, argc, argv);
 }
