@@ -1,7 +1,11 @@
 #include "Shared/KeychainSecretStore.h"
 
+#include <QAtomicInteger>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QLibrary>
 #include <QMutexLocker>
 #include <QStringList>
@@ -10,6 +14,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -69,11 +74,13 @@ struct SecretApi
     }
 };
 
+const QString SECRET_SERVICE = QStringLiteral("org.freedesktop.secrets");
+
 // Whether a Secret Service could answer on the session bus: one is running, or the
 // bus starts one when asked. Neither means the calls would fail as unreachable.
 bool serviceOnTheBus()
 {
-    const QString name = QStringLiteral("org.freedesktop.secrets");
+    const QString &name = SECRET_SERVICE;
     // A connection of this call's own: the store is asked from a worker thread, and
     // the shared session connection may not be made there.
     const QString link = QStringLiteral("pelvo-secret-probe");
@@ -93,6 +100,33 @@ bool serviceOnTheBus()
     return found;
 }
 
+// Whether the Secret Service has a default collection, the keyring a write goes
+// to: its alias "default" names one. Asking for the alias shows no prompt, where
+// a write with none there makes the desktop ask for a new keyring's password. An
+// answer that tells nothing (a service without aliases, a call that failed) counts
+// as one being there: the write then goes as it would have.
+bool defaultKeyringThere()
+{
+    // A connection of this call's own, as above; named apart for each call, since
+    // two stores may ask at once from threads of their own.
+    static QAtomicInteger<quint32> calls;
+    const QString link = QStringLiteral("pelvo-secret-alias-") + QString::number(++calls);
+    bool there = true;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, link);
+        if (bus.isConnected()) {
+            QDBusMessage call = QDBusMessage::createMethodCall(SECRET_SERVICE, QStringLiteral("/org/freedesktop/secrets"),
+                                                               QStringLiteral("org.freedesktop.Secret.Service"),
+                                                               QStringLiteral("ReadAlias"));
+            call << QStringLiteral("default");
+            const QDBusReply<QDBusObjectPath> alias = bus.call(call);
+            there = !alias.isValid() || alias.value().path() != QLatin1String("/");
+        }
+    }
+    QDBusConnection::disconnectFromBus(link);
+    return there;
+}
+
 // The keyring's functions when a Secret Service is there to use them on. Looked at
 // once per process: a service that is not there at the first call counts as out of
 // reach for the whole run, as an unreachable one does (KeychainSecretStore.h).
@@ -102,11 +136,15 @@ const SecretApi *keyring()
     return there ? SecretApi::get() : nullptr;
 }
 
+// The items are found by the service and the key alone, not by the schema's name
+// as well: a keyring that a new desktop session loads locked from the disk shows
+// its items under a generic schema until it is unlocked, so that a search by the
+// name would find nothing there and raise no prompt to unlock it.
 const SecretSchema *schema()
 {
     static const SecretSchema s = {
         "org.pelvo.Secret",
-        SECRET_SCHEMA_NONE,
+        SECRET_SCHEMA_DONT_MATCH_NAME,
         {
             {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
@@ -355,6 +393,35 @@ bool KeychainSecretStore::declined() const
     return refused;
 }
 
+bool KeychainSecretStore::awaitsKeyring() const
+{
+    QMutexLocker locker(&lock);
+    return waiting;
+}
+
+void KeychainSecretStore::onAwaitingKeyring(std::function<void()> heard)
+{
+    QMutexLocker locker(&lock);
+    awaiting = std::move(heard);
+}
+
+void KeychainSecretStore::answerKeyring(bool make)
+{
+    QMutexLocker locker(&lock);
+    makeKeyring = make;
+    waiting = false;
+    const QStringList keys = std::exchange(held, {});
+    if (!make)
+        return; // memory only: the held values stay in the cache
+    // The first write makes the keyring, the desktop asking for its password;
+    // turned down, the rest stay in memory (write() notes it).
+    for (const QString &key : keys) {
+        if (unreachable || refused)
+            return;
+        write(key, cache.value(key));
+    }
+}
+
 std::optional<QString> KeychainSecretStore::get(const QString &key)
 {
     return read(key).value;
@@ -397,14 +464,36 @@ SecretStore::Read KeychainSecretStore::read(const QString &key)
 
 void KeychainSecretStore::set(const QString &key, const std::optional<QString> &value)
 {
-    QMutexLocker locker(&lock);
-    if (value)
-        cache.insert(key, *value);
-    else
-        cache.remove(key);
-    loaded.insert(key);
-    if (unreachable || refused)
-        return;
+    std::function<void()> heard;
+    {
+        QMutexLocker locker(&lock);
+        if (value)
+            cache.insert(key, *value);
+        else
+            cache.remove(key);
+        loaded.insert(key);
+        held.removeAll(key);
+        if (unreachable || refused)
+            return;
+        // Only a value would have to make a keyring; a delete finds what is there.
+        if (value && makeKeyring != true && keyring() && !defaultKeyringThere()) {
+            if (makeKeyring == false)
+                return; // memory only: the user chose to make no keyring
+            held.append(key);
+            if (!waiting) {
+                waiting = true;
+                heard = awaiting;
+            }
+        } else {
+            write(key, value);
+        }
+    }
+    if (heard)
+        heard(); // outside the lock: whoever hears it may ask the store
+}
+
+void KeychainSecretStore::write(const QString &key, const std::optional<QString> &value)
+{
     const Outcome o = value ? store(key, *value) : clear(key);
     if (o == Outcome::Unreachable)
         unreachable = true;

@@ -6,8 +6,11 @@
 #include <QMutex>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 // SecretStore over the desktop's Secret Service (GNOME Keyring, KWallet…) through
 // libsecret. Items are keyed by the service and the key (attributes "service" and
@@ -25,6 +28,12 @@
 // so the prompt does not come back at every sign-in, and values live in memory.
 // So is a write that fails for another reason (no keyring to write into, whose
 // making the user turned down): the next write would only raise it again.
+//
+// A service with no default collection (a new user's desktop) has no keyring to
+// write into: a write would raise the desktop's prompts for a new keyring. The
+// store looks for one before each write (the service's alias "default", which
+// shows no prompt), and while there is none it holds the values in memory until
+// answerKeyring() says whether to make one (SecretStore.h).
 class KeychainSecretStore : public SecretStore
 {
 public:
@@ -38,9 +47,13 @@ public:
     void set(const QString &key, const std::optional<QString> &value) override;
     Read read(const QString &key) override;
     bool declined() const override;
+    bool awaitsKeyring() const override;
+    void answerKeyring(bool make) override;
+    void onAwaitingKeyring(std::function<void()> heard) override;
 
     QString service() const { return service_; }
-    // How many times the keyring itself was asked (reads, writes, deletes).
+    // How many times the keyring itself was asked (reads, writes, deletes; not the
+    // look for a default collection).
     int keyringCalls() const;
     // For tests: the time a keyring call may take.
     void setCallLimit(std::chrono::milliseconds limit);
@@ -51,6 +64,8 @@ private:
     Outcome clear(const QString &key);
     // Whether the keyring holds an item of the key, locked or not (no prompt).
     bool lockedItem(const QString &key);
+    // Writes the value and notes what became of it.
+    void write(const QString &key, const std::optional<QString> &value);
 
     const QString service_;
     mutable QMutex lock;
@@ -58,6 +73,10 @@ private:
     QSet<QString> loaded;
     bool unreachable = false; // no Secret Service: memory only from then on
     bool refused = false;     // the prompt was dismissed or left unanswered
+    std::optional<bool> makeKeyring; // the answer: make a keyring when there is none
+    bool waiting = false;            // a write was held for the answer
+    QStringList held;                // the keys of the values held, in their order
+    std::function<void()> awaiting;
     int calls = 0;
     std::chrono::milliseconds callLimit = CALL_LIMIT;
 };

@@ -29,6 +29,9 @@ struct BackgroundSecretStore::State
     QSet<QString> known;   // keys whose value memory holds (absent ones included)
     QSet<QString> reading; // keys with a read queued or running
     bool turnedDown = false;
+    bool awaiting = false; // the slow store holds a write for the keyring's answer
+    bool answered = false; // a write it held before the answer reached it awaits nothing
+    std::function<void()> heard;
     bool preloaded = false;
     bool gaveUp = false; // a wait for the first reads ran out
     std::vector<Continuation<void>> waiters;
@@ -109,6 +112,29 @@ struct BackgroundSecretStore::State
         turnedDown = turnedDown || refused;
     }
 
+    // On the worker, from inside the slow store's write.
+    void awaitingKeyring()
+    {
+        std::function<void()> tell;
+        {
+            std::lock_guard lock(mutex);
+            if (answered)
+                return;
+            awaiting = true;
+            tell = heard;
+        }
+        if (tell)
+            tell();
+    }
+
+    void answerNow(bool make)
+    {
+        slow->answerKeyring(make);
+        const bool refused = slow->declined();
+        std::lock_guard lock(mutex);
+        turnedDown = turnedDown || refused;
+    }
+
     void preloadEnded()
     {
         std::vector<Continuation<void>> woken;
@@ -131,6 +157,11 @@ BackgroundSecretStore::BackgroundSecretStore(std::shared_ptr<SecretStore> slow, 
             state->queueRead(key);
         state->queue([s = state.get()] { s->preloadEnded(); });
     }
+    // Its worker calls it, which may outlive the store, as the state does.
+    state->slow->onAwaitingKeyring([s = std::weak_ptr<State>(state)] {
+        if (const std::shared_ptr<State> alive = s.lock())
+            alive->awaitingKeyring();
+    });
     // The worker holds the state, so that it may outlive the store (see the destructor).
     std::thread([s = state] { s->run(); }).detach();
 }
@@ -183,6 +214,29 @@ bool BackgroundSecretStore::declined() const
 {
     std::lock_guard lock(state->mutex);
     return state->turnedDown;
+}
+
+bool BackgroundSecretStore::awaitsKeyring() const
+{
+    std::lock_guard lock(state->mutex);
+    return state->awaiting;
+}
+
+void BackgroundSecretStore::answerKeyring(bool make)
+{
+    std::lock_guard lock(state->mutex);
+    state->awaiting = false;
+    state->answered = true;
+    if (state->turnedDown)
+        return;
+    State *s = state.get();
+    state->queue([s, make] { s->answerNow(make); });
+}
+
+void BackgroundSecretStore::onAwaitingKeyring(std::function<void()> heard)
+{
+    std::lock_guard lock(state->mutex);
+    state->heard = std::move(heard);
 }
 
 bool BackgroundSecretStore::idle() const

@@ -33,6 +33,10 @@
 //   this run does not undo the set.
 // - Once the slow store reports that the user turned its prompt down (declined()),
 //   nothing more is asked of it in this run: the values live in memory only.
+// - Whether the slow store awaits the answer about a keyring to make
+//   (awaitsKeyring(), SecretStore.h) is answered from memory; the answer goes to
+//   it on the worker, in order with the writes, since the writes it lets go may
+//   raise the desktop's prompt.
 //
 // Any thread may call it. The destructor lets the worker finish what is queued,
 // for at most CLOSE_LIMIT, then leaves it behind (a call held by a prompt cannot
@@ -52,6 +56,9 @@ public:
     void set(const QString &key, const std::optional<QString> &value) override;
     Read read(const QString &key) override;
     bool declined() const override;
+    bool awaitsKeyring() const override;
+    void answerKeyring(bool make) override;
+    void onAwaitingKeyring(std::function<void()> heard) override;
     Task<void> loaded(std::chrono::milliseconds limit) override;
 
     // Whether the slow store has nothing queued or in progress (for tests).

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // The few short secrets kept on this device (session and device-trust cookies,
@@ -36,6 +37,22 @@ public:
     // Whether the user turned the keyring's request down in this run (dismissed
     // its unlock prompt): nothing more is asked of it until the next launch.
     virtual bool declined() const { return false; }
+
+    // A desktop whose keyring service has no keyring to write into (no default
+    // collection, as on a new user's session) would ask for a new keyring's
+    // password at the first write. Until the user answered whether to make one,
+    // the values written are held in memory and the desktop is not asked:
+    // awaitsKeyring() tells that a write is held so, and answerKeyring() gives
+    // the answer. With one to be made, the held values are written (the desktop
+    // then asks for the new keyring's password); without, the values live in
+    // memory only and no write asks the desktop to make a keyring (a keyring made
+    // meanwhile by other means is written to). A store with a keyring, or with
+    // none to make, awaits nothing.
+    virtual bool awaitsKeyring() const { return false; }
+    virtual void answerKeyring(bool /*make*/) {}
+    // Runs, on any thread, when a held write first makes the store await the
+    // answer; a store that awaits nothing never runs it.
+    virtual void onAwaitingKeyring(std::function<void()> /*heard*/) {}
 
     // Waits, without blocking the thread, until the items a store reads at start
     // are in memory, or for at most `limit`; ends at once when there is nothing to

@@ -11,6 +11,7 @@ namespace {
 
 const QString SERVER = QStringLiteral("server");
 const QString INSTALLED = QStringLiteral("installed");
+const QString MAKE_KEYRING = QStringLiteral("make_keyring");
 
 // Pieces of a joined list that hold something besides white space, unchanged.
 QStringList nonBlankPieces(const QString &text, QChar separator)
@@ -53,6 +54,22 @@ SessionStore::SessionStore(QString defaultServer, std::shared_ptr<SecretStore> s
             secrets_->set(item, std::nullopt);
         prefs_->setFlag(INSTALLED, true);
     }
+    // Before any sign-in writes: a desktop without a keyring is asked once.
+    if (const auto make = makeKeyring())
+        secrets_->answerKeyring(*make);
+}
+
+std::optional<bool> SessionStore::makeKeyring() const
+{
+    if (!prefs_->contains(MAKE_KEYRING))
+        return std::nullopt;
+    return prefs_->flag(MAKE_KEYRING);
+}
+
+void SessionStore::setMakeKeyring(bool make)
+{
+    prefs_->setFlag(MAKE_KEYRING, make);
+    secrets_->answerKeyring(make);
 }
 
 QString SessionStore::serverUrl() const

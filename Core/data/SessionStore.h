@@ -55,6 +55,12 @@ public:
     std::optional<QString> inviteToken() const;
     void setInviteToken(const std::optional<QString> &value);
 
+    // Whether to make a keyring on a desktop that has none (SecretStore.h): the
+    // user's answer, kept across starts and handed to the secret store as this
+    // store is made; nothing before the user answered.
+    std::optional<bool> makeKeyring() const;
+    void setMakeKeyring(bool make);
+
     bool rememberDevice() const;
     bool notifications() const;
     bool measureOff() const;

@@ -45,7 +45,10 @@ MCpaChip::MCpaChip(const QString &title, bool on, Look look, std::function<void(
 {
     setText(title);
     setAccessibleName(title);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space picks it; a reader hears the chosen one checked.
+    setFocusPolicy(Qt::TabFocus);
+    setCheckable(true);
+    setChecked(on);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     PointingHand::apply(this);
     if (action)

@@ -1,11 +1,14 @@
 #include "Desktop/App/MAsks.h"
 
 #include "Core/UserDefaults.h"
+#include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/auth/KeyringModel.h"
 #include "Core/ui/auth/StepUpAsks.h"
 #include "Desktop/App/MAsksBusiness.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MConfirm.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
@@ -25,7 +28,16 @@ constexpr int CODE_LENGTH = 6;
 const QString CODE_CAPTION = QStringLiteral("הקוד מהדוא״ל");
 } // namespace
 
-MAsks::MAsks(AppModel &model, QWidget *parent) : QWidget(parent), app(model), steps(new StepUpAsks(model))
+const QString MAsks::KEYRING_QUESTION = QStringLiteral("ליצור צרור מפתחות במחשב הזה?");
+const QString MAsks::KEYRING_MEANING = QStringLiteral(
+    "במחשב הזה אין עדיין צרור מפתחות, שבו Pelvo שומרת את הכניסה בין הפעלה להפעלה. עם צרור מפתחות נשארים "
+    "מחוברים גם אחרי שסוגרים את Pelvo, ושולחן העבודה יבקש עכשיו סיסמה לצרור החדש. בלי צרור מפתחות Pelvo "
+    "שומרת את הכניסה רק בזיכרון, ונכנסים מחדש בכל הפעלה. השאלה לא תחזור.");
+const QString MAsks::KEYRING_MAKE = QStringLiteral("ליצור צרור מפתחות");
+const QString MAsks::KEYRING_NONE = QStringLiteral("בלי צרור מפתחות");
+
+MAsks::MAsks(AppModel &model, QWidget *parent)
+    : QWidget(parent), app(model), steps(new StepUpAsks(model)), keyring(new KeyringModel(model, this))
 {
     init();
 }
@@ -51,8 +63,26 @@ void MAsks::init()
     connect(&app, &AppModel::businessAskChanged, this, &MAsks::refresh);
     connect(&app, &AppModel::businessChanged, this, &MAsks::checkOffer);
     connect(&app, &AppModel::meChanged, this, &MAsks::checkOffer);
+    connect(keyring, &KeyringModel::changed, this, &MAsks::askKeyring);
     checkOffer();
     refresh();
+    askKeyring();
+}
+
+// A question box of its own beside the sheets: it asks about this computer,
+// whatever the window shows. Closing it answers no, as its second button does.
+void MAsks::askKeyring()
+{
+    if (!keyring->asking() || keyringOpen)
+        return;
+    keyringOpen = true;
+    MConfirm::show(this,
+                   MConfirm::Question{I18n::t(KEYRING_QUESTION), I18n::t(KEYRING_MEANING), I18n::t(KEYRING_MAKE),
+                                      I18n::t(KEYRING_NONE)},
+                   [this](bool make) {
+                       keyringOpen = false;
+                       keyring->answer(make);
+                   });
 }
 
 // ---- Which sheet ----

@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppModel;
+class KeyringModel;
 class MBtn;
 class MField;
 class MText;
@@ -25,6 +26,10 @@ class StepUpAsks;
 // the step succeeded on the server, no when the user closes the sheet. Apart
 // from any action it offers the business details form once per business on this
 // computer while the business's details are pending.
+//
+// Apart from them it asks, once on this computer, whether to make a keyring when
+// the desktop has none to keep the sign-in in (KeyringModel), saying what either
+// answer means.
 //
 // The layer covers its parent and lets clicks through while no sheet shows.
 // The typed password is wiped whenever the password sheet goes away, whatever
@@ -62,6 +67,13 @@ public:
     // The user-defaults key that marks the offer made for a business.
     static QString askedKey(const QString &businessId);
 
+    // The keyring question's words (Hebrew, as the translation takes them): the
+    // question, what its answers mean, and its two answers.
+    static const QString KEYRING_QUESTION;
+    static const QString KEYRING_MEANING;
+    static const QString KEYRING_MAKE;
+    static const QString KEYRING_NONE;
+
 protected:
 
 private:
@@ -77,6 +89,7 @@ private:
     void setState(MCodeState next);
     void setError(std::optional<QString> message);
     void checkOffer();
+    void askKeyring();
     // The answer to the check of `sent`.
     void checked(const QString &sent, bool ok, const std::optional<QString> &refused);
     QWidget *reasonText(const QString &reason);
@@ -84,6 +97,8 @@ private:
 
     AppModel &app;
     ModelPtr<StepUpAsks> steps; // the code's e-mail, the checks and the password steps
+    KeyringModel *keyring;
+    bool keyringOpen = false; // its question is on the screen
     Showing shown = Showing::none;
     std::shared_ptr<StepAsk> shownAsk; // the ask the sheet belongs to
     QPointer<MSheet> sheetView;

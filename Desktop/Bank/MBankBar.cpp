@@ -81,7 +81,7 @@ public:
     BankFilterBtn(QString title, QString value, bool narrows)
         : title(std::move(title)), value(std::move(value)), narrows(narrows)
     {
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus); // Tab reaches it and Space opens what it opens
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         PointingHand::apply(this);
         setAccessibleName(text());
@@ -128,12 +128,15 @@ private:
 };
 
 // One period row of the popover: the round choice, the title, the hover tint.
+// Tab goes from row to row and Space picks one; a reader hears which is chosen.
 class BankPeriodRow : public QAbstractButton
 {
 public:
     BankPeriodRow(QString title, bool on) : title(std::move(title)), on(on)
     {
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
+        setCheckable(true);
+        setChecked(on);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         PointingHand::apply(this);
         setAccessibleName(I18n::t(this->title));
@@ -406,9 +409,12 @@ QWidget *MBank::openRange()
     const int pad = int(st.popPad);
     col->setContentsMargins(pad, pad, pad, pad);
     col->setSpacing(st.popRowGap);
+    QWidget *chosen = nullptr;
     for (const BankOption &o : CASH_DATES()) {
         auto *r = new BankPeriodRow(o.label, f.date == o.key);
         r->setObjectName(o.key);
+        if (r->chosen())
+            chosen = r;
         const QString key = o.key;
         connect(r, &QAbstractButton::clicked, this, [this, key] { pickPeriod(key); });
         col->addWidget(r);
@@ -442,6 +448,9 @@ QWidget *MBank::openRange()
                                               : anchor->rect().bottomLeft());
     pop->move(at + QPoint(0, 4));
     pop->show();
+    // The keys work in the popover from its chosen period on, as a menu's do.
+    if (chosen)
+        chosen->setFocus(Qt::PopupFocusReason);
     return pop;
 }
 

@@ -78,7 +78,7 @@ class BankImportBtn : public QAbstractButton
 public:
     BankImportBtn(QString title, QString accessible) : title(std::move(title))
     {
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus); // Tab reaches it and Space presses it, as every control
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(int(panelStyle().importH));
         setAccessibleName(I18n::t(accessible));

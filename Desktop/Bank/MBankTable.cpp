@@ -5,6 +5,7 @@
 #include "Core/data/Money.h"
 #include "Core/ui/bank/BankModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Desk/DeskTableAccess.h"
 #include "Desktop/Desk/MDeskChip.h"
 #include "Desktop/Style/Palette.h"
@@ -13,11 +14,8 @@
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
-#include <QContextMenuEvent>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLayout>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -120,7 +118,8 @@ QString MBankTable::Line::id() const
 MBankTable::MBankTable(QWidget *parent) : QAbstractScrollArea(parent), head(new BankTableHeader(this))
 {
     setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    MTabOrder::setStop(this); // Tab reaches it as a click does
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setViewportMargins(0, tableStyle().headH, 0, 0);
     viewport()->setMouseTracking(true);
@@ -233,6 +232,7 @@ void MBankTable::setWide(bool wide)
         return;
     isWide = wide;
     cols = columnsFor(isWide, allBiz);
+    curCol = std::clamp(curCol, 0, std::max(0, int(cols.size()) - 1));
     DeskTableAccess::announceRows(this);
     relayout();
 }
@@ -261,6 +261,7 @@ void MBankTable::setAllBiz(bool value)
         return;
     allBiz = value;
     cols = columnsFor(isWide, allBiz);
+    curCol = std::clamp(curCol, 0, std::max(0, int(cols.size()) - 1));
     DeskTableAccess::announceRows(this);
     relayout();
 }
@@ -619,6 +620,11 @@ void MBankTable::focusInEvent(QFocusEvent *event)
     hasFocusNow = true;
     viewport()->update();
     QAbstractScrollArea::focusInEvent(event);
+    // The keyboard's cell is told after the table's own focus, which Qt tells
+    // once this event is handled: a reader ends on the cell.
+    QMetaObject::invokeMethod(
+        this, [this] { DeskTableAccess::announceFocus(this, accessCurrentRow(), curCol, int(cols.size())); },
+        Qt::QueuedConnection);
 }
 
 void MBankTable::focusOutEvent(QFocusEvent *event)
@@ -626,72 +632,6 @@ void MBankTable::focusOutEvent(QFocusEvent *event)
     hasFocusNow = false;
     viewport()->update();
     QAbstractScrollArea::focusOutEvent(event);
-}
-
-void MBankTable::keyPressEvent(QKeyEvent *event)
-{
-    if (!isActive || txs.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    const int key = event->key();
-    const bool ours = key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Return || key == Qt::Key_Enter
-                      || key == Qt::Key_Space || key == Qt::Key_Escape;
-    if (!ours) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (event->isAutoRepeat())
-        return;
-    const int i = selected ? posOf(*selected) : -1;
-    const int last = int(txs.size()) - 1;
-    switch (key) {
-    case Qt::Key_Down:
-        select(txs.at(i < 0 ? 0 : std::min(i + 1, last)).id);
-        break;
-    case Qt::Key_Up:
-        select(txs.at(i < 0 ? last : std::max(i - 1, 0)).id);
-        break;
-    case Qt::Key_Escape:
-        select(std::nullopt);
-        break;
-    default: // Return, Enter, Space
-        if (i >= 0 && actions.open)
-            actions.open(txs.at(i));
-        break;
-    }
-}
-
-QMenu *MBankTable::contextItems(int pos)
-{
-    if (pos < 0 || pos >= txs.size())
-        return nullptr;
-    const BankTx t = txs.at(pos);
-    auto *menu = new QMenu(this);
-    menu->addAction(I18n::t(QStringLiteral("פתיחת התנועה")), this, [this, t] {
-        if (actions.open)
-            actions.open(t);
-    });
-    if (t.document) {
-        const QString doc = t.document->id;
-        menu->addAction(I18n::t(QStringLiteral("פתיחת המסמך")), this, [this, doc] {
-            if (actions.openDoc)
-                actions.openDoc(doc);
-        });
-    }
-    return menu;
-}
-
-void MBankTable::contextMenuEvent(QContextMenuEvent *event)
-{
-    const QPoint at = viewport()->mapFrom(this, event->pos());
-    const int li = lineAt(at.y());
-    if (li < 0 || lines.at(li).pos < 0)
-        return;
-    QMenu *menu = contextItems(lines.at(li).pos);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
 }
 
 void MBankTable::scrollToRow(int pos)
@@ -918,70 +858,4 @@ void MBankTable::paintLine(QPainter &p, int li, const QRect &r)
             }
         }
     }
-}
-
-QString MBankTable::accessColumnTitle(int column) const
-{
-    return column >= 0 && column < cols.size() ? I18n::t(cols.at(column).title) : QString();
-}
-
-QString MBankTable::accessCellText(int row, int column) const
-{
-    return column >= 0 && column < cols.size() ? cellText(row, cols.at(column).id) : QString();
-}
-
-QRect MBankTable::accessCellRect(int row, int column) const
-{
-    const int line = lineOfPos(row);
-    if (line < 0 || column < 0 || column >= cols.size())
-        return {};
-    return cellRect(line, cols.at(column).id).toRect();
-}
-
-QRect MBankTable::accessHeaderRect(int column) const
-{
-    // As the header draws its titles: the flexible column takes the header's width
-    // left over.
-    const qreal full = head->width();
-    qreal fixed = 0;
-    for (const Col &c : cols)
-        fixed += c.width;
-    qreal x = 0;
-    for (int i = 0; i < cols.size(); ++i) {
-        const qreal w = cols.at(i).width > 0 ? cols.at(i).width : std::max<qreal>(0, full - fixed);
-        if (i == column)
-            return Kit::mirrored(QRectF(x, 0, w, head->height()), full, rtl()).toRect();
-        x += w;
-    }
-    return {};
-}
-
-int MBankTable::accessRowAt(int y) const
-{
-    const int line = lineAt(y);
-    return line < 0 ? -1 : lines.at(line).pos;
-}
-
-QList<int> MBankTable::accessSelectedRows() const
-{
-    const int pos = selected ? posOf(*selected) : -1;
-    return pos >= 0 ? QList<int>{pos} : QList<int>();
-}
-
-bool MBankTable::accessRowSelected(int row) const
-{
-    return selected && row >= 0 && row < txs.size() && txs.at(row).id == *selected;
-}
-
-void MBankTable::accessSelectRow(int row, bool on)
-{
-    if (on)
-        select(txs.at(row).id);
-    else if (accessRowSelected(row))
-        select(std::nullopt);
-}
-
-int MBankTable::accessCurrentRow() const
-{
-    return selected ? posOf(*selected) : -1;
 }

@@ -30,9 +30,12 @@ QT_END_NAMESPACE
 //     connect(t, &MBankTable::selChanged, page, &MBank::setSel);
 //
 // A click selects and gives the table the keyboard, a double click opens; the
-// links, the unlink mark and the classification chip take their own clicks.
-// Keys (while active and with rows): Down/Up move, Return and Space open,
-// Escape clears. A secondary click offers "פתיחת התנועה" and "פתיחת המסמך".
+// links, the unlink mark and the classification chip take their own clicks. Tab
+// reaches the table too. Keys (while active and with rows): Down/Up move from row
+// to row, Left and Right from cell to cell along it (mirrored right to left);
+// Return and Space press the cell's own link or chip, or else open the row;
+// Escape clears. A secondary click, the menu key or Shift+F10 offer "פתיחת
+// התנועה" and "פתיחת המסמך".
 // Only the lines in view are painted, so 10,000 rows cost one screen of work.
 //
 // Assistive technology sees a table of the transactions in display order (the day
@@ -152,6 +155,10 @@ private:
     Part partAt(const QPoint &pt, int *pos) const;
     void click(int pos, int count);
     void runPart(Part part, int pos);
+    // What Return and Space press in a cell: its link or its chip, else nothing.
+    Part cellPart(int pos, int column) const;
+    void stepColumn(int step);
+    void popMenu(int pos, const QPoint &global);
     void select(const std::optional<QString> &id);
     QString docText(const BankTx &tx) const;
     void paintLine(QPainter &p, int line, const QRect &r);
@@ -171,6 +178,9 @@ private:
     bool accessRowSelected(int row) const override;
     void accessSelectRow(int row, bool on) override;
     int accessCurrentRow() const override;
+    int accessCurrentColumn() const override { return curCol; }
+    bool accessCellActs(int row, int column) const override { return cellPart(row, column) != Part::none; }
+    void accessPressCell(int row, int column) override;
 
     QList<BankTx> txs;
     bool isWide = true;
@@ -184,6 +194,7 @@ private:
     bool isActive = true;
     bool hasFocusNow = false;
     QList<Col> cols;
+    int curCol = 0; // the keyboard's cell in the selected row
     std::vector<Geom> geom;
     QList<Line> lines;
     std::vector<int> tops;

@@ -42,11 +42,13 @@ bool editableText(QWidget *w)
     return false;
 }
 
-// A button, link, switch, segment, radio row, side-navigation row or tab that
-// Tab reaches.
+constexpr const char *STOP = "pelvoTabStop";
+
+// A button, link, switch, segment, radio row, side-navigation row, tab or table
+// (setStop) that Tab reaches.
 bool control(const QWidget *w)
 {
-    return qobject_cast<const QAbstractButton *>(w) && (w->focusPolicy() & Qt::TabFocus);
+    return (qobject_cast<const QAbstractButton *>(w) || w->property(STOP).toBool()) && (w->focusPolicy() & Qt::TabFocus);
 }
 
 bool faded(QWidget *w)
@@ -325,6 +327,11 @@ void setRegion(QWidget *region, int rank)
 void setGroup(QWidget *group)
 {
     group->setProperty(GROUP, true);
+}
+
+void setStop(QWidget *widget)
+{
+    widget->setProperty(STOP, true);
 }
 
 bool move(QWidget *from, bool back)

@@ -8,7 +8,7 @@
 class QWidget;
 
 // Tab and Shift-Tab between the editable text fields and the controls (buttons,
-// links, switches, segments, radio rows, side-navigation rows, tabs) of the
+// links, switches, segments, radio rows, side-navigation rows, tabs, tables) of the
 // program's windows, one region of the window after the other (see setRegion),
 // each in reading order: row by row from the top, each row right to left in Hebrew and
 // Arabic and left to right otherwise, wrapping at the ends. The order is worked
@@ -45,6 +45,9 @@ bool move(QWidget *from, bool back);
 // goes through every field of a region before the next, regions by rank
 // (lowest first), then the fields outside any region in reading order.
 void setRegion(QWidget *region, int rank);
+// Makes a widget that is neither a text field nor a button a control that Tab
+// stops at (a table drawn by hand), while its focus policy takes Tab.
+void setStop(QWidget *widget);
 // Marks a group of a page (a card): its fields go one after the other, in their
 // own reading order, at the group's place in the page's, so that two cards side
 // by side are read card by card rather than row by row across both.

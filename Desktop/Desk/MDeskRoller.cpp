@@ -1,5 +1,6 @@
 #include "Desktop/Desk/MDeskRoller.h"
 
+#include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
@@ -25,9 +26,10 @@ const RollerStyle ROLLER;
 class Arrow : public QAbstractButton
 {
 public:
-    Arrow(Kit::Symbol symbol, QWidget *parent) : QAbstractButton(parent), sym(symbol)
+    Arrow(Kit::Symbol symbol, const QString &name, QWidget *parent) : QAbstractButton(parent), sym(symbol)
     {
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(I18n::t(name));
         setFixedSize(ROLLER.arrowW, ROLLER.arrowH);
     }
 
@@ -45,10 +47,10 @@ private:
 };
 } // namespace
 
-MDeskRoller::MDeskRoller(const QString &label, bool canNext, std::function<void()> prev,
-                         std::function<void()> next, QWidget *parent)
-    : QWidget(parent), forwardOk(canNext), back(new Arrow(Kit::Symbol::ChevronBack, this)),
-      caption(new MText(label, this)), forward(new Arrow(Kit::Symbol::ChevronForward, this))
+MDeskRoller::MDeskRoller(const QString &label, bool canNext, const QString &backName, const QString &forwardName,
+                         std::function<void()> prev, std::function<void()> next, QWidget *parent)
+    : QWidget(parent), forwardOk(canNext), back(new Arrow(Kit::Symbol::ChevronBack, backName, this)),
+      caption(new MText(label, this)), forward(new Arrow(Kit::Symbol::ChevronForward, forwardName, this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);

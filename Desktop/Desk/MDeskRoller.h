@@ -12,17 +12,21 @@ QT_END_NAMESPACE
 class MText;
 
 // A label between a back arrow and a forward arrow, for stepping through periods
-// (the page decides what a step is): 24 high on the control fill (radius 6), the
+// (the page decides what a step is, and names the two steps, as Hebrew sources
+// that a reader hears translated): 24 high on the control fill (radius 6), the
 // label at least 96 wide so the arrows stay put between short labels. The back
 // arrow always works; the forward arrow only while canNext, drawn at 35 %
-// otherwise.
+// otherwise. Tab reaches each arrow and Space steps.
+//
+//     new MDeskRoller(monthLabel(shown), canNext, QStringLiteral("החודש הקודם"),
+//                     QStringLiteral("החודש הבא"), [this] { … }, [this] { … });
 class MDeskRoller : public QWidget
 {
     Q_OBJECT
 
 public:
-    MDeskRoller(const QString &label, bool canNext, std::function<void()> prev, std::function<void()> next,
-                QWidget *parent = nullptr);
+    MDeskRoller(const QString &label, bool canNext, const QString &backName, const QString &forwardName,
+                std::function<void()> prev, std::function<void()> next, QWidget *parent = nullptr);
 
     void setLabel(const QString &label);
     void setCanNext(bool canNext);

@@ -2,6 +2,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Desk/DeskRowMenu.h"
 #include "Desktop/Desk/DeskTableAccess.h"
 #include "Desktop/Desk/DeskTableStyle.h"
@@ -32,6 +33,7 @@ MDeskTable::MDeskTable(const QString &name, QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
+    MTabOrder::setStop(this); // Tab reaches it as a click does
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -43,7 +43,8 @@ class MDeskTableHeader;
 // the widths are kept under "desk.cols." + name in the user-defaults store, read
 // each time the table comes on screen and written at the end of each drag.
 //
-// Clicks and keys (while active() and with rows): click selects, Ctrl-click
+// Tab reaches the table as a click does. Clicks and keys (while active() and with
+// rows): click selects, Ctrl-click
 // toggles, Shift-click selects a range from the anchor, a double click (Alt: in a
 // new tab) opens; Down and Up move (Shift grows the selection), Left and Right
 // move the keyboard's cell along the row (the next column lies to the left in a

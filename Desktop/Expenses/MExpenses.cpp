@@ -633,7 +633,8 @@ void MExpenses::redrawBar()
         period->addWidget(new YearChip(I18n::t(expStateLabel(year->state)), [this] { setYearView(std::nullopt); }));
     } else {
         period->addWidget(new MDeskRoller(
-            monthLabel(shownMonth), expCanNext(shownMonth, today),
+            monthLabel(shownMonth), expCanNext(shownMonth, today), QStringLiteral("החודש הקודם"),
+            QStringLiteral("החודש הבא"),
             [this] {
                 const LocalDate d = LocalDate(shownMonth.year(), shownMonth.monthValue(), 1).plusMonths(-1);
                 setMonth(YearMonth(d.year(), d.monthValue()));

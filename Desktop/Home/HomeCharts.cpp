@@ -6,6 +6,7 @@
 #include "Core/ui/home/HomeRules.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/PointingHand.h"
 #include "Desktop/Home/HomeStyle.h"
 #include "Desktop/Style/Palette.h"
 
@@ -31,12 +32,12 @@ MTile::MTile(const QString &label, const std::optional<QString> &meta, const QSt
     : MHandButton(parent)
 {
     Q_UNUSED(metaBelow);
+    // A tile without an action keeps the arrow, and Tab still reaches it, as every
+    // figure of the row: a reader hears its label and amount.
     const bool clickable = bool(action);
     setAction(std::move(action));
-    if (!clickable) {
-        setCursor(Qt::ArrowCursor);
-        setFocusPolicy(Qt::NoFocus);
-    }
+    if (!clickable)
+        PointingHand::apply(this, false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMinimumWidth(LOBBY().tileMinWidth);
     setContent(label, meta, value);

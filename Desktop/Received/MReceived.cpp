@@ -12,6 +12,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
+#include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MLoading.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MRowLine.h"
@@ -67,15 +68,20 @@ protected:
 };
 
 // One paper's row: hover, a long press, a click; its background follows the pick.
-class ReceivedRow : public QWidget
+// Tab reaches it and Return or Space does what a click does; a reader hears the
+// words it shows.
+class ReceivedRow : public MHandButton
 {
 public:
-    ReceivedRow(bool picked, bool dim, QWidget *parent = nullptr) : QWidget(parent), isPicked(picked)
+    ReceivedRow(bool picked, bool dim, QWidget *parent = nullptr) : MHandButton(parent), isPicked(picked)
     {
         const MReceivedStyle &st = M_RECEIVED();
         setFixedHeight(st.rowHeight);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
+        // The mouse's click is the release below, after no long press; the keys' is this.
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (onClick)
+                onClick();
+        });
         press.setSingleShot(true);
         press.setInterval(st.longPressMs);
         QObject::connect(&press, &QTimer::timeout, this, [this] {

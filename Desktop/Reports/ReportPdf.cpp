@@ -6,9 +6,12 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
@@ -127,12 +130,74 @@ Placed place(const QString &text, const QFont &font, const QColor &color, qreal 
     return out;
 }
 
+// Whether the glyph run of one character shows the glyph of its mirror image: a
+// bracket in a right-to-left run, "(" drawn as ")" so that it opens towards the
+// text it holds.
+bool mirroredGlyph(const QGlyphRun &run, QChar ch)
+{
+    const QList<quint32> shown = run.glyphIndexes();
+    if (shown.size() != 1)
+        return false;
+    const QRawFont font = run.rawFont();
+    const QList<quint32> own = font.glyphIndexesForString(QString(ch));
+    const QList<quint32> mirror = font.glyphIndexesForString(QString(ch.mirroredChar()));
+    return own.size() == 1 && mirror.size() == 1 && shown.first() == mirror.first() && own.first() != mirror.first();
+}
+
+// Draws one line of a laid text, `origin` being the layout's. A PDF maps each
+// glyph back to one character, the same wherever it is drawn: a mirrored bracket
+// would read back as the other bracket, and a reader taking the text off the page
+// (pdftotext, a viewer's copy) would get ")בש״ח(" where the page shows "(בש״ח)".
+// Such a bracket is drawn as its glyph's outline, which no reader takes for text,
+// under the bracket's own glyph in no ink, which the reader takes in its place.
+// The rest of the line is drawn as the line draws itself.
+void drawLine(QPainter &p, const QTextLine &line, const QString &text, QPointF origin)
+{
+    const int start = line.textStart();
+    const int end = start + line.textLength();
+    int from = start; // the first character not drawn yet
+    bool split = false;
+    const auto drawUpTo = [&](int to) {
+        if (to > from)
+            for (const QGlyphRun &run : line.glyphRuns(from, to - from))
+                p.drawGlyphRun(origin, run);
+    };
+    for (int i = start; i < end; ++i) {
+        const QChar ch = text.at(i);
+        if (ch.mirroredChar() == ch)
+            continue;
+        const QList<QGlyphRun> runs = line.glyphRuns(i, 1);
+        if (runs.size() != 1 || !runs.first().isRightToLeft() || !mirroredGlyph(runs.first(), ch))
+            continue;
+        drawUpTo(i);
+        from = i + 1;
+        split = true;
+        const QGlyphRun &run = runs.first();
+        const QPointF at = origin + run.positions().first();
+        QPainterPath outline = run.rawFont().pathForGlyph(run.glyphIndexes().first());
+        outline.translate(at);
+        p.fillPath(outline, p.pen().color());
+        QGlyphRun own = run;
+        own.setGlyphIndexes(run.rawFont().glyphIndexesForString(QString(ch)));
+        const QPen ink = p.pen();
+        p.setPen(Qt::transparent);
+        p.drawGlyphRun(origin, own);
+        p.setPen(ink);
+    }
+    if (!split)
+        line.draw(&p, origin); // no mirrored bracket: the line as it is
+    else
+        drawUpTo(end);
+}
+
 void drawPlaced(QPainter &p, const Placed &placed, qreal x, qreal y)
 {
     if (!placed.lines)
         return;
     p.setPen(placed.laid.color);
-    placed.lines->draw(&p, QPointF(x, y));
+    const QString text = placed.lines->text();
+    for (int i = 0; i < placed.lines->lineCount(); ++i)
+        drawLine(p, placed.lines->lineAt(i), text, QPointF(x, y));
 }
 
 // The room a page has for blocks, between its margins.
@@ -278,7 +343,8 @@ public:
                 const Placed &placed = *pieces[i].placed;
                 for (; next[i] < lineCount(i) && lineTop(i, next[i]) < cut; ++next[i]) {
                     p.setPen(placed.laid.color);
-                    placed.lines->lineAt(next[i]).draw(&p, QPointF(pieces[i].x, y - done + pieces[i].top));
+                    drawLine(p, placed.lines->lineAt(next[i]), placed.lines->text(),
+                             QPointF(pieces[i].x, y - done + pieces[i].top));
                 }
             }
             y += cut - done;

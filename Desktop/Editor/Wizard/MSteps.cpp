@@ -36,10 +36,13 @@ public:
     StepButton(int index, int at, QWidget *parent) : MHandButton(parent), index(index), at(at)
     {
         // The current step takes focus too, though a click on it does nothing: Tab
-        // reaches it, and a reader hears where the user is in the trail.
+        // reaches it, and a reader hears where the user is in the trail. The steps
+        // ahead cannot be gone to: a reader hears them unavailable, and they show
+        // no pointing hand.
         setFocusPolicy(index <= at ? Qt::TabFocus : Qt::NoFocus);
         if (index >= at)
             setAttribute(Qt::WA_TransparentForMouseEvents);
+        setEnabled(index <= at);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 

@@ -109,13 +109,13 @@ private:
 };
 
 // One client row: the whole rectangle clicks; its cells are painted children.
+// Tab reaches it and Return or Space picks the client, as a click does.
 class ClientRow : public MHandButton
 {
 public:
     ClientRow(const Client &client, const QString &last, QWidget *parent) : MHandButton(parent)
     {
         setFixedHeight(WIZ.rowH);
-        setFocusPolicy(Qt::NoFocus);
         hoverRow(this, 0, WIZ.rowHover);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(WIZ.sidePad, 0, WIZ.sidePad, 0);

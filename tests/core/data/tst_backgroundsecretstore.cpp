@@ -11,7 +11,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -38,15 +40,48 @@ public:
     void set(const QString &key, const std::optional<QString> &value) override
     {
         enter(u"set " + key);
-        std::lock_guard lock(mutex);
-        if (refuse) {
-            refused = true;
-            return;
+        std::function<void()> heard;
+        {
+            std::lock_guard lock(mutex);
+            if (refuse) {
+                refused = true;
+                return;
+            }
+            if (value)
+                items.insert(key, *value);
+            else
+                items.remove(key);
+            if (value && noKeyring && !answered && !awaiting) {
+                awaiting = true;
+                heard = tell;
+            }
         }
-        if (value)
-            items.insert(key, *value);
-        else
-            items.remove(key);
+        if (heard)
+            heard();
+    }
+
+    // No keyring to write into: a value written waits for the answer.
+    void lackKeyring()
+    {
+        std::lock_guard lock(mutex);
+        noKeyring = true;
+    }
+    bool awaitsKeyring() const override
+    {
+        std::lock_guard lock(mutex);
+        return awaiting;
+    }
+    void answerKeyring(bool make) override
+    {
+        enter(make ? QStringLiteral("answer yes") : QStringLiteral("answer no"));
+        std::lock_guard lock(mutex);
+        awaiting = false;
+        answered = true;
+    }
+    void onAwaitingKeyring(std::function<void()> heard) override
+    {
+        std::lock_guard lock(mutex);
+        tell = std::move(heard);
     }
 
     bool declined() const override
@@ -117,6 +152,10 @@ private:
     bool held = false;
     bool refuse = false;
     bool refused = false;
+    bool noKeyring = false;
+    bool awaiting = false;
+    bool answered = false;
+    std::function<void()> tell;
     int waiters = 0;
     int onMain = 0;
     QStringList log;
@@ -141,6 +180,7 @@ private Q_SLOTS:
     void setWinsOverALateRead();
     void otherThreadsWaitForTheirRead();
     void turnedDownPromptIsNotRaisedAgain();
+    void keyringAnswerFollowsTheWrites();
 };
 
 // The fault: a "Set-Cookie" answer wrote the session to the keyring on the main
@@ -294,6 +334,41 @@ void TestBackgroundSecretStore::turnedDownPromptIsNotRaisedAgain()
     QCOMPARE(secrets.get("invite_token"), std::nullopt);
     QVERIFY(settles(secrets));
     QCOMPARE(keyring->calls(), QStringList{"get session"});
+}
+
+// A keyring to make: that the keyring awaits the answer is heard from the worker
+// and told from memory, also while the keyring holds a call; the answer reaches
+// the keyring after the writes before it and before the writes after it.
+void TestBackgroundSecretStore::keyringAnswerFollowsTheWrites()
+{
+    auto keyring = std::make_shared<HeldKeyring>();
+    keyring->lackKeyring();
+    BackgroundSecretStore secrets(keyring, {});
+    std::atomic<int> heard = 0;
+    std::atomic<bool> heardOnMain = false;
+    secrets.onAwaitingKeyring([&] {
+        heardOnMain = heardOnMain || QThread::currentThread() == QCoreApplication::instance()->thread();
+        ++heard;
+    });
+    QVERIFY(!secrets.awaitsKeyring());
+    secrets.set("session", QString("sid=1"));
+    QVERIFY(settles(secrets));
+    QVERIFY(secrets.awaitsKeyring());
+    QCOMPARE(heard.load(), 1);
+    QVERIFY(!heardOnMain);
+
+    keyring->hold();
+    secrets.set("trust_cookie", QString("t_trust=1"));
+    QVERIFY(TestServer::waitUntil([&] { return keyring->waiting(); }));
+    secrets.answerKeyring(true);
+    QVERIFY(!secrets.awaitsKeyring());
+    secrets.set("session", QString("sid=2"));
+    keyring->release();
+    QVERIFY(settles(secrets));
+    QCOMPARE(keyring->calls(), (QStringList{"set session", "set trust_cookie", "answer yes", "set session"}));
+    QVERIFY(!secrets.awaitsKeyring());
+    QCOMPARE(heard.load(), 1);
+    QCOMPARE(keyring->callsOnMainThread(), 0);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestBackgroundSecretStore)

@@ -9,11 +9,73 @@
 #include "tests/TestMain.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 
 using namespace AppTest;
+
+namespace {
+
+// The secret store of a desktop whose keyring service has no keyring once the
+// test says so: a value written then waits in memory for the answer.
+class NoKeyring : public MemorySecretStore
+{
+public:
+    std::optional<bool> answer;
+    bool lacking = false;
+
+    void set(const QString &key, const std::optional<QString> &value) override
+    {
+        MemorySecretStore::set(key, value);
+        std::function<void()> tell;
+        {
+            std::lock_guard lock(mutex);
+            if (value && lacking && !answer && !waiting) {
+                waiting = true;
+                tell = heard;
+            }
+        }
+        if (tell)
+            tell();
+    }
+    bool awaitsKeyring() const override
+    {
+        std::lock_guard lock(mutex);
+        return waiting;
+    }
+    void answerKeyring(bool make) override
+    {
+        std::lock_guard lock(mutex);
+        answer = make;
+        waiting = false;
+    }
+    void onAwaitingKeyring(std::function<void()> tell) override
+    {
+        std::lock_guard lock(mutex);
+        heard = std::move(tell);
+    }
+
+private:
+    mutable std::mutex mutex;
+    bool waiting = false;
+    std::function<void()> heard;
+};
+
+// The question box open over the window, if any.
+QMessageBox *questionOver(QWidget &window)
+{
+    for (QMessageBox *box : window.findChildren<QMessageBox *>())
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
+
+} // namespace
 
 // The global prompts: one sheet for the pending ask, code before password before
 // business details, each answered yes once the step succeeded on the server and
@@ -246,6 +308,64 @@ private Q_SLOTS:
         MAsks again(*s.m, s.window.get());
         QVERIFY(!again.firstAsk());
         QCOMPARE(again.showing(), MAsks::Showing::none);
+    }
+
+    // A desktop without a keyring: the window asks once whether to make one, in
+    // the program's words, saying what either answer means; the answer (a button,
+    // or the box closed, which is its second button's) is remembered on this
+    // computer and handed to the secret store, and neither the next write nor the
+    // next start asks again.
+    void keyringIsAskedOnce_data()
+    {
+        QTest::addColumn<QString>("pressed"); // a button's words, or "" for Escape
+        QTest::addColumn<bool>("make");
+        QTest::newRow("make one") << MAsks::KEYRING_MAKE << true;
+        QTest::newRow("without") << MAsks::KEYRING_NONE << false;
+        QTest::newRow("closed") << QString() << false;
+    }
+    void keyringIsAskedOnce()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(bool, make);
+        Scene s;
+        auto keyring = std::make_shared<NoKeyring>();
+        s.f.secrets = keyring;
+        QVERIFY(s.start());
+        QVERIFY(settle());
+        QVERIFY(!questionOver(*s.window)); // the sign-in was written to a keyring
+
+        keyring->lacking = true;
+        s.f.store->setTrustCookie(QStringLiteral("t_trust=1"));
+        QVERIFY(until([&] { return questionOver(*s.window) != nullptr; }));
+        QPointer<QMessageBox> box = questionOver(*s.window);
+        QCOMPARE(box->text(), I18n::t(MAsks::KEYRING_QUESTION));
+        QCOMPARE(box->informativeText(), I18n::t(MAsks::KEYRING_MEANING));
+        QStringList answers;
+        for (QAbstractButton *b : box->buttons())
+            answers.append(b->text());
+        answers.sort();
+        QStringList words{I18n::t(MAsks::KEYRING_MAKE), I18n::t(MAsks::KEYRING_NONE)};
+        words.sort();
+        QCOMPARE(answers, words);
+        QVERIFY(!keyring->answer);
+
+        if (pressed.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else {
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == I18n::t(pressed))
+                    b->click();
+        }
+        QVERIFY(until([&] { return keyring->answer.has_value(); }));
+        QVERIFY(!box || !box->isVisible());
+        QCOMPARE(keyring->answer, std::optional<bool>(make));
+        QCOMPARE(s.f.store->makeKeyring(), std::optional<bool>(make));
+        QCOMPARE(s.f.prefs->value(QStringLiteral("make_keyring")), std::optional<QJsonValue>(make));
+
+        s.f.store->setCookie(QStringLiteral("sid=s3"));
+        MAsks next(*s.m, s.window.get());
+        QVERIFY(settle());
+        QVERIFY(!questionOver(*s.window));
     }
 
     // A business ask closed from its sheet fails the waiting action.

@@ -1,13 +1,17 @@
 // What assistive technology reads of the bank page's table: the transactions as
 // rows (the day lines left out), the columns with their titles, the cells' texts
-// and places, the page's one pick as the selected row, and the announcements of
-// new picks and new rows.
+// and places, the page's one pick as the selected row, the announcements of new
+// picks and new rows, and the keyboard's way through it, cell by cell.
 
 #include "Desktop/Bank/MBankTable.h"
+#include "Desktop/Desk/DeskTableAccess.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "tests/server/Hang.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -215,7 +219,95 @@ private Q_SLOTS:
         d.table->setWide(false);
         QCOMPARE(count(QAccessible::TableModelChanged, -2), 2);
     }
+
+    void keysGoCellByCell();
 };
+
+namespace {
+
+// The cells the keyboard's focus came to, as "row,column".
+QStringList focusedCells;
+void listenForCells(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::Focus)
+        return;
+    if (QAccessibleInterface *face = event->accessibleInterface(); face && face->isValid())
+        if (QAccessibleTableCellInterface *cell = face->tableCellInterface())
+            focusedCells.append(QStringLiteral("%1,%2").arg(cell->rowIndex()).arg(cell->columnIndex()));
+}
+
+} // namespace
+
+// The keyboard reaches the table by Tab as by a click and works it cell by cell:
+// Down picks a row, Left goes to the next cell (right to left) and Right back,
+// never past the row's ends, each cell told to a reader; Return and Space press
+// the cell's own link or chip, or else open the row; the menu key opens the row
+// menu. In Hebrew: the next column lies to the left.
+void TestBankAccess::keysGoCellByCell()
+{
+    BankDesk d;
+    d.window.setLayoutDirection(Qt::RightToLeft);
+    QList<BankTx> rows = accessRows();
+    rows[0].document = BankTxDoc{QStringLiteral("d-7"), QStringLiteral("invoice"), QStringLiteral("חשבונית מס"),
+                                 QStringLiteral("7"), QString()};
+    d.table->setRows(rows);
+    d.table->setEditable(true);
+    QStringList did;
+    d.table->actions.open = [&did](const BankTx &t) { did.append(u"open " + t.id); };
+    d.table->actions.openDoc = [&did](const QString &id) { did.append(u"doc " + id); };
+    d.table->actions.toggleClass = [&did](const BankTx &t) { did.append(u"class " + t.id); };
+    QVERIFY(d.table->focusPolicy() & Qt::TabFocus);
+    QApplication::setActiveWindow(&d.window);
+    QVERIFY(QTest::qWaitForWindowActive(&d.window));
+    d.table->setFocus(Qt::TabFocusReason);
+    QVERIFY(QTest::qWaitFor([&] { return d.table->hasFocus(); }, Hang::MS));
+    QCoreApplication::processEvents(); // the focus's own announcement goes first
+    const QList<MBankTable::Col> cols = d.table->columns();
+    const auto column = [&](const char *id) {
+        return int(std::find_if(cols.cbegin(), cols.cend(), [&](const MBankTable::Col &c) { return c.id == QLatin1String(id); })
+                   - cols.cbegin());
+    };
+    const int last = int(cols.size()) - 1;
+    QCOMPARE(cols.at(last).id, QStringLiteral("doc"));
+
+    focusedCells.clear();
+    DeskTableAccess::listener() = listenForCells; // no bridge runs here: the test hears in its place
+    QTest::keyClick(d.table, Qt::Key_Down);
+    QTest::keyClick(d.table, Qt::Key_Right); // before the first column: stays
+    for (int c = 0; c < last; ++c)
+        QTest::keyClick(d.table, Qt::Key_Left);
+    QTest::keyClick(d.table, Qt::Key_Left); // past the last: stays
+    DeskTableAccess::listener() = nullptr;
+    QStringList expected{QStringLiteral("0,0"), QStringLiteral("0,0")};
+    for (int c = 1; c <= last; ++c)
+        expected.append(QStringLiteral("0,%1").arg(c));
+    expected.append(QStringLiteral("0,%1").arg(last));
+    QCOMPARE(focusedCells, expected);
+    QCOMPARE(d.table->sel(), std::optional<QString>("a"));
+    QAccessibleInterface *focus = d.iface()->focusChild();
+    QVERIFY(focus && focus->tableCellInterface());
+    QCOMPARE(focus->tableCellInterface()->columnIndex(), last);
+
+    QTest::keyClick(d.table, Qt::Key_Return); // the document's link
+    for (int c = last; c > column("class"); --c)
+        QTest::keyClick(d.table, Qt::Key_Right);
+    QTest::keyClick(d.table, Qt::Key_Space); // the classification chip
+    for (int c = column("class"); c > column("desc"); --c)
+        QTest::keyClick(d.table, Qt::Key_Right);
+    QTest::keyClick(d.table, Qt::Key_Return); // a plain cell: the row opens
+    QCOMPARE(did, (QStringList{QStringLiteral("doc d-7"), QStringLiteral("class a"), QStringLiteral("open a")}));
+    QVERIFY(d.grid()->cellAt(0, last)->actionInterface()
+            && !d.grid()->cellAt(0, last)->actionInterface()->actionNames().isEmpty());
+
+    QTest::keyClick(d.table, Qt::Key_Menu);
+    QMenu *menu = nullptr;
+    for (QMenu *m : d.table->findChildren<QMenu *>())
+        if (m->isVisible())
+            menu = m;
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().first()->text(), I18n::t(QStringLiteral("פתיחת התנועה")));
+    menu->close();
+}
 
 PELVO_TEST_MAIN(TestBankAccess)
 #include "tst_bankaccess.moc"

@@ -1,16 +1,22 @@
-// Runs against a real gnome-keyring on a private session bus (see the .sh beside it).
+// Runs against a real gnome-keyring on a private session bus (see the .sh beside it),
+// started here with gcr's mock prompter standing for the desktop's prompts.
 #include "Shared/KeychainSecretStore.h"
 
 #include "Core/Task.h"
+#include "Core/UserDefaults.h"
 #include "Core/data/BackgroundSecretStore.h"
+#include "Core/data/SessionStore.h"
 #include "tests/LibraryLoaded.h"
 #include "tests/server/Hang.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QFile>
+#include <QLibrary>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,14 +24,87 @@
 
 #include <cstring>
 
+static const QString secretsName = QStringLiteral("org.freedesktop.secrets");
+static QString prompterName; // the mock prompter's name on the bus
+static bool startKeyringDaemon(const QStringList &args, const QByteArray &input);
 static bool lockKeyring();
 static bool dropDefaultKeyring();
+static QDBusObjectPath defaultCollection();
+static bool noKeyringAndAPasswordToType();
+
+// gcr's mock prompter (in libgcr-base, which gnome-keyring itself links): the
+// keyring's prompts go to it, in this process, and it answers each as the test
+// queued, as a user at the desktop would. A prompt nobody queued an answer for is
+// dismissed (with a warning on the error stream); an answer still queued after a
+// step shows that the step raised no prompt.
+struct MockPrompter
+{
+    const char *(*start)() = nullptr;
+    void (*stop)() = nullptr;
+    // The new keyring's password or an unlock password, typed and accepted.
+    void (*passwordOk)(const char *password, const char *firstProperty, ...) = nullptr;
+    void (*passwordCancel)() = nullptr;
+    int (*expecting)() = nullptr;
+
+    bool load()
+    {
+        QLibrary lib(QStringLiteral("gcr-base-3"), 1);
+        if (!lib.load())
+            return false;
+        const auto take = [&lib](auto &fn, const char *name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
+            return fn != nullptr;
+        };
+        return take(start, "gcr_mock_prompter_start") && take(stop, "gcr_mock_prompter_stop")
+            && take(passwordOk, "gcr_mock_prompter_expect_password_ok")
+            && take(passwordCancel, "gcr_mock_prompter_expect_password_cancel")
+            && take(expecting, "gcr_mock_prompter_is_expecting");
+    }
+    void typesPassword(const char *password) { passwordOk(password, nullptr); }
+    bool answerWaits() { return expecting() != 0; }
+};
+static MockPrompter prompter;
+
+// A secret store that keeps what the user answered about a keyring, as the
+// program's does: the session store over it remembers the answer in `prefs`.
+struct AnsweringStore
+{
+    std::shared_ptr<KeychainSecretStore> keyring;
+    SessionStore session;
+    int heard = 0; // how often it said it awaits the answer
+
+    AnsweringStore(const QString &service, const std::shared_ptr<UserDefaults> &prefs)
+        : keyring(std::make_shared<KeychainSecretStore>(service)),
+          session(QStringLiteral("https://prod.example"), keyring, prefs)
+    {
+        keyring->onAwaitingKeyring([this] { ++heard; });
+        keyring->setCallLimit(std::chrono::seconds(20));
+    }
+};
 
 class TestKeychainSecretStore : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The keyring daemon, with its prompts sent to the mock prompter: its "login"
+    // keyring made with the password given, unlocked and the default collection.
+    void initTestCase()
+    {
+        QVERIFY2(prompter.load(), "gcr's mock prompter (libgcr-base-3) could not be loaded");
+        const char *name = prompter.start();
+        QVERIFY(name);
+        prompterName = QString::fromUtf8(name);
+        QVERIFY(startKeyringDaemon({QStringLiteral("--unlock"), QStringLiteral("--components=secrets")},
+                                   "test-password"));
+        // Its name looked for without a call, which would have the bus start a
+        // daemon of its own (one that knows nothing of the mock prompter).
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(secretsName).value(), Hang::MS);
+        QVERIFY(defaultCollection().path() != QStringLiteral("/"));
+    }
+    void cleanupTestCase() { prompter.stop(); }
+
     void roundTripThroughTheKeyring()
     {
         const QString service = QStringLiteral("test.roundtrip");
@@ -113,7 +192,9 @@ private Q_SLOTS:
         QVERIFY(lockKeyring());
         KeychainSecretStore store(service);
         store.setCallLimit(std::chrono::seconds(20));
+        prompter.passwordCancel(); // the unlock prompt of the read
         QCOMPARE(store.get(QStringLiteral("session")), std::nullopt);
+        QVERIFY(!prompter.answerWaits());
         const int calls = store.keyringCalls();
         store.set(QStringLiteral("session"), QStringLiteral("sid=new"));
         store.set(QStringLiteral("trust_cookie"), QStringLiteral("t_trust=1"));
@@ -130,7 +211,9 @@ private Q_SLOTS:
         store.setCallLimit(std::chrono::seconds(20));
         QCOMPARE(store.get(QStringLiteral("session")), std::nullopt);
         QVERIFY(!store.declined());
+        prompter.passwordCancel(); // the unlock prompt of the write
         store.set(QStringLiteral("session"), QStringLiteral("sid=1"));
+        QVERIFY(!prompter.answerWaits());
         QVERIFY(store.declined());
         const int calls = store.keyringCalls();
         store.set(QStringLiteral("session"), std::nullopt); // signing out
@@ -139,21 +222,144 @@ private Q_SLOTS:
         QCOMPARE(store.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=2")));
     }
 
-    // No keyring at all to write into (a new user's desktop): the write asks to
-    // make one, and once that is turned down nothing raises it again in this run.
+    // After "yes", a new keyring's prompt the user turned down is not raised again
+    // in this run (the next run asks the desktop again, as the answer was yes).
     void declinedNewKeyringIsNotAskedAgain()
     {
-        QVERIFY(dropDefaultKeyring());
-        KeychainSecretStore store(QStringLiteral("test.nokeyring"));
-        store.setCallLimit(std::chrono::seconds(20));
-        QCOMPARE(store.get(QStringLiteral("session")), std::nullopt);
-        store.set(QStringLiteral("session"), QStringLiteral("sid=1"));
-        QVERIFY(store.declined());
-        const int calls = store.keyringCalls();
-        store.set(QStringLiteral("session"), std::nullopt);
-        store.set(QStringLiteral("session"), QStringLiteral("sid=2"));
-        QCOMPARE(store.keyringCalls(), calls);
-        QCOMPARE(store.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=2")));
+        QVERIFY(defaultCollection().path() == QStringLiteral("/") || dropDefaultKeyring());
+        QVERIFY(!prompter.answerWaits()); // the cancel below answers the prompt
+        auto prefs = std::make_shared<MemoryUserDefaults>();
+        prefs->setFlag(QStringLiteral("make_keyring"), true);
+        AnsweringStore store(QStringLiteral("test.nokeyring"), prefs);
+        QCOMPARE(store.keyring->get(QStringLiteral("session")), std::nullopt);
+        prompter.passwordCancel();
+        store.keyring->set(QStringLiteral("session"), QStringLiteral("sid=1"));
+        QVERIFY(!prompter.answerWaits());
+        QVERIFY(store.keyring->declined());
+        QCOMPARE(store.heard, 0);
+        const int calls = store.keyring->keyringCalls();
+        store.keyring->set(QStringLiteral("session"), std::nullopt);
+        store.keyring->set(QStringLiteral("session"), QStringLiteral("sid=2"));
+        QCOMPARE(store.keyring->keyringCalls(), calls);
+        QCOMPARE(store.keyring->get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=2")));
+    }
+
+    // No keyring at all to write into (a new user's desktop): a write would make
+    // the desktop ask for a new keyring's password. Until the user answered, the
+    // values are held in memory and nothing is asked of the desktop; the store
+    // says once that it awaits the answer.
+    void newKeyringWaitsForTheAnswer()
+    {
+        QVERIFY(noKeyringAndAPasswordToType());
+        AnsweringStore store(QStringLiteral("test.unanswered"), std::make_shared<MemoryUserDefaults>());
+        QCOMPARE(store.keyring->get(QStringLiteral("session")), std::nullopt);
+        const int calls = store.keyring->keyringCalls();
+        QVERIFY(!store.keyring->awaitsKeyring());
+        store.keyring->set(QStringLiteral("session"), QStringLiteral("sid=1"));
+        store.keyring->set(QStringLiteral("trust_cookie"), QStringLiteral("t_trust=1"));
+        QVERIFY(store.keyring->awaitsKeyring());
+        QCOMPARE(store.heard, 1);
+        QCOMPARE(store.keyring->keyringCalls(), calls);
+        QVERIFY(prompter.answerWaits());
+        QCOMPARE(defaultCollection().path(), QStringLiteral("/"));
+        QCOMPARE(store.keyring->get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=1")));
+        QVERIFY(!store.keyring->declined());
+    }
+
+    // "No" is kept across starts: a store of the next run, over the same
+    // preferences, raises no prompt either and says it awaits nothing.
+    void noKeyringIsRemembered()
+    {
+        QVERIFY(noKeyringAndAPasswordToType());
+        auto prefs = std::make_shared<MemoryUserDefaults>();
+        {
+            AnsweringStore run(QStringLiteral("test.no"), prefs);
+            run.keyring->set(QStringLiteral("session"), QStringLiteral("sid=1"));
+            QVERIFY(run.keyring->awaitsKeyring());
+            const int calls = run.keyring->keyringCalls();
+            run.session.setMakeKeyring(false);
+            QVERIFY(!run.keyring->awaitsKeyring());
+            run.keyring->set(QStringLiteral("session"), QStringLiteral("sid=2"));
+            QCOMPARE(run.keyring->keyringCalls(), calls);
+            QCOMPARE(run.keyring->get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=2")));
+        }
+        QCOMPARE(prefs->value(QStringLiteral("make_keyring")), std::optional<QJsonValue>(false));
+        AnsweringStore next(QStringLiteral("test.no"), prefs);
+        const int calls = next.keyring->keyringCalls();
+        next.keyring->set(QStringLiteral("session"), QStringLiteral("sid=3"));
+        QCOMPARE(next.keyring->keyringCalls(), calls);
+        QVERIFY(!next.keyring->awaitsKeyring());
+        QCOMPARE(next.heard, 0);
+        QVERIFY(prompter.answerWaits());
+        QCOMPARE(defaultCollection().path(), QStringLiteral("/"));
+        QCOMPARE(next.keyring->get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=3")));
+    }
+
+    // "Yes" writes what was held: the desktop asks for the new keyring's password
+    // (the one the mock prompter types), the keyring is made, and the next run reads the
+    // sign-in from it. It is not asked again.
+    void yesMakesTheKeyring()
+    {
+        QVERIFY(noKeyringAndAPasswordToType());
+        auto prefs = std::make_shared<MemoryUserDefaults>();
+        {
+            AnsweringStore run(QStringLiteral("test.yes"), prefs);
+            run.keyring->set(QStringLiteral("session"), QStringLiteral("sid=kept"));
+            run.keyring->set(QStringLiteral("trust_cookie"), QStringLiteral("t_trust=kept"));
+            run.keyring->set(QStringLiteral("trust_cookie"), std::nullopt); // no longer held
+            QVERIFY(run.keyring->awaitsKeyring());
+            const int calls = run.keyring->keyringCalls();
+            run.session.setMakeKeyring(true);
+            QVERIFY(!prompter.answerWaits());
+            QVERIFY(defaultCollection().path() != QStringLiteral("/"));
+            QVERIFY(!run.keyring->declined());
+            QVERIFY(!run.keyring->awaitsKeyring());
+            QCOMPARE(run.keyring->keyringCalls(), calls + 1);
+        }
+        QCOMPARE(prefs->value(QStringLiteral("make_keyring")), std::optional<QJsonValue>(true));
+        AnsweringStore next(QStringLiteral("test.yes"), prefs);
+        QCOMPARE(next.keyring->get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=kept")));
+        QCOMPARE(next.keyring->get(QStringLiteral("trust_cookie")), std::nullopt);
+        next.keyring->set(QStringLiteral("session"), QStringLiteral("sid=next"));
+        QCOMPARE(next.heard, 0);
+        QVERIFY(!next.keyring->declined());
+    }
+
+    // The keyring made, the next desktop session finds it locked on the disk (its
+    // daemon started anew, as at the next log-in): the sign-in is read from it,
+    // the desktop asking for its password to unlock it, in a child process, which
+    // stands for the program's next start.
+    void keptAcrossDesktopSessions()
+    {
+        const QByteArray password = "kept-keyring";
+        QVERIFY(defaultCollection().path() == QStringLiteral("/") || dropDefaultKeyring());
+        QVERIFY(!prompter.answerWaits());
+        prompter.typesPassword(password.constData()); // the new keyring's
+        {
+            auto prefs = std::make_shared<MemoryUserDefaults>();
+            prefs->setFlag(QStringLiteral("make_keyring"), true);
+            AnsweringStore run(QStringLiteral("test.kept"), prefs);
+            run.keyring->set(QStringLiteral("session"), QStringLiteral("sid=kept"));
+            QVERIFY(!run.keyring->declined());
+        }
+        QVERIFY(!prompter.answerWaits());
+
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        const uint before = bus->servicePid(secretsName).value();
+        QVERIFY(startKeyringDaemon({QStringLiteral("--replace"), QStringLiteral("--components=secrets")}, {}));
+        QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(secretsName).value() && bus->servicePid(secretsName).value() != before,
+                                 Hang::MS);
+        prompter.typesPassword(password.constData()); // the unlock prompt's
+
+        QProcess child;
+        child.setStandardInputFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--read-child"), QStringLiteral("test.kept"), QStringLiteral("session")});
+        QVERIFY2(child.waitForFinished(Hang::MS),
+                 qPrintable(QStringLiteral("no answer from the child after %1 s: a hang").arg(Hang::MS / 1000)));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("sid=kept"));
+        QVERIFY(!prompter.answerWaits());
     }
 
     // In a child process: the values live in memory, and the keyring's library is
@@ -209,7 +415,6 @@ private Q_SLOTS:
 
 // The keyring's own interface on the bus (the Secret Service API), driven here
 // as the desktop would, apart from the store under test.
-const QString secretsName = QStringLiteral("org.freedesktop.secrets");
 
 static QDBusObjectPath defaultCollection()
 {
@@ -246,6 +451,35 @@ static bool dropDefaultKeyring()
     return prompt.isValid() && prompt.value().path() == QStringLiteral("/");
 }
 
+// Starts gnome-keyring's daemon with its prompts sent to the mock prompter and
+// `input` on its standard input; true once the starting process has ended.
+static bool startKeyringDaemon(const QStringList &args, const QByteArray &input)
+{
+    QProcess daemon;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GNOME_KEYRING_TEST_PROMPTER"), prompterName);
+    daemon.setProcessEnvironment(env);
+    daemon.setStandardOutputFile(QProcess::nullDevice());
+    daemon.setStandardErrorFile(QProcess::nullDevice());
+    daemon.start(QStringLiteral("gnome-keyring-daemon"), args);
+    if (!daemon.waitForStarted(Hang::MS))
+        return false;
+    daemon.write(input);
+    daemon.closeWriteChannel();
+    return daemon.waitForFinished(Hang::MS) && daemon.exitCode() == 0;
+}
+
+// No default collection, and the mock prompter holding one new password to type
+// for the next prompt that asks.
+static bool noKeyringAndAPasswordToType()
+{
+    if (defaultCollection().path() != QStringLiteral("/") && !dropDefaultKeyring())
+        return false;
+    if (!prompter.answerWaits())
+        prompter.typesPassword("new-keyring");
+    return defaultCollection().path() == QStringLiteral("/");
+}
+
 static int unreachableChild()
 {
     KeychainSecretStore store(QStringLiteral("test.unreachable"));
@@ -266,11 +500,23 @@ static int unreachableChild()
     return 0;
 }
 
+// Prints the value the store reads under the key of the service.
+static int readChild(const char *service, const char *key)
+{
+    KeychainSecretStore store(QString::fromUtf8(service));
+    store.setCallLimit(std::chrono::seconds(20));
+    const std::optional<QString> value = store.get(QString::fromUtf8(key));
+    printf("%s\n", value ? qPrintable(*value) : "<none>");
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--unreachable-child") == 0)
         return unreachableChild();
+    if (argc > 3 && std::strcmp(argv[1], "--read-child") == 0)
+        return readChild(argv[2], argv[3]);
     TestKeychainSecretStore test;
     return QTest::qExec(&test, argc, argv);
 }

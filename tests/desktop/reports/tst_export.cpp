@@ -3,7 +3,8 @@
 // a refused one keeping the shown result, the sending, and the saves through the
 // hooked save panel (the ZIP, both summaries read back with Qt PDF, an empty file
 // never offered); the A4 renderer on its own (pages, size, breaks, cells right
-// to left, a page filled to its bottom margin exactly); pictures
+// to left, a page filled to its bottom margin exactly, its text read back with
+// poppler's pdftotext as it was written); pictures
 // under <build>/shots/export/.
 
 #include "Core/Json.h"
@@ -39,6 +40,7 @@
 #include <QFile>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +49,8 @@
 #include <memory>
 
 using namespace AppTest;
+
+Q_DECLARE_METATYPE(PdfReport)
 
 namespace {
 
@@ -153,6 +157,30 @@ QRectF placeOf(const QByteArray &pdf, int page, const QString &text)
     const int from = found.at[at];
     const int to = found.at[at + text.size() - 1];
     return doc.getSelectionAtIndex(page, from, to - from + 1).boundingRectangle();
+}
+
+// The lines of a PDF's text as poppler's pdftotext takes it off the pages (what
+// Evince, Okular and a viewer's copy give), without the direction marks it writes
+// around a run; empty lines left out. Nothing when it cannot be run.
+QStringList extractedLines(const QByteArray &pdf)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("report.pdf")));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file.fileName(), QStringLiteral("-")});
+    if (!tool.waitForFinished(Hang::MS) || tool.exitCode() != 0)
+        return {};
+    QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression marks(QStringLiteral("[\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}\\f]"));
+    text.remove(marks);
+    QStringList lines;
+    for (const QString &line : text.split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    return lines;
 }
 
 // The number a numbered row carries.
@@ -515,6 +543,42 @@ private Q_SLOTS:
                  qPrintable(QString::number(second.left())));
         QVERIFY(second.right() < middle);
         QVERIFY(first.intersects(QRectF(0, second.top(), ReportPdf::PAGE_W, second.height()))); // one line
+    }
+
+    // Text taken off the page reads as it was written: a bracket that a
+    // right-to-left run draws mirrored reads back as itself, in a paragraph and in
+    // a cell, on a line of its own or broken over lines; the page still shows the
+    // mirrored glyph where it stood. Left-to-right text and brackets there are
+    // drawn as they always were.
+    void rendererTextReadsAsWritten_data()
+    {
+        QTest::addColumn<PdfReport>("report");
+        QTest::addColumn<QStringList>("lines");
+        const auto paragraph = [](const QString &text) {
+            PdfReport r;
+            r.blocks.append(PdfBlock::paragraph(text, PdfBlock::Style::title));
+            return r;
+        };
+        QTest::newRow("a title") << paragraph(QStringLiteral("סה״כ (בש״ח)")) << QStringList{QStringLiteral("סה״כ (בש״ח)")};
+        QTest::newRow("every kind of bracket")
+            << paragraph(QStringLiteral("הכנסות (לפני מע״מ) [טיוטה] {הערה}"))
+            << QStringList{QStringLiteral("הכנסות (לפני מע״מ) [טיוטה] {הערה}")};
+        PdfReport cell;
+        cell.blocks.append(PdfBlock::row({{QStringLiteral("תקבולים (בש״ח)"), 1, false}}, PdfBlock::Kind::head));
+        QTest::newRow("a cell") << cell << QStringList{QStringLiteral("תקבולים (בש״ח)")};
+        PdfReport lines;
+        lines.blocks.append(PdfBlock::row({{QStringLiteral("(ראשונה)\n(שנייה)"), 1, false}}, PdfBlock::Kind::plain));
+        QTest::newRow("two lines of a cell") << lines << QStringList{QStringLiteral("(ראשונה)"), QStringLiteral("(שנייה)")};
+        PdfReport ltr;
+        ltr.blocks.append(PdfBlock::row({{QStringLiteral("Total (NIS) [draft]"), 1, true}}, PdfBlock::Kind::plain));
+        QTest::newRow("a left-to-right cell") << ltr << QStringList{QStringLiteral("Total (NIS) [draft]")};
+    }
+    void rendererTextReadsAsWritten()
+    {
+        QFETCH(PdfReport, report);
+        QFETCH(QStringList, lines);
+        const QByteArray pdf = ReportPdf::render(report);
+        QCOMPARE(extractedLines(pdf), lines);
     }
 
     // A page holds exactly the rows that fit between the margins: when the last of

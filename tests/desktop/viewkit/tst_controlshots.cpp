@@ -323,7 +323,8 @@ private Q_SLOTS:
             bar->addWidget(new MDeskToggle(QStringLiteral("גם לקוחות לא פעילים"), true));
             bar->addWidget(new MDeskFilter(QStringLiteral("סטטוס"), false, {}));
             bar->addWidget(new MDeskFilter(QStringLiteral("שולם, פתוח"), true, {}));
-            bar->addWidget(new MDeskRoller(QStringLiteral("מרץ 2025"), false, {}, {}));
+            bar->addWidget(new MDeskRoller(QStringLiteral("מרץ 2025"), false, QStringLiteral("החודש הקודם"),
+                                           QStringLiteral("החודש הבא"), {}, {}));
             bar->addStretch();
             bar->addWidget(new MDeskSmallBtn(QStringLiteral("לקוח חדש"), Icons::Plus(), true, false, {}));
             bar->addWidget(new MDeskSmallBtn(QStringLiteral("ייצוא ל-CSV"), Icons::Download(), false, true, {}));

@@ -1,3 +1,4 @@
+#include "Core/data/I18n.h"
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Desk/DeskRow.h"
@@ -23,6 +24,7 @@
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -155,7 +157,8 @@ private Q_SLOTS:
     {
         int prev = 0;
         int next = 0;
-        MDeskRoller r(QStringLiteral("מרץ"), false, [&prev] { ++prev; }, [&next] { ++next; });
+        MDeskRoller r(QStringLiteral("מרץ"), false, QStringLiteral("החודש הקודם"), QStringLiteral("החודש הבא"),
+                      [&prev] { ++prev; }, [&next] { ++next; });
         r.show();
         QCOMPARE(r.height(), 24);
         QVERIFY(r.labelText()->width() >= 96);
@@ -171,6 +174,15 @@ private Q_SLOTS:
         QCOMPARE(next, 1);
         // Hebrew: the back arrow is at the right.
         QVERIFY(r.backButton()->geometry().left() > r.forwardButton()->geometry().left());
+        // Tab reaches each arrow, Space steps, and a reader hears what each step is.
+        for (QAbstractButton *arrow : {r.backButton(), r.forwardButton()})
+            QVERIFY(arrow->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(r.backButton(), Qt::Key_Space);
+        QCOMPARE(prev, 2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(r.backButton())->text(QAccessible::Name),
+                 I18n::t(QStringLiteral("החודש הקודם")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(r.forwardButton())->text(QAccessible::Name),
+                 I18n::t(QStringLiteral("החודש הבא")));
     }
 
     void panelWidth_data()

@@ -4,9 +4,11 @@
 // interface's language and the role of what it is (a pop-up choice
 // whose value it gives as its text, a text box, a switch, a tab in a tab list with
 // one chosen, a row of a list, a table whose every cell says what it holds), and
-// while a sheet is open it is a modal dialog named by its title, every button of
-// it reached by the keyboard, with nothing of the page behind it left. A list with a row picked shows the row's actions in
-// the top bar, named too.
+// while a sheet is open it is a modal dialog named by its title, with nothing of
+// the page behind it left. Every button, and whatever shows the pointing hand as
+// one, is reached by the keyboard, and no control takes the focus by a click
+// alone. A list with a row picked shows the row's actions in the top bar, named
+// too.
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/MSheet.h"
@@ -88,7 +90,7 @@ QString describe(QAccessibleInterface *face)
         .arg(within.join(QStringLiteral(" < ")), o && !o->objectName().isEmpty() ? u' ' + o->objectName() : QString());
 }
 
-void walk(QAccessibleInterface *face, Walk &w, int depth = 0, bool inLayer = false)
+void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
 {
     if (!face || !face->isValid() || depth > 60)
         return;
@@ -96,11 +98,19 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0, bool inLayer = fal
     const QAccessible::State state = face->state();
     if (widget)
         w.reached.append(widget);
-    // A button of a sheet or a dialog that shows and works but that no key reaches.
-    inLayer = inLayer || face->role() == QAccessible::Dialog;
-    if (inLayer && widget && widget->isVisible() && widget->isEnabled() && qobject_cast<QAbstractButton *>(widget)
-        && !state.invisible && !state.focusable)
+    // A control that shows and works but that no key reaches: a button, or what
+    // shows the pointing hand as one does.
+    const bool clickable = widget
+                           && (qobject_cast<QAbstractButton *>(widget)
+                               || (widget->testAttribute(Qt::WA_SetCursor)
+                                   && widget->cursor().shape() == Qt::PointingHandCursor));
+    if (clickable && widget->isVisible() && widget->isEnabled() && !state.invisible && !state.focusable)
         w.faults.append(QStringLiteral("mouse only: ") + describe(face) + QStringLiteral(" \"")
+                        + face->text(QAccessible::Name) + u'"');
+    // A control that a click gives the focus to and Tab never does (a table).
+    if (widget && widget->isVisible() && widget->isEnabled() && control(face->role()) && state.focusable
+        && !(widget->focusPolicy() & Qt::TabFocus))
+        w.faults.append(QStringLiteral("click focus only: ") + describe(face) + QStringLiteral(" \"")
                         + face->text(QAccessible::Name) + u'"');
     if (widget && widget->isVisible() && !state.invisible && control(face->role())
         && (state.focusable || face->role() == QAccessible::Dialog)) {
@@ -173,7 +183,7 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0, bool inLayer = fal
         return; // its cells were read above
     }
     for (int i = 0; i < face->childCount(); ++i)
-        walk(face->child(i), w, depth + 1, inLayer);
+        walk(face->child(i), w, depth + 1);
 }
 
 // A name of the program's own left in the other language: Hebrew on an English

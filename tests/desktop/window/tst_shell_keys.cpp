@@ -20,6 +20,8 @@
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace AppTest;
 
@@ -95,6 +98,13 @@ private Q_SLOTS:
     // each of its controls comes once in a round too.
     void tabGoesRegionByRegion_data() { tabStaysInEveryLayer_data(); }
     void tabGoesRegionByRegion();
+
+    // A round of Tab reaches every button and table a page shows: the pages whose
+    // controls were once the mouse's alone (the bank page's filters, its refresh
+    // and its table, the expenses' month roller, home's figure tiles, the year
+    // summary's years, the new document's client rows and steps).
+    void tabReachesEveryControl_data();
+    void tabReachesEveryControl();
 };
 
 void TestShellKeys::tabStaysInEveryLayer()
@@ -177,24 +187,42 @@ QList<QWidget *> round(QWidget *start, qsizetype most)
     return seen;
 }
 
+// The demo business's window on one screen, in front, with the screen's data in.
+struct ShownScreen
+{
+    Fixture f;
+    AppModel *app = nullptr;
+    MRouter router;
+    std::unique_ptr<MShell> shell; // last: goes first
+
+    bool show(const MScreen &screen)
+    {
+        app = readyDemo(f);
+        if (!app)
+            return false;
+        shell = std::make_unique<MShell>(*app, router);
+        shell->resize(1280, 820);
+        shell->show();
+        QApplication::setActiveWindow(shell.get());
+        if (!QTest::qWaitForWindowActive(shell.get()))
+            return false;
+        router.go(screen);
+        return until([&] { return shell->screenOf(router.active()) && shell->screenOf(router.active())->current(); })
+               && settle();
+    }
+};
+
 } // namespace
 
 void TestShellKeys::tabGoesRegionByRegion()
 {
     QFETCH(QString, lang);
     useLang(lang);
-    Fixture f;
-    AppModel *app = readyDemo(f);
-    QVERIFY(app);
-    MRouter router;
-    MShell shell(*app, router);
-    shell.resize(1280, 820);
-    shell.show();
-    QApplication::setActiveWindow(&shell);
-    QVERIFY(QTest::qWaitForWindowActive(&shell));
-    router.go(MScreen::Kind::lobby);
-    QVERIFY(until([&] { return shell.screenOf(router.active()) && shell.screenOf(router.active())->current(); }));
-    QVERIFY(settle());
+    ShownScreen shown;
+    QVERIFY(shown.show(MScreen(MScreen::Kind::lobby)));
+    AppModel *app = shown.app;
+    MRouter &router = shown.router;
+    MShell &shell = *shown.shell;
     // The page scrolled part of the way down, so that its controls stand level
     // with the side column's rows.
     for (QScrollArea *scroll : shell.screensArea()->findChildren<QScrollArea *>())
@@ -251,6 +279,45 @@ void TestShellKeys::tabGoesRegionByRegion()
     QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("twice in the sheet's round: ") + twice.join(u' ')));
     QCOMPARE(sheetRound.size(), inSheet.size());
     delete sheet;
+}
+
+void TestShellKeys::tabReachesEveryControl_data()
+{
+    QTest::addColumn<MScreen>("screen");
+    QTest::newRow("home") << MScreen(MScreen::Kind::lobby);
+    QTest::newRow("bank") << MScreen(MScreen::Kind::cash);
+    QTest::newRow("expenses") << MScreen(MScreen::Kind::expenses);
+    QTest::newRow("year summary") << MScreen(MScreen::Kind::yearend);
+    QTest::newRow("new document, client step") << MScreen(MScreen::Kind::wclient);
+}
+
+void TestShellKeys::tabReachesEveryControl()
+{
+    QFETCH(MScreen, screen);
+    ShownScreen shown;
+    QVERIFY(shown.show(screen));
+    MShell &shell = *shown.shell;
+
+    QList<QWidget *> controls;
+    for (QWidget *w : shell.screensArea()->findChildren<QWidget *>()) {
+        const bool table = qobject_cast<QAbstractScrollArea *>(w)
+                           && QAccessible::queryAccessibleInterface(w)->role() == QAccessible::Table;
+        if ((qobject_cast<QAbstractButton *>(w) || table) && w->isVisible() && w->isEnabled())
+            controls.append(w);
+    }
+    QVERIFY(controls.size() > 3);
+    QWidget *first = nullptr;
+    for (QWidget *w : MTabOrder::order(&shell))
+        if (shell.screensArea()->isAncestorOf(w) && (first = w))
+            break;
+    QVERIFY(first);
+    const QList<QWidget *> seen = round(first, 2 * MTabOrder::fields(&shell).size());
+    QStringList missed;
+    for (QWidget *w : std::as_const(controls))
+        if (!seen.contains(w))
+            missed.append(QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                        QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name)));
+    QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("Tab never reaches: ") + missed.join(QStringLiteral(", "))));
 }
 
 PELVO_TEST_MAIN(TestShellKeys)

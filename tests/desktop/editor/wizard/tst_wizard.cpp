@@ -246,7 +246,8 @@ private Q_SLOTS:
     }
 
     // A reader hears the trail as a list of steps with the current one selected, and
-    // Tab reaches the current step as well as the finished ones.
+    // Tab reaches the current step as well as the finished ones; the steps ahead,
+    // which no click goes to, are unavailable.
     void stepBarSpeaksTheCurrentStep()
     {
         for (int at = 1; at < MSteps::STEP_COUNT; ++at) {
@@ -265,6 +266,7 @@ private Q_SLOTS:
                 QVERIFY(!step->text(QAccessible::Name).isEmpty());
                 QCOMPARE(bool(step->state().selected), i == at);
                 QCOMPARE(bool(steps.step(i)->focusPolicy() & Qt::TabFocus), i <= at);
+                QCOMPARE(bool(step->state().disabled), i > at);
             }
         }
     }
