@@ -728,11 +728,15 @@ void TestAppModelAlerts::openedLoadThrottleAndSwitch()
     // A load made while this read is still out would share it: let it end first.
     QVERIFY(until([&] { return !o.f.http->cache().isInflight(QStringLiteral("/api/alerts/opened")); }));
 
-    // Started under b1, answered under b2: dropped.
-    o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.002Z","marks":{}})").after(150));
+    // Started under b1, answered under b2: dropped. The server holds the read until
+    // the switch is made, so the order does not depend on how busy the machine is.
+    o.f.server.on("GET", "/api/alerts/opened", ScriptedReply::never());
     AppStores::of(m).alerts().loadAlertsOpened(true);
-    AppModelTest::setBusiness(m, business(QStringLiteral("b2")));
     QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 3; }));
+    AppModelTest::setBusiness(m, business(QStringLiteral("b2")));
+    // The switch may already have ended the read; an answer written then is dropped too.
+    o.f.server.respond(o.f.server.requestsTo("GET", "/api/alerts/opened").constLast().index,
+                       json(R"({"all":"1970-01-01T00:00:00.002Z","marks":{}})"));
     settle();
     QCOMPARE(AppStores::of(m).alerts().alertsOpened()->all, std::optional<qint64>(1));
 }
