@@ -539,6 +539,10 @@ private:
         tasks.start(std::move(fn));
     }
 
+    // Tells the account of a language choice (a code as chooseLang takes it); a
+    // failure is told, and kept pending when the server may take it later.
+    void sendLang(const QString &code);
+
     // Session resolution.
     Task<void> resolveSteps();
     Task<void> resolveFailed(std::exception_ptr failure);

@@ -1,13 +1,62 @@
 // Preferences the device and the account both keep: the interface language, the
 // theme, and the clients used lately. Applied on the device first; the account
-// is told without waiting.
+// is told without waiting, and a language or theme the account did not take is
+// told on the toast. A language the server could not be reached for stays
+// pending ("lang_pick") and goes out again with the next start of the session.
 #include "Core/ui/AppModel.h"
 
+#include "Core/data/ApiException.h"
 #include "Core/data/ClientFrequency.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/DocsApi.h"
+
+namespace {
+
+const QString LANG_PENDING =
+    QStringLiteral("השפה הוחלפה במכשיר זה ותישמר בחשבון בכניסה הבאה. {0}");
+const QString LANG_NOT_SAVED = QStringLiteral("השפה הוחלפה במכשיר זה בלבד ולא נשמרה בחשבון: {0}");
+const QString THEME_NOT_SAVED =
+    QStringLiteral("ערכת הנושא הוחלפה במכשיר זה, אך החשבון לא קיבל אותה: בכניסה הבאה עשויה לחזור זו שבחשבון. {0}");
+
+// The language the device keeps for a choice code: none for "auto".
+std::optional<QString> storedLang(const QString &code)
+{
+    const bool supported = code != QLatin1String("auto") && I18n::isLang(code);
+    return supported ? std::optional<QString>(code) : std::nullopt;
+}
+
+// Whether asking the server again later may succeed: it was not reached, or
+// failed on its side. A refusal stays one.
+bool worthAgain(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return e.status == 0 || e.status >= 500;
+    } catch (...) {
+        return false;
+    }
+}
+
+// What the toast adds of the failure: nothing for a cancel, and nothing for a
+// write whose answer was lost, which no screen reads again here.
+std::optional<QString> reasonOf(const std::exception_ptr &failure)
+{
+    if (outcomeUnknown(failure))
+        return QString();
+    return userMessage(failure);
+}
+
+// The toast of a preference the account did not take.
+QString notTaken(const QString &text, const QString &reason)
+{
+    return I18n::fill(text, {reason}).trimmed();
+}
+
+} // namespace
 
 void AppModel::showLang()
 {
@@ -20,8 +69,7 @@ void AppModel::showLang()
 
 void AppModel::chooseLang(const QString &code)
 {
-    const bool supported = code != QLatin1String("auto") && I18n::isLang(code);
-    store.setLang(supported ? std::optional<QString>(code) : std::nullopt);
+    store.setLang(storedLang(code));
     setLangChosen(store.langChoice());
     if (!me_) {
         // Signed out: the account hears of the choice at the next sign-in.
@@ -29,21 +77,46 @@ void AppModel::chooseLang(const QString &code)
         showLang();
         return;
     }
-    detached([this, code] { return api.client<AccountApi>().setLang(code); });
+    sendLang(code);
     showLang();
+}
+
+void AppModel::sendLang(const QString &code)
+{
+    spawn([this, code]() -> Task<void> {
+        std::exception_ptr failure;
+        try {
+            auto sending = api.client<AccountApi>().setLang(code);
+            co_await std::move(sending);
+        } catch (const CancelledError &) {
+            throw; // the program is closing: what is pending stays so
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Only the latest choice decides what stays pending: an older write that
+        // ends after a newer choice changes nothing.
+        if (store.langChoice() != storedLang(code))
+            co_return;
+        const bool again = failure && worthAgain(failure);
+        store.setLangPick(again ? std::optional<QString>(code) : std::nullopt);
+        if (const std::optional<QString> reason = failure ? reasonOf(failure) : std::nullopt)
+            toast(notTaken(again ? LANG_PENDING : LANG_NOT_SAVED, *reason));
+    });
 }
 
 void AppModel::syncLang(const Me &user)
 {
     if (const std::optional<QString> pick = store.langPick()) {
-        // A choice made here while signed out wins over the account's language.
-        store.setLangPick(std::nullopt);
+        // A choice made here that the account has not taken yet (made while signed
+        // out, or while the server could not be reached) wins over the account's
+        // language; it stays pending until the account has it.
         const std::optional<QString> wanted =
             *pick == QLatin1String("auto") ? std::nullopt : std::optional<QString>(*pick);
-        if (wanted == user.lang)
+        if (wanted == user.lang) {
+            store.setLangPick(std::nullopt);
             return;
-        const QString code = *pick;
-        detached([this, code] { return api.client<AccountApi>().setLang(code); });
+        }
+        sendLang(*pick);
         return;
     }
     const std::optional<QString> wanted =
@@ -59,7 +132,17 @@ void AppModel::chooseTheme(const QString &theme)
 {
     store.setTheme(theme);
     setTheme(theme);
-    detached([this, theme] { return api.client<AccountApi>().setTheme(theme); });
+    // Signed out there is no account to keep it: the device alone does.
+    const bool signedIn = me_.has_value();
+    spawn([this, theme, signedIn]() -> Task<void> {
+        try {
+            auto sending = api.client<AccountApi>().setTheme(theme);
+            co_await std::move(sending);
+        } catch (...) {
+            if (const std::optional<QString> reason = reasonOf(std::current_exception()); reason && signedIn)
+                toast(notTaken(THEME_NOT_SAVED, *reason));
+        }
+    });
 }
 
 void AppModel::rememberClient(const QString &clientId)

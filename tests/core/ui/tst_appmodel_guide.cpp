@@ -8,6 +8,7 @@
 
 #include "Core/data/ClientFrequency.h"
 #include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/home/GuideState.h"
 
 #include <QJsonArray>
@@ -60,6 +61,9 @@ private Q_SLOTS:
 
     void language_data();
     void language();
+    void preferenceNotTaken_data();
+    void preferenceNotTaken();
+    void pendingLanguageGoesOutAgain();
     void rememberedClients();
 };
 
@@ -333,6 +337,87 @@ void TestAppModelGuide::language()
     QCOMPARE(m.langChosen(), langAfter);
     const auto puts = f.server.requestsTo("PUT", "/api/me/lang");
     QCOMPARE(puts.isEmpty() ? QByteArray() : puts.first().body, sent);
+    I18n::use(QStringLiteral("he"), &I18n::bundled);
+}
+
+// A language or theme chosen while signed in that the account does not take is
+// told on the toast in the language now shown; a language the server could not be
+// reached for stays pending for the next start, a refused one does not.
+void TestAppModelGuide::preferenceNotTaken_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    // 0 the server fails, 1 it closes the connection (the write's outcome is not known:
+    // no reason is added), 2 it refuses
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("pending");
+    const QString langPending = QStringLiteral("The language was changed on this device and will be saved to your "
+                                               "account the next time you sign in. ");
+    const QString themeLost = QStringLiteral("The theme was changed on this device, but your account did not take it: "
+                                             "the next time you sign in, your account's theme may return.");
+    QTest::newRow("language, server fails")
+        << QByteArray("/api/me/lang") << 0 << langPending + QStringLiteral("The action failed. Try again.") << true;
+    QTest::newRow("language, connection closed")
+        << QByteArray("/api/me/lang") << 1 << langPending.trimmed() << true;
+    QTest::newRow("language, refused")
+        << QByteArray("/api/me/lang") << 2
+        << QStringLiteral("The language was changed on this device only and was not saved to your account: The action failed. Try again.")
+        << false;
+    QTest::newRow("theme, server fails") << QByteArray("/api/me/theme") << 0 << themeLost + QStringLiteral(" The action failed. Try again.")
+                                         << false;
+    QTest::newRow("theme, connection closed")
+        << QByteArray("/api/me/theme") << 1 << themeLost << false;
+}
+
+void TestAppModelGuide::preferenceNotTaken()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(int, fault);
+    QFETCH(QString, told);
+    QFETCH(bool, pending);
+    Fixture f;
+    QVERIFY(readyGuideStore(f));
+    AppModel &m = *f.model;
+    QVERIFY(m.me());
+    f.server.on("PUT", path,
+                fault == 0   ? ScriptedReply::error(500, QStringLiteral("down"), GENERIC_FAILURE)
+                : fault == 1 ? ScriptedReply::closeConnection()
+                             : ScriptedReply::error(422, QStringLiteral("bad"), GENERIC_FAILURE));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^A task running on its own failed")));
+    if (path.endsWith("/lang")) {
+        m.chooseLang(QStringLiteral("en"));
+    } else {
+        I18n::use(QStringLiteral("en"), &I18n::bundled);
+        m.chooseTheme(QStringLiteral("dark"));
+        QCOMPARE(m.theme(), QStringLiteral("dark"));
+    }
+    QVERIFY(until([&] { return m.toast().has_value(); }));
+    const QString shown = I18n::t(toastText(m));
+    I18n::use(QStringLiteral("he"), &I18n::bundled);
+    QCOMPARE(shown, told);
+    QCOMPARE(f.prefs->text(QStringLiteral("lang_pick")),
+             pending ? std::optional<QString>(QStringLiteral("en")) : std::optional<QString>());
+}
+
+// The pending language goes out with the next start of the session and is done
+// with once the account has it.
+void TestAppModelGuide::pendingLanguageGoesOutAgain()
+{
+    Fixture f;
+    QVERIFY(readyGuideStore(f));
+    AppModel &m = *f.model;
+    f.server.queue("PUT", "/api/me/lang", {ScriptedReply::closeConnection()});
+    f.server.on("PUT", "/api/me/lang", json("{}"));
+    m.chooseLang(QStringLiteral("ru"));
+    QVERIFY(until([&] { return m.toast().has_value(); }));
+    QCOMPARE(f.prefs->text(QStringLiteral("lang_pick")), std::optional<QString>(QStringLiteral("ru")));
+
+    m.retryStart();
+    QVERIFY(until([&] { return f.count("PUT", "/api/me/lang") == 2 && !f.prefs->contains(QStringLiteral("lang_pick")); }));
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    QCOMPARE(f.server.requestsTo("PUT", "/api/me/lang").last().body, QByteArray(R"({"lang":"ru"})"));
+    QCOMPARE(m.langChosen(), std::optional<QString>(QStringLiteral("ru")));
+
     I18n::use(QStringLiteral("he"), &I18n::bundled);
 }
 

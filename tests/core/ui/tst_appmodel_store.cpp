@@ -363,8 +363,9 @@ void TestAppModelStore::detachedWritesLeaveNoTrace()
     AppModel &m = *s.m;
     s.f.server.on("PUT", "/api/me/theme", ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x")));
     QSignalSpy toast(&m, &AppModel::toastChanged);
-    // Nobody waits for the write: its failure goes to the log, not to the screen.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^A task running on its own failed: ")));
+    // Signed out there is no account to keep the theme: the device keeps it, and the
+    // write's failure is neither shown nor left to the log as an unseen one.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^A task running on its own failed")));
     m.chooseTheme(QStringLiteral("dark"));
     QVERIFY(s.f.server.waitForRequests(1));
     settle();
