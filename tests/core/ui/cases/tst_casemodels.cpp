@@ -575,12 +575,11 @@ void TstCaseModels::sheetKeysFollowTheValues()
     QVERIFY(until([&] { return !m->busy(); }));
     QCOMPARE(m->error(), std::optional<QString>()); // the line of the failed attempt is gone
     const auto sent = l.f.server.requestsTo("POST", path);
-    const QString first = sent[0].json().value("key").toString();
-    const QString second = sent[1].json().value("key").toString();
+    const QByteArray first = sent[0].header("Idempotency-Key");
+    const QByteArray second = sent[1].header("Idempotency-Key");
     QCOMPARE(first.size(), 36);
     QCOMPARE(second.size(), 36);
     QCOMPARE(first == second, sameKey);
-    QCOMPARE(m->key(), second);
 }
 
 // A key belongs to its content for the life of the sheet, not only while it is
@@ -614,10 +613,10 @@ void TstCaseModels::contentSentBeforeKeepsItsKey()
     QCOMPARE(hours->error(), std::optional<QString>());
 
     const auto sent = l.f.server.requestsTo("POST", path);
-    const QString first = sent[0].json().value("key").toString();
+    const QByteArray first = sent[0].header("Idempotency-Key");
     QCOMPARE(first.size(), 36);
-    QVERIFY(sent[1].json().value("key").toString() != first);
-    QCOMPARE(sent[2].json().value("key").toString(), first);
+    QVERIFY(sent[1].header("Idempotency-Key") != first);
+    QCOMPARE(sent[2].header("Idempotency-Key"), first);
     page->load(); // what the server holds now
     QVERIFY(l.f.server.waitForIdle());
     settle();
