@@ -116,7 +116,7 @@ void HoursSheetModel::save(const QString &hours, const LocalDate &date, const QS
         return;
     }
     setBusy(true);
-    const JObj body = hoursBody(hours, date, desc, QString(), int(lawyers_.size()), who_);
+    const JObj body = hoursBody(hours, date, desc, int(lawyers_.size()), who_);
     tasks.start([this, body]() -> Task<void> {
         CaseReply reply;
         try {
