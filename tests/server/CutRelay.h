@@ -85,3 +85,6 @@ private:
     QList<int> lineConnections;
     std::vector<std::unique_ptr<Pipe>> pipes;
 };
+
+// The ways of cutting, as columns of the tests' tables.
+Q_DECLARE_METATYPE(CutRelay::Cut)

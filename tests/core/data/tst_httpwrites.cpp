@@ -60,7 +60,6 @@ const QString OUTCOME_UNKNOWN_TEXT = QStringLiteral("ייתכן שהפעולה �
 } // namespace
 
 Q_DECLARE_METATYPE(WriteCall)
-Q_DECLARE_METATYPE(CutRelay::Cut)
 
 class TestHttpWrites : public QObject
 {
@@ -324,10 +323,11 @@ void TestHttpWrites::lostAnswerIsNotSentAgain()
     QVERIFY(busyReturnsTo(0));
 }
 
-// A write that went out and got no whole answer may have been made: it says so,
-// and its change is announced to every listener, its own writer's too, so that
-// what shows it is read again. One that never left, or that the server refused,
-// is no change.
+// A write that went out and got no whole answer, or that a gateway answered with
+// 502 or 504 in the server's place, may have been made: it says so, and its change
+// is announced to every listener, its own writer's too, so that what shows it is
+// read again. One that never left, or that the server refused (a 502 in its own
+// words, a 503, a 422), is no change.
 void TestHttpWrites::failuresOfAWrite_data()
 {
     QTest::addColumn<QString>("how");
@@ -344,6 +344,14 @@ void TestHttpWrites::failuresOfAWrite_data()
         QTest::newRow(row("no answer in time")) << "never" << withBody << unknown << OUTCOME_UNKNOWN_TEXT << true;
         QTest::newRow(row("answer cut in its body"))
             << "cut body" << withBody << unknown << OUTCOME_UNKNOWN_TEXT << true;
+        QTest::newRow(row("a gateway's 502 once taken"))
+            << "502" << withBody << unknown << OUTCOME_UNKNOWN_TEXT << true;
+        QTest::newRow(row("a gateway's 504 once taken"))
+            << "504" << withBody << unknown << OUTCOME_UNKNOWN_TEXT << true;
+        QTest::newRow(row("502 in the server's words"))
+            << "server 502" << withBody << QStringLiteral("upstream") << QStringLiteral("השירות לא זמין") << false;
+        QTest::newRow(row("503 of the server")) << "503" << withBody << QStringLiteral("http_503") << serverErrorText(503)
+                                                << false;
         QTest::newRow(row("nothing listening")) << "refused" << withBody << ErrorCode::NETWORK << NO_CONNECTION << false;
         QTest::newRow(row("refused by the server"))
             << "422" << withBody << QStringLiteral("bad") << QStringLiteral("לא תקין") << false;
@@ -375,6 +383,13 @@ void TestHttpWrites::failuresOfAWrite()
         relay.cutNextWrite();
     } else if (how == u"never") {
         f.server.on("POST", path, ScriptedReply::never());
+    } else if (how == u"502" || how == u"504") {
+        f.server.on("POST", path, ScriptedReply::json(200, "{}"));
+        relay.cutNextWrite(how == u"502" ? CutRelay::Cut::badGateway : CutRelay::Cut::gatewayTimeout);
+    } else if (how == u"server 502") {
+        f.server.on("POST", path, ScriptedReply::error(502, "upstream", "השירות לא זמין"));
+    } else if (how == u"503") {
+        f.server.on("POST", path, ScriptedReply::bytes(503, "<html>busy</html>", "text/html"));
     } else if (how == u"cut body") {
         f.server.on("POST", path, ScriptedReply::json(200, R"({"a":"0123456789"})").closeAfter(60));
     } else if (how == u"refused") {
