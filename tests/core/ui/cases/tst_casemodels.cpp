@@ -102,6 +102,7 @@ private Q_SLOTS:
     void sheetKeysFollowTheValues_data();
     void sheetKeysFollowTheValues();
     void contentSentBeforeKeepsItsKey();
+    void voucherOfALostUploadKeptOnce();
 };
 
 void TstCaseModels::listLoadsAndFilters()
@@ -558,7 +559,7 @@ void TstCaseModels::sheetKeysFollowTheValues()
             trust->setForm(f);
             trust->save({});
         } else {
-            cost->save(costBody(QStringLiteral("courier"), v.description, v.amount, v.date, false, QString(), QString()));
+            cost->save(costBody(QStringLiteral("courier"), v.description, v.amount, v.date, false, QString()));
         }
     };
 
@@ -621,6 +622,50 @@ void TstCaseModels::contentSentBeforeKeepsItsKey()
     QVERIFY(l.f.server.waitForIdle());
     settle();
     QCOMPARE(page->lcase()->time.size(), before + 1);
+}
+
+// A cost is added, and its voucher's upload loses its answer once the demo kept
+// the file: the sheet says it may be recorded and stays. Saved again with the
+// same values, the cost is not added again and the voucher goes once more as the
+// same upload: the case holds the one cost and the one voucher.
+void TstCaseModels::voucherOfALostUploadKeptOnce()
+{
+    CutRelay relay;
+    Law l;
+    QVERIFY(l.open(LAW, &relay));
+    ModelPtr<CaseModel> page = l.readCase(QStringLiteral("case-1"));
+    QVERIFY(page);
+    QTemporaryDir dir;
+    const QString voucher = dir.filePath(QStringLiteral("שובר ערעור.pdf"));
+    {
+        QFile f(voucher);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 voucher");
+    }
+    ModelPtr<CostSheetModel> cost(new CostSheetModel(*l.app, *page->lcase()));
+    cost->pick(voucher);
+    QVERIFY(until([&] { return cost->filePath() == voucher; }));
+    const QString desc = QStringLiteral("אגרת ערעור");
+    const JObj body = costBody(QStringLiteral("court"), desc, QStringLiteral("250"), israelToday(), true, QString());
+    relay.cutNextWrite(CutRelay::Cut::close, "/api/cases/case-1/files");
+    cost->save(body);
+    QVERIFY(until([&] { return !cost->busy() && cost->error().has_value(); }));
+    QCOMPARE(*cost->error(), QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
+    QCOMPARE(relay.cuts(), 1);
+    cost->save(body);
+    QVERIFY(until([&] { return !cost->busy() && !cost->error() && l.f.count("POST", "/api/cases/case-1/files") == 2; }));
+    QCOMPARE(l.f.count("POST", "/api/cases/case-1/expenses"), 1);
+
+    const LegalCase x = *Async::waitFor(apiOf<CasesApi>(*l.app).legalCase(QStringLiteral("case-1"))).lcase;
+    QList<CaseCost> added;
+    for (const CaseCost &c : x.costsList) {
+        if (c.description == desc)
+            added.append(c);
+    }
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(std::count_if(x.files.cbegin(), x.files.cend(),
+                           [&](const CaseFile &file) { return file.expenseId == added.first().id; }),
+             1);
 }
 
 PELVO_TEST_GUILESS_MAIN(TstCaseModels)
