@@ -75,12 +75,13 @@ QT_END_NAMESPACE
 // Core/data/api/Writes.h), whose method and path it must have: a write of another
 // method or path fails with "bad_server" and sends nothing. A keyed row's write
 // carries the key of its content ("Idempotency-Key", Core/data/WriteKeys.h), the
-// same for a repeat of the content while its last outcome is unknown. A write of
-// a row told as unknown that went out and got no whole answer (the connection
-// ended, the time ran out), or that a gateway answered 502 or 504, fails with
-// status 0 and "outcome_unknown": it may have been made, the user is told so
-// ("ייתכן שהפעולה נרשמה: בודקים…") and the screens read again (setOnChange). Any
-// other row's fails as the failure it is.
+// same for a repeat of the content until an attempt of it is made. A write of a
+// row told as unknown that went out and got no whole answer (the connection ended,
+// the time ran out), or that a gateway answered with 502 or 504 in the server's
+// place (no error object of the server's in it), fails with status 0 and
+// "outcome_unknown": it may have been made, the user is told so ("ייתכן שהפעולה
+// נרשמה: בודקים…") and the screens read again (setOnChange). Any other row's
+// fails as the failure it is.
 //
 // Size and time: an answer is read into memory only up to a cap (MAX_JSON_BYTES,
 // or a file call's own limit); a longer one, by its "Content-Length" or as it
@@ -197,11 +198,12 @@ public:
     // sent and never held whole (Core/data/FileBody.h). A file that failed its
     // check, or cannot be read to its checked size, fails the call with 422
     // "unreadable".
-    Task<JObj> postFileFrom(const WriteRow &row, QString path, QString field, QString fileName, LocalFile::Opened file,
-                            Fields fields = {});
+    Task<JObj> postFileFrom(const WriteRow &row, QString path, QString field, QString fileName,
+                            LocalFile::Opened file, Fields fields = {});
     // The same for several files from disk (name, opened file), in one body.
     using OpenedFiles = std::vector<std::pair<QString, LocalFile::Opened>>;
-    Task<JObj> postFilesFrom(const WriteRow &row, QString path, QString field, OpenedFiles files, Fields fields = {});
+    Task<JObj> postFilesFrom(const WriteRow &row, QString path, QString field, OpenedFiles files,
+                             Fields fields = {});
 
     // Downloads with the session. postFile posts a JSON body and answers the file:
     // a write, counted in NetBusy, that forgets nothing and announces only an

@@ -121,11 +121,9 @@ QByteArray openedContent(const QString &field, const QStringList &names, const s
     appendPiece(hash, fieldsContent(field, fields));
     for (size_t i = 0; i < opened.size(); ++i) {
         appendPiece(hash, names.at(qsizetype(i)).toUtf8());
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (::fstat(opened[i].fd(), &st) != 0)
-            st = {};
+            st = {}; // no identity: its name and size alone
         const qint64 identity[] = {qint64(st.st_dev),         qint64(st.st_ino),          opened[i].size(),
                                    qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec),
                                    qint64(st.st_ctim.tv_nsec)};

@@ -13,9 +13,10 @@
 //   Retry     how a write sent again after its answer was lost is kept from being
 //             made twice:
 //     keyed     it carries a key ("Idempotency-Key") bound to its method, path and
-//               content: a content sent again while its last outcome is unknown
-//               keeps its key, so the server makes it once and answers the repeat
-//               with what it made; another content or path has a key of its own.
+//               content: a content sent again keeps its key until an attempt of
+//               it was made (Core/data/WriteKeys.h), so the server makes it once
+//               and answers the repeat with what it made; another content or path
+//               has a key of its own.
 //     harmless  no key: the server makes a repeat harmless (a whole state put
 //               again, a delete, a state set, a reading or a preview). A key would
 //               do harm here: a state A lost, B saved, A again would be answered

@@ -131,15 +131,17 @@ void ExpenseSheetModel::save()
     }
     err.reset();
     setBusy(true);
+    // The expense the sheet saves onto: the one it opened, or the one a create of
+    // its own made after its answer was lost.
+    const std::optional<QString> id = s.expense ? std::optional<QString>(s.expense->id) : made;
     ExpSaveFrom from;
-    from.isNew = !s.expense;
+    from.isNew = !id;
     from.src = source;
     from.mailItem = s.item ? s.item->id : QString();
     from.bankTx = s.tx ? s.tx->id : QString();
     const ExpenseInput input = expSaveInput(f, from);
     // After a create whose answer was lost, the same values are that create
     // again; other values are saved onto what it made.
-    std::optional<QString> id = s.expense ? std::optional<QString>(s.expense->id) : std::nullopt;
     std::optional<ExpenseInput> lost;
     ExpenseInput body = input;
     if (!id && lostCreate && *lostCreate != input) {
@@ -148,6 +150,12 @@ void ExpenseSheetModel::save()
         body = expSaveInput(f, from);
     }
     const QPointer<ExpenseSheetModel> self(this);
+    const auto madeFirst = [self](const QString &expense) {
+        if (!self)
+            return;
+        self->made = expense;
+        self->lostCreate.reset();
+    };
     AppStores::of(app).feature<ExpensesStore>().save(
         id, body,
         [self, creating = !id, input](std::exception_ptr failure) {
@@ -164,7 +172,7 @@ void ExpenseSheetModel::save()
             if (!failure)
                 Q_EMIT self->done();
         },
-        lost);
+        lost, madeFirst);
 }
 
 void ExpenseSheetModel::deleteExpense()

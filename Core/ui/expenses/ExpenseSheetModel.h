@@ -127,8 +127,10 @@ private:
     bool isBusy = false;
     std::optional<QString> err;
     // A create of this sheet whose answer was lost (it may have made the expense):
-    // the next save of other values goes onto what it made (ExpensesStore::save).
+    // the next save of other values goes onto what it made (ExpensesStore::save),
+    // whose id is then `made`, where the later saves go.
     std::optional<ExpenseInput> lostCreate;
+    std::optional<QString> made;
     std::optional<ReceiptNote> noteNow;
     std::optional<ReceiptSrc> source;
     bool ready = false;

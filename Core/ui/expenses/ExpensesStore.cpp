@@ -33,10 +33,11 @@ bool transient(const ApiException &e)
 
 ExpensesStore::ExpensesStore(AppModel &app) : FeatureStore(app) {}
 
-void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done, std::optional<ExpenseInput> lost)
+void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done, std::optional<ExpenseInput> lost,
+                         std::function<void(const QString &)> madeFirst)
 {
-    tasks.start([this, id = std::move(id), body = std::move(body), done = std::move(done),
-                 lost = std::move(lost)]() mutable -> Task<void> {
+    tasks.start([this, id = std::move(id), body = std::move(body), done = std::move(done), lost = std::move(lost),
+                 madeFirst = std::move(madeFirst)]() mutable -> Task<void> {
         std::exception_ptr failure;
         Expense saved;
         try {
@@ -45,6 +46,8 @@ void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done
                 auto again = app.grave([api, lost] { return api->createExpense(*lost); });
                 const Expense made = co_await std::move(again);
                 id = made.id;
+                if (madeFirst)
+                    madeFirst(made.id);
             }
             if (id) {
                 auto call = app.grave([api, id, body] { return api->updateExpense(*id, body); });

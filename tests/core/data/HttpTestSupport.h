@@ -61,6 +61,17 @@ struct HttpFixture
         pointAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
         return true;
     }
+
+    // start() with the store's server the relay in front of the test server
+    // (tests/server/CutRelay.h).
+    template<class Relay>
+    bool startThrough(Relay &relay)
+    {
+        if (!start() || !relay.start(server.port()))
+            return false;
+        pointAt(relay.baseUrl());
+        return true;
+    }
 };
 
 inline JObj parsed(const char *json)

@@ -82,10 +82,8 @@ void TestWriteKeys::keysFollowTheContent()
     QFETCH(QList<Attempt>, attempts);
     QFETCH(QByteArray, keys);
     HttpFixture f;
-    QVERIFY(f.start());
     CutRelay relay;
-    QVERIFY(relay.start(f.server.port()));
-    f.pointAt(relay.baseUrl());
+    QVERIFY(f.startThrough(relay));
     for (const Attempt &a : attempts) {
         const QByteArray path = QByteArray("/api/keyed/") + a.id;
         if (a.answer == "refused")
@@ -139,10 +137,8 @@ void TestWriteKeys::uploadsRepeatTheirBody()
 {
     QFETCH(QString, kind);
     HttpFixture f;
-    QVERIFY(f.start());
     CutRelay relay;
-    QVERIFY(relay.start(f.server.port()));
-    f.pointAt(relay.baseUrl());
+    QVERIFY(f.startThrough(relay));
     f.server.on("POST", "/api/keyed/1", ScriptedReply::json(200, "{}"));
     QTemporaryDir dir;
     const auto send = [&](const QByteArray &bytes) {
@@ -221,10 +217,8 @@ void TestWriteKeys::fileCallsTellAsTheirRow()
     QFETCH(CutRelay::Cut, cut);
     QFETCH(QString, code);
     HttpFixture f;
-    QVERIFY(f.start());
     CutRelay relay;
-    QVERIFY(relay.start(f.server.port()));
-    f.pointAt(relay.baseUrl());
+    QVERIFY(f.startThrough(relay));
     QList<ApiChange> changes;
     f.http->setOnChange([&changes](const ApiChange &c) { changes.append(c); });
     f.server.on("POST", "/api/keyed/1", ScriptedReply::bytes(200, "%PDF", "application/pdf"));

@@ -130,6 +130,46 @@ private Q_SLOTS:
         QCOMPARE(ours.first().total.normalized().toString(), then);
     }
 
+    // After a lost create, an edit is saved onto the expense that create made: the
+    // create goes once more (its key's answer names the expense), then the update.
+    // Refused, the update is offered again, onto that same expense: the create is
+    // never sent a third time.
+    void editAfterALostCreateGoesOntoIt()
+    {
+        Host h;
+        QVERIFY(h.start());
+        CutRelay relay;
+        QVERIFY(relay.start(h.f.server.port()));
+        h.f.prefs->setText(QStringLiteral("server"), relay.baseUrl());
+        h.f.server.on("POST", "/api/expenses", json(R"({"expense":{"id":"e5","supplierName":"בזק"}})"));
+        h.f.server.queue("PUT", "/api/expenses/e5",
+                         {ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("סכום לא תקין"))});
+        h.f.server.on("PUT", "/api/expenses/e5", json(R"({"expense":{"id":"e5","supplierName":"בזק"}})"));
+        ExpenseSheetModel m(*h.app, {});
+        QSignalSpy done(&m, &ExpenseSheetModel::done);
+        QVERIFY(until([&] { return m.appeared(); }));
+        m.write([](ExpenseFormState &s) {
+            s.supplier = QStringLiteral("בזק");
+            s.total = QStringLiteral("100");
+        });
+        relay.cutNextWrite();
+        m.save();
+        QVERIFY(until([&] { return !m.busy() && m.error().has_value(); }));
+        m.write([](ExpenseFormState &s) { s.total = QStringLiteral("150"); });
+        m.save();
+        QVERIFY(until([&] { return !m.busy() && m.error() == QStringLiteral("סכום לא תקין"); }));
+        m.save();
+        QVERIFY(until([&] { return done.size() == 1; }));
+        const QList<RecordedRequest> creates = h.f.server.requestsTo("POST", "/api/expenses");
+        QCOMPARE(creates.size(), 2);
+        QCOMPARE(creates[1].body, creates[0].body); // the lost create, as it was
+        QVERIFY(creates[1].byKey);
+        const QList<RecordedRequest> updates = h.f.server.requestsTo("PUT", "/api/expenses/e5");
+        QCOMPARE(updates.size(), 2);
+        QCOMPARE(updates.last().json().value("total").toString(), QStringLiteral("150"));
+        QVERIFY(!updates.last().json().contains("original")); // an update's body
+    }
+
     void deleteAndRemoveFailures_data()
     {
         QTest::addColumn<bool>("remove"); // the received item, else the saved expense
