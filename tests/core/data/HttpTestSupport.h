@@ -8,7 +8,7 @@
 #include "Core/data/NetBusy.h"
 #include "Core/data/SecretStore.h"
 #include "Core/data/SessionStore.h"
-#include "core/TestWrites.h"
+#include "tests/TestWrites.h"
 #include "tests/server/TestServer.h"
 
 #include <QElapsedTimer>

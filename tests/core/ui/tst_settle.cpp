@@ -5,9 +5,9 @@
 // leaves unscheduled for a while. A held answer, one stalled mid-way and a port
 // nobody listens on must not make the waits hang.
 
-#include "core/TestWrites.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
+#include "tests/TestWrites.h"
 #include "tests/server/CutRelay.h"
 
 #include <QHostAddress>
