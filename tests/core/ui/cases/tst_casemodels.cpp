@@ -39,6 +39,16 @@ namespace {
 
 const QString LAW = QString::fromLatin1(DemoService::LAW_BUSINESS);
 
+// A voucher of a few bytes in the folder; its path, or nothing when it cannot be written.
+QString voucherIn(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write("%PDF-1.4 voucher") < 0)
+        return {};
+    return path;
+}
+
 struct Law
 {
     Fixture f;
@@ -471,12 +481,8 @@ void TstCaseModels::voucherTurnedFifoSendsNothing()
     m->load();
     QVERIFY(until([&] { return m->lcase().has_value(); }));
     QTemporaryDir dir;
-    const QString voucher = dir.filePath(QStringLiteral("שובר.pdf"));
-    {
-        QFile f(voucher);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4 voucher");
-    }
+    const QString voucher = voucherIn(dir, QStringLiteral("שובר.pdf"));
+    QVERIFY(!voucher.isEmpty());
     ModelPtr<CostSheetModel> cost(new CostSheetModel(*l.app, *m->lcase()));
     cost->pick(voucher);
     QVERIFY(until([&] { return cost->filePath() == voucher; }));
@@ -636,12 +642,8 @@ void TstCaseModels::voucherOfALostUploadKeptOnce()
     ModelPtr<CaseModel> page = l.readCase(QStringLiteral("case-1"));
     QVERIFY(page);
     QTemporaryDir dir;
-    const QString voucher = dir.filePath(QStringLiteral("שובר ערעור.pdf"));
-    {
-        QFile f(voucher);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4 voucher");
-    }
+    const QString voucher = voucherIn(dir, QStringLiteral("שובר ערעור.pdf"));
+    QVERIFY(!voucher.isEmpty());
     ModelPtr<CostSheetModel> cost(new CostSheetModel(*l.app, *page->lcase()));
     cost->pick(voucher);
     QVERIFY(until([&] { return cost->filePath() == voucher; }));
