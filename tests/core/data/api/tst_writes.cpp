@@ -2,17 +2,17 @@
 // through its area's client against the loopback test server behind a relay that
 // loses the answer once the server has made the write (the connection closed or
 // reset, or a gateway's 502 or 504 in place of the server's answer), then the
-// user's next press: the same values, edited values, or either once the server
-// was restarted. For every row and way: the write goes to its row's endpoint and
-// is sent once; the lost answer is told as the row says (an unknown outcome in
-// its own words, never "try again" or "no connection", with the change announced
-// as nobody's so that the screens read again; or the plain failure of a row whose
-// writes leave nothing to read back); the next press of the same values is made
-// at most once (a keyed row's repeat carries the key and is answered with what
-// the first made), edited values are a write of their own (a key of their own,
-// never refused as a reused one), and what the client is told it saved is what
-// the server holds. A row of the table without a recipe (tst_writes_recipes.cpp)
-// fails everyRow.
+// user's next press: the same values, edited values (another record, for a write
+// whose one value is which record), or either once the server was restarted. For
+// every row and way: the write goes to its row's endpoint and is sent once; the
+// lost answer is told as the row says (an unknown outcome in its own words, never
+// "try again" or "no connection", with the change announced as nobody's so that
+// the screens read again; or the plain failure of a row whose writes leave nothing
+// to read back); the next press of the same values is made at most once (a keyed
+// row's repeat carries the key and is answered with what the first made), edited
+// values are a write of their own (a key of their own, never refused as a reused
+// one), and what the client is told it saved is what the server holds. A row of
+// the table without a recipe (tst_writes_recipes.h) fails everyRow.
 
 #include "core/data/api/ApiTestSupport.h"
 #include "core/data/api/tst_writes_recipes.h"
@@ -34,21 +34,19 @@ const QByteArray WALK_ANSWER = R"({"id":"w1","key":"k1","expense":{"id":"e1"},"d
                                R"("business":{"id":"b1"},"series":{"type":"receipt"},"item":{"id":"i1"}})";
 const QByteArray WALK_PDF = "%WALK_PDF-1.4\n%%EOF\n";
 
-// How the walk loses an answer, and what the user does next.
-struct WalkWay
+// How the walk loses an answer, and what the user does next: every way of losing
+// it, then the same values or edited ones, at once or once the server restarted.
+struct WalkCut
 {
     const char *name;
     CutRelay::Cut cut;
-    bool edited;
-    bool restarted;
 };
 
-const WalkWay WALK_WAYS[] = {
-    {"cut, again", CutRelay::Cut::close, false, false},
-    {"reset, edited", CutRelay::Cut::reset, true, false},
-    {"502, restarted, again", CutRelay::Cut::badGateway, false, true},
-    {"504, edited", CutRelay::Cut::gatewayTimeout, true, false},
-    {"cut, restarted, edited", CutRelay::Cut::close, true, true},
+const WalkCut WALK_CUTS[] = {
+    {"cut", CutRelay::Cut::close},
+    {"reset", CutRelay::Cut::reset},
+    {"502", CutRelay::Cut::badGateway},
+    {"504", CutRelay::Cut::gatewayTimeout},
 };
 
 const QString WALK_UNKNOWN = QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…");
@@ -156,10 +154,21 @@ void TstWrites::walkEveryRow_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("restarted");
     const QList<Recipe> &rows = recipes();
     for (int i = 0; i < rows.size(); ++i) {
-        for (int w = 0; w < int(std::size(WALK_WAYS)); ++w)
-            QTest::addRow("%s: %s", rows[i].row->name, WALK_WAYS[w].name) << i << w;
+        for (int c = 0; c < int(std::size(WALK_CUTS)); ++c) {
+            for (const bool restarted : {false, true}) {
+                for (const bool edited : {false, true}) {
+                    if (edited && !rows[i].editable)
+                        continue;
+                    QTest::addRow("%s: %s%s, %s", rows[i].row->name, WALK_CUTS[c].name,
+                                  restarted ? ", restarted" : "", edited ? "edited" : "again")
+                        << i << c << edited << restarted;
+                }
+            }
+        }
     }
 }
 
@@ -167,9 +176,11 @@ void TstWrites::walkEveryRow()
 {
     QFETCH(int, index);
     QFETCH(int, way);
+    QFETCH(bool, edited);
+    QFETCH(bool, restarted);
     const Recipe &walking = recipes()[index];
     const WriteRow &row = *walking.row;
-    const WalkWay &how = WALK_WAYS[way];
+    const CutRelay::Cut cut = WALK_CUTS[way].cut;
 
     Fixture f;
     CutRelay relay;
@@ -186,7 +197,7 @@ void TstWrites::walkEveryRow()
     });
 
     // The answer is lost once the server has made the write.
-    relay.cutNextWrite(how.cut);
+    relay.cutNextWrite(cut);
     const WalkEnd lost = walkEnd(walking.call, *f.api, 0);
     QCOMPARE(relay.cuts(), 1);
     QList<RecordedRequest> writes = walkWrites(f.server);
@@ -204,26 +215,27 @@ void TstWrites::walkEveryRow()
         if (!change.isNothing() && !change.isQuiet())
             QCOMPARE(heard, QList<ApiChange>{change}); // as nobody's: its writer reads again too
     } else {
-        const bool gateway = how.cut == CutRelay::Cut::badGateway || how.cut == CutRelay::Cut::gatewayTimeout;
-        QCOMPARE(lost.code, gateway ? (how.cut == CutRelay::Cut::badGateway ? QStringLiteral("http_502")
+        const bool gateway = cut == CutRelay::Cut::badGateway || cut == CutRelay::Cut::gatewayTimeout;
+        QCOMPARE(lost.code, gateway ? (cut == CutRelay::Cut::badGateway ? QStringLiteral("http_502")
                                                                             : QStringLiteral("http_504"))
                                     : ErrorCode::NETWORK);
         QVERIFY(heard.isEmpty());
     }
 
-    if (how.restarted) {
+    if (restarted) {
         f.server.stop();
         QVERIFY(f.server.start(port));
     }
 
     // The user presses again, the same values or edited ones.
-    const WalkEnd next = walkEnd(walking.call, *f.api, how.edited ? 1 : 0);
+    const WalkEnd next = walkEnd(walking.call, *f.api, edited ? 1 : 0);
     QCOMPARE(next.code, QString()); // saved, never refused as a reused key
     writes = walkWrites(f.server);
     QCOMPARE(writes.size(), 2);
     const RecordedRequest second = writes.last();
     QVERIFY(row.matches(second.method, QString::fromUtf8(second.target)));
     const bool same = second.target == first.target && second.body == first.body;
+    QCOMPARE(same, !edited); // the recipe's edited values are other values
     if (row.keyed()) {
         // The same values are the same write, made once; edited ones a write of
         // their own, with a key of their own.

@@ -71,7 +71,8 @@ struct Recipe
 {
     const WriteRow *row;
     Maker call;
-    bool file = false; // answered by a file
+    bool file = false;     // answered by a file
+    bool editable = true;  // false: the write has no values of the user's, only the same write again
 };
 
 template<class>
@@ -83,16 +84,24 @@ struct WalkArea<R (C::*)(A &, int) const>
 };
 
 template<class F>
-Recipe walk(const WriteRow &row, F call, bool file = false)
+Recipe walk(const WriteRow &row, F call, bool file = false, bool editable = true)
 {
     using Area = typename WalkArea<decltype(&F::operator())>::type;
-    return {&row, [call](ApiCore &api, int v) { return finishedTask(call(api.client<Area>(), v)); }, file};
+    return {&row, [call](ApiCore &api, int v) { return finishedTask(call(api.client<Area>(), v)); }, file, editable};
 }
 
 template<class F>
 Recipe walkFile(const WriteRow &row, F call)
 {
     return walk(row, call, true);
+}
+
+// A write with no values of the user's (a sign-out, a step of the session): the
+// next press can only be the same write again.
+template<class F>
+Recipe walkAsIs(const WriteRow &row, F call)
+{
+    return walk(row, call, false, false);
 }
 
 // The values of a write: the first (0) and the edited (1).
@@ -107,6 +116,12 @@ qint64 walkNumber(int v)
 QByteArray walkBytes(int v)
 {
     return v ? QByteArray("edited bytes") : QByteArray("first bytes");
+}
+// The record a write acts on, for a write whose one value is which record: the
+// first (0) or another one (1).
+QString walkId(const char *first, int v)
+{
+    return QString::fromLatin1(first) + (v ? QStringLiteral("b") : QString());
 }
 
 // A file of the walk on disk, one per values, made once: the same values are the
@@ -202,29 +217,29 @@ QList<Recipe> accountRecipes()
             [](AccountApi &a, int v) { return a.codeVerify(QStringLiteral("a@b.c"), QString::number(walkNumber(v))); }),
         walk(Writes::verifyMfa,
              [](AccountApi &a, int v) { return a.verifyMfa(QString::number(walkNumber(v)), QStringLiteral("email")); }),
-        walk(Writes::sendMfaEmail, [](AccountApi &a, int) { return a.sendMfaEmail(); }),
+        walkAsIs(Writes::sendMfaEmail, [](AccountApi &a, int) { return a.sendMfaEmail(); }),
         walk(Writes::stepUp, [](AccountApi &a, int v) { return a.stepUp(walkText(v)); }),
-        walk(Writes::trustDevice, [](AccountApi &a, int) { return a.trustDevice(); }),
-        walk(Writes::logout, [](AccountApi &a, int) { return a.logout(); }),
-        walk(Writes::forgetDevice, [](AccountApi &a, int) { return a.forgetDevice(QStringLiteral("dev1")); }),
+        walkAsIs(Writes::trustDevice, [](AccountApi &a, int) { return a.trustDevice(); }),
+        walkAsIs(Writes::logout, [](AccountApi &a, int) { return a.logout(); }),
+        walk(Writes::forgetDevice, [](AccountApi &a, int v) { return a.forgetDevice(walkId("dev1", v)); }),
         walk(Writes::changeEmail, [](AccountApi &a, int v) { return a.changeEmail(walkText(v) + u"@b.c"); }),
         walk(Writes::confirmEmailChange,
              [](AccountApi &a, int v) { return a.confirmEmailChange(QString::number(walkNumber(v))); }),
         walk(Writes::googleLinkExchange,
              [](AccountApi &a, int v) { return a.googleLinkExchange(walkText(v), QStringLiteral("ver")); }),
-        walk(Writes::removeGoogleLink, [](AccountApi &a, int) { return a.removeGoogleLink(); }),
+        walkAsIs(Writes::removeGoogleLink, [](AccountApi &a, int) { return a.removeGoogleLink(); }),
         walk(Writes::smsEnroll,
              [](AccountApi &a, int v) {
                  return a.smsEnroll(u"050" + QString::number(walkNumber(v)), QStringLiteral("sms"));
              }),
         walk(Writes::smsConfirm, [](AccountApi &a, int v) { return a.smsConfirm(QString::number(walkNumber(v))); }),
-        walk(Writes::removeSmsFactor, [](AccountApi &a, int) { return a.removeSmsFactor(); }),
+        walkAsIs(Writes::removeSmsFactor, [](AccountApi &a, int) { return a.removeSmsFactor(); }),
         walk(Writes::changePassword,
              [](AccountApi &a, int v) { return a.changePassword(QStringLiteral("old"), walkText(v)); }),
-        walk(Writes::sendPasswordCode, [](AccountApi &a, int) { return a.sendPasswordCode(); }),
+        walkAsIs(Writes::sendPasswordCode, [](AccountApi &a, int) { return a.sendPasswordCode(); }),
         walk(Writes::checkPasswordCode,
              [](AccountApi &a, int v) { return a.checkPasswordCode(QString::number(walkNumber(v))); }),
-        walk(Writes::revokeOthers, [](AccountApi &a, int) { return a.revokeOthers(); }),
+        walkAsIs(Writes::revokeOthers, [](AccountApi &a, int) { return a.revokeOthers(); }),
         walk(Writes::setTheme,
              [](AccountApi &a, int v) { return a.setTheme(v ? QStringLiteral("dark") : QStringLiteral("light")); }),
         walk(Writes::setLang,
@@ -238,8 +253,8 @@ QList<Recipe> businessRecipes()
     return {
         walk(Writes::selectBusiness,
              [](SettingsApi &a, int v) { return a.selectBusiness(v ? QStringLiteral("b2") : QStringLiteral("b1")); }),
-        walk(Writes::activateBusiness, [](SettingsApi &a, int) { return a.activateBusiness(QStringLiteral("b1")); }),
-        walk(Writes::starterBusiness, [](SettingsApi &a, int) { return a.starterBusiness(); }),
+        walk(Writes::activateBusiness, [](SettingsApi &a, int v) { return a.activateBusiness(walkId("b1", v)); }),
+        walkAsIs(Writes::starterBusiness, [](SettingsApi &a, int) { return a.starterBusiness(); }),
         walk(Writes::createBusiness,
              [](SettingsApi &a, int v) {
                  return a.createBusiness(walkText(v), QString(), QStringLiteral("123456782"),
@@ -258,7 +273,7 @@ QList<Recipe> businessRecipes()
                  return a.setLicensedFrom(v ? QStringLiteral("2026-02-01") : QStringLiteral("2026-01-01"));
              }),
         walk(Writes::setSampleOff, [](SettingsApi &a, int v) { return a.setSampleOff(v != 0); }),
-        walk(Writes::deactivateBusiness, [](SettingsApi &a, int) { return a.deactivateBusiness(); }),
+        walkAsIs(Writes::deactivateBusiness, [](SettingsApi &a, int) { return a.deactivateBusiness(); }),
         walk(Writes::createBrand,
              [](NamesApi &a, int v) {
                  return a.createBrand(obj({{"name", walkText(v)}}));
@@ -268,16 +283,16 @@ QList<Recipe> businessRecipes()
                  return a.updateBrand(QStringLiteral("n1"), obj({{"name", walkText(v)}}));
              }),
         walk(Writes::deleteBrand, [](NamesApi &a, int v) { return a.deleteBrand(QStringLiteral("n1"), v != 0); }),
-        walk(Writes::restoreBrand, [](NamesApi &a, int) { return a.restoreBrand(QStringLiteral("n1")); }),
+        walk(Writes::restoreBrand, [](NamesApi &a, int v) { return a.restoreBrand(walkId("n1", v)); }),
         walk(Writes::putBrandLogo,
              [](NamesApi &a, int v) { return a.putBrandLogo(QStringLiteral("n1"), walkBytes(v)); }),
         walk(Writes::inviteMember,
              [](MembersApi &a, int v) { return a.invite(walkText(v) + u"@b.c", QStringLiteral("viewer"), false); }),
-        walk(Writes::removeMember, [](MembersApi &a, int) { return a.removeMember(QStringLiteral("u2")); }),
-        walk(Writes::leaveBusiness, [](SettingsApi &a, int) { return a.leaveBusiness(); }),
-        walk(Writes::cancelInvitation, [](MembersApi &a, int) { return a.cancelInvitation(QStringLiteral("inv1")); }),
+        walk(Writes::removeMember, [](MembersApi &a, int v) { return a.removeMember(walkId("u2", v)); }),
+        walkAsIs(Writes::leaveBusiness, [](SettingsApi &a, int) { return a.leaveBusiness(); }),
+        walk(Writes::cancelInvitation, [](MembersApi &a, int v) { return a.cancelInvitation(walkId("inv1", v)); }),
         walk(Writes::resendInvitation,
-             [](AccountantApi &a, int) { return a.resendInvitation(QStringLiteral("inv1")); }),
+             [](AccountantApi &a, int v) { return a.resendInvitation(walkId("inv1", v)); }),
         walk(Writes::acceptInvitation, [](MembersApi &a, int v) { return a.acceptInvitation(walkText(v)); }),
     };
 }
@@ -288,8 +303,8 @@ QList<Recipe> noticeRecipes()
     return {
         walk(Writes::supportViewAnswer,
              [](SupportApi &a, int v) { return a.supportViewAnswer(QStringLiteral("s1"), v != 0); }),
-        walk(Writes::supportViewStop, [](SupportApi &a, int) { return a.supportViewStop(QStringLiteral("s1")); }),
-        walk(Writes::pelvoNoticeClose, [](NoticesApi &a, int) { return a.pelvoNoticeClose(QStringLiteral("n1")); }),
+        walk(Writes::supportViewStop, [](SupportApi &a, int v) { return a.supportViewStop(walkId("s1", v)); }),
+        walk(Writes::pelvoNoticeClose, [](NoticesApi &a, int v) { return a.pelvoNoticeClose(walkId("n1", v)); }),
         walk(Writes::alertsSeen, [](AlertsApi &a, int v) { return a.alertsSeen({walkText(v)}, {}); }),
         walk(Writes::alertsOpened,
              [](AlertsApi &a, int v) {
@@ -312,12 +327,12 @@ QList<Recipe> clientRecipes()
                  return a.saveClientBank(QStringLiteral("c1"), BankAccount{QStringLiteral("12"), QStringLiteral("800"),
                                                                            QString::number(walkNumber(v))});
              }),
-        walk(Writes::archiveClient, [](ClientsApi &a, int) { return a.archiveClient(QStringLiteral("c1")); }),
-        walk(Writes::activateClient, [](ClientsApi &a, int) { return a.activateClient(QStringLiteral("c1")); }),
+        walk(Writes::archiveClient, [](ClientsApi &a, int v) { return a.archiveClient(walkId("c1", v)); }),
+        walk(Writes::activateClient, [](ClientsApi &a, int v) { return a.activateClient(walkId("c1", v)); }),
         walk(Writes::putClientLogo,
              [](ClientsApi &a, int v) { return a.putClientLogo(QStringLiteral("c1"), walkBytes(v)); }),
-        walk(Writes::deleteClientLogo, [](ClientsApi &a, int) { return a.deleteClientLogo(QStringLiteral("c1")); }),
-        walk(Writes::useClient, [](DocsApi &a, int) { return a.useClient(QStringLiteral("c1")); }),
+        walk(Writes::deleteClientLogo, [](ClientsApi &a, int v) { return a.deleteClientLogo(walkId("c1", v)); }),
+        walk(Writes::useClient, [](DocsApi &a, int v) { return a.useClient(walkId("c1", v)); }),
         walk(Writes::sendStatement,
              [](ClientsApi &a, int v) {
                  return a.sendStatement(QStringLiteral("c1"), QStringLiteral("email"), QStringLiteral("a@b.c"),
@@ -332,9 +347,9 @@ QList<Recipe> itemRecipes()
     return {
         walk(Writes::createItem, [](ItemsApi &a, int v) { return a.createItem(walkItem(v)); }),
         walk(Writes::updateItem, [](ItemsApi &a, int v) { return a.updateItem(QStringLiteral("i1"), walkItem(v)); }),
-        walk(Writes::deleteItem, [](ItemsApi &a, int) { return a.deleteItem(QStringLiteral("i1")); }),
+        walk(Writes::deleteItem, [](ItemsApi &a, int v) { return a.deleteItem(walkId("i1", v)); }),
         walk(Writes::addItems, [](ItemsApi &a, int v) { return a.addItems({walkText(v)}); }),
-        walk(Writes::suggestItems, [](ItemsApi &a, int) { return a.suggestItems(); }),
+        walkAsIs(Writes::suggestItems, [](ItemsApi &a, int) { return a.suggestItems(); }),
         walk(Writes::itemsFromInvoice, [](ExpensesApi &a, int v) { return a.itemsFromInvoice(walkBody(v)); }),
     };
 }
@@ -351,12 +366,12 @@ QList<Recipe> documentRecipes()
              [](DocsApi &a, int v) { return a.creditDraft({v ? QStringLiteral("d2") : QStringLiteral("d1")}); }),
         walk(Writes::replaceDocument,
              [](DocsApi &a, int v) { return a.replaceDocument(QStringLiteral("d1"), walkBody(v)); }),
-        walk(Writes::deleteDocument, [](DocsApi &a, int) { return a.deleteDocument(QStringLiteral("d1")); }),
+        walk(Writes::deleteDocument, [](DocsApi &a, int v) { return a.deleteDocument(walkId("d1", v)); }),
         walk(Writes::saveDraftState,
              [](DocsApi &a, int v) { return a.saveDraftState(QStringLiteral("d1"), walkBody(v)); }),
         walk(Writes::issueDocument,
              [](DocsApi &a, int v) { return issueDocument(a, QStringLiteral("d1"), walkBody(v)); }),
-        walk(Writes::allocate, [](DocsApi &a, int) { return a.allocate(QStringLiteral("d1")); }),
+        walk(Writes::allocate, [](DocsApi &a, int v) { return a.allocate(walkId("d1", v)); }),
         walk(Writes::cancelDocument,
              [](DocsApi &a, int v) {
                  return a.cancel(QStringLiteral("d1"), v ? QStringLiteral("d3") : QStringLiteral("d2"));
@@ -370,8 +385,8 @@ QList<Recipe> documentRecipes()
                  return a.linkDocuments({QStringLiteral("d1"), QStringLiteral("d2")}, walkText(v));
              }),
         walk(Writes::unlinkDocuments,
-             [](DocsApi &a, int) { return a.unlinkDocuments(QStringLiteral("d1"), QStringLiteral("d2")); }),
-        walk(Writes::shareLink, [](DocsApi &a, int) { return a.shareLink(QStringLiteral("d1")); }),
+             [](DocsApi &a, int v) { return a.unlinkDocuments(walkId("d1", v), QStringLiteral("d2")); }),
+        walk(Writes::shareLink, [](DocsApi &a, int v) { return a.shareLink(walkId("d1", v)); }),
         walk(Writes::shared,
              [](DocsApi &a, int v) {
                  return a.shared(QStringLiteral("d1"), walkText(v), QStringLiteral("https://x.example/d"));
@@ -384,7 +399,7 @@ QList<Recipe> documentRecipes()
              [](DocsApi &a, int v) {
                  return a.quoteDecision(QStringLiteral("d1"), v ? QStringLiteral("no") : QStringLiteral("yes"));
              }),
-        walk(Writes::draftFillLink, [](DocsApi &a, int) { return a.draftFillLink(QStringLiteral("d1")); }),
+        walk(Writes::draftFillLink, [](DocsApi &a, int v) { return a.draftFillLink(walkId("d1", v)); }),
         walk(Writes::donationReport, [](DocsApi &a, int v) { return a.donationReport(QStringLiteral("d1"), v != 0); }),
         walk(Writes::donationCancel,
              [](DocsApi &a, int v) { return a.donationCancel(QStringLiteral("d1"), walkText(v)); }),
@@ -398,7 +413,7 @@ QList<Recipe> documentRecipes()
                  }),
         walkFile(Writes::practicePdf, [](DocsApi &a, int v) { return a.practicePdf(walkBody(v), std::nullopt); }),
         walkFile(Writes::documentPdf, [](DocsApi &a, int v) { return a.documentPdf(walkDoc(), v != 0); }),
-        walkFile(Writes::viewPdf, [](DocsApi &a, int) { return a.viewPdf(QStringLiteral("d1")); }),
+        walkFile(Writes::viewPdf, [](DocsApi &a, int v) { return a.viewPdf(walkId("d1", v)); }),
         walk(Writes::setNumbering,
              [](DocSettingsApi &a, int v) {
                  return a.setNumbering(QStringLiteral("receipt"), QString(), 4, walkNumber(v));
@@ -422,11 +437,11 @@ QList<Recipe> designRecipes()
                      d.slogan = walkText(v);
                      return a.designSample(d);
                  }),
-        walk(Writes::suggestSlogans, [](ItemsApi &a, int) { return a.suggestSlogans(); }),
+        walkAsIs(Writes::suggestSlogans, [](ItemsApi &a, int) { return a.suggestSlogans(); }),
         walk(Writes::putDesignImage,
              [](DocSettingsApi &a, int v) { return a.putDesignImage(QStringLiteral("logo"), walkBytes(v)); }),
         walk(Writes::deleteDesignImage,
-             [](DocSettingsApi &a, int) { return a.deleteDesignImage(QStringLiteral("logo")); }),
+             [](DocSettingsApi &a, int v) { return a.deleteDesignImage(walkId("logo", v)); }),
         walk(Writes::putDocText,
              [](DocSettingsApi &a, int v) {
                  return a.putDocText(QStringLiteral("receipt"),
@@ -442,7 +457,7 @@ QList<Recipe> expenseRecipes()
         walk(Writes::createExpense, [](ExpensesApi &a, int v) { return a.createExpense(walkExpense(v)); }),
         walk(Writes::updateExpense,
              [](ExpensesApi &a, int v) { return a.updateExpense(QStringLiteral("e1"), walkExpense(v)); }),
-        walk(Writes::deleteExpense, [](ExpensesApi &a, int) { return a.deleteExpense(QStringLiteral("e1")); }),
+        walk(Writes::deleteExpense, [](ExpensesApi &a, int v) { return a.deleteExpense(walkId("e1", v)); }),
         walk(Writes::createExpenseCategory,
              [](ExpensesApi &a, int v) {
                  return a.saveExpenseCategory(std::nullopt, obj({{"name", walkText(v)}}));
@@ -452,12 +467,12 @@ QList<Recipe> expenseRecipes()
                  return a.saveExpenseCategory(QStringLiteral("k1"), obj({{"name", walkText(v)}}));
              }),
         walk(Writes::deleteExpenseCategory,
-             [](ExpensesApi &a, int) { return a.deleteExpenseCategory(QStringLiteral("k1")); }),
+             [](ExpensesApi &a, int v) { return a.deleteExpenseCategory(walkId("k1", v)); }),
         walk(Writes::readExpense,
              [](ExpensesApi &a, int v) {
                  return a.readReceiptPage(QString::fromLatin1(walkBytes(v).toBase64()), QStringLiteral("a.jpg"));
              }),
-        walk(Writes::readMore, [](ExpensesApi &a, int) { return a.readMore(QStringLiteral("u1")); }),
+        walk(Writes::readMore, [](ExpensesApi &a, int v) { return a.readMore(walkId("u1", v)); }),
         walk(Writes::addExpensePage,
              [](ExpensesApi &a, int v) {
                  return a.addExpensePage(QStringLiteral("u1"), QString::fromLatin1(walkBytes(v).toBase64()),
@@ -471,14 +486,14 @@ QList<Recipe> expenseRecipes()
              [](ExpensesApi &a, int v) {
                  return a.joinMailItems({QStringLiteral("m1"), v ? QStringLiteral("m3") : QStringLiteral("m2")});
              }),
-        walk(Writes::deleteMailItem, [](ExpensesApi &a, int) { return a.deleteMailItem(QStringLiteral("m1")); }),
+        walk(Writes::deleteMailItem, [](ExpensesApi &a, int v) { return a.deleteMailItem(walkId("m1", v)); }),
         walk(Writes::shareFile,
              [](ExpensesApi &a, int v) {
                  return a.shareFile(QStringLiteral("s1"), QStringLiteral("a.pdf"), walkBytes(v));
              }),
-        walk(Writes::unlinkWa, [](ExpensesApi &a, int) { return a.unlinkWa(QStringLiteral("w1")); }),
-        walk(Writes::replaceMailbox, [](ExpensesApi &a, int) { return a.replaceMailbox(); }),
-        walk(Writes::replaceWa, [](ExpensesApi &a, int) { return a.replaceWa(); }),
+        walk(Writes::unlinkWa, [](ExpensesApi &a, int v) { return a.unlinkWa(walkId("w1", v)); }),
+        walkAsIs(Writes::replaceMailbox, [](ExpensesApi &a, int) { return a.replaceMailbox(); }),
+        walkAsIs(Writes::replaceWa, [](ExpensesApi &a, int) { return a.replaceWa(); }),
     };
 }
 
@@ -504,8 +519,8 @@ QList<Recipe> payrollRecipes()
              [](PayrollApi &a, int v) { return a.payroll102(QStringLiteral("2026-03"), v != 0, std::nullopt); }),
         walk(Writes::payrollSave,
              [](PayrollApi &a, int v) { return a.payrollSave(QStringLiteral("2026-03"), walkBody(v)); }),
-        walk(Writes::payrollDelete, [](PayrollApi &a, int) { return a.payrollDelete(QStringLiteral("2026-03")); }),
-        walk(Writes::payrollFileDelete, [](PayrollApi &a, int) { return a.payrollFileDelete(QStringLiteral("f1")); }),
+        walk(Writes::payrollDelete, [](PayrollApi &a, int v) { return a.payrollDelete(walkId("2026-03", v)); }),
+        walk(Writes::payrollFileDelete, [](PayrollApi &a, int v) { return a.payrollFileDelete(walkId("f1", v)); }),
     };
 }
 
@@ -531,7 +546,7 @@ QList<Recipe> reportRecipes()
              }),
         walk(Writes::lockVatPeriod,
              [](ReportsApi &a, int v) { return a.lockVatPeriod(QStringLiteral("2026-01"), v ? 2 : 1); }),
-        walk(Writes::unlockVatPeriod, [](ReportsApi &a, int) { return a.unlockVatPeriod(); }),
+        walkAsIs(Writes::unlockVatPeriod, [](ReportsApi &a, int) { return a.unlockVatPeriod(); }),
         walk(Writes::exportOpenFormat,
              [](ReportsApi &a, int v) {
                  return a.exportOpenFormat(QStringLiteral("2026-01-01"),
@@ -580,13 +595,13 @@ QList<Recipe> bookRecipes()
                  return a.bookAddAccount(obj({{"name", walkText(v)}}));
              }),
         walk(Writes::bookPost, [](BooksApi &a, int v) { return a.bookPost(walkBody(v)); }),
-        walk(Writes::bookReverse, [](BooksApi &a, int) { return a.bookReverse(QStringLiteral("j1")); }),
+        walk(Writes::bookReverse, [](BooksApi &a, int v) { return a.bookReverse(walkId("j1", v)); }),
         walk(Writes::bookBankBook,
              [](BooksApi &a, int v) {
                  return a.bookBankBook(QStringLiteral("t1"), v ? QStringLiteral("1200") : QStringLiteral("1100"),
                                        QString());
              }),
-        walk(Writes::bookUnbank, [](BooksApi &a, int) { return a.bookUnbank(QStringLiteral("t1")); }),
+        walk(Writes::bookUnbank, [](BooksApi &a, int v) { return a.bookUnbank(walkId("t1", v)); }),
         walk(Writes::bookClose, [](BooksApi &a, int v) { return a.bookClose(v ? 2025 : 2024); }),
     };
 }
@@ -597,7 +612,7 @@ QList<Recipe> bankRecipes()
     return {
         walk(Writes::bankImport,
              [](BankApi &a, int v) { return a.bankImportZip(QStringLiteral("גיבוי.zip"), walkFileOnDisk(v)); }),
-        walk(Writes::removeBankDevice, [](BankApi &a, int) { return a.removeBankDevice(QStringLiteral("dev1")); }),
+        walk(Writes::removeBankDevice, [](BankApi &a, int v) { return a.removeBankDevice(walkId("dev1", v)); }),
         walk(Writes::updateBankTx, [](BankApi &a, int v) { return a.updateBankTx(QStringLiteral("t1"), walkBody(v)); }),
         walk(Writes::rememberPayer,
              [](BankApi &a, int v) { return a.rememberPayer(walkText(v), QStringLiteral("c1")); }),
@@ -616,28 +631,31 @@ QList<Recipe> importRecipes()
              }),
         walk(Writes::importUploadStart,
              [](ImportApi &a, int v) { return a.importUploadStart(QStringLiteral("a.zip"), walkNumber(v)); }),
-        walk(Writes::importUploadResume, [](ImportApi &a, int) { return a.importUploadResume(QStringLiteral("im1")); }),
-        walk(Writes::importUploadDone, [](ImportApi &a, int) { return a.importUploadDone(QStringLiteral("im1")); }),
+        walk(Writes::importUploadResume, [](ImportApi &a, int v) { return a.importUploadResume(walkId("im1", v)); }),
+        walk(Writes::importUploadDone, [](ImportApi &a, int v) { return a.importUploadDone(walkId("im1", v)); }),
         walk(Writes::importConnect,
              [](ImportApi &a, int v) {
                  return a.importConnect(QStringLiteral("other"), {{QStringLiteral("user"), walkText(v)}});
              }),
-        walk(Writes::importStep, [](ImportApi &a, int) { return a.importStep(QStringLiteral("im1")); }),
-        walk(Writes::importCancel, [](ImportApi &a, int) { return a.importCancel(QStringLiteral("im1")); }),
+        walk(Writes::importStep, [](ImportApi &a, int v) { return a.importStep(walkId("im1", v)); }),
+        walk(Writes::importCancel, [](ImportApi &a, int v) { return a.importCancel(walkId("im1", v)); }),
         walk(Writes::importCommit,
              [](ImportApi &a, int v) { return a.importCommit(QStringLiteral("im1"), v != 0, false); }),
-        walk(Writes::importCommitStep, [](ImportApi &a, int) { return a.importCommitStep(QStringLiteral("im1")); }),
-        walk(Writes::importUndo, [](ImportApi &a, int) { return a.importUndo(QStringLiteral("im1")); }),
+        walk(Writes::importCommitStep, [](ImportApi &a, int v) { return a.importCommitStep(walkId("im1", v)); }),
+        walk(Writes::importUndo, [](ImportApi &a, int v) { return a.importUndo(walkId("im1", v)); }),
         walk(Writes::importSetReports,
              [](ImportApi &a, int v) { return a.importSetReports(QStringLiteral("im1"), v != 0, std::nullopt); }),
         walk(Writes::importAuto,
              [](ImportApi &a, int v) {
                  AutoPlan plan;
-                 plan.source = walkText(v);
+                 AutoItem item;
+                 item.business = walkId("b1", v);
+                 item.import = QStringLiteral("im1");
+                 plan.items.append(item);
                  return a.importAuto(plan, false, std::nullopt);
              }),
-        walk(Writes::importBackupAgain, [](ImportApi &a, int) { return a.importBackupAgain(QStringLiteral("bk1")); }),
-        walk(Writes::deleteImportBackup, [](ImportApi &a, int) { return a.deleteImportBackup(QStringLiteral("bk1")); }),
+        walk(Writes::importBackupAgain, [](ImportApi &a, int v) { return a.importBackupAgain(walkId("bk1", v)); }),
+        walk(Writes::deleteImportBackup, [](ImportApi &a, int v) { return a.deleteImportBackup(walkId("bk1", v)); }),
     };
 }
 
@@ -645,48 +663,48 @@ QList<Recipe> importRecipes()
 QList<Recipe> connectionRecipes()
 {
     return {
-        walk(Writes::driveConnect, [](IntegrationsApi &a, int) { return a.driveConnect(); }),
-        walk(Writes::driveDisconnect, [](IntegrationsApi &a, int) { return a.driveDisconnect(); }),
-        walk(Writes::drivePickStart, [](IntegrationsApi &a, int) { return a.drivePickStart(); }),
-        walk(Writes::driveFolderReset, [](IntegrationsApi &a, int) { return a.driveFolderReset(); }),
-        walk(Writes::driveSync, [](IntegrationsApi &a, int) { return a.driveSync(); }),
+        walkAsIs(Writes::driveConnect, [](IntegrationsApi &a, int) { return a.driveConnect(); }),
+        walkAsIs(Writes::driveDisconnect, [](IntegrationsApi &a, int) { return a.driveDisconnect(); }),
+        walkAsIs(Writes::drivePickStart, [](IntegrationsApi &a, int) { return a.drivePickStart(); }),
+        walkAsIs(Writes::driveFolderReset, [](IntegrationsApi &a, int) { return a.driveFolderReset(); }),
+        walkAsIs(Writes::driveSync, [](IntegrationsApi &a, int) { return a.driveSync(); }),
         walk(Writes::driveReport,
              [](IntegrationsApi &a, int v) {
                  return a.driveReport(QStringLiteral("vat"), YearMonth(2026, v ? 2 : 1), 1);
              }),
-        walk(Writes::itaConnect, [](ItaApi &a, int) { return a.itaConnect(); }),
-        walk(Writes::itaDisconnect, [](ItaApi &a, int) { return a.itaDisconnect(); }),
-        walk(Writes::itaCheck, [](ItaApi &a, int) { return a.itaCheck(); }),
+        walkAsIs(Writes::itaConnect, [](ItaApi &a, int) { return a.itaConnect(); }),
+        walkAsIs(Writes::itaDisconnect, [](ItaApi &a, int) { return a.itaDisconnect(); }),
+        walkAsIs(Writes::itaCheck, [](ItaApi &a, int) { return a.itaCheck(); }),
         walk(Writes::itaVerify,
              [](ItaApi &a, int v) { return a.itaVerify(QStringLiteral("514000111"), QString::number(walkNumber(v))); }),
-        walk(Writes::shopifyUnlink, [](IntegrationsApi &a, int) { return a.shopifyUnlink(QStringLiteral("s1")); }),
+        walk(Writes::shopifyUnlink, [](IntegrationsApi &a, int v) { return a.shopifyUnlink(walkId("s1", v)); }),
         walk(Writes::shopifyOptions,
              [](IntegrationsApi &a, int v) {
                  return a.storeOptions(QStringLiteral("shopify"), QStringLiteral("s1"), v != 0, std::nullopt,
                                        std::nullopt);
              }),
-        walk(Writes::shopifyRetry, [](IntegrationsApi &a, int) { return a.shopifyRetry(QStringLiteral("o1")); }),
-        walk(Writes::wixUnlink, [](IntegrationsApi &a, int) { return a.wixUnlink(QStringLiteral("s1")); }),
+        walk(Writes::shopifyRetry, [](IntegrationsApi &a, int v) { return a.shopifyRetry(walkId("o1", v)); }),
+        walk(Writes::wixUnlink, [](IntegrationsApi &a, int v) { return a.wixUnlink(walkId("s1", v)); }),
         walk(Writes::wixOptions,
              [](IntegrationsApi &a, int v) {
                  return a.storeOptions(QStringLiteral("wix"), QStringLiteral("s1"), v != 0, std::nullopt, std::nullopt);
              }),
-        walk(Writes::wixRetry, [](IntegrationsApi &a, int) { return a.wixRetry(QStringLiteral("o1")); }),
+        walk(Writes::wixRetry, [](IntegrationsApi &a, int v) { return a.wixRetry(walkId("o1", v)); }),
         walk(Writes::wooConnect,
              [](IntegrationsApi &a, int v) { return a.wooConnect(u"https://" + walkText(v) + u".example"); }),
-        walk(Writes::wooUnlink, [](IntegrationsApi &a, int) { return a.wooUnlink(QStringLiteral("s1")); }),
+        walk(Writes::wooUnlink, [](IntegrationsApi &a, int v) { return a.wooUnlink(walkId("s1", v)); }),
         walk(Writes::wooOptions,
              [](IntegrationsApi &a, int v) {
                  return a.storeOptions(QStringLiteral("woo"), QStringLiteral("s1"), v != 0, std::nullopt, std::nullopt);
              }),
-        walk(Writes::wooRetry, [](IntegrationsApi &a, int) { return a.wooRetry(QStringLiteral("o1")); }),
+        walk(Writes::wooRetry, [](IntegrationsApi &a, int v) { return a.wooRetry(walkId("o1", v)); }),
         walk(Writes::createApiKey,
              [](IntegrationsApi &a, int v) {
                  return a.createApiKey(walkText(v), {QStringLiteral("documents.view")}, 365);
              }),
-        walk(Writes::revokeApiKey, [](IntegrationsApi &a, int) { return a.revokeApiKey(QStringLiteral("k1")); }),
+        walk(Writes::revokeApiKey, [](IntegrationsApi &a, int v) { return a.revokeApiKey(walkId("k1", v)); }),
         walk(Writes::aiSetIssue, [](IntegrationsApi &a, int v) { return a.aiSetIssue(QStringLiteral("ai1"), v != 0); }),
-        walk(Writes::aiDisconnect, [](IntegrationsApi &a, int) { return a.aiDisconnect(QStringLiteral("ai1")); }),
+        walk(Writes::aiDisconnect, [](IntegrationsApi &a, int v) { return a.aiDisconnect(walkId("ai1", v)); }),
     };
 }
 
@@ -698,8 +716,8 @@ QList<Recipe> rentalRecipes()
         walk(Writes::updateRental,
              [](RentalsApi &a, int v) { return a.updateRental(QStringLiteral("r1"), walkLease(v)); }),
         walk(Writes::setRentalSwitch, [](RentalsApi &a, int v) { return a.setRentalSwitch(v != 0); }),
-        walk(Writes::closeRentalOffer, [](RentalsApi &a, int) { return a.closeRentalOffer(); }),
-        walk(Writes::deleteRentalDraft, [](RentalsApi &a, int) { return a.deleteRentalDraft(QStringLiteral("rd1")); }),
+        walkAsIs(Writes::closeRentalOffer, [](RentalsApi &a, int) { return a.closeRentalOffer(); }),
+        walk(Writes::deleteRentalDraft, [](RentalsApi &a, int v) { return a.deleteRentalDraft(walkId("rd1", v)); }),
         walk(Writes::rentStep,
              [](RentalsApi &a, int v) {
                  return a.rentStep(QStringLiteral("r1"), QString::number(walkNumber(v) * 50),
@@ -722,7 +740,7 @@ QList<Recipe> rentalRecipes()
                  return a.addRentalFile(QStringLiteral("r1"), QStringLiteral("חוזה.pdf"),
                                         QStringLiteral("application/pdf"), walkBytes(v));
              }),
-        walk(Writes::rentalFileDelete, [](RentalsApi &a, int) { return a.rentalFileDelete(QStringLiteral("rf1")); }),
+        walk(Writes::rentalFileDelete, [](RentalsApi &a, int v) { return a.rentalFileDelete(walkId("rf1", v)); }),
         walk(Writes::newRentalBuilding,
              [](RentalsApi &a, int v) {
                  return a.newRentalBuilding(walkText(v), QStringLiteral("הרצל 1"),
@@ -742,22 +760,22 @@ QList<Recipe> rentalRecipes()
                  return RentalBuildings::updateUnit(a, QStringLiteral("un1"), walkText(v), QStringLiteral("flat"),
                                                     QString(), QString());
              }),
-        walk(Writes::deleteRentalUnit, [](RentalsApi &a, int) { return a.deleteRentalUnit(QStringLiteral("un1")); }),
+        walk(Writes::deleteRentalUnit, [](RentalsApi &a, int v) { return a.deleteRentalUnit(walkId("un1", v)); }),
         walk(Writes::readChecks, [](RentalsApi &a, int v) { return a.readChecks(walkBody(v)); }),
         walk(Writes::addChecks, [](RentalsApi &a, int v) { return a.addChecks(QStringLiteral("r1"), walkBody(v)); }),
         walk(Writes::editCheck, [](RentalsApi &a, int v) { return a.editCheck(QStringLiteral("ch1"), walkBody(v)); }),
-        walk(Writes::deleteCheck, [](RentalsApi &a, int) { return a.deleteCheck(QStringLiteral("ch1")); }),
+        walk(Writes::deleteCheck, [](RentalsApi &a, int v) { return a.deleteCheck(walkId("ch1", v)); }),
         walk(Writes::createChecksReceipt,
-             [](RentalsApi &a, int) { return a.createChecksReceipt(QStringLiteral("r1")); }),
-        walk(Writes::depositCheck, [](RentalsApi &a, int) { return a.depositCheck(QStringLiteral("ch1")); }),
-        walk(Writes::returnCheck, [](RentalsApi &a, int) { return a.returnCheck(QStringLiteral("ch1")); }),
-        walk(Writes::undoCheck, [](RentalsApi &a, int) { return a.undoCheck(QStringLiteral("ch1")); }),
+             [](RentalsApi &a, int v) { return a.createChecksReceipt(walkId("r1", v)); }),
+        walk(Writes::depositCheck, [](RentalsApi &a, int v) { return a.depositCheck(walkId("ch1", v)); }),
+        walk(Writes::returnCheck, [](RentalsApi &a, int v) { return a.returnCheck(walkId("ch1", v)); }),
+        walk(Writes::undoCheck, [](RentalsApi &a, int v) { return a.undoCheck(walkId("ch1", v)); }),
         walk(Writes::minusCheck,
              [](RentalsApi &a, int v) { return a.minusCheck(QStringLiteral("ch1"), walkText(v), false); }),
         walk(Writes::readBill, [](RentalsApi &a, int v) { return a.readBill(walkBody(v)); }),
         walk(Writes::addCharge, [](RentalsApi &a, int v) { return a.addCharge(QStringLiteral("r1"), walkBody(v)); }),
-        walk(Writes::stopCharge, [](RentalsApi &a, int) { return a.stopCharge(QStringLiteral("cg1")); }),
-        walk(Writes::deleteCharge, [](RentalsApi &a, int) { return a.deleteCharge(QStringLiteral("cg1")); }),
+        walk(Writes::stopCharge, [](RentalsApi &a, int v) { return a.stopCharge(walkId("cg1", v)); }),
+        walk(Writes::deleteCharge, [](RentalsApi &a, int v) { return a.deleteCharge(walkId("cg1", v)); }),
     };
 }
 
@@ -768,32 +786,32 @@ QList<Recipe> caseRecipes()
         walk(Writes::createCase, [](CasesApi &a, int v) { return a.createCase(walkCase(v)); }),
         walk(Writes::updateCase, [](CasesApi &a, int v) { return a.updateCase(QStringLiteral("k1"), walkCase(v)); }),
         walk(Writes::closeCase, [](CasesApi &a, int v) { return a.closeCase(QStringLiteral("k1"), v != 0); }),
-        walk(Writes::closeCaseOffer, [](CasesApi &a, int) { return a.closeCaseOffer(); }),
+        walkAsIs(Writes::closeCaseOffer, [](CasesApi &a, int) { return a.closeCaseOffer(); }),
         walk(Writes::setCaseSwitch, [](CasesApi &a, int v) { return a.setCaseSwitch(v != 0); }),
-        walk(Writes::caseLinkUntil, [](CasesApi &a, int) { return a.caseLinkUntil(QStringLiteral("k1")); }),
-        walk(Writes::caseLinksOff, [](CasesApi &a, int) { return a.caseLinksOff(QStringLiteral("k1")); }),
+        walk(Writes::caseLinkUntil, [](CasesApi &a, int v) { return a.caseLinkUntil(walkId("k1", v)); }),
+        walk(Writes::caseLinksOff, [](CasesApi &a, int v) { return a.caseLinksOff(walkId("k1", v)); }),
         walk(Writes::caseFileUpload,
              [](CasesApi &a, int v) {
                  return a.caseFileUpload(QStringLiteral("k1"), QStringLiteral("שובר.pdf"), QStringLiteral("x1"),
                                          QStringLiteral("application/pdf"), walkBytes(v));
              }),
-        walk(Writes::caseFileDelete, [](CasesApi &a, int) { return a.caseFileDelete(QStringLiteral("cf1")); }),
-        walk(Writes::caseTimerStart, [](CasesApi &a, int) { return a.caseTimerStart(QStringLiteral("k1")); }),
+        walk(Writes::caseFileDelete, [](CasesApi &a, int v) { return a.caseFileDelete(walkId("cf1", v)); }),
+        walk(Writes::caseTimerStart, [](CasesApi &a, int v) { return a.caseTimerStart(walkId("k1", v)); }),
         walk(Writes::caseTimerStop,
              [](CasesApi &a, int v) { return v ? a.caseTimerStopAt(QStringLiteral("10:30")) : a.caseTimerStop(); }),
-        walk(Writes::caseTimerKeep, [](CasesApi &a, int) { return a.caseTimerKeep(); }),
+        walkAsIs(Writes::caseTimerKeep, [](CasesApi &a, int) { return a.caseTimerKeep(); }),
         walk(Writes::caseTime,
              [](CasesApi &a, int v) {
                  return a.caseTime(QStringLiteral("k1"),
                                    obj({{"hours", v ? QStringLiteral("3") : QStringLiteral("2")}}));
              }),
-        walk(Writes::caseTimeDelete, [](CasesApi &a, int) { return a.caseTimeDelete(QStringLiteral("t1")); }),
+        walk(Writes::caseTimeDelete, [](CasesApi &a, int v) { return a.caseTimeDelete(walkId("t1", v)); }),
         walk(Writes::caseCost, [](CasesApi &a, int v) { return a.caseCost(QStringLiteral("k1"), walkBody(v)); }),
-        walk(Writes::caseCostDelete, [](CasesApi &a, int) { return a.caseCostDelete(QStringLiteral("x1")); }),
-        walk(Writes::caseReach, [](CasesApi &a, int) { return a.caseReach(QStringLiteral("s1")); }),
+        walk(Writes::caseCostDelete, [](CasesApi &a, int v) { return a.caseCostDelete(walkId("x1", v)); }),
+        walk(Writes::caseReach, [](CasesApi &a, int v) { return a.caseReach(walkId("s1", v)); }),
         walk(Writes::caseBill, [](CasesApi &a, int v) { return a.caseBill(QStringLiteral("k1"), walkBody(v)); }),
         walk(Writes::caseTrust, [](CasesApi &a, int v) { return a.caseTrust(QStringLiteral("k1"), walkBody(v)); }),
-        walk(Writes::caseTrustDelete, [](CasesApi &a, int) { return a.caseTrustDelete(QStringLiteral("m1")); }),
+        walk(Writes::caseTrustDelete, [](CasesApi &a, int v) { return a.caseTrustDelete(walkId("m1", v)); }),
         walk(Writes::caseTrustReverse,
              [](CasesApi &a, int v) { return a.caseTrustReverse(QStringLiteral("m1"), walkText(v)); }),
         walk(Writes::caseTrustAccount,
