@@ -24,6 +24,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/SecretStore.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/Writes.h"
 #include "tests/server/TestServer.h"
 #include "bench/MedianReporter.h"
 
@@ -147,7 +148,7 @@ void HttpPost(benchmark::State &state)
     World &w = world();
     const JObj body = obj({{"name", QStringLiteral("לקוח")}, {"email", "a@b.c"}});
     for (auto _ : state) {
-        const JObj answer = Async::waitFor(w.http->post(QStringLiteral("/api/clients"), body));
+        const JObj answer = Async::waitFor(w.http->post(Writes::createClient, QStringLiteral("/api/clients"), body));
         benchmark::DoNotOptimize(answer);
     }
 }

@@ -17,6 +17,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/SecretStore.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/Writes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -154,12 +155,12 @@ int main(int argc, char **argv)
     Http http(store, QStringLiteral("PelvoBench/1.0"));
 
     const Outcome streamed = measure([&] {
-        return http.postFileFrom(QStringLiteral("/api/bank/import"), QStringLiteral("file"),
+        return http.postFileFrom(Writes::bankImport, QStringLiteral("/api/bank/import"), QStringLiteral("file"),
                                  QStringLiteral("backup.zip"), LocalFile::open(path, FILE_BYTES));
     });
     const Outcome whole = measure([&] {
         LocalFile::Result file = LocalFile::read(path, FILE_BYTES);
-        return http.postFiles(QStringLiteral("/api/bank/import"), QStringLiteral("file"),
+        return http.postFiles(Writes::bankImport, QStringLiteral("/api/bank/import"), QStringLiteral("file"),
                               {{QStringLiteral("backup.zip"), std::move(file.bytes)}});
     });
 

@@ -71,9 +71,9 @@ Task<std::optional<QByteArray>> ApiCore::download(QString path)
     co_return file->bytes;
 }
 
-Task<DocPdf> ApiCore::pdfFile(QString path, JObj body, QString fallback)
+Task<DocPdf> ApiCore::pdfFile(const WriteRow &row, QString path, JObj body, QString fallback)
 {
-    auto call = http_.postFile(std::move(path), std::move(body));
+    auto call = http_.postFile(row, std::move(path), std::move(body));
     const HttpFile file = co_await std::move(call);
     co_return DocPdf::from(file, fallback);
 }
@@ -82,7 +82,7 @@ ApiArea::ApiArea(ApiCore &core) : core_(core), http_(core.http()) {}
 
 ApiArea::~ApiArea() = default;
 
-Task<DocPdf> ApiArea::pdfFile(QString path, JObj body, QString fallback)
+Task<DocPdf> ApiArea::pdfFile(const WriteRow &row, QString path, JObj body, QString fallback)
 {
-    return core_.pdfFile(std::move(path), std::move(body), std::move(fallback));
+    return core_.pdfFile(row, std::move(path), std::move(body), std::move(fallback));
 }

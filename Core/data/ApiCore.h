@@ -26,6 +26,7 @@ class ApiArea;
 class BankOpener;
 class Http;
 struct Doc;
+struct WriteRow;
 struct DocPdf;
 
 namespace ApiDetail {
@@ -83,6 +84,8 @@ public:
 //   upload    Http::putBytes: a write with raw bytes.
 //   download  Http::getFile: not remembered, forgets nothing; a 404 is "nothing".
 //   file      Http::postFile: a POST answered by a file; counted, forgets nothing.
+// Every write, upload and file names its row of the table of writes
+// (Core/data/api/Writes.h): how a repeat is made safe, how a lost answer is told.
 // Errors pass through unchanged (ApiException, NotRecalled inside a peek,
 // CancelledError); MissingInResponse where an operation needs a member its answer
 // lacks. Nothing is retried.
@@ -156,8 +159,8 @@ public:
 
     // A file download's bytes (nothing for a 404).
     Task<std::optional<QByteArray>> download(QString path);
-    // A PDF file request, named from the answer or the fallback.
-    Task<DocPdf> pdfFile(QString path, JObj body, QString fallback);
+    // A PDF file request of the row, named from the answer or the fallback.
+    Task<DocPdf> pdfFile(const WriteRow &row, QString path, JObj body, QString fallback);
 
 protected:
     Http &http_;
@@ -195,7 +198,7 @@ public:
 
 protected:
     Task<std::optional<QByteArray>> download(QString path) { return core_.download(std::move(path)); }
-    Task<DocPdf> pdfFile(QString path, JObj body, QString fallback);
+    Task<DocPdf> pdfFile(const WriteRow &row, QString path, JObj body, QString fallback);
 
     ApiCore &core_;
     Http &http_;

@@ -5,10 +5,7 @@
 #include "Core/data/ContentCoding.h"
 #include "Core/data/Cookies.h"
 #include "Core/data/ErrorCodes.h"
-#include "Core/data/FileBody.h"
 #include "Core/data/I18n.h"
-#include "Core/data/Multipart.h"
-#include "Core/data/NetBusy.h"
 #include "Core/data/OnceBody.h"
 #include "Core/data/ReplyOwner.h"
 #include "Core/data/SessionStore.h"
@@ -29,7 +26,6 @@ namespace {
 const QString BAD_ADDRESS = QStringLiteral("כתובת השרת אינה תקינה");
 const QString NO_CONNECTION = QStringLiteral("אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב.");
 const QString TIMED_OUT = QStringLiteral("השרת לא השיב בזמן. נסו שוב.");
-const QString UNREADABLE_FILE = QStringLiteral("לא הצלחנו לקרוא את הקובץ");
 const QString OUTCOME_UNKNOWN = QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…");
 
 QString serverErrorText(int status)
@@ -37,30 +33,14 @@ QString serverErrorText(int status)
     return u"אירעה שגיאה בשרת (" + QString::number(status) + u"). נסו שוב בעוד רגע.";
 }
 
-ApiException badAddress()
-{
-    return ApiException(0, ErrorCode::BAD_SERVER, BAD_ADDRESS);
-}
-
 ApiException noConnection()
 {
     return ApiException(0, ErrorCode::NETWORK, NO_CONNECTION);
 }
 
-// A write that went out and got no whole answer.
-ApiException outcomeUnknown()
-{
-    return ApiException(0, ErrorCode::OUTCOME_UNKNOWN, OUTCOME_UNKNOWN);
-}
-
 ApiException tooLarge()
 {
     return ApiException(0, QStringLiteral("bad_server"), Http::TOO_LARGE);
-}
-
-bool isSuccess(int status)
-{
-    return status >= 200 && status <= 299;
 }
 
 // A jar that keeps nothing and gives nothing: the two cookies the program keeps
@@ -165,7 +145,7 @@ ApiException transportFailure(QNetworkReply::NetworkError error, bool timedOut)
     if (timedOut)
         return ApiException(0, ErrorCode::TIMEOUT, TIMED_OUT);
     if (error == QNetworkReply::ProtocolUnknownError)
-        return badAddress();
+        return ApiException(0, ErrorCode::BAD_SERVER, BAD_ADDRESS);
     return noConnection();
 }
 
@@ -191,41 +171,25 @@ ApiException serverError(int status, const std::optional<JObj> &body)
     return e;
 }
 
-// Counts one call in NetBusy while it lives: raised at once, on the main thread,
-// before the request goes; lowered by a later turn of the event loop after the
-// call ends, whatever its outcome.
-class BusyMark
-{
-public:
-    explicit BusyMark(QStringView path) : counted(!Http::busyQuiet(path) && !Quiet::active.get())
-    {
-        if (counted) {
-            NetBusy &busy = NetBusy::shared();
-            busy.setCount(busy.count() + 1);
-        }
-    }
-    ~BusyMark()
-    {
-        if (counted) {
-            QMetaObject::invokeMethod(
-                &NetBusy::shared(),
-                [] {
-                    NetBusy &busy = NetBusy::shared();
-                    busy.setCount(busy.count() - 1);
-                },
-                Qt::QueuedConnection);
-        }
-    }
-    BusyMark(const BusyMark &) = delete;
-    BusyMark &operator=(const BusyMark &) = delete;
-
-private:
-    const bool counted;
-};
-
 } // namespace
 
 const QString Http::TOO_LARGE = QStringLiteral("התשובה מהשרת גדולה מדי ולא נקלטה. נסו שוב מאוחר יותר.");
+
+bool Http::isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+ApiException Http::badAddress()
+{
+    return ApiException(0, ErrorCode::BAD_SERVER, BAD_ADDRESS);
+}
+
+// A write that went out and got no whole answer.
+ApiException Http::outcomeUnknown()
+{
+    return ApiException(0, ErrorCode::OUTCOME_UNKNOWN, OUTCOME_UNKNOWN);
+}
 
 Http::Http(SessionStore &store, QString userAgent, QString sessionCookie)
     : store(store), userAgent(std::move(userAgent)), sessionCookie(std::move(sessionCookie)),
@@ -336,7 +300,7 @@ std::optional<Http::Body> Http::jsonBody(const std::optional<JObj> &body)
 
 // The request to the address with the program's headers, the cookies when it
 // goes with the session, and the body's type.
-QNetworkRequest Http::prepared(const QUrl &url, const std::optional<Body> &body, bool session)
+QNetworkRequest Http::prepared(const QUrl &url, const std::optional<Body> &body, const Call &call)
 {
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -352,10 +316,12 @@ QNetworkRequest Http::prepared(const QUrl &url, const std::optional<Body> &body,
     req.setRawHeader("User-Agent", userAgent.toUtf8());
     req.setRawHeader("X-Pelvo-Theme", "light");
     req.setRawHeader("X-Pelvo-Lang", I18n::lang().toUtf8());
-    if (session) {
+    if (call.session) {
         if (const auto cookies = outgoingCookies(url))
             req.setRawHeader("Cookie", cookies->toUtf8());
     }
+    if (!call.key.isEmpty())
+        req.setRawHeader("Idempotency-Key", call.key.toLatin1());
     if (body)
         req.setRawHeader("Content-Type", body->type.toUtf8());
     return req;
@@ -401,7 +367,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     std::shared_ptr<OnceBody> once;
     // A sign-out while the call is out ends its session: its answer sets no cookie.
     const quint64 sentIn = sessionsEnded.load();
-    owner.reply = send(prepared(*url, body, session), method.toLatin1(), body, once);
+    owner.reply = send(prepared(*url, body, call), method.toLatin1(), body, once);
     QNetworkReply *reply = owner.reply;
 
     // The network layer reports its own time-out as it reports an abort, so the
@@ -805,167 +771,7 @@ bool Http::busyQuiet(QStringView path)
     return pieces == 4;
 }
 
-Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, Call call)
-{
-    if (Peek::active.get())
-        throw NotRecalled();
-    std::exception_ptr failure;
-    JObj answer;
-    int answered = 0;
-    bool cancelled = false;
-    bool unknown = false;
-    const void *writer = ApiChange::writerNow();
-    const std::weak_ptr<const bool> life = life_;
-    call.change = true;
-    {
-        BusyMark busy(path);
-        try {
-            auto sending = request(std::move(method), path, std::move(body), call, nullptr, &answered);
-            HttpResponse response = co_await std::move(sending);
-            auto judging = json(std::move(response));
-            answer = co_await std::move(judging);
-        } catch (const CancelledError &) {
-            failure = std::current_exception();
-            cancelled = true;
-        } catch (const ApiException &e) {
-            failure = std::current_exception();
-            unknown = e.code == ErrorCode::OUTCOME_UNKNOWN;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    if (life.expired())
-        throw CancelledError(); // the transport went away while the write was out
-    const ApiChange changed = ApiChange::of(path);
-    cache_.forget(changed); // whether it succeeded or not
-    // A write the server took is announced, also when its caller has gone
-    // meanwhile: the change happened all the same. Any other failure after a 2xx
-    // answer: the write is not taken as made. A write that may have been made is
-    // announced as nobody's, so that whatever shows what it touches, its own
-    // writer included, reads it again.
-    const bool made = !failure || (cancelled && isSuccess(answered));
-    if ((made || unknown) && !changed.isNothing() && !changed.isQuiet()) {
-        std::function<void(const ApiChange &)> announce;
-        {
-            QMutexLocker locker(&lock);
-            announce = onChange;
-        }
-        if (announce)
-            announce(unknown ? changed : changed.writtenBy(writer));
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return answer;
-}
-
-Task<JObj> Http::post(QString path, std::optional<JObj> body)
-{
-    return change(QStringLiteral("POST"), std::move(path), jsonBody(body), jsonCall());
-}
-
-Task<JObj> Http::postSecret(QString path, QByteArray json)
-{
-    Body body{std::move(json), QStringLiteral("application/json; charset=utf-8"), nullptr, true};
-    return change(QStringLiteral("POST"), std::move(path), std::move(body), jsonCall());
-}
-
-Task<JObj> Http::put(QString path, JObj body)
-{
-    return change(QStringLiteral("PUT"), std::move(path), jsonBody(body), jsonCall());
-}
-
-Task<JObj> Http::del(QString path, std::optional<JObj> body)
-{
-    return change(QStringLiteral("DELETE"), std::move(path), jsonBody(body), jsonCall());
-}
-
 // ---- File transfers ----
-
-Task<JObj> Http::putBytes(QString path, QString contentType, QByteArray bytes)
-{
-    return change(QStringLiteral("PUT"), std::move(path), Body{std::move(bytes), std::move(contentType)},
-                  uploadCall());
-}
-
-Task<JObj> Http::postBytesRaw(QString path, QString contentType, QByteArray bytes)
-{
-    return change(QStringLiteral("POST"), std::move(path), Body{std::move(bytes), std::move(contentType)},
-                  uploadCall());
-}
-
-Task<JObj> Http::postFiles(QString path, QString field, Files files, Fields fields)
-{
-    const QString boundary = newMultipartBoundary();
-    Body body{multipartBody(boundary, field, files, fields), u"multipart/form-data; boundary=" + boundary};
-    return change(QStringLiteral("POST"), std::move(path), std::move(body), uploadCall());
-}
-
-Task<JObj> Http::postFileFrom(QString path, QString field, QString fileName, LocalFile::Opened file, Fields fields)
-{
-    OpenedFiles files;
-    files.emplace_back(std::move(fileName), std::move(file));
-    return postFilesFrom(std::move(path), std::move(field), std::move(files), std::move(fields));
-}
-
-Task<JObj> Http::postFilesFrom(QString path, QString field, OpenedFiles files, Fields fields)
-{
-    QStringList names;
-    std::vector<LocalFile::Opened> opened;
-    for (auto &[name, file] : files) {
-        if (file.failure || file.fd() < 0)
-            throw ApiException(422, ErrorCode::UNREADABLE, UNREADABLE_FILE); // never an empty file in its place
-        names.append(name);
-        opened.push_back(std::move(file));
-    }
-    const QString boundary = newMultipartBoundary();
-    auto source = std::make_shared<FileBody>(multipartGaps(boundary, field, names, fields), std::move(opened));
-    source->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    Body body{{}, u"multipart/form-data; boundary=" + boundary, source};
-    std::exception_ptr failure;
-    try {
-        auto sending = change(QStringLiteral("POST"), std::move(path), std::move(body), uploadCall());
-        JObj answer = co_await std::move(sending);
-        co_return answer;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The request broke off because a file could not be read to its end: the
-    // file is at fault, not the connection.
-    if (source->failed())
-        throw ApiException(422, ErrorCode::UNREADABLE, UNREADABLE_FILE);
-    std::rethrow_exception(failure);
-}
-
-Task<HttpFile> Http::postFile(QString path, JObj body, qint64 maxBytes)
-{
-    if (Peek::active.get())
-        throw NotRecalled();
-    BusyMark busy(path);
-    auto sending = request(QStringLiteral("POST"), path, jsonBody(body), fileCall(maxBytes));
-    HttpResponse response = co_await std::move(sending);
-    if (!isSuccess(response.status))
-        failWith(response);
-
-    HttpFile file;
-    file.bytes = response.bytes;
-    file.name = HttpFile::dispositionName(response.disposition);
-    if (response.type) {
-        QString mime;
-        for (const QStringView piece : QStringView(*response.type).split(u';', Qt::SkipEmptyParts)) {
-            mime = piece.toString();
-            while (mime.startsWith(u' ') || mime.startsWith(u'\t'))
-                mime.remove(0, 1);
-            while (mime.endsWith(u' ') || mime.endsWith(u'\t'))
-                mime.chop(1);
-            break;
-        }
-        file.mime = mime;
-    }
-    file.emailed = response.emailed;
-    file.failed = response.failed;
-    file.zipLeft = response.zipLeft;
-    co_return file;
-}
 
 Task<std::optional<HttpFile>> Http::getFile(QString path, qint64 maxBytes)
 {

@@ -13,6 +13,7 @@
 #include "Core/data/NotRecalled.h"
 #include "Core/data/Peek.h"
 #include "Core/data/Quiet.h"
+#include "Core/data/WriteKeys.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +31,7 @@
 
 class OnceBody;
 class SessionStore;
+struct WriteRow;
 namespace LocalFile {
 class Opened;
 }
@@ -64,13 +66,22 @@ QT_END_NAMESPACE
 // Errors: ApiException (status 0 with "timeout", "network" or "bad_server" when
 // no HTTP answer came; else the status with the server's code or "http_" and the
 // status), NotRecalled (a peek with nothing cached, or a write inside a peek), and
-// CancelledError. A write (post, put, del and the uploads) that went out whole and
-// got no whole answer, the connection ended or the time out, fails with status 0
-// and "outcome_unknown" instead: it may have been made, and the user is told so
-// ("ייתכן שהפעולה נרשמה: בודקים…") while the screens read again (setOnChange). A cancelled read's request is aborted as soon as no read
-// waits for it any more (identical reads share it), so a read ends within a turn
-// of the event loop; a cancelled write's request is not aborted: the answer is
-// awaited (its cookies are taken), then the cancellation is reported.
+// CancelledError. A cancelled read's request is aborted as soon as no read waits
+// for it any more (identical reads share it), so a read ends within a turn of the
+// event loop; a cancelled write's request is not aborted: the answer is awaited
+// (its cookies are taken), then the cancellation is reported.
+//
+// Writes: every write names its row of the table of writes (Core/data/WriteRow.h,
+// Core/data/api/Writes.h), whose method and path it must have: a write of another
+// method or path fails with "bad_server" and sends nothing. A keyed row's write
+// carries the key of its content ("Idempotency-Key", Core/data/WriteKeys.h), the
+// same for a repeat of the content until an attempt of it is made. A write of a
+// row told as unknown that went out and got no whole answer (the connection ended,
+// the time ran out), or that a gateway answered with 502 or 504 in the server's
+// place (no error object of the server's in it), fails with status 0 and
+// "outcome_unknown": it may have been made, the user is told so ("ייתכן שהפעולה
+// נרשמה: בודקים…") and the screens read again (setOnChange). Any other row's
+// fails as the failure it is.
 //
 // Size and time: an answer is read into memory only up to a cap (MAX_JSON_BYTES,
 // or a file call's own limit); a longer one, by its "Content-Length" or as it
@@ -163,37 +174,43 @@ public:
     // Core/data/OnceBody.h), and each write goes on a connection of its own that
     // it ends ("Connection: close"), never on one kept alive that the server may
     // have closed meanwhile. Nothing here sends a write again; only the user does.
-    Task<JObj> post(QString path, std::optional<JObj> body = std::nullopt);
-    Task<JObj> put(QString path, JObj body);
-    Task<JObj> del(QString path, std::optional<JObj> body = std::nullopt); // DELETE
+    // The row must outlive the call (the table's rows are constants).
+    Task<JObj> post(const WriteRow &row, QString path, std::optional<JObj> body = std::nullopt);
+    Task<JObj> put(const WriteRow &row, QString path, JObj body);
+    Task<JObj> del(const WriteRow &row, QString path, std::optional<JObj> body = std::nullopt); // DELETE
     // A POST whose JSON body holds a secret (a password), written by the caller
     // straight into `json` with no other copy made (no JObj keeps its text): once
     // sent, the body is overwritten where it lies, and with it every copy that
     // shares its buffer, the caller's included. The network layer's own buffers
-    // are beyond reach.
-    Task<JObj> postSecret(QString path, QByteArray json);
+    // are beyond reach. Its row is never keyed: no digest of a secret is kept.
+    Task<JObj> postSecret(const WriteRow &row, QString path, QByteArray json);
 
     // Uploads, as writes: raw bytes with their own content type, or a multipart
-    // body of text fields then files, all files under the form field `field`.
-    Task<JObj> putBytes(QString path, QString contentType, QByteArray bytes);
-    Task<JObj> postBytesRaw(QString path, QString contentType, QByteArray bytes);
-    Task<JObj> postFiles(QString path, QString field, Files files, Fields fields = {});
+    // body of text fields then files, all files under the form field `field`. A
+    // keyed upload's key is bound to its fields, names and bytes (a file from disk
+    // by the file it is: its device, inode, size and time of change), and its
+    // multipart boundary is made of the key, so a repeat is the same body.
+    Task<JObj> putBytes(const WriteRow &row, QString path, QString contentType, QByteArray bytes);
+    Task<JObj> postBytesRaw(const WriteRow &row, QString path, QString contentType, QByteArray bytes);
+    Task<JObj> postFiles(const WriteRow &row, QString path, QString field, Files files, Fields fields = {});
     // The multipart body of postFiles for one file from disk, checked and opened
     // beforehand (LocalFile::open, in the thread pool), read in pieces as it is
     // sent and never held whole (Core/data/FileBody.h). A file that failed its
     // check, or cannot be read to its checked size, fails the call with 422
     // "unreadable".
-    Task<JObj> postFileFrom(QString path, QString field, QString fileName, LocalFile::Opened file,
-                            Fields fields = {});
+    Task<JObj> postFileFrom(const WriteRow &row, QString path, QString field, QString fileName,
+                            LocalFile::Opened file, Fields fields = {});
     // The same for several files from disk (name, opened file), in one body.
     using OpenedFiles = std::vector<std::pair<QString, LocalFile::Opened>>;
-    Task<JObj> postFilesFrom(QString path, QString field, OpenedFiles files, Fields fields = {});
+    Task<JObj> postFilesFrom(const WriteRow &row, QString path, QString field, OpenedFiles files,
+                             Fields fields = {});
 
-    // Downloads with the session. postFile posts a JSON body and answers the file
-    // (counted in NetBusy, nothing forgotten; sent once, as a write is, though its
-    // failures are those of a read); getFile answers nothing for a 404.
+    // Downloads with the session. postFile posts a JSON body and answers the file:
+    // a write, counted in NetBusy, that forgets nothing and announces only an
+    // unknown outcome (its row says whether one can be: a report it mails, say);
+    // its other failures are those of a read. getFile answers nothing for a 404.
     // Both refuse in a peek. A file longer than maxBytes fails as too large.
-    Task<HttpFile> postFile(QString path, JObj body, qint64 maxBytes = MAX_FILE_BYTES);
+    Task<HttpFile> postFile(const WriteRow &row, QString path, JObj body, qint64 maxBytes = MAX_FILE_BYTES);
     Task<std::optional<HttpFile>> getFile(QString path, qint64 maxBytes = MAX_FILE_BYTES);
 
     // A public read without the session: no "Cookie", the answer's cookies
@@ -241,11 +258,14 @@ private:
     struct Call
     {
         bool session = true; // the cookies go with it and are taken from its answer
-        // A write of change(): sent whole and left without a whole answer, it fails
-        // as of unknown outcome.
+        // A write of a row told as unknown: sent whole and left without a whole
+        // answer, it fails as of unknown outcome.
         bool change = false;
         qint64 maxBytes = MAX_JSON_BYTES;
         std::chrono::milliseconds deadline = DEADLINE;
+        // A keyed write's key ("Idempotency-Key") and the digest of its content.
+        QString key;
+        QByteArray content;
     };
     Call jsonCall() const;
     Call uploadCall() const;
@@ -254,7 +274,7 @@ private:
     static Body jsonBody(const JObj &body);
     static std::optional<Body> jsonBody(const std::optional<JObj> &body);
 
-    QNetworkRequest prepared(const QUrl &url, const std::optional<Body> &body, bool session);
+    QNetworkRequest prepared(const QUrl &url, const std::optional<Body> &body, const Call &call);
     // Sends the request; a write's body goes as `once` (see send() in Http.cpp).
     QNetworkReply *send(QNetworkRequest req, const QByteArray &verb, const std::optional<Body> &body,
                         std::shared_ptr<OnceBody> &once);
@@ -291,7 +311,20 @@ private:
     JObj judge(const HttpResponse &response, const std::optional<Json> &parsed);
     void sessionLost(const ApiException &error);
 
-    Task<JObj> change(QString method, QString path, std::optional<Body> body, Call call);
+    // A keyed row's key for a write of the content to the path, set in the call;
+    // nothing for another row.
+    void keyCall(const WriteRow &row, QStringView path, QByteArrayView content, Call &call);
+    // The same for an upload, whose content (a file's bytes) is digested in the
+    // thread pool; a peek is refused first.
+    Task<void> keyInPool(WriteRow row, QString path, std::function<QByteArray()> content, Call &call);
+    Task<JObj> upload(const char *method, WriteRow row, QString path, Body body);
+    // A write of the row: JObj for a JSON answer, HttpFile for a file's.
+    template<class T>
+    Task<T> change(const char *method, WriteRow row, QString path, std::optional<Body> body, Call call);
+    static HttpFile fileOf(const HttpResponse &response);
+    static bool isSuccess(int status);
+    static ApiException badAddress();     // no usable address: sent nowhere
+    static ApiException outcomeUnknown(); // a write that went out and got no whole answer
 
     std::optional<QString> outgoingCookies(const QUrl &url);
     void takeCookies(const HttpResponse &response, const QUrl &url);
@@ -314,6 +347,7 @@ private:
     std::function<void(const ApiChange &)> onChange;
 
     HttpCache cache_;
+    WriteKeys keys_; // the keyed writes' keys
     // Counts the sessions ended; a call's cookies are taken only in the session
     // it was sent in.
     std::atomic<quint64> sessionsEnded{0};

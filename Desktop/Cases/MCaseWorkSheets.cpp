@@ -349,7 +349,7 @@ void MCaseCostSheet::save()
     if (m->needVoucher(toClient))
         return;
     // The model gives the body the key of its values.
-    m->save(costBody(kind, desc, amount, date, toClient, voucher, QString()));
+    m->save(costBody(kind, desc, amount, date, toClient, voucher));
 }
 
 void MCaseCostSheet::fill(QWidget *body)

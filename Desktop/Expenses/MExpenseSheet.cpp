@@ -225,11 +225,6 @@ const QList<ExpenseCategory> &MExpenseSheet::cats() const
     return m->cats();
 }
 
-const QString &MExpenseSheet::saveKey() const
-{
-    return m->saveKey();
-}
-
 bool MExpenseSheet::appeared() const
 {
     return m->appeared();

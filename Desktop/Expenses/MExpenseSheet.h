@@ -120,7 +120,6 @@ public:
     const std::optional<ReceiptNote> &note() const;
     const std::optional<ReceiptSrc> &src() const;
     const QList<ExpenseCategory> &cats() const;
-    const QString &saveKey() const;
     bool editable() const;
     QString title() const;
     // The appearing work is over (categories asked, reading applied).

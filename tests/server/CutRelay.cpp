@@ -145,7 +145,13 @@ void CutRelay::cut(Pipe &pipe)
     pipe.server->disconnect(this);
     pipe.client->disconnect(this);
     pipe.server->abort();
-    if (how == Cut::reset) {
+    if (how == Cut::badGateway || how == Cut::gatewayTimeout) {
+        const QByteArray status = how == Cut::badGateway ? "502 Bad Gateway" : "504 Gateway Timeout";
+        const QByteArray page = "<html><body><h1>" + status + "</h1></body></html>\n";
+        pipe.client->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: "
+                           + QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
+        pipe.client->disconnectFromHost(); // once the page is written
+    } else if (how == Cut::reset) {
         // A zero linger turns the close into a reset.
         const qintptr descriptor = pipe.client->socketDescriptor();
         if (descriptor >= 0) {

@@ -18,9 +18,10 @@ QT_END_NAMESPACE
 // through byte for byte, and it can be told to lose the answer of the next write.
 // That write (a request whose method is not GET or HEAD) reaches the server whole
 // and is handled there; as soon as the server's answer to it begins, the relay
-// ends the client's side of that connection, closed or reset, and drops the
-// answer. The client so sees what it sees when a line breaks after its write was
-// taken: a connection that ended with no answer.
+// drops the answer and ends the client's side of that connection, closed or
+// reset, or answers in its place as a gateway that gave up waiting (502 or 504,
+// an HTML page, the connection then closed). The client so sees what it sees when
+// a line breaks, or a proxy fails, after its write was taken.
 //
 //   TestServer server;
 //   CutRelay relay;
@@ -38,8 +39,10 @@ class CutRelay : public QObject
 
 public:
     enum class Cut {
-        close, // an orderly end (FIN), as a server or proxy that closes the connection
-        reset, // a reset (RST), as a line torn down
+        close,          // an orderly end (FIN), as a server or proxy that closes the connection
+        reset,          // a reset (RST), as a line torn down
+        badGateway,     // "502 Bad Gateway" from a proxy, then the end
+        gatewayTimeout, // "504 Gateway Timeout" from a proxy, then the end
     };
 
     explicit CutRelay(QObject *parent = nullptr);
@@ -82,3 +85,6 @@ private:
     QList<int> lineConnections;
     std::vector<std::unique_ptr<Pipe>> pipes;
 };
+
+// The ways of cutting, as columns of the tests' tables.
+Q_DECLARE_METATYPE(CutRelay::Cut)

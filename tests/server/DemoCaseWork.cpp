@@ -161,12 +161,7 @@ std::optional<ScriptedReply> DemoCases::workRoute(const RecordedRequest &request
 ScriptedReply DemoCases::addTime(const RecordedRequest &request, int i)
 {
     const QJsonObject body = request.json();
-    const QString key = body.value("key").toString();
     const QString caseId = cases[i].value("id").toString();
-    if (std::optional<ScriptedReply> refused = keyContents.refusal(body))
-        return *refused;
-    if (!key.isEmpty() && keyed.contains(key))
-        return ScriptedReply::json(200, reply(caseId));
     const double hours = body.value("hours").toString().toDouble();
     if (hours <= 0)
         return workRefused(QStringLiteral("יש לכתוב כמה שעות."));
@@ -187,23 +182,13 @@ ScriptedReply DemoCases::addTime(const RecordedRequest &request, int i)
                              {"worker", workerName(who)}});
     cases[i].insert("time", time);
     addFee(i, rate * billed);
-    if (!key.isEmpty())
-        keyed.insert(key, id);
     return ScriptedReply::json(200, reply(caseId));
 }
 
 ScriptedReply DemoCases::addCost(const RecordedRequest &request, int i)
 {
     const QJsonObject body = request.json();
-    const QString key = body.value("key").toString();
     const QString caseId = cases[i].value("id").toString();
-    if (std::optional<ScriptedReply> refused = keyContents.refusal(body))
-        return *refused;
-    if (!key.isEmpty() && keyed.contains(key)) {
-        QJsonObject answer = reply(caseId);
-        answer.insert("expenseId", keyed.value(key));
-        return ScriptedReply::json(200, answer);
-    }
     const double amount = body.value("amount").toString().toDouble();
     if (amount <= 0)
         return workRefused(QStringLiteral("יש לכתוב סכום."));
@@ -223,8 +208,6 @@ ScriptedReply DemoCases::addCost(const RecordedRequest &request, int i)
         addCosts(i, amount);
     else
         addFee(i, amount);
-    if (!key.isEmpty())
-        keyed.insert(key, id);
     QJsonObject answer = reply(caseId);
     answer.insert("expenseId", id);
     return ScriptedReply::json(200, answer);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tests/server/KeyedContents.h"
 #include "tests/server/ScriptedReply.h"
 
 #include <QHash>
@@ -161,8 +160,6 @@ private:
     QString timerStarted;
     QString timerChecked; // the user's last "still on the case"
     int nextId = 1;
-    QHash<QString, QString> keyed; // a write's key → the id it made
-    KeyedContents keyContents;     // a write's key → the content it came with
     SeedDraft seedDraft;
     Documents documents;
     Documents moreClients;

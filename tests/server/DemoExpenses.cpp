@@ -174,16 +174,8 @@ ScriptedReply DemoExpenses::create(const RecordedRequest &r)
         return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("חסר שם הספק."));
     if (body.value("date").toString().size() != 10)
         return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("חסר תאריך."));
-    const QString key = body.value("saveKey").toString();
-    // A save repeated after a lost answer gives back the expense it made.
-    if (!key.isEmpty() && bySaveKey.contains(key))
-        for (const QJsonObject &e : docs->expensesOf(*business))
-            if (e.value("id").toString() == bySaveKey.value(key))
-                return ScriptedReply::json(200, QJsonObject{{"expense", e}});
     const QString id = QStringLiteral("n-%1").arg(++serial);
     const QJsonObject e = fromBody(*business, body, id);
-    if (!key.isEmpty())
-        bySaveKey.insert(key, id);
     docs->changeExpensesOf(*business, [&](QList<QJsonObject> &costs) {
         qsizetype at = costs.size();
         while (at > 0 && costs.at(at - 1).value("date").toString() > e.value("date").toString())

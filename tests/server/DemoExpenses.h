@@ -45,5 +45,4 @@ private:
     const DemoService *demo = nullptr;
     DemoDocs *docs = nullptr;
     int serial = 0;
-    QHash<QString, QString> bySaveKey; // save key -> the expense it made
 };

@@ -156,14 +156,6 @@ std::optional<ScriptedReply> DemoSettle::route(const RecordedRequest &request)
 ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
 {
     QJsonObject &c = (*cases)[i];
-    const QString key = request.json().value("key").toString();
-    if (std::optional<ScriptedReply> refused = keyContents.refusal(request.json()))
-        return *refused;
-    if (!key.isEmpty() && answered.contains(key)) {
-        QJsonObject again = answered.value(key);
-        again.insert("case", read(c)); // the same settlement again: recorded once
-        return ScriptedReply::json(200, again);
-    }
     refresh(c);
     // As the case reads: less the fee its bills already took of the compensation.
     const QJsonObject s = read(c).value("settle").toObject();
@@ -276,10 +268,5 @@ ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
                                        {"reportFileId", reportId}});
     c.insert("settle", settled);
     refresh(c);
-    const QJsonObject answer{{"documents", docs}, {"reportFileId", reportId}};
-    if (!key.isEmpty())
-        answered.insert(key, answer);
-    QJsonObject full = answer;
-    full.insert("case", read(c));
-    return ScriptedReply::json(200, full);
+    return ScriptedReply::json(200, QJsonObject{{"documents", docs}, {"reportFileId", reportId}, {"case", read(c)}});
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tests/server/KeyedContents.h"
 #include "tests/server/ScriptedReply.h"
 
 #include <QHash>
@@ -80,6 +79,4 @@ private:
     QString law;
     SeedDraft seedDraft;
     int nextId = 1;
-    QHash<QString, QJsonObject> answered; // a settlement's key → the answer it had
-    KeyedContents keyContents;            // a settlement's key → the content it came with
 };

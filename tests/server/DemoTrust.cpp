@@ -304,12 +304,7 @@ QString DemoTrust::openOffsetDraft(QJsonObject &c, double amount)
 ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
 {
     QJsonObject &c = (*cases)[i];
-    const QString key = body.value("key").toString();
     const QString caseId = c.value("id").toString();
-    if (std::optional<ScriptedReply> refused = keyContents.refusal(body))
-        return *refused;
-    if (!key.isEmpty() && seenKeys.contains(key))
-        return ScriptedReply::json(200, QJsonObject{{"case", read(c)}}); // the same movement again: recorded once
     const QString kind = body.value("kind").toString();
     QJsonObject by = c.value("trustBy").toObject();
     const QJsonObject now = read(c);
@@ -381,8 +376,6 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     if (kind == u"offset") {
         c.insert("unbilled", sum(std::max(0.0, c.value("unbilled").toString().toDouble() - amount)));
     }
-    if (!key.isEmpty())
-        seenKeys.insert(key);
     DemoSettle::refresh(c); // a percent case's share still to pay over follows its money
     reply.insert("case", read(c));
     return ScriptedReply::json(200, reply);

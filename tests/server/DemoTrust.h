@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tests/server/KeyedContents.h"
 #include "tests/server/ScriptedReply.h"
 
 #include <QJsonArray>
@@ -82,8 +81,6 @@ private:
     QList<QJsonObject> *cases = nullptr;
     QString law;
     int nextId = 1;
-    QSet<QString> seenKeys; // movement keys already recorded
-    KeyedContents keyContents; // a movement's key → the content it came with
     QJsonObject account;    // the trust bank account, empty until saved
     QJsonObject marked;     // the last month marked as reconciled
 };

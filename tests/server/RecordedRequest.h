@@ -19,6 +19,12 @@ struct RecordedRequest
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body; // the body, with any chunked framing removed
     QByteArray raw;  // the whole request as it came off the wire (head and body)
+    // A keyed write answered by its key alone, no handler reached: the kept answer
+    // of its first time again, or the refusal of a key reused (KeyedWrites.h).
+    bool byKey = false;
+    // The status a handler's answer had (0: no handler answered it, or the answer
+    // was a fault, or it is not answered yet). In the server's records once answered.
+    int answered = 0;
 
     QByteArray path() const;  // target before the first "?"
     QByteArray query() const; // target after the first "?" (empty when none)

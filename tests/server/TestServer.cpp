@@ -205,6 +205,16 @@ QList<RecordedRequest> TestServer::requestsTo(const QByteArray &method, const QB
     return found;
 }
 
+int TestServer::madeBy(const QByteArray &method, const QByteArray &pattern) const
+{
+    int made = 0;
+    for (const RecordedRequest &request : requestsTo(method, pattern)) {
+        if (!request.byKey && request.answered >= 200 && request.answered <= 299)
+            ++made;
+    }
+    return made;
+}
+
 bool TestServer::idleRound(qsizetype &requests, int &opened, qsizetype &owed) const
 {
     bool idle = true;
@@ -423,18 +433,32 @@ QList<QByteArray> TestServer::keptAnswers(qsizetype from)
 ScriptedReply TestServer::dispatch(RecordedRequest &request)
 {
     RequestHandler handler;
+    std::optional<ScriptedReply> byKey;
     {
         QMutexLocker lock(&mutex);
         request.index = int(records.size());
+        byKey = keyed.known(request);
+        request.byKey = byKey.has_value();
         records.append(request);
-        if (std::optional<RequestHandler> scripted = routes.take(request.method, request.target))
-            handler = std::move(*scripted);
-        else
-            handler = fallback;
+        // One answered by its key uses up no script.
+        if (!byKey) {
+            if (std::optional<RequestHandler> scripted = routes.take(request.method, request.target))
+                handler = std::move(*scripted);
+            else
+                handler = fallback;
+        }
     }
     Q_EMIT requestReceived(request.index);
+    if (byKey)
+        return *byKey;
     // Outside the lock: a handler may script the server or read its records.
     ScriptedReply reply = handler ? handler(request) : notFound(request);
+    {
+        QMutexLocker lock(&mutex);
+        keyed.answered(request, reply);
+        if (reply.kind() == ScriptedReply::Kind::Answer)
+            records[request.index].answered = reply.status();
+    }
     if (keepingAnswers && reply.kind() == ScriptedReply::Kind::Answer && jsonBody(reply.body())) {
         QMutexLocker lock(&keptMutex);
         kept.append(reply.body());

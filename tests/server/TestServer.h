@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/KeyedWrites.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/RouteTable.h"
 #include "tests/server/ScriptedReply.h"
@@ -46,6 +47,11 @@ class ServerEngine;
 //   … point the code under test at server.baseUrl() …
 //   QVERIFY(server.waitForRequests(1));
 //   QCOMPARE(server.request(0).header("X-Pelvo-Lang"), "he");
+//
+// Keyed writes: a request with an "Idempotency-Key" is answered as a payment
+// service answers it (tests/server/KeyedWrites.h): the first of a key reaches its
+// handler, a repeat with the same method, target and body gets the first's answer
+// again without reaching one, and a key reused for another is refused (422).
 class TestServer : public QObject
 {
     Q_OBJECT
@@ -92,6 +98,9 @@ public:
     RecordedRequest lastRequest() const;
     // The recorded requests a route of this method and pattern would match.
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QByteArray &pattern) const;
+    // Of those, the ones a handler made something of: answered with a success,
+    // not by a key alone (a write sent again under its key is made once).
+    int madeBy(const QByteArray &method, const QByteArray &pattern) const;
 
     // Spins an event loop until at least `count` requests have arrived; false on
     // time-out. Every wait here gives up only after Hang::MS unless told otherwise,
@@ -192,6 +201,7 @@ private:
     mutable QMutex mutex; // guards the members below it
     RouteTable routes;
     RequestHandler fallback;
+    KeyedWrites keyed;
     QList<RecordedRequest> records;
     int connections = 0;
     QSet<int> openConnections;

@@ -8,6 +8,7 @@
 #include "Core/data/DeviceTrust.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/AccountRecords.h"
+#include "Core/data/api/Writes.h"
 
 namespace {
 
@@ -43,14 +44,14 @@ Task<QList<TrustedDevice>> AccountApi::trustedDevices()
 
 Task<void> AccountApi::forgetDevice(QString id)
 {
-    auto call = http_.post(u"/api/auth/trusted/" + enc(id) + u"/forget");
+    auto call = http_.post(Writes::forgetDevice, u"/api/auth/trusted/" + enc(id) + u"/forget");
     co_await std::move(call);
 }
 
 Task<QString> AccountApi::changeEmail(QString email)
 {
     const JObj body = obj({{"email", email}});
-    auto call = http_.post(QStringLiteral("/api/account/email"), body);
+    auto call = http_.post(Writes::changeEmail, QStringLiteral("/api/account/email"), body);
     const JObj answer = co_await std::move(call);
     co_return answer.text("sentTo");
 }
@@ -58,7 +59,7 @@ Task<QString> AccountApi::changeEmail(QString email)
 Task<EmailChanged> AccountApi::confirmEmailChange(QString code)
 {
     const JObj body = obj({{"code", asciiDigits(code)}});
-    auto call = http_.post(QStringLiteral("/api/account/email/confirm"), body);
+    auto call = http_.post(Writes::confirmEmailChange, QStringLiteral("/api/account/email/confirm"), body);
     const JObj answer = co_await std::move(call);
     co_return EmailChanged::of(answer);
 }
@@ -66,7 +67,7 @@ Task<EmailChanged> AccountApi::confirmEmailChange(QString code)
 Task<QString> AccountApi::googleLinkExchange(QString code, QString verifier)
 {
     const JObj body = obj({{"code", code}, {"verifier", verifier}});
-    auto call = http_.post(QStringLiteral("/api/account/google/exchange"), body);
+    auto call = http_.post(Writes::googleLinkExchange, QStringLiteral("/api/account/google/exchange"), body);
     const JObj answer = co_await std::move(call);
     co_return answer.obj("google").value_or(JObj()).text("email");
 }
@@ -74,7 +75,7 @@ Task<QString> AccountApi::googleLinkExchange(QString code, QString verifier)
 Task<PhoneSent> AccountApi::smsEnroll(QString phone, QString via)
 {
     const JObj body = obj({{"phone", phone}, {"via", via}});
-    auto call = http_.post(QStringLiteral("/api/mfa/sms"), body);
+    auto call = http_.post(Writes::smsEnroll, QStringLiteral("/api/mfa/sms"), body);
     const JObj answer = co_await std::move(call);
     co_return PhoneSent::of(answer);
 }
@@ -82,7 +83,7 @@ Task<PhoneSent> AccountApi::smsEnroll(QString phone, QString via)
 Task<QString> AccountApi::smsConfirm(QString code)
 {
     const JObj body = obj({{"code", asciiDigits(code)}});
-    auto call = http_.post(QStringLiteral("/api/mfa/sms/confirm"), body);
+    auto call = http_.post(Writes::smsConfirm, QStringLiteral("/api/mfa/sms/confirm"), body);
     const JObj answer = co_await std::move(call);
     co_return answer.text("phone");
 }
@@ -90,14 +91,14 @@ Task<QString> AccountApi::smsConfirm(QString code)
 Task<qint64> AccountApi::changePassword(QString current, QString fresh)
 {
     const JObj body = obj({{"current", current}, {"new", fresh}});
-    auto call = http_.post(QStringLiteral("/api/auth/password"), body);
+    auto call = http_.post(Writes::changePassword, QStringLiteral("/api/auth/password"), body);
     const JObj answer = co_await std::move(call);
     co_return revokedOf(answer);
 }
 
 Task<QString> AccountApi::sendPasswordCode()
 {
-    auto call = http_.post(QStringLiteral("/api/auth/password/code"));
+    auto call = http_.post(Writes::sendPasswordCode, QStringLiteral("/api/auth/password/code"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("sentTo");
 }
@@ -105,14 +106,14 @@ Task<QString> AccountApi::sendPasswordCode()
 Task<void> AccountApi::checkPasswordCode(QString code)
 {
     const JObj body = obj({{"code", code}});
-    auto call = http_.post(QStringLiteral("/api/auth/password/code/check"), body);
+    auto call = http_.post(Writes::checkPasswordCode, QStringLiteral("/api/auth/password/code/check"), body);
     co_await std::move(call);
 }
 
 Task<qint64> AccountApi::changePasswordByCode(QString code, QString fresh)
 {
     const JObj body = obj({{"code", code}, {"new", fresh}});
-    auto call = http_.post(QStringLiteral("/api/auth/password"), body);
+    auto call = http_.post(Writes::changePassword, QStringLiteral("/api/auth/password"), body);
     const JObj answer = co_await std::move(call);
     co_return revokedOf(answer);
 }

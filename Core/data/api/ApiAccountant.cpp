@@ -7,6 +7,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/SafeReplyName.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Accountant.h"
 
 namespace {
@@ -33,20 +34,20 @@ QString AccountantApi::cpaKindKey(CpaKind kind)
 
 Task<void> AccountantApi::inviteAccountant(QString email, QString fullName)
 {
-    auto call = http_.post(QStringLiteral("/api/members/invite"),
+    auto call = http_.post(Writes::inviteMember, QStringLiteral("/api/members/invite"),
                            obj({{"email", email}, {"fullName", fullName}, {"roleKey", "accountant"}}));
     co_await std::move(call);
 }
 
 Task<void> AccountantApi::resendInvitation(QString id)
 {
-    auto call = http_.post(u"/api/invitations/" + enc(id) + u"/resend");
+    auto call = http_.post(Writes::resendInvitation, u"/api/invitations/" + enc(id) + u"/resend");
     co_await std::move(call);
 }
 
 Task<void> AccountantApi::accountantSettings(QString id, std::optional<bool> monthlyMail, std::optional<bool> missingNotice)
 {
-    auto call = http_.put(u"/api/accountant/mine/" + enc(id),
+    auto call = http_.put(Writes::accountantSettings, u"/api/accountant/mine/" + enc(id),
                           obj({{"monthlyMail", monthlyMail}, {"missingNotice", missingNotice}}));
     co_await std::move(call);
 }
@@ -73,26 +74,29 @@ Task<std::optional<CpaFile>> AccountantApi::cpaFile(QString id, YearMonth month)
 
 Task<HttpFile> AccountantApi::cpaDownload(QString id, CpaKind kind, YearMonth month)
 {
-    auto call = http_.postFile(filePath(id) + u"/file/" + enc(cpaKindKey(kind)), obj({{"month", month.toString()}}));
+    auto call = http_.postFile(Writes::cpaDownload, filePath(id) + u"/file/" + enc(cpaKindKey(kind)),
+                               obj({{"month", month.toString()}}));
     HttpFile file = co_await std::move(call);
     co_return withSafeName(std::move(file));
 }
 
 Task<HttpFile> AccountantApi::cpaZip(YearMonth month, qint64 part)
 {
-    auto call = http_.postFile(QStringLiteral("/api/accountant/zip"), obj({{"month", month.toString()}, {"part", part}}));
+    auto call = http_.postFile(Writes::cpaZip, QStringLiteral("/api/accountant/zip"),
+                               obj({{"month", month.toString()}, {"part", part}}));
     HttpFile file = co_await std::move(call);
     co_return withSafeName(std::move(file));
 }
 
 Task<void> AccountantApi::cpaRemind(QString id, YearMonth month)
 {
-    auto call = http_.post(filePath(id) + u"/remind", obj({{"month", month.toString()}}));
+    auto call = http_.post(Writes::cpaRemind, filePath(id) + u"/remind", obj({{"month", month.toString()}}));
     co_await std::move(call);
 }
 
 Task<void> AccountantApi::cpaInviteClient(QString name, QString email)
 {
-    auto call = http_.post(QStringLiteral("/api/accountant/clients/invite"), obj({{"name", name}, {"email", email}}));
+    auto call = http_.post(Writes::cpaInviteClient, QStringLiteral("/api/accountant/clients/invite"),
+                           obj({{"name", name}, {"email", email}}));
     co_await std::move(call);
 }

@@ -6,6 +6,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/Chunked.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/Writes.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ Task<void> AlertsApi::alertsSeen(QStringList ids, QList<ShipMark> delivery)
     // One piece after the other; the first refusal ends it, the pieces before it
     // stay recorded on the server.
     for (const QStringList &piece : chunked(ids, PIECE)) {
-        auto call = http_.post(ALERTS_SEEN, obj({{"ids", piece}}));
+        auto call = http_.post(Writes::alertsSeen, ALERTS_SEEN, obj({{"ids", piece}}));
         co_await std::move(call);
     }
     for (const QList<ShipMark> &piece : chunked(delivery, PIECE)) {
@@ -30,7 +31,7 @@ Task<void> AlertsApi::alertsSeen(QStringList ids, QList<ShipMark> delivery)
         marks.reserve(piece.size());
         for (const ShipMark &m : piece)
             marks.append(obj({{"id", m.id}, {"kind", m.kind}, {"at", m.at}}));
-        auto call = http_.post(ALERTS_SEEN, obj({{"delivery", JArr(marks)}}));
+        auto call = http_.post(Writes::alertsSeen, ALERTS_SEEN, obj({{"delivery", JArr(marks)}}));
         co_await std::move(call);
     }
 }
@@ -39,7 +40,7 @@ Task<void> AlertsApi::openAlerts(QList<OpenedAlert> items, bool all)
 {
     if (items.isEmpty()) {
         if (all) {
-            auto call = http_.post(ALERTS_OPENED, obj({{"all", true}}));
+            auto call = http_.post(Writes::alertsOpened, ALERTS_OPENED, obj({{"all", true}}));
             co_await std::move(call);
         }
         co_return;
@@ -52,7 +53,7 @@ Task<void> AlertsApi::openAlerts(QList<OpenedAlert> items, bool all)
             opened.append(obj({{"key", item.key}, {"at", item.at}}));
         // "all" rides on the first piece only, and is never sent as false.
         const std::optional<bool> allFlag = first && all ? std::optional<bool>(true) : std::nullopt;
-        auto call = http_.post(ALERTS_OPENED, obj({{"items", JArr(opened)}, {"all", allFlag}}));
+        auto call = http_.post(Writes::alertsOpened, ALERTS_OPENED, obj({{"items", JArr(opened)}, {"all", allFlag}}));
         co_await std::move(call);
         first = false;
     }
@@ -60,7 +61,7 @@ Task<void> AlertsApi::openAlerts(QList<OpenedAlert> items, bool all)
 
 Task<void> AlertsApi::mailAlertSeen(QString mail)
 {
-    auto call = http_.post(ALERTS_SEEN, obj({{"mail", mail}}));
+    auto call = http_.post(Writes::alertsSeen, ALERTS_SEEN, obj({{"mail", mail}}));
     co_await std::move(call);
 }
 

@@ -20,6 +20,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/SafeReplyName.h"
 #include "Core/data/api/SealedSearch.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Bank.h"
 #include "Core/data/records/BankSuggest.h"
 #include "Core/data/records/CashFilter.h"
@@ -100,8 +101,8 @@ Task<QMap<QString, QString>> BankApi::bankAccountNames()
 
 Task<JObj> BankApi::bankImportZip(QString fileName, LocalFile::Opened file)
 {
-    return http_.postFileFrom(QStringLiteral("/api/bank/import"), QStringLiteral("file"), std::move(fileName),
-                              std::move(file));
+    return http_.postFileFrom(Writes::bankImport, QStringLiteral("/api/bank/import"), QStringLiteral("file"),
+                              std::move(fileName), std::move(file));
 }
 
 Task<JObj> BankApi::bankKeys(std::optional<QString> device)
@@ -114,7 +115,7 @@ Task<JObj> BankApi::bankKeys(std::optional<QString> device)
 
 Task<JObj> BankApi::removeBankDevice(QString id)
 {
-    return http_.del(u"/api/bank/devices/" + enc(id));
+    return http_.del(Writes::removeBankDevice, u"/api/bank/devices/" + enc(id));
 }
 
 Task<std::optional<QByteArray>> BankApi::chequeImage(QString id)
@@ -211,7 +212,7 @@ Task<std::optional<HttpFile>> BankApi::bankCsv(CashFilter filter)
 
 Task<BankTx> BankApi::updateBankTx(QString id, JObj body)
 {
-    auto call = http_.post(u"/api/bank/transactions/" + enc(id), std::move(body));
+    auto call = http_.post(Writes::updateBankTx, u"/api/bank/transactions/" + enc(id), std::move(body));
     const JObj answer = co_await std::move(call);
     const JObj tx = answer.obj("transaction").value_or(JObj());
     const auto keys = core_.bankOpener() ? sealKeys().second : nullptr;
@@ -237,6 +238,7 @@ Task<BankSuggest> BankApi::bankTxSuggest(QString id, QString payer, QString clie
 
 Task<void> BankApi::rememberPayer(QString name, QString clientId)
 {
-    auto call = http_.put(QStringLiteral("/api/bank/payers"), obj({{"name", name}, {"clientId", clientId}}));
+    auto call = http_.put(Writes::rememberPayer, QStringLiteral("/api/bank/payers"),
+                          obj({{"name", name}, {"clientId", clientId}}));
     co_await std::move(call);
 }

@@ -8,6 +8,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/SafeReplyName.h"
+#include "Core/data/api/Writes.h"
 
 #include <QStringList>
 
@@ -128,40 +129,43 @@ Task<std::optional<HttpFile>> BooksApi::bookLedgerPdf(qint64 year, QString accou
 
 Task<JObj> BooksApi::bookReverse(QString id)
 {
-    return http_.post(u"/api/books/entries/" + enc(id) + u"/reverse");
+    return http_.post(Writes::bookReverse, u"/api/books/entries/" + enc(id) + u"/reverse");
 }
 
 Task<JObj> BooksApi::bookStart(qint64 year, QList<OpeningLine> lines)
 {
-    return http_.post(QStringLiteral("/api/books/start"), obj({{"year", year}, {"lines", JArr(lineObjects(lines))}}));
+    return http_.post(Writes::bookStart, QStringLiteral("/api/books/start"),
+                      obj({{"year", year}, {"lines", JArr(lineObjects(lines))}}));
 }
 
 Task<JObj> BooksApi::bookOpening(QList<OpeningLine> lines)
 {
-    return http_.post(QStringLiteral("/api/books/opening"), obj({{"lines", JArr(lineObjects(lines))}}));
+    return http_.post(Writes::bookOpening, QStringLiteral("/api/books/opening"),
+                      obj({{"lines", JArr(lineObjects(lines))}}));
 }
 
 Task<JObj> BooksApi::bookBankBook(QString id, QString accountId, QString entryId)
 {
-    return http_.post(u"/api/books/bank/" + enc(id), obj({{"accountId", accountId}, {"entryId", entryId}}));
+    return http_.post(Writes::bookBankBook, u"/api/books/bank/" + enc(id),
+                      obj({{"accountId", accountId}, {"entryId", entryId}}));
 }
 
 Task<JObj> BooksApi::bookClose(qint64 year)
 {
-    return http_.post(QStringLiteral("/api/books/close"), obj({{"year", year}}));
+    return http_.post(Writes::bookClose, QStringLiteral("/api/books/close"), obj({{"year", year}}));
 }
 
 Task<JObj> BooksApi::bookAddAccount(JObj body)
 {
-    return http_.post(QStringLiteral("/api/books/accounts"), std::move(body));
+    return http_.post(Writes::bookAddAccount, QStringLiteral("/api/books/accounts"), std::move(body));
 }
 
 Task<JObj> BooksApi::bookPost(JObj body)
 {
-    return http_.post(QStringLiteral("/api/books/entries"), std::move(body));
+    return http_.post(Writes::bookPost, QStringLiteral("/api/books/entries"), std::move(body));
 }
 
 Task<JObj> BooksApi::bookUnbank(QString txId)
 {
-    return http_.del(u"/api/books/bank/" + enc(txId));
+    return http_.del(Writes::bookUnbank, u"/api/books/bank/" + enc(txId));
 }

@@ -11,6 +11,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/BusinessRecords.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Business.h"
 
 namespace {
@@ -59,34 +60,34 @@ Task<QList<InactiveBusiness>> SettingsApi::inactiveBusinesses()
 
 Task<void> SettingsApi::activateBusiness(QString id)
 {
-    auto call = http_.post(u"/api/businesses/" + enc(id) + u"/activate");
+    auto call = http_.post(Writes::activateBusiness, u"/api/businesses/" + enc(id) + u"/activate");
     co_await std::move(call);
 }
 
 Task<void> SettingsApi::selectBusiness(QString id)
 {
     const JObj body = obj({{"businessId", id}});
-    auto call = http_.post(QStringLiteral("/api/session/business"), body);
+    auto call = http_.post(Writes::selectBusiness, QStringLiteral("/api/session/business"), body);
     co_await std::move(call);
 }
 
 Task<QString> SettingsApi::starterBusiness()
 {
-    auto call = http_.post(QStringLiteral("/api/businesses/starter"));
+    auto call = http_.post(Writes::starterBusiness, QStringLiteral("/api/businesses/starter"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("id");
 }
 
 Task<QString> NamesApi::createBrand(JObj record)
 {
-    auto call = http_.post(QStringLiteral("/api/business/names"), std::move(record));
+    auto call = http_.post(Writes::createBrand, QStringLiteral("/api/business/names"), std::move(record));
     const JObj answer = co_await std::move(call);
     co_return answer.text("id");
 }
 
 Task<void> NamesApi::updateBrand(QString id, JObj record)
 {
-    auto call = http_.put(u"/api/business/names/" + enc(id), std::move(record));
+    auto call = http_.put(Writes::updateBrand, u"/api/business/names/" + enc(id), std::move(record));
     co_await std::move(call);
 }
 
@@ -95,7 +96,7 @@ Task<void> NamesApi::deleteBrand(QString id, bool keep)
     QString path = u"/api/business/names/" + enc(id);
     if (keep)
         path += u"?keep=1";
-    auto call = http_.del(path);
+    auto call = http_.del(Writes::deleteBrand, path);
     co_await std::move(call);
 }
 
@@ -108,14 +109,14 @@ Task<QList<JObj>> NamesApi::brandUses(QString id)
 
 Task<void> NamesApi::restoreBrand(QString id)
 {
-    auto call = http_.post(u"/api/business/names/" + enc(id) + u"/restore");
+    auto call = http_.post(Writes::restoreBrand, u"/api/business/names/" + enc(id) + u"/restore");
     co_await std::move(call);
 }
 
 Task<void> NamesApi::putBrandLogo(QString id, QByteArray png)
 {
-    auto call = http_.putBytes(u"/api/business/names/" + enc(id) + u"/logo", QStringLiteral("image/png"),
-                               std::move(png));
+    auto call = http_.putBytes(Writes::putBrandLogo, u"/api/business/names/" + enc(id) + u"/logo",
+                               QStringLiteral("image/png"), std::move(png));
     co_await std::move(call);
 }
 
@@ -157,7 +158,7 @@ Task<std::optional<QString>> SettingsApi::changes()
 Task<Business> SettingsApi::setLicensedFrom(QString from)
 {
     const JObj body = obj({{"from", from}});
-    auto call = http_.put(QStringLiteral("/api/business/licensed"), body);
+    auto call = http_.put(Writes::setLicensedFrom, QStringLiteral("/api/business/licensed"), body);
     const JObj answer = co_await std::move(call);
     co_return businessIn(answer);
 }
@@ -165,7 +166,7 @@ Task<Business> SettingsApi::setLicensedFrom(QString from)
 Task<Business> SettingsApi::setSampleOff(bool off)
 {
     const JObj body = obj({{"off", off}});
-    auto call = http_.put(QStringLiteral("/api/business/sample"), body);
+    auto call = http_.put(Writes::setSampleOff, QStringLiteral("/api/business/sample"), body);
     const JObj answer = co_await std::move(call);
     co_return businessIn(answer);
 }

@@ -8,6 +8,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/CaseRecords.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/CaseInput.h"
 #include "Core/data/records/CaseOffer.h"
 #include "Core/data/records/CasesPage.h"
@@ -30,7 +31,7 @@ Task<CaseReply> CasesApi::legalCase(QString id)
 Task<CaseReply> CasesApi::createCase(CaseInput form)
 {
     const JObj body = form.json();
-    auto call = http_.post(QStringLiteral("/api/cases"), body);
+    auto call = http_.post(Writes::createCase, QStringLiteral("/api/cases"), body);
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
 }
@@ -38,7 +39,7 @@ Task<CaseReply> CasesApi::createCase(CaseInput form)
 Task<CaseReply> CasesApi::updateCase(QString id, CaseInput form)
 {
     const JObj body = form.json();
-    auto call = http_.put(u"/api/cases/" + enc(id), body);
+    auto call = http_.put(Writes::updateCase, u"/api/cases/" + enc(id), body);
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
 }
@@ -47,7 +48,7 @@ Task<CaseReply> CasesApi::closeCase(QString id, bool undo)
 {
     // Closing sends the empty object; "undo" is never sent as false.
     const JObj body = undo ? obj({{"undo", true}}) : JObj();
-    auto call = http_.post(u"/api/cases/" + enc(id) + u"/close", body);
+    auto call = http_.post(Writes::closeCase, u"/api/cases/" + enc(id) + u"/close", body);
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
 }
@@ -61,14 +62,14 @@ Task<CaseSwitch> CasesApi::caseSwitchOffer()
 
 Task<void> CasesApi::closeCaseOffer()
 {
-    auto call = http_.post(QStringLiteral("/api/cases/offer/close"), JObj());
+    auto call = http_.post(Writes::closeCaseOffer, QStringLiteral("/api/cases/offer/close"), JObj());
     co_await std::move(call);
 }
 
 Task<bool> CasesApi::setCaseSwitch(bool on)
 {
     const JObj body = obj({{"on", on}});
-    auto call = http_.put(QStringLiteral("/api/cases/switch"), body);
+    auto call = http_.put(Writes::setCaseSwitch, QStringLiteral("/api/cases/switch"), body);
     const JObj answer = co_await std::move(call);
     co_return answer.boolean("on");
 }
@@ -104,13 +105,13 @@ Task<std::optional<QByteArray>> CasesApi::caseFile(QString id)
 
 Task<void> CasesApi::caseFileDelete(QString id)
 {
-    auto call = http_.del(u"/api/case-files/" + enc(id));
+    auto call = http_.del(Writes::caseFileDelete, u"/api/case-files/" + enc(id));
     co_await std::move(call);
 }
 
 Task<CaseLink> CasesApi::caseLinkUntil(QString id)
 {
-    auto call = http_.post(u"/api/cases/" + enc(id) + u"/link", JObj());
+    auto call = http_.post(Writes::caseLinkUntil, u"/api/cases/" + enc(id) + u"/link", JObj());
     const JObj answer = co_await std::move(call);
     CaseLink link{answer.text("url"), answer.text("until")};
     co_return link;
@@ -118,7 +119,7 @@ Task<CaseLink> CasesApi::caseLinkUntil(QString id)
 
 Task<CaseReply> CasesApi::caseLinksOff(QString id)
 {
-    auto call = http_.del(u"/api/cases/" + enc(id) + u"/link");
+    auto call = http_.del(Writes::caseLinksOff, u"/api/cases/" + enc(id) + u"/link");
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
 }

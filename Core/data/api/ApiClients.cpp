@@ -8,6 +8,7 @@
 #include "Core/Spread.h"
 #include "Core/data/ClientNameOrder.h"
 #include "Core/data/Http.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/RecordSupport.h"
 
@@ -104,7 +105,7 @@ Task<std::optional<Client>> ClientsApi::clientOrNull(QString id)
 
 Task<QString> ClientsApi::createClient(Client client)
 {
-    auto call = http_.post(QStringLiteral("/api/clients"), client.toJson());
+    auto call = http_.post(Writes::createClient, QStringLiteral("/api/clients"), client.toJson());
     const JObj answer = co_await std::move(call);
     co_return answer.text("id");
 }
@@ -113,38 +114,38 @@ Task<QString> ClientsApi::createTenantClient(Client client, JObj rental)
 {
     auto pairs = client.toJson().entries();
     pairs.append({QStringLiteral("rental"), rental});
-    auto call = http_.post(QStringLiteral("/api/clients"), JObj(pairs));
+    auto call = http_.post(Writes::createClient, QStringLiteral("/api/clients"), JObj(pairs));
     const JObj answer = co_await std::move(call);
     co_return answer.text("id");
 }
 
 Task<void> ClientsApi::updateClient(QString id, Client client)
 {
-    auto call = http_.put(clientPath(id), client.toJson());
+    auto call = http_.put(Writes::updateClient, clientPath(id), client.toJson());
     co_await std::move(call);
 }
 
 Task<void> ClientsApi::saveClientNotes(QString id, QString notes)
 {
-    auto call = http_.put(clientPath(id) + u"/notes", obj({{"notes", notes}}));
+    auto call = http_.put(Writes::saveClientNotes, clientPath(id) + u"/notes", obj({{"notes", notes}}));
     co_await std::move(call);
 }
 
 Task<void> ClientsApi::saveClientBank(QString id, BankAccount bank)
 {
-    auto call = http_.put(clientPath(id) + u"/bank", bank.toJson());
+    auto call = http_.put(Writes::saveClientBank, clientPath(id) + u"/bank", bank.toJson());
     co_await std::move(call);
 }
 
 Task<void> ClientsApi::archiveClient(QString id)
 {
-    auto call = http_.post(clientPath(id) + u"/archive");
+    auto call = http_.post(Writes::archiveClient, clientPath(id) + u"/archive");
     co_await std::move(call);
 }
 
 Task<void> ClientsApi::activateClient(QString id)
 {
-    auto call = http_.post(clientPath(id) + u"/activate");
+    auto call = http_.post(Writes::activateClient, clientPath(id) + u"/activate");
     co_await std::move(call);
 }
 
@@ -158,12 +159,13 @@ Task<std::optional<QByteArray>> ClientsApi::clientLogo(QString id, qint64 rev)
 
 Task<void> ClientsApi::putClientLogo(QString id, QByteArray png)
 {
-    auto call = http_.putBytes(clientPath(id) + u"/logo", QStringLiteral("image/png"), std::move(png));
+    auto call = http_.putBytes(Writes::putClientLogo, clientPath(id) + u"/logo", QStringLiteral("image/png"),
+                               std::move(png));
     co_await std::move(call);
 }
 
 Task<void> ClientsApi::deleteClientLogo(QString id)
 {
-    auto call = http_.del(clientPath(id) + u"/logo");
+    auto call = http_.del(Writes::deleteClientLogo, clientPath(id) + u"/logo");
     co_await std::move(call);
 }

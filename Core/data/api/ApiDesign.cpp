@@ -8,6 +8,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/DocPdf.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Design.h"
 #include "Core/data/records/Doc.h"
 
@@ -47,38 +48,39 @@ QString documentPdfName(const Doc &doc)
 
 Task<DocPdf> DocSettingsApi::designSample(Design design)
 {
-    auto call = pdfFile(QStringLiteral("/api/design/sample"), design.toJson(), PREVIEW_NAME);
+    auto call = pdfFile(Writes::designSample, QStringLiteral("/api/design/sample"), design.toJson(), PREVIEW_NAME);
     co_return co_await std::move(call);
 }
 
 Task<Design> DocSettingsApi::updateDesign(Design design)
 {
     const JObj body = design.toJson();
-    auto call = http_.put(QStringLiteral("/api/design"), body);
+    auto call = http_.put(Writes::updateDesign, QStringLiteral("/api/design"), body);
     const JObj answer = co_await std::move(call);
     co_return designIn(answer);
 }
 
 Task<DocPdf> DocsApi::previewPdf(QString id, std::optional<QString> date)
 {
-    return pdfFile(withDate(u"/api/documents/" + enc(id) + u"/preview-pdf", date), JObj(), PREVIEW_NAME);
+    return pdfFile(Writes::previewPdf, withDate(u"/api/documents/" + enc(id) + u"/preview-pdf", date), JObj(),
+                   PREVIEW_NAME);
 }
 
 Task<DocPdf> DocsApi::practicePdf(JObj draft, std::optional<QString> date)
 {
-    return pdfFile(withDate(QStringLiteral("/api/documents/practice/pdf"), date), std::move(draft),
+    return pdfFile(Writes::practicePdf, withDate(QStringLiteral("/api/documents/practice/pdf"), date), std::move(draft),
                    PREVIEW_NAME);
 }
 
 Task<void> DocsApi::warmIssuedPdf(QString id)
 {
-    auto call = http_.postFile(u"/api/documents/" + enc(id) + u"/pdf?warm=1", JObj());
+    auto call = http_.postFile(Writes::documentPdf, u"/api/documents/" + enc(id) + u"/pdf?warm=1", JObj());
     co_await std::move(call);
 }
 
 Task<QByteArray> DocsApi::viewPdf(QString id)
 {
-    auto call = http_.postFile(u"/api/documents/" + enc(id) + u"/view-pdf", JObj());
+    auto call = http_.postFile(Writes::viewPdf, u"/api/documents/" + enc(id) + u"/view-pdf", JObj());
     const HttpFile file = co_await std::move(call);
     co_return file.bytes;
 }
@@ -88,7 +90,7 @@ Task<DocPdf> DocsApi::documentPdf(const Doc &doc, bool copy)
     QString path = u"/api/documents/" + enc(doc.id) + u"/pdf";
     if (copy)
         path += u"?copy=1";
-    return pdfFile(std::move(path), JObj(), documentPdfName(doc));
+    return pdfFile(Writes::documentPdf, std::move(path), JObj(), documentPdfName(doc));
 }
 
 Task<std::optional<QByteArray>> DocSettingsApi::designImage(QString kind)
@@ -98,13 +100,14 @@ Task<std::optional<QByteArray>> DocSettingsApi::designImage(QString kind)
 
 Task<void> DocSettingsApi::putDesignImage(QString kind, QByteArray png)
 {
-    auto call = http_.putBytes(u"/api/design/" + enc(kind), QStringLiteral("image/png"), std::move(png));
+    auto call = http_.putBytes(Writes::putDesignImage, u"/api/design/" + enc(kind), QStringLiteral("image/png"),
+                               std::move(png));
     co_await std::move(call);
 }
 
 Task<void> DocSettingsApi::deleteDesignImage(QString kind)
 {
-    auto call = http_.del(u"/api/design/" + enc(kind));
+    auto call = http_.del(Writes::deleteDesignImage, u"/api/design/" + enc(kind));
     co_await std::move(call);
 }
 
@@ -113,7 +116,7 @@ Task<Design> DocSettingsApi::putDocText(QString type, DocText texts)
     // The type travels in the path, not in the body.
     const JObj body = obj({{"body", texts.body}, {"footer", texts.footer}, {"bodyEn", texts.bodyEn},
                            {"footerEn", texts.footerEn}});
-    auto call = http_.put(u"/api/design/texts/" + enc(type), body);
+    auto call = http_.put(Writes::putDocText, u"/api/design/texts/" + enc(type), body);
     const JObj answer = co_await std::move(call);
     co_return designIn(answer);
 }

@@ -7,6 +7,7 @@
 #include "Core/data/api/SupportApi.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/api/Writes.h"
 
 Task<JObj> HomeApi::widgetSummary()
 {
@@ -25,12 +26,12 @@ Task<bool> SupportApi::isStaff()
 
 Task<void> AccountApi::removeSmsFactor()
 {
-    auto sending = http_.post(QStringLiteral("/api/mfa/sms/remove"));
+    auto sending = http_.post(Writes::removeSmsFactor, QStringLiteral("/api/mfa/sms/remove"));
     co_await std::move(sending);
 }
 
 Task<void> AccountApi::removeGoogleLink()
 {
-    auto sending = http_.post(QStringLiteral("/api/account/google/remove"));
+    auto sending = http_.post(Writes::removeGoogleLink, QStringLiteral("/api/account/google/remove"));
     co_await std::move(sending);
 }

@@ -9,6 +9,7 @@
 #include "Core/Deferred.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/LinkPlan.h"
@@ -80,7 +81,8 @@ Task<QList<OpenNote>> DocsApi::uninvoiced(QString clientId)
 Task<QString> DocsApi::createDocument(JObj body)
 {
     Http *http = &http_;
-    auto creating = unstoppable([http, body] { return http->post(QStringLiteral("/api/documents"), body); });
+    auto creating = unstoppable(
+        [http, body] { return http->post(Writes::createDocument, QStringLiteral("/api/documents"), body); });
     const JObj answer = co_await std::move(creating);
     const QString id = answer.text("id");
     if (!id.isEmpty() && !Async::isCancelled()) {
@@ -98,7 +100,8 @@ Task<QString> DocsApi::creditDraft(QStringList ids)
 {
     Http *http = &http_;
     const JObj body = obj({{"ids", ids}});
-    auto creating = unstoppable([http, body] { return http->post(QStringLiteral("/api/documents/credit"), body); });
+    auto creating = unstoppable(
+        [http, body] { return http->post(Writes::creditDraft, QStringLiteral("/api/documents/credit"), body); });
     const JObj answer = co_await std::move(creating);
     const QString id = answer.text("id");
     if (!id.isEmpty() && !Async::isCancelled()) {
@@ -114,52 +117,54 @@ Task<QString> DocsApi::creditDraft(QStringList ids)
 
 Task<void> DocsApi::replaceDocument(QString id, JObj body)
 {
-    auto call = http_.put(docPath(id), std::move(body));
+    auto call = http_.put(Writes::replaceDocument, docPath(id), std::move(body));
     co_await std::move(call);
 }
 
 Task<void> DocsApi::deleteDocument(QString id)
 {
-    auto call = http_.del(docPath(id));
+    auto call = http_.del(Writes::deleteDocument, docPath(id));
     co_await std::move(call);
 }
 
 Task<LinkPlan> DocsApi::linkPlan(QStringList ids)
 {
-    auto call = http_.post(QStringLiteral("/api/documents/link"), obj({{"ids", ids}, {"dryRun", true}}));
+    auto call = http_.post(Writes::linkPlan, QStringLiteral("/api/documents/link"),
+                           obj({{"ids", ids}, {"dryRun", true}}));
     const JObj answer = co_await std::move(call);
     co_return LinkPlan::of(answer.obj("plan").value_or(JObj()));
 }
 
 Task<QString> DocsApi::linkDocuments(QStringList ids, QString token)
 {
-    auto call = http_.post(QStringLiteral("/api/documents/link"), obj({{"ids", ids}, {"token", token}}));
+    auto call = http_.post(Writes::linkDocuments, QStringLiteral("/api/documents/link"),
+                           obj({{"ids", ids}, {"token", token}}));
     const JObj answer = co_await std::move(call);
     co_return answer.text("toast");
 }
 
 Task<QString> DocsApi::unlinkDocuments(QString id, QString other)
 {
-    auto call = http_.del(docPath(id) + u"/links/" + enc(other));
+    auto call = http_.del(Writes::unlinkDocuments, docPath(id) + u"/links/" + enc(other));
     const JObj answer = co_await std::move(call);
     co_return answer.text("toast");
 }
 
 Task<void> DocsApi::saveDraftState(QString id, JObj state)
 {
-    auto call = http_.put(docPath(id) + u"/draft-state", std::move(state));
+    auto call = http_.put(Writes::saveDraftState, docPath(id) + u"/draft-state", std::move(state));
     co_await std::move(call);
 }
 
 Task<void> DocsApi::useClient(QString clientId)
 {
-    auto call = http_.post(u"/api/clients/" + enc(clientId) + u"/recent");
+    auto call = http_.post(Writes::useClient, u"/api/clients/" + enc(clientId) + u"/recent");
     co_await std::move(call);
 }
 
 Task<Doc> DocsApi::allocate(QString id)
 {
-    auto call = http_.post(docPath(id) + u"/allocate", JObj());
+    auto call = http_.post(Writes::allocate, docPath(id) + u"/allocate", JObj());
     const JObj answer = co_await std::move(call);
     const auto document = answer.obj("document");
     if (!document)
@@ -169,20 +174,21 @@ Task<Doc> DocsApi::allocate(QString id)
 
 Task<void> DocsApi::cancel(QString id, QString creditDocumentId)
 {
-    auto call = http_.post(docPath(id) + u"/cancel", obj({{"creditDocumentId", creditDocumentId}}));
+    auto call = http_.post(Writes::cancelDocument, docPath(id) + u"/cancel",
+                           obj({{"creditDocumentId", creditDocumentId}}));
     co_await std::move(call);
 }
 
 Task<DocShare> DocsApi::shareLink(QString id)
 {
-    auto call = http_.post(docPath(id) + u"/share", JObj());
+    auto call = http_.post(Writes::shareLink, docPath(id) + u"/share", JObj());
     const JObj answer = co_await std::move(call);
     co_return DocShare::of(answer);
 }
 
 Task<void> DocsApi::shared(QString id, QString how, QString url)
 {
-    auto call = http_.post(docPath(id) + u"/shared", obj({{"how", how}, {"url", url}}));
+    auto call = http_.post(Writes::shared, docPath(id) + u"/shared", obj({{"how", how}, {"url", url}}));
     co_await std::move(call);
 }
 
@@ -191,7 +197,7 @@ Task<std::optional<EmailResult>> DocsApi::sendDocument(QString id, QString to, b
 {
     const std::optional<bool> remind = reminder ? std::optional<bool>(true) : std::nullopt;
     const std::optional<QString> note = reminder ? message : std::nullopt;
-    auto call = http_.post(docPath(id) + u"/send",
+    auto call = http_.post(Writes::sendDocument, docPath(id) + u"/send",
                            obj({{"to", to}, {"attachPdf", true}, {"reminder", remind}, {"message", note}}));
     const JObj answer = co_await std::move(call);
     const auto email = answer.obj("email");
@@ -202,14 +208,14 @@ Task<std::optional<EmailResult>> DocsApi::sendDocument(QString id, QString to, b
 
 Task<void> DocsApi::quoteDecision(QString id, QString decision)
 {
-    auto call = http_.post(docPath(id) + u"/quote-decision",
+    auto call = http_.post(Writes::quoteDecision, docPath(id) + u"/quote-decision",
                            obj({{"decision", decision}, {"name", QString()}, {"note", QString()}}));
     co_await std::move(call);
 }
 
 Task<QString> DocsApi::draftFillLink(QString id)
 {
-    auto call = http_.post(docPath(id) + u"/fill-link", JObj());
+    auto call = http_.post(Writes::draftFillLink, docPath(id) + u"/fill-link", JObj());
     const JObj answer = co_await std::move(call);
     co_return answer.text("text");
 }

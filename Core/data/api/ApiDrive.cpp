@@ -8,6 +8,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/BrowserAddress.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Integrations.h"
 
 namespace {
@@ -21,35 +22,35 @@ DriveFile driveFileOf(const JObj &o)
 
 Task<QString> IntegrationsApi::driveConnect()
 {
-    auto call = http_.post(QStringLiteral("/api/drive/connect"));
+    auto call = http_.post(Writes::driveConnect, QStringLiteral("/api/drive/connect"));
     const JObj answer = co_await std::move(call);
     co_return browserAddress(answer.text("url"));
 }
 
 Task<QString> IntegrationsApi::driveDisconnect()
 {
-    auto call = http_.post(QStringLiteral("/api/drive/disconnect"));
+    auto call = http_.post(Writes::driveDisconnect, QStringLiteral("/api/drive/disconnect"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("message");
 }
 
 Task<QString> IntegrationsApi::drivePickStart()
 {
-    auto call = http_.post(QStringLiteral("/api/drive/pick/start"));
+    auto call = http_.post(Writes::drivePickStart, QStringLiteral("/api/drive/pick/start"));
     const JObj answer = co_await std::move(call);
     co_return browserAddress(answer.text("url"));
 }
 
 Task<QString> IntegrationsApi::driveFolderReset()
 {
-    auto call = http_.del(QStringLiteral("/api/drive/folder"));
+    auto call = http_.del(Writes::driveFolderReset, QStringLiteral("/api/drive/folder"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("message");
 }
 
 Task<DriveStatus> IntegrationsApi::driveSync()
 {
-    auto call = http_.post(QStringLiteral("/api/drive/sync"));
+    auto call = http_.post(Writes::driveSync, QStringLiteral("/api/drive/sync"));
     const JObj answer = co_await std::move(call);
     co_return DriveStatus::of(answer.obj("drive").value_or(JObj()));
 }
@@ -63,7 +64,7 @@ Task<DriveStatus> IntegrationsApi::driveStatus()
 
 Task<QList<DriveFile>> IntegrationsApi::driveReport(QString kind, YearMonth period, qint64 months)
 {
-    auto call = http_.post(QStringLiteral("/api/drive/reports"),
+    auto call = http_.post(Writes::driveReport, QStringLiteral("/api/drive/reports"),
                            obj({{"kind", kind}, {"period", period.toString()}, {"months", months}}));
     const JObj answer = co_await std::move(call);
     QList<DriveFile> files;

@@ -8,6 +8,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/TaxSection.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/Line.h"
 #include "Core/data/records/ReceiptRead.h"
@@ -70,21 +71,21 @@ Task<std::pair<QList<Expense>, ExpenseTotals>> ExpensesApi::expenses(std::option
 
 Task<Expense> ExpensesApi::createExpense(ExpenseInput input)
 {
-    auto call = http_.post(QStringLiteral("/api/expenses"), input.toJson());
+    auto call = http_.post(Writes::createExpense, QStringLiteral("/api/expenses"), input.toJson());
     const JObj answer = co_await std::move(call);
     co_return expenseIn(answer);
 }
 
 Task<Expense> ExpensesApi::updateExpense(QString id, ExpenseInput input)
 {
-    auto call = http_.put(u"/api/expenses/" + enc(id), input.toJson());
+    auto call = http_.put(Writes::updateExpense, u"/api/expenses/" + enc(id), input.toJson());
     const JObj answer = co_await std::move(call);
     co_return expenseIn(answer);
 }
 
 Task<void> ExpensesApi::deleteExpense(QString id)
 {
-    auto call = http_.del(u"/api/expenses/" + enc(id));
+    auto call = http_.del(Writes::deleteExpense, u"/api/expenses/" + enc(id));
     co_await std::move(call);
 }
 
@@ -133,17 +134,17 @@ Task<QList<TaxSection>> ExpensesApi::taxSections()
 
 Task<void> ExpensesApi::deleteExpenseCategory(QString id)
 {
-    auto call = http_.del(u"/api/expense-categories/" + enc(id));
+    auto call = http_.del(Writes::deleteExpenseCategory, u"/api/expense-categories/" + enc(id));
     co_await std::move(call);
 }
 
 Task<void> ExpensesApi::saveExpenseCategory(std::optional<QString> id, JObj category)
 {
     if (id) {
-        auto call = http_.put(u"/api/expense-categories/" + enc(*id), category);
+        auto call = http_.put(Writes::updateExpenseCategory, u"/api/expense-categories/" + enc(*id), category);
         co_await std::move(call);
     } else {
-        auto call = http_.post(QStringLiteral("/api/expense-categories"), category);
+        auto call = http_.post(Writes::createExpenseCategory, QStringLiteral("/api/expense-categories"), category);
         co_await std::move(call);
     }
 }

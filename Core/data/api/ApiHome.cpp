@@ -4,6 +4,7 @@
 #include "Core/data/api/HomeApi.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Reminders.h"
 
 Task<Reminders> HomeApi::reminders()
@@ -23,7 +24,7 @@ Task<std::pair<QString, std::optional<QString>>> ClientsApi::createOccasionalCli
         {"email", email},
         {"phone", phone},
     });
-    auto call = http_.post(QStringLiteral("/api/clients"), body);
+    auto call = http_.post(Writes::createClient, QStringLiteral("/api/clients"), body);
     const JObj answer = co_await std::move(call);
     co_return std::pair<QString, std::optional<QString>>(answer.text("id"), answer.str("existing"));
 }

@@ -13,6 +13,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/SafeFileName.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/AutoPlan.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/ImportRecords.h"
@@ -49,8 +50,8 @@ bool plainServerPath(const QString &path)
 
 Task<ClientsFileReview> ImportApi::importClientsFile(QString fileName, QByteArray data)
 {
-    auto call = http_.postFiles(QStringLiteral("/api/import/upload?source=sheet&kind=clients"), QStringLiteral("file"),
-                                {{fileName, data}});
+    auto call = http_.postFiles(Writes::importUpload, QStringLiteral("/api/import/upload?source=sheet&kind=clients"),
+                                QStringLiteral("file"), {{fileName, data}});
     const JObj answer = co_await std::move(call);
     co_return ClientsFileReview::of(answer);
 }
@@ -101,7 +102,8 @@ QString importUploadPath(const QString &source, const QString &kind, const QStri
 Task<ImportUploadOut> ImportApi::importUploadAny(QString source, QString kind, QList<std::pair<QString, QByteArray>> files,
                                                 QString stage)
 {
-    auto call = http_.postFiles(importUploadPath(source, kind, stage), QStringLiteral("file"), std::move(files));
+    auto call = http_.postFiles(Writes::importUpload, importUploadPath(source, kind, stage), QStringLiteral("file"),
+                                std::move(files));
     const JObj answer = co_await std::move(call);
     co_return ImportUploadOut::of(answer);
 }
@@ -109,14 +111,16 @@ Task<ImportUploadOut> ImportApi::importUploadAny(QString source, QString kind, Q
 Task<ImportUploadOut> ImportApi::importUploadFrom(QString source, QString kind,
                                                  std::vector<std::pair<QString, LocalFile::Opened>> files, QString stage)
 {
-    auto call = http_.postFilesFrom(importUploadPath(source, kind, stage), QStringLiteral("file"), std::move(files));
+    auto call = http_.postFilesFrom(Writes::importUpload, importUploadPath(source, kind, stage), QStringLiteral("file"),
+                                    std::move(files));
     const JObj answer = co_await std::move(call);
     co_return ImportUploadOut::of(answer);
 }
 
 Task<std::pair<QString, QString>> ImportApi::importUploadStart(QString fileName, qint64 size)
 {
-    auto call = http_.post(QStringLiteral("/api/import/upload/start"), obj({{"name", fileName}, {"size", size}}));
+    auto call = http_.post(Writes::importUploadStart, QStringLiteral("/api/import/upload/start"),
+                           obj({{"name", fileName}, {"size", size}}));
     const JObj answer = co_await std::move(call);
     std::pair<QString, QString> started(answer.obj("import").value_or(JObj()).text("id"), answer.text("uploadUrl"));
     co_return started;
@@ -124,56 +128,57 @@ Task<std::pair<QString, QString>> ImportApi::importUploadStart(QString fileName,
 
 Task<UploadResume> ImportApi::importUploadResume(QString id)
 {
-    auto call = http_.post(importPath(id) + u"/upload/resume");
+    auto call = http_.post(Writes::importUploadResume, importPath(id) + u"/upload/resume");
     const JObj answer = co_await std::move(call);
     co_return UploadResume::of(answer);
 }
 
 Task<ImportUploadOut> ImportApi::importUploadDone(QString id)
 {
-    auto call = http_.post(importPath(id) + u"/upload/done");
+    auto call = http_.post(Writes::importUploadDone, importPath(id) + u"/upload/done");
     const JObj answer = co_await std::move(call);
     co_return ImportUploadOut::of(answer);
 }
 
 Task<ImportUploadOut> ImportApi::importBackupAgain(QString id)
 {
-    auto call = http_.post(u"/api/import/backups/" + enc(id) + u"/import");
+    auto call = http_.post(Writes::importBackupAgain, u"/api/import/backups/" + enc(id) + u"/import");
     const JObj answer = co_await std::move(call);
     co_return ImportUploadOut::of(answer);
 }
 
 Task<void> ImportApi::deleteImportBackup(QString id)
 {
-    auto call = http_.del(u"/api/import/backups/" + enc(id));
+    auto call = http_.del(Writes::deleteImportBackup, u"/api/import/backups/" + enc(id));
     co_await std::move(call);
 }
 
 Task<ImportState> ImportApi::importConnect(QString source, QMap<QString, QString> credentials)
 {
     // The credentials go in the body only; nothing here keeps or shows them.
-    auto call = http_.post(QStringLiteral("/api/import/connect"), obj({{"source", source}, {"credentials", credentials}}));
+    auto call = http_.post(Writes::importConnect, QStringLiteral("/api/import/connect"),
+                           obj({{"source", source}, {"credentials", credentials}}));
     const JObj answer = co_await std::move(call);
     co_return ImportState::of(answer);
 }
 
 Task<ImportState> ImportApi::importStep(QString id)
 {
-    auto call = http_.post(importPath(id) + u"/step");
+    auto call = http_.post(Writes::importStep, importPath(id) + u"/step");
     const JObj answer = co_await std::move(call);
     co_return ImportState::of(answer);
 }
 
 Task<ImportState> ImportApi::importCancel(QString id)
 {
-    auto call = http_.post(importPath(id) + u"/cancel");
+    auto call = http_.post(Writes::importCancel, importPath(id) + u"/cancel");
     const JObj answer = co_await std::move(call);
     co_return ImportState::of(answer);
 }
 
 Task<ImportState> ImportApi::importCommit(QString id, bool inReports, bool useBusinessDetails)
 {
-    auto call = http_.post(importPath(id) + u"/commit",
+    auto call = http_.post(Writes::importCommit, importPath(id) + u"/commit",
                            obj({{"inReports", inReports}, {"useBusinessDetails", useBusinessDetails}}));
     const JObj answer = co_await std::move(call);
     co_return ImportState::of(answer);
@@ -181,21 +186,22 @@ Task<ImportState> ImportApi::importCommit(QString id, bool inReports, bool useBu
 
 Task<ImportState> ImportApi::importCommitStep(QString id)
 {
-    auto call = http_.post(importPath(id) + u"/commit/step");
+    auto call = http_.post(Writes::importCommitStep, importPath(id) + u"/commit/step");
     const JObj answer = co_await std::move(call);
     co_return ImportState::of(answer);
 }
 
 Task<ImportState> ImportApi::importUndo(QString id)
 {
-    auto call = http_.post(importPath(id) + u"/undo");
+    auto call = http_.post(Writes::importUndo, importPath(id) + u"/undo");
     const JObj answer = co_await std::move(call);
     co_return ImportState::of(answer);
 }
 
 Task<std::pair<bool, bool>> ImportApi::importSetReports(QString id, bool inReports, std::optional<QString> business)
 {
-    auto call = http_.post(importPath(id) + u"/reports", obj({{"inReports", inReports}, {"business", business}}));
+    auto call = http_.post(Writes::importSetReports, importPath(id) + u"/reports",
+                           obj({{"inReports", inReports}, {"business", business}}));
     const JObj answer = co_await std::move(call);
     // "locked" is a count of what holds the choice; a bare true is not one.
     std::pair<bool, bool> reports(answer.boolean("inReports"), Records::integer(answer, "locked") >= 1);
@@ -208,7 +214,7 @@ Task<std::pair<AutoPlan, bool>> ImportApi::importAuto(AutoPlan plan, bool step, 
     items.reserve(plan.items.size());
     for (const AutoItem &item : plan.items)
         items.append(obj({{"business", item.business}, {"import", item.import}}));
-    auto call = http_.post(QStringLiteral("/api/import/auto"),
+    auto call = http_.post(Writes::importAuto, QStringLiteral("/api/import/auto"),
                            obj({{"items", JArr(items)}, {"step", step}, {"retry", retry}}));
     const JObj answer = co_await std::move(call);
     std::pair<AutoPlan, bool> followed(plan.with(answer), answer.boolean("background"));

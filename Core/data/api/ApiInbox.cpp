@@ -4,6 +4,7 @@
 #include "Core/data/api/ExpensesApi.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Intake.h"
 
 Task<Mailbox> ExpensesApi::mailboxRead(bool open)
@@ -16,7 +17,7 @@ Task<Mailbox> ExpensesApi::mailboxRead(bool open)
 
 Task<Mailbox> ExpensesApi::replaceMailbox()
 {
-    auto call = http_.post(QStringLiteral("/api/expenses/mailbox/replace"));
+    auto call = http_.post(Writes::replaceMailbox, QStringLiteral("/api/expenses/mailbox/replace"));
     const JObj answer = co_await std::move(call);
     co_return Mailbox::of(answer);
 }
@@ -31,7 +32,7 @@ Task<WaBox> ExpensesApi::waBox(bool open)
 
 Task<WaBox> ExpensesApi::replaceWa()
 {
-    auto call = http_.post(QStringLiteral("/api/expenses/whatsapp/replace"));
+    auto call = http_.post(Writes::replaceWa, QStringLiteral("/api/expenses/whatsapp/replace"));
     const JObj answer = co_await std::move(call);
     co_return WaBox::of(answer);
 }

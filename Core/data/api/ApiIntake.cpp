@@ -6,12 +6,13 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/SupportWa.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Intake.h"
 #include "Core/data/records/ReceiptRead.h"
 
 Task<ReceiptFile> ExpensesApi::readReceiptPage(QString base64, QString name)
 {
-    auto call = http_.post(QStringLiteral("/api/expenses/read"),
+    auto call = http_.post(Writes::readExpense, QStringLiteral("/api/expenses/read"),
                            obj({{"file", base64}, {"all", true}, {"name", name}, {"scanned", false}}));
     const JObj answer = co_await std::move(call);
     co_return receiptFile(answer.text("upload"), answer);
@@ -19,14 +20,15 @@ Task<ReceiptFile> ExpensesApi::readReceiptPage(QString base64, QString name)
 
 Task<ReceiptFile> ExpensesApi::readMore(QString upload)
 {
-    auto call = http_.post(u"/api/expense-uploads/" + enc(upload) + u"/read");
+    auto call = http_.post(Writes::readMore, u"/api/expense-uploads/" + enc(upload) + u"/read");
     const JObj answer = co_await std::move(call);
     co_return receiptFile(upload, answer);
 }
 
 Task<ReceiptFile> ExpensesApi::joinUploads(QStringList uploads)
 {
-    auto call = http_.post(QStringLiteral("/api/expense-uploads/join"), obj({{"uploads", uploads}}));
+    auto call = http_.post(Writes::joinUploads, QStringLiteral("/api/expense-uploads/join"),
+                           obj({{"uploads", uploads}}));
     const JObj answer = co_await std::move(call);
     co_return receiptFile(answer.text("upload"), answer);
 }
@@ -43,7 +45,7 @@ Task<QList<MailGroup>> ExpensesApi::mailList()
 
 Task<QString> ExpensesApi::joinMailItems(QStringList items)
 {
-    auto call = http_.post(QStringLiteral("/api/expenses/mail/join"), obj({{"items", items}}));
+    auto call = http_.post(Writes::joinMailItems, QStringLiteral("/api/expenses/mail/join"), obj({{"items", items}}));
     const JObj answer = co_await std::move(call);
     co_return answer.text("share");
 }
@@ -57,17 +59,15 @@ Task<bool> ExpensesApi::shareDone(QString share, qint64 wait)
 
 Task<void> ExpensesApi::deleteMailItem(QString id)
 {
-    auto call = http_.del(u"/api/expenses/mail/" + enc(id));
+    auto call = http_.del(Writes::deleteMailItem, u"/api/expenses/mail/" + enc(id));
     co_await std::move(call);
 }
 
 Task<void> ExpensesApi::shareFile(QString id, QString name, QByteArray bytes)
 {
-    auto call = http_.post(QStringLiteral("/api/expenses/share"),
-                           obj({{"id", id},
-                                {"name", name},
-                                {"file", QString::fromLatin1(bytes.toBase64())},
-                                {"wait", 0}}));
+    auto call = http_.post(
+        Writes::shareFile, QStringLiteral("/api/expenses/share"),
+        obj({{"id", id}, {"name", name}, {"file", QString::fromLatin1(bytes.toBase64())}, {"wait", 0}}));
     co_await std::move(call);
 }
 
@@ -108,6 +108,6 @@ Task<QString> ExpensesApi::publicSupportLink(QString lang)
 
 Task<void> ExpensesApi::unlinkWa(QString id)
 {
-    auto call = http_.del(u"/api/expenses/whatsapp/links/" + enc(id));
+    auto call = http_.del(Writes::unlinkWa, u"/api/expenses/whatsapp/links/" + enc(id));
     co_await std::move(call);
 }

@@ -8,6 +8,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/Attention.h"
 #include "Core/data/api/BrowserAddress.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Accountant.h"
 #include "Core/data/records/AllocationDoc.h"
 #include "Core/data/records/Doc.h"
@@ -35,28 +36,28 @@ Task<Consent> ItaApi::consent()
 
 Task<QString> ItaApi::itaConnect()
 {
-    auto call = http_.post(QStringLiteral("/api/ita/connect"));
+    auto call = http_.post(Writes::itaConnect, QStringLiteral("/api/ita/connect"));
     const JObj answer = co_await std::move(call);
     co_return webWindowAddress(answer.text("url")); // the consent page opens in the web window alone
 }
 
 Task<QString> ItaApi::itaDisconnect()
 {
-    auto call = http_.post(QStringLiteral("/api/ita/disconnect"));
+    auto call = http_.post(Writes::itaDisconnect, QStringLiteral("/api/ita/disconnect"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("message");
 }
 
 Task<qint64> ItaApi::itaCheck()
 {
-    auto call = http_.post(QStringLiteral("/api/ita/check"));
+    auto call = http_.post(Writes::itaCheck, QStringLiteral("/api/ita/check"));
     const JObj answer = co_await std::move(call);
     co_return Records::integer(answer, "ms");
 }
 
 Task<ItaVerify> ItaApi::itaVerify(QString supplierTaxId, QString allocationNumber)
 {
-    auto call = http_.post(QStringLiteral("/api/ita/verify"),
+    auto call = http_.post(Writes::itaVerify, QStringLiteral("/api/ita/verify"),
                            obj({{"supplierTaxId", supplierTaxId}, {"allocationNumber", allocationNumber}}));
     const JObj answer = co_await std::move(call);
     co_return ItaVerify::of(answer);

@@ -6,6 +6,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/ItemIdeas.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Item.h"
 #include "Core/data/records/Suggestions.h"
 
@@ -48,26 +49,26 @@ Task<QList<Item>> ItemsApi::items()
 
 Task<QString> ItemsApi::createItem(Item item)
 {
-    auto call = http_.post(QStringLiteral("/api/items"), item.toJson());
+    auto call = http_.post(Writes::createItem, QStringLiteral("/api/items"), item.toJson());
     const JObj answer = co_await std::move(call);
     co_return answer.text("id");
 }
 
 Task<void> ItemsApi::updateItem(QString id, Item item)
 {
-    auto call = http_.put(itemPath(id), item.toJson());
+    auto call = http_.put(Writes::updateItem, itemPath(id), item.toJson());
     co_await std::move(call);
 }
 
 Task<void> ItemsApi::deleteItem(QString id)
 {
-    auto call = http_.del(itemPath(id));
+    auto call = http_.del(Writes::deleteItem, itemPath(id));
     co_await std::move(call);
 }
 
 Task<ItemIdeas> ItemsApi::suggestItems()
 {
-    auto call = http_.post(QStringLiteral("/api/items/suggest"));
+    auto call = http_.post(Writes::suggestItems, QStringLiteral("/api/items/suggest"));
     const JObj answer = co_await std::move(call);
     ItemIdeas ideas{answer.text("activity"), answer.strings("items")};
     co_return ideas;
@@ -75,14 +76,14 @@ Task<ItemIdeas> ItemsApi::suggestItems()
 
 Task<qint64> ItemsApi::addItems(QStringList names)
 {
-    auto call = http_.post(QStringLiteral("/api/items/bulk"), obj({{"names", names}}));
+    auto call = http_.post(Writes::addItems, QStringLiteral("/api/items/bulk"), obj({{"names", names}}));
     const JObj answer = co_await std::move(call);
     co_return answer.dec("added").value_or(Decimal()).toLong();
 }
 
 Task<QList<SloganIdea>> ItemsApi::suggestSlogans()
 {
-    auto call = http_.post(QStringLiteral("/api/design/slogans"));
+    auto call = http_.post(Writes::suggestSlogans, QStringLiteral("/api/design/slogans"));
     const JObj answer = co_await std::move(call);
     QList<SloganIdea> ideas;
     for (const JObj &o : answer.objs("slogans")) {

@@ -4,6 +4,7 @@
 #include "Core/data/api/IntegrationsApi.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Accountant.h"
 #include "Core/data/records/Integrations.h"
 
@@ -36,14 +37,15 @@ Task<QList<ApiKey>> IntegrationsApi::apiKeys()
 
 Task<QString> IntegrationsApi::createApiKey(QString name, QStringList scopes, qint64 days)
 {
-    auto call = http_.post(QStringLiteral("/api/api-keys"), obj({{"name", name}, {"scopes", scopes}, {"days", days}}));
+    auto call = http_.post(Writes::createApiKey, QStringLiteral("/api/api-keys"),
+                           obj({{"name", name}, {"scopes", scopes}, {"days", days}}));
     const JObj answer = co_await std::move(call);
     co_return answer.text("key");
 }
 
 Task<void> IntegrationsApi::revokeApiKey(QString id)
 {
-    auto call = http_.del(u"/api/api-keys/" + enc(id));
+    auto call = http_.del(Writes::revokeApiKey, u"/api/api-keys/" + enc(id));
     co_await std::move(call);
 }
 
@@ -62,13 +64,13 @@ Task<AIConnections> IntegrationsApi::aiConnections()
 
 Task<void> IntegrationsApi::aiSetIssue(QString id, bool on)
 {
-    auto call = http_.put(u"/api/ai/connections/" + enc(id), obj({{"canIssue", on}}));
+    auto call = http_.put(Writes::aiSetIssue, u"/api/ai/connections/" + enc(id), obj({{"canIssue", on}}));
     co_await std::move(call);
 }
 
 Task<void> IntegrationsApi::aiDisconnect(QString id)
 {
-    auto call = http_.del(u"/api/ai/connections/" + enc(id));
+    auto call = http_.del(Writes::aiDisconnect, u"/api/ai/connections/" + enc(id));
     co_await std::move(call);
 }
 

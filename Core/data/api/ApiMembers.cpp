@@ -6,6 +6,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/MemberRecords.h"
+#include "Core/data/api/Writes.h"
 
 Task<MemberList> MembersApi::members()
 {
@@ -17,27 +18,27 @@ Task<MemberList> MembersApi::members()
 Task<bool> MembersApi::invite(QString email, QString roleKey, bool isExternal)
 {
     const JObj body = obj({{"email", email}, {"roleKey", roleKey}, {"isExternal", isExternal}});
-    auto call = http_.post(QStringLiteral("/api/members/invite"), body);
+    auto call = http_.post(Writes::inviteMember, QStringLiteral("/api/members/invite"), body);
     const JObj answer = co_await std::move(call);
     co_return answer.boolean("resent");
 }
 
 Task<void> MembersApi::cancelInvitation(QString id)
 {
-    auto call = http_.del(u"/api/invitations/" + enc(id));
+    auto call = http_.del(Writes::cancelInvitation, u"/api/invitations/" + enc(id));
     co_await std::move(call);
 }
 
 Task<void> MembersApi::removeMember(QString userId)
 {
-    auto call = http_.del(u"/api/members/" + enc(userId));
+    auto call = http_.del(Writes::removeMember, u"/api/members/" + enc(userId));
     co_await std::move(call);
 }
 
 Task<QString> MembersApi::acceptInvitation(QString token)
 {
     const JObj body = obj({{"token", token}});
-    auto call = http_.post(QStringLiteral("/api/invitations/accept"), body);
+    auto call = http_.post(Writes::acceptInvitation, QStringLiteral("/api/invitations/accept"), body);
     const JObj answer = co_await std::move(call);
     co_return answer.text("businessId");
 }

@@ -8,6 +8,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/MfaStatus.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Me.h"
 #include "Core/data/records/Members.h"
 #include "Core/data/records/RecordSupport.h"
@@ -43,13 +44,14 @@ Task<NextNumber> DocsApi::nextNumber(QString type, std::optional<QString> draft)
 
 Task<void> DocsApi::setFirstNumber(QString type, qint64 next)
 {
-    auto call = http_.put(u"/api/numbering/" + enc(type), obj({{"nextNumber", next}}));
+    auto call = http_.put(Writes::setNumbering, u"/api/numbering/" + enc(type), obj({{"nextNumber", next}}));
     co_await std::move(call);
 }
 
 Task<Series> DocSettingsApi::setNumbering(QString type, QString prefix, qint64 digits, std::optional<qint64> next)
 {
-    auto call = http_.put(u"/api/numbering/" + enc(type), obj({{"prefix", prefix}, {"digits", digits}, {"nextNumber", next}}));
+    auto call = http_.put(Writes::setNumbering, u"/api/numbering/" + enc(type),
+                          obj({{"prefix", prefix}, {"digits", digits}, {"nextNumber", next}}));
     const JObj answer = co_await std::move(call);
     const auto series = answer.obj("series");
     if (!series)
@@ -76,7 +78,7 @@ Task<QList<Device>> AccountApi::devices()
 
 Task<qint64> AccountApi::revokeOthers()
 {
-    auto call = http_.post(QStringLiteral("/api/session/devices/revoke"));
+    auto call = http_.post(Writes::revokeOthers, QStringLiteral("/api/session/devices/revoke"));
     const JObj answer = co_await std::move(call);
     co_return Records::integer(answer, "revoked");
 }

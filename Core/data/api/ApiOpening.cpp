@@ -11,6 +11,7 @@
 #include "Core/data/api/SettingsApi.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Business.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/data/records/Design.h"
@@ -40,35 +41,34 @@ Task<Business> SettingsApi::business()
 
 Task<Business> SettingsApi::updateBusiness(JObj body)
 {
-    auto writing = http_.put(BUSINESS, std::move(body));
+    auto writing = http_.put(Writes::updateBusiness, BUSINESS, std::move(body));
     const JObj answer = co_await std::move(writing);
     co_return businessIn(answer);
 }
 
 Task<void> SettingsApi::setupBusiness(JObj body)
 {
-    auto writing = http_.put(QStringLiteral("/api/business/setup"), std::move(body));
+    auto writing = http_.put(Writes::setupBusiness, QStringLiteral("/api/business/setup"), std::move(body));
     co_await std::move(writing);
 }
 
 Task<void> SettingsApi::createBusiness(QString legalName, QString tradeName, QString taxId, QString entityType)
 {
-    auto creating = http_.post(QStringLiteral("/api/businesses"), obj({{"legalName", legalName},
-                                                                       {"tradeName", tradeName},
-                                                                       {"taxId", taxId},
-                                                                       {"entityType", entityType}}));
+    auto creating = http_.post(
+        Writes::createBusiness, QStringLiteral("/api/businesses"),
+        obj({{"legalName", legalName}, {"tradeName", tradeName}, {"taxId", taxId}, {"entityType", entityType}}));
     co_await std::move(creating);
 }
 
 Task<void> SettingsApi::deactivateBusiness()
 {
-    auto sending = http_.post(QStringLiteral("/api/business/deactivate"));
+    auto sending = http_.post(Writes::deactivateBusiness, QStringLiteral("/api/business/deactivate"));
     co_await std::move(sending);
 }
 
 Task<void> SettingsApi::leaveBusiness()
 {
-    auto sending = http_.post(QStringLiteral("/api/members/leave"));
+    auto sending = http_.post(Writes::leaveBusiness, QStringLiteral("/api/members/leave"));
     co_await std::move(sending);
 }
 
@@ -95,7 +95,7 @@ Task<Suggestions> SettingsApi::businessSuggestions()
 
 Task<void> AccountApi::trustDevice()
 {
-    auto sending = http_.post(QStringLiteral("/api/auth/trust"));
+    auto sending = http_.post(Writes::trustDevice, QStringLiteral("/api/auth/trust"));
     co_await std::move(sending);
 }
 
@@ -108,7 +108,7 @@ Task<QStringList> SettingsApi::recentClients()
 
 Task<void> AccountApi::logout()
 {
-    auto sending = http_.post(QStringLiteral("/api/auth/logout"));
+    auto sending = http_.post(Writes::logout, QStringLiteral("/api/auth/logout"));
     co_await std::move(sending);
 }
 

@@ -7,6 +7,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/PayrollRecords.h"
+#include "Core/data/api/Writes.h"
 
 #include <QMap>
 
@@ -48,7 +49,7 @@ Task<std::pair<QList<PayrollCheck>, bool>> PayrollApi::payrollCheck(QString mont
     QMap<QString, QString> sorted; // members in key order
     for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
         sorted.insert(it.key(), it.value());
-    auto call = http_.post(QStringLiteral("/api/payroll/check"),
+    auto call = http_.post(Writes::payrollCheck, QStringLiteral("/api/payroll/check"),
                            obj({{"month", month}, {"amounts", sorted}, {"employerTaxId", employerTaxId}}));
     const JObj answer = co_await std::move(call);
     std::pair<QList<PayrollCheck>, bool> checked(PayrollCheck::list(answer, "checks"), answer.boolean("existing"));
@@ -61,21 +62,21 @@ Task<PayrollMonth> PayrollApi::payrollAddFiles(QString month, QList<PayrollFile>
     files.reserve(uploads.size());
     for (const PayrollFile &f : uploads)
         files.append(obj({{"id", f.id}, {"kind", f.kind}}));
-    auto call = http_.post(monthPath(month) + u"/files", obj({{"uploads", JArr(files)}}));
+    auto call = http_.post(Writes::payrollAddFiles, monthPath(month) + u"/files", obj({{"uploads", JArr(files)}}));
     const JObj answer = co_await std::move(call);
     co_return monthIn(answer);
 }
 
 Task<PayrollMonth> PayrollApi::payroll102(QString month, std::optional<bool> paid, std::optional<bool> remind)
 {
-    auto call = http_.put(monthPath(month) + u"/102", obj({{"paid", paid}, {"remind", remind}}));
+    auto call = http_.put(Writes::payrollPaid, monthPath(month) + u"/102", obj({{"paid", paid}, {"remind", remind}}));
     const JObj answer = co_await std::move(call);
     co_return monthIn(answer);
 }
 
 Task<void> PayrollApi::payrollDelete(QString month)
 {
-    auto call = http_.del(monthPath(month));
+    auto call = http_.del(Writes::payrollDelete, monthPath(month));
     co_await std::move(call);
 }
 
@@ -86,7 +87,7 @@ Task<std::optional<QByteArray>> PayrollApi::payrollFile(QString id)
 
 Task<std::optional<PayrollMonth>> PayrollApi::payrollFileDelete(QString id)
 {
-    auto call = http_.del(u"/api/payroll/files/" + enc(id));
+    auto call = http_.del(Writes::payrollFileDelete, u"/api/payroll/files/" + enc(id));
     const JObj answer = co_await std::move(call);
     const auto month = answer.obj("payroll");
     if (!month)
@@ -96,7 +97,7 @@ Task<std::optional<PayrollMonth>> PayrollApi::payrollFileDelete(QString id)
 
 Task<PayrollMonth> PayrollApi::payrollSave(QString month, JObj body)
 {
-    auto call = http_.put(monthPath(month), std::move(body));
+    auto call = http_.put(Writes::payrollSave, monthPath(month), std::move(body));
     const JObj answer = co_await std::move(call);
     co_return monthIn(answer);
 }
@@ -105,7 +106,8 @@ Task<JObj> PayrollApi::payrollUpload(QByteArray bytes, QString name, bool read)
 {
     const QString file = QString::fromLatin1(bytes.toBase64());
     bytes = QByteArray(); // the text is all that is sent
-    auto call = http_.post(QStringLiteral("/api/payroll/uploads"), obj({{"file", file}, {"name", name}, {"read", read}}));
+    auto call = http_.post(Writes::payrollUpload, QStringLiteral("/api/payroll/uploads"),
+                           obj({{"file", file}, {"name", name}, {"read", read}}));
     const JObj answer = co_await std::move(call);
     co_return answer;
 }

@@ -9,6 +9,7 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/RegistryHit.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/MinusPreview.h"
 #include "Core/data/records/Reminders.h"
@@ -33,13 +34,13 @@ Doc receiptIn(const JObj &answer)
 
 Task<void> AccountApi::setTheme(QString theme)
 {
-    auto call = http_.put(QStringLiteral("/api/me/theme"), obj({{"theme", theme}}));
+    auto call = http_.put(Writes::setTheme, QStringLiteral("/api/me/theme"), obj({{"theme", theme}}));
     co_await std::move(call);
 }
 
 Task<void> AccountApi::setLang(QString lang)
 {
-    auto call = http_.put(QStringLiteral("/api/me/lang"), obj({{"lang", lang}}));
+    auto call = http_.put(Writes::setLang, QStringLiteral("/api/me/lang"), obj({{"lang", lang}}));
     co_await std::move(call);
 }
 
@@ -59,7 +60,7 @@ Task<JObj> ClientsApi::sendStatement(QString clientId, QString channel, QString 
                                                     {QStringLiteral("to"), Json::str(to)},
                                                     {QStringLiteral("message"), Json::str(message)},
                                                     {QStringLiteral("payLink"), Json::boolean(false)}});
-    auto call = http_.post(u"/api/clients/" + enc(clientId) + u"/statement", body);
+    auto call = http_.post(Writes::sendStatement, u"/api/clients/" + enc(clientId) + u"/statement", body);
     const JObj answer = co_await std::move(call);
     co_return answer;
 }
@@ -73,21 +74,22 @@ Task<ClientStatement> ClientsApi::clientStatement(QString clientId)
 
 Task<Doc> DocsApi::donationReport(QString id, bool anonymous)
 {
-    auto call = http_.post(docPath(id) + u"/donation-report", obj({{"anonymous", anonymous}}));
+    auto call = http_.post(Writes::donationReport, docPath(id) + u"/donation-report", obj({{"anonymous", anonymous}}));
     const JObj answer = co_await std::move(call);
     co_return receiptIn(answer);
 }
 
 Task<Doc> DocsApi::donationCancel(QString id, QString reason)
 {
-    auto call = http_.post(docPath(id) + u"/donation-cancel", obj({{"reason", reason.trimmed()}}));
+    auto call = http_.post(Writes::donationCancel, docPath(id) + u"/donation-cancel",
+                           obj({{"reason", reason.trimmed()}}));
     const JObj answer = co_await std::move(call);
     co_return receiptIn(answer);
 }
 
 Task<void> DocsApi::voidReceipt(QString id, QString reason)
 {
-    auto call = http_.post(docPath(id) + u"/void-receipt", obj({{"reason", reason.trimmed()}}));
+    auto call = http_.post(Writes::voidReceipt, docPath(id) + u"/void-receipt", obj({{"reason", reason.trimmed()}}));
     co_await std::move(call);
 }
 
@@ -100,7 +102,8 @@ Task<MinusPreview> DocsApi::minusReceiptPreview(QString id)
 
 Task<std::pair<Doc, std::optional<JObj>>> DocsApi::minusReceipt(QString id, QString reason, bool send)
 {
-    auto call = http_.post(docPath(id) + u"/minus-receipt", obj({{"reason", reason.trimmed()}, {"send", send}}));
+    auto call = http_.post(Writes::minusReceipt, docPath(id) + u"/minus-receipt",
+                           obj({{"reason", reason.trimmed()}, {"send", send}}));
     const JObj answer = co_await std::move(call);
     const auto document = answer.obj("document");
     if (!document)

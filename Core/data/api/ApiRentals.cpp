@@ -8,6 +8,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/RentalAnswers.h"
 #include "Core/data/api/RentalRecords.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/RentalInput.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/data/records/RentalsPageIndex.h"
@@ -32,20 +33,20 @@ Task<RentalSwitch> RentalsApi::rentalSwitch()
 Task<RentalSwitch> RentalsApi::setRentalSwitch(bool on)
 {
     const JObj body = obj({{"on", on}});
-    auto call = http_.put(QStringLiteral("/api/rentals/switch"), body);
+    auto call = http_.put(Writes::setRentalSwitch, QStringLiteral("/api/rentals/switch"), body);
     const JObj answer = co_await std::move(call);
     co_return RentalSwitch::of(answer);
 }
 
 Task<void> RentalsApi::closeRentalOffer()
 {
-    auto call = http_.post(QStringLiteral("/api/rentals/offer/close"), JObj());
+    auto call = http_.post(Writes::closeRentalOffer, QStringLiteral("/api/rentals/offer/close"), JObj());
     co_await std::move(call);
 }
 
 Task<void> RentalsApi::deleteRentalUnit(QString id)
 {
-    auto call = http_.del(u"/api/rentals/units/" + enc(id));
+    auto call = http_.del(Writes::deleteRentalUnit, u"/api/rentals/units/" + enc(id));
     co_await std::move(call);
 }
 
@@ -56,7 +57,7 @@ Task<QString> RentalsApi::newRentalBuilding(QString name, QString address, QList
     for (const NewUnit &u : units)
         list.append(obj({{"name", u.name}, {"kind", u.kind}, {"floor", u.floor}}));
     const JObj body = obj({{"name", name}, {"address", address}, {"units", JArr(list)}});
-    auto call = http_.post(QStringLiteral("/api/rentals/buildings"), body);
+    auto call = http_.post(Writes::newRentalBuilding, QStringLiteral("/api/rentals/buildings"), body);
     const JObj answer = co_await std::move(call);
     co_return answer.text("buildingId");
 }
@@ -78,7 +79,7 @@ Task<RentalDocCard> RentalsApi::rentalDoc(QString documentId)
 Task<RentalDocCard> RentalsApi::setRentalDocMonth(QString documentId, QString period)
 {
     const JObj body = obj({{"period", period}});
-    auto call = http_.put(u"/api/rentals/doc/" + enc(documentId) + u"/month", body);
+    auto call = http_.put(Writes::setRentalDocMonth, u"/api/rentals/doc/" + enc(documentId) + u"/month", body);
     const JObj answer = co_await std::move(call);
     co_return RentalDocCard::of(answer);
 }
@@ -86,7 +87,7 @@ Task<RentalDocCard> RentalsApi::setRentalDocMonth(QString documentId, QString pe
 Task<RentalSaved> RentalsApi::createRental(RentalInput form)
 {
     const JObj body = form.json();
-    auto call = http_.post(QStringLiteral("/api/rentals"), body);
+    auto call = http_.post(Writes::createRental, QStringLiteral("/api/rentals"), body);
     const JObj answer = co_await std::move(call);
     co_return RentalSaved::of(answer);
 }
@@ -94,21 +95,21 @@ Task<RentalSaved> RentalsApi::createRental(RentalInput form)
 Task<RentalSaved> RentalsApi::makeTenant(QString clientId)
 {
     const JObj body = obj({{"clientId", clientId}});
-    auto call = http_.post(QStringLiteral("/api/rentals"), body);
+    auto call = http_.post(Writes::createRental, QStringLiteral("/api/rentals"), body);
     const JObj answer = co_await std::move(call);
     co_return RentalSaved::of(answer);
 }
 
 Task<void> RentalsApi::deleteRentalDraft(QString id)
 {
-    auto call = http_.del(u"/api/rentals/drafts/" + enc(id));
+    auto call = http_.del(Writes::deleteRentalDraft, u"/api/rentals/drafts/" + enc(id));
     co_await std::move(call);
 }
 
 Task<Rental> RentalsApi::updateRental(QString id, RentalInput form)
 {
     const JObj body = form.json();
-    auto call = http_.put(u"/api/rentals/" + enc(id), body);
+    auto call = http_.put(Writes::updateRental, u"/api/rentals/" + enc(id), body);
     const JObj answer = co_await std::move(call);
     co_return rentalIn(answer);
 }
@@ -116,7 +117,7 @@ Task<Rental> RentalsApi::updateRental(QString id, RentalInput form)
 Task<Rental> RentalsApi::rentStep(QString id, QString rent, QString from)
 {
     const JObj body = obj({{"rent", rent}, {"from", from}});
-    auto call = http_.post(u"/api/rentals/" + enc(id) + u"/rent", body);
+    auto call = http_.post(Writes::rentStep, u"/api/rentals/" + enc(id) + u"/rent", body);
     const JObj answer = co_await std::move(call);
     co_return rentalIn(answer);
 }
@@ -124,7 +125,8 @@ Task<Rental> RentalsApi::rentStep(QString id, QString rent, QString from)
 Task<Rental> RentalsApi::markRentalMonth(QString id, QString period, QString state)
 {
     const JObj body = obj({{"state", state}});
-    auto call = http_.put(u"/api/rentals/" + enc(id) + u"/months/" + enc(period) + u"/mark", body);
+    auto call = http_.put(Writes::markRentalMonth, u"/api/rentals/" + enc(id) + u"/months/" + enc(period) + u"/mark",
+                          body);
     const JObj answer = co_await std::move(call);
     co_return rentalIn(answer);
 }
@@ -133,7 +135,7 @@ Task<Rental> RentalsApi::endRental(QString id, bool undo)
 {
     // Ending sends the empty object; "undo" is never sent as false.
     const JObj body = undo ? obj({{"undo", true}}) : JObj();
-    auto call = http_.post(u"/api/rentals/" + enc(id) + u"/end", body);
+    auto call = http_.post(Writes::endRental, u"/api/rentals/" + enc(id) + u"/end", body);
     const JObj answer = co_await std::move(call);
     co_return rentalIn(answer);
 }
@@ -145,21 +147,21 @@ Task<std::optional<QByteArray>> RentalsApi::rentalFile(QString id)
 
 Task<void> RentalsApi::rentalFileDelete(QString id)
 {
-    auto call = http_.del(u"/api/rentals/files/" + enc(id));
+    auto call = http_.del(Writes::rentalFileDelete, u"/api/rentals/files/" + enc(id));
     co_await std::move(call);
 }
 
 Task<Rental> RentalsApi::renewRental(QString id, JObj body)
 {
-    auto call = http_.post(u"/api/rentals/" + enc(id) + u"/renew", body);
+    auto call = http_.post(Writes::renewRental, u"/api/rentals/" + enc(id) + u"/renew", body);
     const JObj answer = co_await std::move(call);
     co_return rentalIn(answer);
 }
 
 Task<RentalFile> RentalsApi::addRentalFile(QString id, QString name, QString contentType, QByteArray bytes)
 {
-    auto call = http_.postBytesRaw(u"/api/rentals/" + enc(id) + u"/files?name=" + enc(name), contentType,
-                                   std::move(bytes));
+    auto call = http_.postBytesRaw(Writes::addRentalFile, u"/api/rentals/" + enc(id) + u"/files?name=" + enc(name),
+                                   contentType, std::move(bytes));
     const JObj answer = co_await std::move(call);
     co_return RentalFile::of(answer.obj("file").value_or(JObj()));
 }

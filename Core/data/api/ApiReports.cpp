@@ -8,6 +8,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/SafeReplyName.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/OpenFormatExport.h"
 #include "Core/data/records/Reports.h"
 
@@ -76,7 +77,11 @@ Task<HttpFile> ReportsApi::reportFile(ReportKind kind, JObj body)
 
 Task<HttpFile> ReportsApi::reportFile(QString key, JObj body)
 {
-    auto call = http_.postFile(u"/api/reports/file/" + enc(key), std::move(body));
+    // A report mailed as it is made is a write that may not be made twice; one
+    // only downloaded is made anew at no cost.
+    const bool mailed = body.member("emails").value_or(Json()).isArr();
+    auto call = http_.postFile(mailed ? Writes::mailReport : Writes::reportFile, u"/api/reports/file/" + enc(key),
+                               std::move(body));
     HttpFile file = co_await std::move(call);
     co_return withSafeName(std::move(file));
 }
@@ -97,27 +102,29 @@ Task<PnlReport> ReportsApi::pnlReport(QString from, QString to, QString share, Q
 
 Task<ReportSettings> ReportsApi::updateReportSettings(ReportSettings settings)
 {
-    auto call = http_.put(QStringLiteral("/api/report-settings"), settings.toJson());
+    auto call = http_.put(Writes::updateReportSettings, QStringLiteral("/api/report-settings"), settings.toJson());
     const JObj answer = co_await std::move(call);
     co_return ReportSettings::of(answer.obj("settings"));
 }
 
 Task<QString> ReportsApi::lockVatPeriod(QString period, qint64 months)
 {
-    auto call = http_.post(QStringLiteral("/api/reports/vat/lock"), obj({{"period", period}, {"months", months}}));
+    auto call = http_.post(Writes::lockVatPeriod, QStringLiteral("/api/reports/vat/lock"),
+                           obj({{"period", period}, {"months", months}}));
     const JObj answer = co_await std::move(call);
     co_return answer.text("booksLockedUntil");
 }
 
 Task<void> ReportsApi::unlockVatPeriod()
 {
-    auto call = http_.del(QStringLiteral("/api/reports/vat/lock"));
+    auto call = http_.del(Writes::unlockVatPeriod, QStringLiteral("/api/reports/vat/lock"));
     co_await std::move(call);
 }
 
 Task<std::pair<QString, QString>> ReportsApi::sendOpenFormat(QString from, QString to)
 {
-    auto call = http_.post(QStringLiteral("/api/export/openformat/send"), obj({{"from", from}, {"to", to}}));
+    auto call = http_.post(Writes::sendOpenFormat, QStringLiteral("/api/export/openformat/send"),
+                           obj({{"from", from}, {"to", to}}));
     const JObj answer = co_await std::move(call);
     std::pair<QString, QString> sent(answer.text("sentTo"), answer.obj("ita").value_or(JObj()).text("message"));
     co_return sent;
@@ -125,7 +132,8 @@ Task<std::pair<QString, QString>> ReportsApi::sendOpenFormat(QString from, QStri
 
 Task<OpenFormatExport> ReportsApi::exportOpenFormat(QString from, QString to)
 {
-    auto call = http_.post(QStringLiteral("/api/export/openformat"), obj({{"from", from}, {"to", to}}));
+    auto call = http_.post(Writes::exportOpenFormat, QStringLiteral("/api/export/openformat"),
+                           obj({{"from", from}, {"to", to}}));
     const JObj answer = co_await std::move(call);
     co_return OpenFormatExport::of(answer);
 }

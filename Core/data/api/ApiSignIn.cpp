@@ -9,6 +9,7 @@
 #include "Core/data/api/AccountApi.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/api/Writes.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ Task<LoginAnswer> AccountApi::login(QString key, QString password, bool phone)
     QByteArray body = secretBody({{phone ? QLatin1StringView("phone") : QLatin1StringView("email"), key},
                                   {QLatin1StringView("password"), password}},
                                  true);
-    auto call = http_.postSecret(QStringLiteral("/api/auth/login"), std::move(body));
+    auto call = http_.postSecret(Writes::login, QStringLiteral("/api/auth/login"), std::move(body));
     const JObj answer = co_await std::move(call);
     co_return loginOf(answer, false);
 }
@@ -121,7 +122,7 @@ Task<LoginAnswer> AccountApi::demoLogin(std::optional<QString> kind)
     std::optional<JObj> body;
     if (kind)
         body = obj({{"kind", *kind}});
-    auto call = http_.post(QStringLiteral("/api/auth/demo"), body);
+    auto call = http_.post(Writes::demoLogin, QStringLiteral("/api/auth/demo"), body);
     const JObj answer = co_await std::move(call);
     co_return loginOf(answer, false);
 }
@@ -129,7 +130,7 @@ Task<LoginAnswer> AccountApi::demoLogin(std::optional<QString> kind)
 Task<LoginAnswer> AccountApi::googleExchange(QString code, QString verifier)
 {
     const JObj body = obj({{"code", code}, {"verifier", verifier}});
-    auto call = http_.post(QStringLiteral("/api/auth/google/exchange"), body);
+    auto call = http_.post(Writes::googleExchange, QStringLiteral("/api/auth/google/exchange"), body);
     const JObj answer = co_await std::move(call);
     co_return loginOf(answer, true);
 }
@@ -137,7 +138,7 @@ Task<LoginAnswer> AccountApi::googleExchange(QString code, QString verifier)
 Task<LoginAnswer> AccountApi::appleExchange(QString code, QString verifier)
 {
     const JObj body = obj({{"code", code}, {"verifier", verifier}});
-    auto call = http_.post(QStringLiteral("/api/auth/apple/exchange"), body);
+    auto call = http_.post(Writes::appleExchange, QStringLiteral("/api/auth/apple/exchange"), body);
     const JObj answer = co_await std::move(call);
     co_return loginOf(answer, true);
 }
@@ -145,14 +146,14 @@ Task<LoginAnswer> AccountApi::appleExchange(QString code, QString verifier)
 Task<void> AccountApi::codeSend(QString email)
 {
     const JObj body = obj({{"email", emailKey(email)}});
-    auto call = http_.post(QStringLiteral("/api/auth/code"), body);
+    auto call = http_.post(Writes::codeSend, QStringLiteral("/api/auth/code"), body);
     co_await std::move(call);
 }
 
 Task<std::pair<LoginAnswer, bool>> AccountApi::codeVerify(QString email, QString code)
 {
     const JObj body = obj({{"email", emailKey(email)}, {"code", code}, {"oneStep", true}});
-    auto call = http_.post(QStringLiteral("/api/auth/code/verify"), body);
+    auto call = http_.post(Writes::codeVerify, QStringLiteral("/api/auth/code/verify"), body);
     const JObj answer = co_await std::move(call);
     co_return std::pair(loginOf(answer, false), answer.boolean("created"));
 }
@@ -160,13 +161,13 @@ Task<std::pair<LoginAnswer, bool>> AccountApi::codeVerify(QString email, QString
 Task<void> AccountApi::verifyMfa(QString code, QString method)
 {
     const JObj body = obj({{"code", withoutSpaces(code)}, {"method", method}});
-    auto call = http_.post(QStringLiteral("/api/auth/mfa"), body);
+    auto call = http_.post(Writes::verifyMfa, QStringLiteral("/api/auth/mfa"), body);
     co_await std::move(call);
 }
 
 Task<QString> AccountApi::sendMfaEmail()
 {
-    auto call = http_.post(QStringLiteral("/api/auth/mfa/email"));
+    auto call = http_.post(Writes::sendMfaEmail, QStringLiteral("/api/auth/mfa/email"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("sentTo");
 }
@@ -174,7 +175,7 @@ Task<QString> AccountApi::sendMfaEmail()
 Task<bool> AccountApi::stepUp(QString password)
 {
     QByteArray body = secretBody({{QLatin1StringView("password"), password}}, false);
-    auto call = http_.postSecret(QStringLiteral("/api/auth/step-up"), std::move(body));
+    auto call = http_.postSecret(Writes::stepUp, QStringLiteral("/api/auth/step-up"), std::move(body));
     const JObj answer = co_await std::move(call);
     co_return answer.boolean("passwordSet");
 }

@@ -5,6 +5,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/BrowserAddress.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Integrations.h"
 
 namespace {
@@ -21,40 +22,40 @@ std::optional<ShopifyOrder> orderIn(const JObj &answer)
 
 Task<void> IntegrationsApi::shopifyUnlink(QString id)
 {
-    auto call = http_.del(u"/api/shopify/shops/" + enc(id));
+    auto call = http_.del(Writes::shopifyUnlink, u"/api/shopify/shops/" + enc(id));
     co_await std::move(call);
 }
 
 Task<std::optional<ShopifyOrder>> IntegrationsApi::shopifyRetry(QString id)
 {
-    auto call = http_.post(u"/api/shopify/orders/" + enc(id) + u"/retry");
+    auto call = http_.post(Writes::shopifyRetry, u"/api/shopify/orders/" + enc(id) + u"/retry");
     const JObj answer = co_await std::move(call);
     co_return orderIn(answer);
 }
 
 Task<void> IntegrationsApi::wixUnlink(QString id)
 {
-    auto call = http_.del(u"/api/wix/sites/" + enc(id));
+    auto call = http_.del(Writes::wixUnlink, u"/api/wix/sites/" + enc(id));
     co_await std::move(call);
 }
 
 Task<std::optional<ShopifyOrder>> IntegrationsApi::wixRetry(QString id)
 {
-    auto call = http_.post(u"/api/wix/orders/" + enc(id) + u"/retry");
+    auto call = http_.post(Writes::wixRetry, u"/api/wix/orders/" + enc(id) + u"/retry");
     const JObj answer = co_await std::move(call);
     co_return orderIn(answer);
 }
 
 Task<QString> IntegrationsApi::wooConnect(QString url)
 {
-    auto call = http_.post(QStringLiteral("/api/woo/connect"), obj({{"url", url}}));
+    auto call = http_.post(Writes::wooConnect, QStringLiteral("/api/woo/connect"), obj({{"url", url}}));
     const JObj answer = co_await std::move(call);
     co_return browserAddress(answer.text("authorizeUrl"));
 }
 
 Task<void> IntegrationsApi::wooUnlink(QString id)
 {
-    auto call = http_.del(u"/api/woo/stores/" + enc(id));
+    auto call = http_.del(Writes::wooUnlink, u"/api/woo/stores/" + enc(id));
     co_await std::move(call);
 }
 
@@ -64,14 +65,17 @@ Task<void> IntegrationsApi::storeOptions(QString kind, QString id, std::optional
     const QString root = kind == u"woo"   ? QStringLiteral("/api/woo/stores/")
                          : kind == u"wix" ? QStringLiteral("/api/wix/sites/")
                                           : QStringLiteral("/api/shopify/shops/");
-    auto call = http_.put(root + enc(id),
+    const WriteRow &row = kind == u"woo"   ? Writes::wooOptions
+                          : kind == u"wix" ? Writes::wixOptions
+                                           : Writes::shopifyOptions;
+    auto call = http_.put(row, root + enc(id),
                           obj({{"sendEmail", sendEmail}, {"creditRefunds", creditRefunds}, {"brandId", brandId}}));
     co_await std::move(call);
 }
 
 Task<std::optional<ShopifyOrder>> IntegrationsApi::wooRetry(QString id)
 {
-    auto call = http_.post(u"/api/woo/orders/" + enc(id) + u"/retry");
+    auto call = http_.post(Writes::wooRetry, u"/api/woo/orders/" + enc(id) + u"/retry");
     const JObj answer = co_await std::move(call);
     co_return orderIn(answer);
 }

@@ -9,6 +9,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/api/TrustCalls.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/CasesPage.h"
 #include "Core/data/records/LegalCase.h"
 #include "Core/data/records/TrustBook.h"
@@ -32,7 +33,7 @@ QString trimSpacesAndTabs(const QString &text)
 
 Task<CaseReply> CasesApi::caseTrust(QString caseId, JObj body)
 {
-    auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/trust", std::move(body));
+    auto call = http_.post(Writes::caseTrust, u"/api/cases/" + enc(caseId) + u"/trust", std::move(body));
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
 }
@@ -55,7 +56,7 @@ Task<std::optional<QByteArray>> caseRegisterCsv(CasesApi &api)
 
 Task<CaseReply> CasesApi::caseTrustDelete(QString id)
 {
-    auto call = http_.del(u"/api/case-trust/" + enc(id));
+    auto call = http_.del(Writes::caseTrustDelete, u"/api/case-trust/" + enc(id));
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
 }
@@ -63,7 +64,7 @@ Task<CaseReply> CasesApi::caseTrustDelete(QString id)
 Task<CaseReply> CasesApi::caseTrustReverse(QString id, QString reason)
 {
     const JObj body = obj({{"reason", reason}});
-    auto call = http_.post(u"/api/case-trust/" + enc(id) + u"/reverse", body);
+    auto call = http_.post(Writes::caseTrustReverse, u"/api/case-trust/" + enc(id) + u"/reverse", body);
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
 }
@@ -83,7 +84,7 @@ Task<std::optional<TrustAccount>> CasesApi::caseTrustAccount(QString bank, QStri
     const JObj body = obj({{"bank", trimSpacesAndTabs(bank)},
                            {"branch", trimSpacesAndTabs(branch)},
                            {"account", trimSpacesAndTabs(account)}});
-    auto call = http_.put(QStringLiteral("/api/cases/trust-account"), body);
+    auto call = http_.put(Writes::caseTrustAccount, QStringLiteral("/api/cases/trust-account"), body);
     const JObj answer = co_await std::move(call);
     const auto saved = answer.obj("account");
     if (!saved)
@@ -94,22 +95,15 @@ Task<std::optional<TrustAccount>> CasesApi::caseTrustAccount(QString bank, QStri
 Task<TrustBook> CasesApi::caseTrustCheck(QString month, QString bankBalance)
 {
     const JObj body = obj({{"month", month}, {"bankBalance", trimSpacesAndTabs(bankBalance)}});
-    auto call = http_.post(QStringLiteral("/api/cases/trust-check"), body);
+    auto call = http_.post(Writes::caseTrustCheck, QStringLiteral("/api/cases/trust-check"), body);
     const JObj answer = co_await std::move(call);
     co_return TrustBook::of(answer);
 }
 
-Task<CaseReply> CasesApi::caseSettle(QString caseId)
+Task<CaseReply> CasesApi::caseSettle(QString caseId, QString agreementId)
 {
-    auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/settle", JObj());
-    const JObj answer = co_await std::move(call);
-    co_return CaseReply::of(answer);
-}
-
-Task<CaseReply> caseSettleKeyed(CasesApi &api, QString caseId, QString key)
-{
-    const JObj body = obj({{"key", key}});
-    auto call = api.http().post(u"/api/cases/" + CasesApi::enc(caseId) + u"/settle", body);
+    auto call = http_.post(Writes::caseSettle, u"/api/cases/" + enc(caseId) + u"/settle",
+                           obj({{"agreement", agreementId}}));
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
 }

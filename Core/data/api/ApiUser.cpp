@@ -7,6 +7,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/UserRecords.h"
+#include "Core/data/api/Writes.h"
 #include "Core/data/records/Me.h"
 
 Task<Me> AccountApi::me()
@@ -29,13 +30,13 @@ Task<SupportViews> SupportApi::supportView()
 Task<void> SupportApi::supportViewAnswer(QString id, bool yes)
 {
     const JObj body = obj({{"yes", yes}});
-    auto call = http_.post(u"/api/support-view/" + enc(id) + u"/answer", body);
+    auto call = http_.post(Writes::supportViewAnswer, u"/api/support-view/" + enc(id) + u"/answer", body);
     co_await std::move(call);
 }
 
 Task<void> SupportApi::supportViewStop(QString id)
 {
-    auto call = http_.post(u"/api/support-view/" + enc(id) + u"/stop", JObj());
+    auto call = http_.post(Writes::supportViewStop, u"/api/support-view/" + enc(id) + u"/stop", JObj());
     co_await std::move(call);
 }
 
@@ -48,6 +49,6 @@ Task<QList<PelvoNotice>> NoticesApi::pelvoNotices()
 
 Task<void> NoticesApi::pelvoNoticeClose(QString id)
 {
-    auto call = http_.post(u"/api/pelvo-notices/" + enc(id) + u"/close", JObj());
+    auto call = http_.post(Writes::pelvoNoticeClose, u"/api/pelvo-notices/" + enc(id) + u"/close", JObj());
     co_await std::move(call);
 }

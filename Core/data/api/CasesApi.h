@@ -80,5 +80,9 @@ public:
     Task<std::optional<QByteArray>> caseTrustStatement(QString caseId);
     Task<std::optional<TrustAccount>> caseTrustAccount(QString bank, QString branch, QString account);
     Task<TrustBook> caseTrustCheck(QString month, QString bankBalance);
-    Task<CaseReply> caseSettle(QString caseId);
+    // The compensation settlement of the case on its signed agreement (the
+    // agreement file's id): the server settles from its own figures, and the body
+    // names what they stand on, so that a settlement on another agreement is
+    // another write, never a repeat of the first.
+    Task<CaseReply> caseSettle(QString caseId, QString agreementId);
 };

@@ -1,6 +1,7 @@
 #include "Core/data/api/DocIssue.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/api/Writes.h"
 
 DocsApi::Issued DocsApi::Issued::of(const JObj &answer)
 {
@@ -18,7 +19,8 @@ DocsApi::Issued DocsApi::Issued::of(const JObj &answer)
 
 Task<DocsApi::Issued> issueDocument(DocsApi &api, QString id, JObj body)
 {
-    auto call = api.http().post(u"/api/documents/" + ApiCore::enc(id) + u"/issue", std::move(body));
+    auto call = api.http().post(Writes::issueDocument, u"/api/documents/" + ApiCore::enc(id) + u"/issue",
+                                std::move(body));
     const JObj answer = co_await std::move(call);
     co_return DocsApi::Issued::of(answer);
 }

@@ -19,7 +19,3 @@ struct TrustBook;
 Task<TrustBook> caseRegister(CasesApi &api);
 // The register as the accountant's CSV, its bytes unread; none for a 404.
 Task<std::optional<QByteArray>> caseRegisterCsv(CasesApi &api);
-// The compensation settlement of a case under its key: POST "/api/cases/<id>/settle"
-// with {"key": key}, so a retried settlement is recorded once. The server settles
-// from its own figures; the body carries none.
-Task<CaseReply> caseSettleKeyed(CasesApi &api, QString caseId, QString key);

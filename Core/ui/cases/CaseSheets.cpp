@@ -116,7 +116,7 @@ void HoursSheetModel::save(const QString &hours, const LocalDate &date, const QS
         return;
     }
     setBusy(true);
-    const JObj body = keys.keyed(hoursBody(hours, date, desc, QString(), int(lawyers_.size()), who_));
+    const JObj body = hoursBody(hours, date, desc, int(lawyers_.size()), who_);
     tasks.start([this, body]() -> Task<void> {
         CaseReply reply;
         try {
@@ -189,8 +189,7 @@ void CostSheetModel::save(const JObj &body)
     setBusy(true);
     const QString path = file;
     const QString name = fileName();
-    const JObj sent = keys.keyed(body);
-    tasks.start([this, body = sent, path, name]() -> Task<void> {
+    tasks.start([this, body, path, name]() -> Task<void> {
         // The voucher is read (in the pool) before anything is sent, so a cost is
         // never reported as added while its voucher stayed behind.
         std::optional<QByteArray> bytes;
@@ -205,11 +204,19 @@ void CostSheetModel::save(const JObj &body)
         }
         CaseReply reply;
         try {
-            auto adding = apiOf<CasesApi>(app).caseCost(x.id, body);
-            reply = co_await std::move(adding);
-            if (bytes && !reply.expenseId.isEmpty()) {
-                auto sending = apiOf<CasesApi>(app).caseFileUpload(x.id, name, reply.expenseId, mimeOf(name), *bytes);
+            bool answered = false; // the reply holds the case as it now is
+            if (!added || added->body != body) {
+                auto adding = apiOf<CasesApi>(app).caseCost(x.id, body);
+                reply = co_await std::move(adding);
+                added = Added{body, reply.expenseId};
+                answered = true;
+            }
+            if (bytes && !added->expenseId.isEmpty()) {
+                auto sending = apiOf<CasesApi>(app).caseFileUpload(x.id, name, added->expenseId, mimeOf(name), *bytes);
                 co_await std::move(sending);
+                answered = false;
+            }
+            if (!answered) {
                 auto reading = apiOf<CasesApi>(app).legalCase(x.id);
                 reply = co_await std::move(reading);
             }
@@ -217,6 +224,7 @@ void CostSheetModel::save(const JObj &body)
             failed(std::current_exception());
             co_return;
         }
+        added.reset();
         app.toast(QStringLiteral("נוסף לתיק"));
         succeeded();
         if (onDone)

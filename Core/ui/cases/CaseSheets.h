@@ -2,7 +2,6 @@
 
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/WriteKey.h"
 #include "Core/data/records/CasesPage.h"
 #include "Core/data/records/LegalCase.h"
 
@@ -19,11 +18,11 @@ enum class Failure;
 
 class AppModel;
 
-// The state of one opening of a work sheet of a case: the key of what it sends
-// (one per content: a retry of the same values keeps it, changed values take a
-// new one; WriteKey), whether a write runs, the failure shown under the form. A
-// success clears that line, shows its toast and hands the reply to onDone; a
-// failure keeps what the user typed.
+// The state of one opening of a work sheet of a case: whether a write runs, the
+// failure shown under the form. A success clears that line, shows its toast and
+// hands the reply to onDone; a failure keeps what the user typed. A retry of the
+// same values after a lost answer is made once: its write carries the key of its
+// content (the transport's keyed rows), and changed values are a write of their own.
 class CaseSheetModel : public QObject
 {
     Q_OBJECT
@@ -32,8 +31,6 @@ public:
     CaseSheetModel(AppModel &app, LegalCase x);
 
     const LegalCase &lcase() const { return x; }
-    // The key of the last attempt; empty before the first.
-    const QString &key() const { return keys.current(); }
     bool busy() const { return busy_; }
     const std::optional<QString> &error() const { return error_; }
     TaskScope &taskScope() { return tasks; }
@@ -61,7 +58,6 @@ protected:
 
     AppModel &app;
     LegalCase x;
-    WriteKey keys;
     bool busy_ = false;
     std::optional<QString> error_;
     TaskScope tasks;
@@ -103,11 +99,20 @@ public:
     void pick(const QString &path);
     // Whether the add waits for a voucher (the fuller rules, the client's name).
     bool needVoucher(bool client) const;
+    // Adds the cost, then its voucher. A cost added whose voucher then failed is
+    // not added again when the same values are saved once more: only the voucher
+    // goes, as the same upload (the transport's key), so it is stored once.
     void save(const JObj &body);
 
 private:
+    struct Added
+    {
+        JObj body;
+        QString expenseId;
+    };
     QString file;
     quint64 picks = 0; // grows with every pick: an older check's answer is dropped
+    std::optional<Added> added; // the cost this sheet added, while its voucher is still to go
 };
 
 // Billing a case: one request that makes its drafts.

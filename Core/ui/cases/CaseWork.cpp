@@ -144,27 +144,24 @@ QString lwDay(const LocalDate &d)
     return QStringLiteral("%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(pad2(d.monthValue()), pad2(d.dayOfMonth()));
 }
 
-JObj hoursBody(const QString &hours, const LocalDate &date, const QString &desc, const QString &key, int lawyers,
-               const QString &who)
+JObj hoursBody(const QString &hours, const LocalDate &date, const QString &desc, int lawyers, const QString &who)
 {
     const bool named = lawyers >= 2 && !who.isEmpty();
     return obj({{"hours", amountText(hours)},
                 {"date", lwDay(date)},
                 {"description", trimSpaces(desc)},
-                {"key", key},
                 {"workerId", named ? JValue(who) : JValue(std::nullopt)}});
 }
 
 JObj costBody(const QString &kind, const QString &desc, const QString &amount, const LocalDate &date, bool client,
-              const QString &voucher, const QString &key)
+              const QString &voucher)
 {
     return obj({{"kind", kind},
                 {"description", trimSpaces(desc)},
                 {"amount", amountText(amount)},
                 {"spentOn", lwDay(date)},
                 {"clientName", client},
-                {"voucher", trimSpaces(voucher)},
-                {"key", key}});
+                {"voucher", trimSpaces(voucher)}});
 }
 
 std::optional<QString> lwPositive(const QString &typed)

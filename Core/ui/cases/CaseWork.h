@@ -63,11 +63,10 @@ QString lwUntilDate(const QString &until);
 // A date as the server takes it, "2025-03-07".
 QString lwDay(const LocalDate &d);
 // The hours entry; workerId only when the office has two or more lawyers.
-JObj hoursBody(const QString &hours, const LocalDate &date, const QString &desc, const QString &key, int lawyers,
-               const QString &who);
+JObj hoursBody(const QString &hours, const LocalDate &date, const QString &desc, int lawyers, const QString &who);
 // The cost entry; the amount as normalised text.
 JObj costBody(const QString &kind, const QString &desc, const QString &amount, const LocalDate &date, bool client,
-              const QString &voucher, const QString &key);
+              const QString &voucher);
 // A typed amount that is a number above zero, normalised; none otherwise.
 std::optional<QString> lwPositive(const QString &typed);
 // The receipt-name choices of the cost sheet (the Hebrew sources).

@@ -3,7 +3,6 @@
 #include "Core/LocalFile.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
-#include "Core/data/api/TrustCalls.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseAgreement.h"
@@ -33,15 +32,14 @@ void SettleModel::settle(std::function<void(const CaseReply &)> onDone)
     setBusy(true);
     const QString caseId = x.id;
     // What the server records is its own figures for the case and its agreement:
-    // another agreement is another settlement, and takes a new key.
+    // another agreement is another settlement.
     const QString signedId = agreement_ ? agreement_->id : x.agreementFile ? x.agreementFile->id : QString();
-    const QString key = keys.of((caseId + u'\n' + signedId).toUtf8());
     QPointer<SettleModel> self(this);
     AppModel *model = &app;
     // The write announces its change itself: the lists that show the case reload.
-    model->detached([model, self, caseId, key, onDone = std::move(onDone)]() -> Task<void> {
+    model->detached([model, self, caseId, signedId, onDone = std::move(onDone)]() -> Task<void> {
         try {
-            auto settling = caseSettleKeyed(apiOf<CasesApi>(*model), caseId, key);
+            auto settling = apiOf<CasesApi>(*model).caseSettle(caseId, signedId);
             const CaseReply reply = co_await std::move(settling);
             model->toast(settleToast(reply));
             if (onDone)

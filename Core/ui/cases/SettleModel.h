@@ -14,10 +14,10 @@ class AppModel;
 
 // The compensation settlement sheet's state and server work. It holds the case
 // as the page last gave it (setCase follows the page after a re-read), the signed
-// agreement uploaded from the sheet, the busy flag and the error line, and the
-// settlement's key: one per case and agreement, sent again with every attempt
-// for them, so a retry after a lost answer records the settlement once, while a
-// settlement on another agreement is not answered with the first one's.
+// agreement uploaded from the sheet, the busy flag and the error line. A retry
+// after a lost answer carries the key of its case and agreement (the transport's
+// keyed write), so the settlement is recorded once, while a settlement on another
+// agreement is not answered with the first one's.
 //
 // settle() checks that an agreement is known (else the error line says so and
 // nothing is sent), then asks the server to record the settlement; the server

@@ -93,8 +93,8 @@ void TrustModel::save(std::function<void(const CaseReply &)> onDone)
         return;
     }
     setBusy(true);
-    // The key of these values: the one of the last attempt when they are the same.
-    const JObj body = keys.keyed(trustBody(x, f, checked()));
+    // A retry of these values carries the key of the last attempt (the transport's).
+    const JObj body = trustBody(x, f, checked());
     const QString caseId = x.id;
     AppModel *model = &app;
     // The sheet's own ending, while it is there: a success clears its line.

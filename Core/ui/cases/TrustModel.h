@@ -13,7 +13,7 @@
 class AppModel;
 
 // The deposit and withdrawal sheet's state and server work. The form starts
-// with a new movement key, today's date in Israel and the notice to the client
+// with today's date in Israel and the notice to the client
 // on; a prefill is copied once, while no kind is chosen. save() runs the checks
 // (the first failure goes to error()) and sends the movement; attach() uploads
 // the signed fee agreement and reads the case again. Both run apart from the

@@ -132,7 +132,7 @@ JObj trustBody(const LegalCase &c, const TrustForm &f, bool checked)
         std::optional<QString> amount;
         if (off != trustFees(c))
             amount = off.normalized().toString();
-        return obj({{"kind", QStringLiteral("offset")}, {"amount", amount}, {"notify", f.notify}, {"key", f.key}});
+        return obj({{"kind", QStringLiteral("offset")}, {"amount", amount}, {"notify", f.notify}});
     }
     const QString party = trustTrim(f.party);
     const bool fee = cur == u"fee";
@@ -145,7 +145,6 @@ JObj trustBody(const LegalCase &c, const TrustForm &f, bool checked)
                 {"party", fee ? QString() : party},
                 {"note", fee ? party : QString()},
                 {"reference", trustTrim(f.ref)},
-                {"key", f.key},
                 {"purpose", purpose}});
 }
 

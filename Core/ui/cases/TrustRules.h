@@ -16,8 +16,7 @@
 // balance it works against, the offset it proposes, the checks of a press, the
 // body it sends and the toast of the answer. Pure; any thread.
 
-// What the sheet holds. `key` is made once per opening and goes with every
-// attempt, so the server records a retried movement once.
+// What the sheet holds.
 struct TrustForm
 {
     bool deposit = false;
@@ -31,7 +30,6 @@ struct TrustForm
     std::optional<QString> offAmt; // none: the proposed amount
     bool notify = true;
     std::optional<CaseFile> agreement; // uploaded from the sheet
-    QString key;
 };
 
 // The kind shown: the chosen one, else the opener's, else deposit or "third".

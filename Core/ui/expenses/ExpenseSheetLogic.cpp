@@ -34,7 +34,6 @@ ExpenseInput expSaveInput(const ExpenseFormState &form, const ExpSaveFrom &from)
         }
         in.mailItem = from.mailItem;
         in.bankTxId = from.bankTx;
-        in.saveKey = from.saveKey;
     }
     return form.invApply(in, from.src);
 }

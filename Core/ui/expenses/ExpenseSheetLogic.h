@@ -27,11 +27,11 @@ struct ExpSaveFrom
     std::optional<ReceiptSrc> src;  // the file the expense rests on
     QString mailItem;               // the received item's id, or empty
     QString bankTx;                 // the bank transaction's id, or empty
-    QString saveKey;                // the sheet's one key for creates
 };
 
 // The body of a create (from.isNew) or an update. An update never carries the
-// file, the received item, the transaction or the save key.
+// file, the received item or the transaction. Neither carries a save key: a
+// create is keyed by its content where it is sent (the transport's keyed rows).
 ExpenseInput expSaveInput(const ExpenseFormState &form, const ExpSaveFrom &from);
 
 // The toast after a save: the missing-allocation warning when the saved

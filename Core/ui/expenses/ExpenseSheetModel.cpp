@@ -12,8 +12,6 @@
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 
-#include <QUuid>
-
 #include <algorithm>
 #include <chrono>
 
@@ -40,8 +38,7 @@ ReceiptNote hintNote(const QString &title)
 } // namespace
 
 ExpenseSheetModel::ExpenseSheetModel(AppModel &app, Start start, QObject *parent)
-    : QObject(parent), app(app), s(std::move(start)), f(ExpenseFormState::fresh()),
-      key(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+    : QObject(parent), app(app), s(std::move(start)), f(ExpenseFormState::fresh())
 {
     const QPointer<ExpenseSheetModel> self(this);
     tasks.start([self] { return appear(self); });
@@ -134,18 +131,38 @@ void ExpenseSheetModel::save()
     }
     err.reset();
     setBusy(true);
+    // The expense the sheet saves onto: the one it opened, or the one a create of
+    // its own made after its answer was lost.
+    const std::optional<QString> id = s.expense ? std::optional<QString>(s.expense->id) : made;
     ExpSaveFrom from;
-    from.isNew = !s.expense;
+    from.isNew = !id;
     from.src = source;
     from.mailItem = s.item ? s.item->id : QString();
     from.bankTx = s.tx ? s.tx->id : QString();
-    from.saveKey = key;
+    const ExpenseInput input = expSaveInput(f, from);
+    // After a create whose answer was lost, the same values are that create
+    // again; other values are saved onto what it made.
+    std::optional<ExpenseInput> lost;
+    ExpenseInput body = input;
+    if (!id && lostCreate && *lostCreate != input) {
+        lost = lostCreate;
+        from.isNew = false;
+        body = expSaveInput(f, from);
+    }
     const QPointer<ExpenseSheetModel> self(this);
+    const auto madeFirst = [self](const QString &expense) {
+        if (!self)
+            return;
+        self->made = expense;
+        self->lostCreate.reset();
+    };
     AppStores::of(app).feature<ExpensesStore>().save(
-        s.expense ? std::optional<QString>(s.expense->id) : std::nullopt, expSaveInput(f, from),
-        [self](std::exception_ptr failure) {
+        id, body,
+        [self, creating = !id, input](std::exception_ptr failure) {
             if (!self)
                 return;
+            if (creating && outcomeUnknown(failure) && !self->lostCreate)
+                self->lostCreate = input;
             if (failure) {
                 // A cancelled save is a failed one here: the form still holds it.
                 self->err = userMessage(failure, SAVE_FAILED, Declined::said).value_or(SAVE_FAILED);
@@ -154,7 +171,8 @@ void ExpenseSheetModel::save()
             Q_EMIT self->changed();
             if (!failure)
                 Q_EMIT self->done();
-        });
+        },
+        lost, madeFirst);
 }
 
 void ExpenseSheetModel::deleteExpense()

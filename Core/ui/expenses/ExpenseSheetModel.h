@@ -67,7 +67,6 @@ public:
     const std::optional<QString> &error() const { return err; }
     const std::optional<ReceiptNote> &note() const { return noteNow; }
     const std::optional<ReceiptSrc> &src() const { return source; }
-    const QString &saveKey() const { return key; }
     // The appearing work is over (categories asked, reading applied).
     bool appeared() const { return ready; }
     bool reading() const { return tasks.isRunning("more"); }
@@ -127,7 +126,11 @@ private:
     QList<ExpenseCategory> categories;
     bool isBusy = false;
     std::optional<QString> err;
-    QString key;
+    // A create of this sheet whose answer was lost (it may have made the expense):
+    // the next save of other values goes onto what it made (ExpensesStore::save),
+    // whose id is then `made`, where the later saves go.
+    std::optional<ExpenseInput> lostCreate;
+    std::optional<QString> made;
     std::optional<ReceiptNote> noteNow;
     std::optional<ReceiptSrc> source;
     bool ready = false;

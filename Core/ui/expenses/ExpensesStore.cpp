@@ -33,13 +33,22 @@ bool transient(const ApiException &e)
 
 ExpensesStore::ExpensesStore(AppModel &app) : FeatureStore(app) {}
 
-void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done)
+void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done, std::optional<ExpenseInput> lost,
+                         std::function<void(const QString &)> madeFirst)
 {
-    tasks.start([this, id = std::move(id), body = std::move(body), done = std::move(done)]() -> Task<void> {
+    tasks.start([this, id = std::move(id), body = std::move(body), done = std::move(done), lost = std::move(lost),
+                 madeFirst = std::move(madeFirst)]() mutable -> Task<void> {
         std::exception_ptr failure;
         Expense saved;
         try {
             ExpensesApi *api = &apiOf<ExpensesApi>(app);
+            if (lost) {
+                auto again = app.grave([api, lost] { return api->createExpense(*lost); });
+                const Expense made = co_await std::move(again);
+                id = made.id;
+                if (madeFirst)
+                    madeFirst(made.id);
+            }
             if (id) {
                 auto call = app.grave([api, id, body] { return api->updateExpense(*id, body); });
                 saved = co_await std::move(call);
@@ -51,8 +60,9 @@ void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done
             failure = std::current_exception();
         }
         if (!failure) {
-            if (body.original && body.original->pending)
-                expFinishRead(app, body.original->upload);
+            const ExpenseInput &made = lost ? *lost : body; // the create carried the file
+            if (made.original && made.original->pending)
+                expFinishRead(app, made.original->upload);
             app.toast(expSavedToast(saved));
             Q_EMIT this->saved(saved);
         }

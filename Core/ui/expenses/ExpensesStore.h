@@ -54,7 +54,14 @@ public:
     // Creates (no id) or updates the expense through the guarded retry; on
     // success, when the upload's pages are still being read, asks the server to
     // read on (expFinishRead), then shows the saved toast and tells saved().
-    void save(std::optional<QString> id, ExpenseInput body, Done done);
+    // lost: a create of the same sheet whose answer was lost, which may have
+    // made the expense: it is sent again as it was first (the same content and
+    // so the same key: the server answers with the expense it made, or makes it
+    // now), and the body (an update's) is then saved onto that expense, so that
+    // an edit saved after a lost answer never makes a second expense. madeFirst
+    // hears the id of that expense as soon as the create is known made.
+    void save(std::optional<QString> id, ExpenseInput body, Done done, std::optional<ExpenseInput> lost = std::nullopt,
+              std::function<void(const QString &)> madeFirst = {});
     // Deletes the expense through the guarded retry; toast "ההוצאה נמחקה".
     void remove(QString id, Done done);
     // Removes a received item from the intake list; toast "הוסרה מהרשימה".

@@ -54,7 +54,6 @@ JObj saveBody(const PayrollEdit &edit, bool replace, bool otherBusiness)
                 {"remind102", edit.remind},
                 {"employerTaxId", edit.employerTaxId},
                 {"deductionsFile", edit.deductionsFile},
-                {"saveKey", edit.key},
                 {"replace", replace || edit.monthLocked},
                 {"otherBusiness", otherBusiness}});
 }

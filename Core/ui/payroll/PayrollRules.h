@@ -31,8 +31,10 @@ struct Refusal
 std::optional<Refusal> refusal(const PayrollEdit &edit);
 
 // The body of the save: cleaned amounts (members in key order), the uploads'
-// ids and kinds, the reminder, the employer's tax id and deductions file, the
-// save key, and the two overrides (replace also when the edit is of a saved month).
+// ids and kinds, the reminder, the employer's tax id and deductions file, and
+// the two overrides (replace also when the edit is of a saved month). It puts the
+// month's whole state, so a repeat is harmless and needs no key; the edit's key
+// names the edit alone (an answer for an edit gone is dropped).
 JObj saveBody(const PayrollEdit &edit, bool replace, bool otherBusiness);
 
 // The month field: what it shows as typed (digits of any script and "/", at most

@@ -13,7 +13,6 @@
 #include "Core/ui/integrations/IntegrationsStore.h"
 
 #include <QPointer>
-#include <QUuid>
 
 #include <utility>
 
@@ -339,11 +338,10 @@ void ReceivedModel::editorDone(bool saved)
     AppStores::of(app).integrations().loadMailAlert();
 }
 
-ExpenseInput ReceivedModel::inputOf(const MailItem &item, const QString &saveKey)
+ExpenseInput ReceivedModel::inputOf(const MailItem &item)
 {
     ExpenseInput in = expenseOf(item.doc ? item.doc->read : ReceiptRead());
     in.mailItem = item.id;
-    in.saveKey = saveKey;
     in.pages = item.file ? item.file->pages : 1;
     if (item.file && !item.upload.isEmpty()) {
         OriginalRef ref;
@@ -368,14 +366,8 @@ void ReceivedModel::save(QList<MailItem> items, int stay)
         return;
     QList<ExpenseInput> inputs;
     for (const MailItem &item : items) {
-        QString key = keys_.value(item.id);
-        if (key.isEmpty()) {
-            key = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-            keys_.insert(item.id, key);
-        }
-        if (!item.doc)
-            continue;
-        inputs.append(inputOf(item, key));
+        if (item.doc)
+            inputs.append(inputOf(item));
     }
     listErr_.clear();
     setSaving(true);

@@ -56,7 +56,6 @@ public:
     bool acting() const { return acting_; }
     bool saving() const { return saving_; }
     const QString &listErr() const { return listErr_; }
-    const QHash<QString, QString> &keys() const { return keys_; }
 
     void setGroups(QList<MailGroup> groups); // for tests and the bench
     // Counts a reload and reads the list again.
@@ -98,8 +97,9 @@ public:
     void remove(QList<MailItem> items);
     void join(QList<MailItem> items);
 
-    // The expense one received paper becomes (its save key taken as given).
-    static ExpenseInput inputOf(const MailItem &item, const QString &saveKey);
+    // The expense one received paper becomes. A paper saved again after a lost
+    // answer is the same create: keyed by its content where it is sent.
+    static ExpenseInput inputOf(const MailItem &item);
 
 Q_SIGNALS:
     void changed();
@@ -145,7 +145,6 @@ private:
     bool acting_ = false;
     bool saving_ = false;
     QString listErr_;
-    QHash<QString, QString> keys_;
     mutable std::optional<Derived> derived_;
     mutable std::optional<QStringList> choosable_;
     mutable std::optional<QList<MailItem>> picked_;

@@ -8,6 +8,7 @@
 #include "Core/data/NetBusy.h"
 #include "Core/data/SecretStore.h"
 #include "Core/data/SessionStore.h"
+#include "tests/TestWrites.h"
 #include "tests/server/TestServer.h"
 
 #include <QElapsedTimer>
@@ -58,6 +59,17 @@ struct HttpFixture
         const quint16 port = probe.serverPort();
         probe.close();
         pointAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        return true;
+    }
+
+    // start() with the store's server the relay in front of the test server
+    // (tests/server/CutRelay.h).
+    template<class Relay>
+    bool startThrough(Relay &relay)
+    {
+        if (!start() || !relay.start(server.port()))
+            return false;
+        pointAt(relay.baseUrl());
         return true;
     }
 };

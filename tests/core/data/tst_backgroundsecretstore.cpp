@@ -201,7 +201,7 @@ void TestBackgroundSecretStore::mainThreadRunsWhileTheKeyringHoldsAWrite()
     server.on("POST", "/api/auth/login", ScriptedReply::json(200, "{}").setCookie("sid=abc"));
     server.on("GET", "/api/me", ScriptedReply::json(200, R"({"userId":"u1"})"));
     keyring->hold();
-    Async::waitFor(http.post("/api/auth/login", obj({})));
+    Async::waitFor(http.post(TestWrite::post, "/api/auth/login", obj({})));
     QVERIFY(TestServer::waitUntil([&] { return keyring->waiting(); }));
 
     // While the write is held: a timer fires, and the next request carries the

@@ -109,7 +109,7 @@ void TestHttp::writeHeadersAndBodies()
     f.server.on("*", "/api/clients/*", ScriptedReply::json(200, R"({"ok":true})"));
 
     // No cookies at all: no "Cookie" header.
-    Async::waitFor(f.http->post(QStringLiteral("/api/clients/1/archive")));
+    Async::waitFor(f.http->post(TestWrite::post, QStringLiteral("/api/clients/1/archive")));
     RecordedRequest r = f.server.lastRequest();
     QCOMPARE(r.method, QByteArray("POST"));
     QVERIFY(!r.hasHeader("Cookie"));
@@ -117,7 +117,8 @@ void TestHttp::writeHeadersAndBodies()
     QVERIFY(r.body.isEmpty());
 
     f.store->setCookie(QStringLiteral("sid=1"));
-    Async::waitFor(f.http->put(QStringLiteral("/api/clients/1"), obj({{"name", QStringLiteral("שלום")}, {"n", 1}})));
+    Async::waitFor(f.http->put(TestWrite::put, QStringLiteral("/api/clients/1"),
+                               obj({{"name", QStringLiteral("שלום")}, {"n", 1}})));
     r = f.server.lastRequest();
     QCOMPARE(r.method, QByteArray("PUT"));
     QCOMPARE(r.body, QStringLiteral(R"({"name":"שלום","n":1})").toUtf8());
@@ -126,17 +127,17 @@ void TestHttp::writeHeadersAndBodies()
     QVERIFY(names.indexOf("Cookie") < names.indexOf("Content-Type"));
     QVERIFY(names.indexOf("X-Pelvo-Lang") < names.indexOf("Cookie"));
 
-    Async::waitFor(f.http->del(QStringLiteral("/api/clients/1"), obj({{"reason", "x"}})));
+    Async::waitFor(f.http->del(TestWrite::del, QStringLiteral("/api/clients/1"), obj({{"reason", "x"}})));
     r = f.server.lastRequest();
     QCOMPARE(r.method, QByteArray("DELETE"));
     QCOMPARE(r.body, QByteArray(R"({"reason":"x"})"));
     QCOMPARE(r.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
 
     // A query stays on a write without a body.
-    Async::waitFor(f.http->post(QStringLiteral("/api/clients/3/send?copy=1&to=a%40b.c")));
+    Async::waitFor(f.http->post(TestWrite::post, QStringLiteral("/api/clients/3/send?copy=1&to=a%40b.c")));
     QCOMPARE(f.server.lastRequest().target, QByteArray("/api/clients/3/send?copy=1&to=a%40b.c"));
 
-    Async::waitFor(f.http->del(QStringLiteral("/api/clients/2")));
+    Async::waitFor(f.http->del(TestWrite::del, QStringLiteral("/api/clients/2")));
     r = f.server.lastRequest();
     QCOMPARE(r.method, QByteArray("DELETE"));
     QVERIFY(r.body.isEmpty());
@@ -229,7 +230,7 @@ void TestHttp::successPageThatIsNotJsonIsBadServer()
     QVERIFY(f.http->cache().paths().isEmpty());
 
     // A write fails the same way.
-    const auto write = apiError(f.http->post(QStringLiteral("/api/x"), obj({{"a", 1}})));
+    const auto write = apiError(f.http->post(TestWrite::post, QStringLiteral("/api/x"), obj({{"a", 1}})));
     QVERIFY(write);
     QCOMPARE(write->code, QStringLiteral("bad_server"));
 }
@@ -389,7 +390,7 @@ void TestHttp::serverErrors()
     f.server.on("*", "/api/x", reply);
     for (int i = 0; i < 2; ++i) {
         const auto error = i == 0 ? apiError(f.http->get(QStringLiteral("/api/x")))
-                                  : apiError(f.http->post(QStringLiteral("/api/x"), obj({{"a", 1}})));
+                                  : apiError(f.http->post(TestWrite::post, QStringLiteral("/api/x"), obj({{"a", 1}})));
         QVERIFY(error);
         QCOMPARE(error->status, status);
         QCOMPARE(error->code, code);
@@ -535,7 +536,7 @@ void TestHttp::cancelledBeforeSending()
     Deferred<void> gate2;
     auto write = Async::startApart([&f, gate2]() -> Task<JObj> {
         co_await gate2.get();
-        auto sending = f.http->post(QStringLiteral("/api/x"));
+        auto sending = f.http->post(TestWrite::post, QStringLiteral("/api/x"));
         JObj answer = co_await std::move(sending);
         co_return answer;
     });
@@ -705,7 +706,7 @@ void TestHttp::cancelledWriteStillTakesCookies()
     QVERIFY(f.start());
     f.server.on("POST", "/api/w", ScriptedReply::json(200, "{}").setCookie("x_trust=t").after(200));
 
-    Task<JObj> write = f.http->post(QStringLiteral("/api/w"));
+    Task<JObj> write = f.http->post(TestWrite::post, QStringLiteral("/api/w"));
     QVERIFY(f.server.waitForRequests(1));
     write.cancel();
     QVERIFY(failsWith<CancelledError>(std::move(write)));
@@ -718,7 +719,7 @@ void TestHttp::transportFailureWhileCancelledIsReported()
     HttpFixture f;
     QVERIFY(f.start());
     f.server.on("POST", "/api/x", ScriptedReply::closeConnection().after(200));
-    Task<JObj> write = f.http->post(QStringLiteral("/api/x"));
+    Task<JObj> write = f.http->post(TestWrite::post, QStringLiteral("/api/x"));
     QVERIFY(f.server.waitForRequests(1));
     write.cancel();
     const auto error = apiError(std::move(write));
@@ -787,7 +788,7 @@ void TestHttp::otherLossesCallTheirHandler()
     f.http->setUnauthenticated([&] { called.append("unauthenticated"); });
     f.http->setPasswordSet([&] { called.append("passwordSet"); });
     f.http->setNoBusiness([&] { called.append("noBusiness"); });
-    const auto error = apiError(f.http->post(QStringLiteral("/api/x")));
+    const auto error = apiError(f.http->post(TestWrite::post, QStringLiteral("/api/x")));
     QVERIFY(error);
     QCOMPARE(error->status, status);
     QCOMPARE(error->code, code);

@@ -408,7 +408,7 @@ void TestHttpCache::writeWhileReading()
     Task<JObj> before = f.http->get("/api/documents");
     Task<JObj> items = f.http->get("/api/items");
     QVERIFY(f.server.waitForRequests(2));
-    Async::waitFor(f.http->del("/api/documents/3/links/4"));
+    Async::waitFor(f.http->del(TestWrite::del, "/api/documents/3/links/4"));
     Task<JObj> after = f.http->get("/api/documents");
     Task<JObj> itemsAgain = f.http->get("/api/items");
     QCOMPARE(Async::waitFor(std::move(after)).description(), QByteArray(R"({"n":2})"));
@@ -526,29 +526,29 @@ void TestHttpCache::writesForgetWhatTheyMakeStale()
                           "/api/items", "/api/documents?page=1"})
         Async::waitFor(f.http->get(p));
 
-    Async::waitFor(f.http->put("/api/clients/7", obj({{"name", "a"}})));
+    Async::waitFor(f.http->put(TestWrite::put, "/api/clients/7", obj({{"name", "a"}})));
     QCOMPARE(f.http->cache().paths(), (QStringList{"/api/clientsx", "/api/items", "/api/documents?page=1"}));
 
-    Async::waitFor(f.http->post("/api/documents/practice", obj({})));
+    Async::waitFor(f.http->post(TestWrite::post, "/api/documents/practice", obj({})));
     QCOMPARE(f.http->cache().paths().size(), 3);
 
     // A failed write forgets just the same.
     Async::waitFor(f.http->get("/api/clients"));
-    QVERIFY(apiError(f.http->post("/api/clients/9")));
+    QVERIFY(apiError(f.http->post(TestWrite::post, "/api/clients/9")));
     QCOMPARE(f.http->cache().paths(), (QStringList{"/api/clientsx", "/api/items", "/api/documents?page=1"}));
 
-    Async::waitFor(f.http->del("/api/documents/3"));
+    Async::waitFor(f.http->del(TestWrite::del, "/api/documents/3"));
     QCOMPARE(f.http->cache().paths(), (QStringList{"/api/clientsx", "/api/items"}));
 
     const qint64 gen = f.http->cache().generation();
-    Async::waitFor(f.http->post("/api/session/switch", obj({{"id", "b2"}})));
+    Async::waitFor(f.http->post(TestWrite::post, "/api/session/switch", obj({{"id", "b2"}})));
     QVERIFY(f.http->cache().paths().isEmpty());
     QCOMPARE(f.http->cache().generation(), gen);
 
     // A transport failure forgets too.
     f.server.on("POST", "/api/items/1", ScriptedReply::closeConnection());
     Async::waitFor(f.http->get("/api/items"));
-    QVERIFY(apiError(f.http->post("/api/items/1")));
+    QVERIFY(apiError(f.http->post(TestWrite::post, "/api/items/1")));
     QVERIFY(f.http->cache().paths().isEmpty());
 
     // And the public helpers.

@@ -270,7 +270,7 @@ void TestHttpCookies::severalSetCookieLines()
                     .setCookie("ignored; Path=/")
                     .setCookie("=nameless"));
     f.server.on("GET", "/api/me", ScriptedReply::json(200, "{}"));
-    Async::waitFor(f.http->post("/api/auth/login", obj({{"login", "a"}})));
+    Async::waitFor(f.http->post(TestWrite::post, "/api/auth/login", obj({{"login", "a"}})));
     QCOMPARE(f.store->cookie(), std::optional<QString>("sid=abc"));
     QCOMPARE(f.store->trustCookie(), std::optional<QString>("pelvo_trust=xyz"));
     QCOMPARE(f.secrets->get("session"), std::optional<QString>("sid=abc"));
@@ -338,7 +338,7 @@ void TestHttpCookies::changedSessionForgetsCachesFirst()
     QVERIFY(f.server.waitForRequests(2));
     const qint64 gen = f.http->cache().generation();
 
-    Async::waitFor(f.http->post("/api/auth/switch"));
+    Async::waitFor(f.http->post(TestWrite::post, "/api/auth/switch"));
     QCOMPARE(f.store->cookie(), std::optional<QString>("sid=new"));
     QVERIFY(f.http->cache().paths().isEmpty());
     QVERIFY(!f.http->cache().isInflight("/api/slow"));
@@ -360,7 +360,7 @@ void TestHttpCookies::endedSessionTakesNoLateCookie()
     f.store->setTrustCookie(QString("d_trust=1"));
     f.server.on("POST", "/api/slow", ScriptedReply::never());
     f.server.on("POST", "/api/auth/login", ScriptedReply::json(200, "{}").setCookie("sid=new"));
-    Task<JObj> slow = f.http->post("/api/slow");
+    Task<JObj> slow = f.http->post(TestWrite::post, "/api/slow");
     QVERIFY(f.server.waitForRequests(1));
     f.http->endSession();
     f.store->setCookie(std::nullopt);
@@ -370,7 +370,7 @@ void TestHttpCookies::endedSessionTakesNoLateCookie()
     QCOMPARE(f.secrets->get("session"), std::nullopt);
     QCOMPARE(f.store->trustCookie(), std::optional<QString>("d_trust=1"));
 
-    Async::waitFor(f.http->post("/api/auth/login"));
+    Async::waitFor(f.http->post(TestWrite::post, "/api/auth/login"));
     QCOMPARE(f.store->cookie(), std::optional<QString>("sid=new"));
 }
 
@@ -415,7 +415,7 @@ void TestHttpCookies::cookiesStayWithTheirServer()
     f.server.on("GET", "/api/me", ScriptedReply::json(200, "{}"));
     other.on("GET", "/api/me", ScriptedReply::json(200, "{}"));
 
-    Async::waitFor(f.http->post("/api/auth/login"));
+    Async::waitFor(f.http->post(TestWrite::post, "/api/auth/login"));
     Async::waitFor(f.http->get("/api/me"));
     QCOMPARE(f.server.lastRequest().header("Cookie"), QByteArray("sid=s1; d_trust=t1"));
     QCOMPARE(f.store->cookieOrigin(), std::optional<QString>(Cookies::originOf(QUrl(f.server.baseUrl()))));
@@ -559,7 +559,7 @@ void TestHttpCookies::sessionSlotTakesItsName()
     Async::waitFor(f.http->get("/api/items"));
     QCOMPARE(f.http->cache().paths(), QStringList{"/api/items"});
 
-    Async::waitFor(f.http->post(QString::fromLatin1(path), obj({})));
+    Async::waitFor(f.http->post(TestWrite::post, QString::fromLatin1(path), obj({})));
     QCOMPARE(f.store->cookie(), after);
     QCOMPARE(f.secrets->get("session"), after);
     // A write under "/api/notes" leaves "/api/items" cached unless the session changed.
@@ -613,7 +613,7 @@ void TestHttpCookies::buildNamesTheSessionCookie()
     QVERIFY(!name.isEmpty());
     f.server.on("POST", "/api/auth/login",
                 ScriptedReply::json(200, "{}").setCookie("lb=node7").setCookie(name + "=s1; HttpOnly"));
-    Async::waitFor(http.post("/api/auth/login", obj({})));
+    Async::waitFor(http.post(TestWrite::post, "/api/auth/login", obj({})));
     QCOMPARE(f.store->cookie(), std::optional<QString>(QString::fromLatin1(name + "=s1")));
 }
 

@@ -148,7 +148,7 @@ void TestHttpFiles::rawUploads()
 
     QByteArray png("\x89PNG\r\n\x1a\n\0\xff", 10);
     png += QByteArray(3 * 1024 * 1024, 'x'); // large bodies go whole
-    const JObj put = Async::waitFor(f.http->putBytes("/api/business/logo", "image/png", png));
+    const JObj put = Async::waitFor(f.http->putBytes(TestWrite::put, "/api/business/logo", "image/png", png));
     QCOMPARE(put.text("logo"), QString("l1"));
     RecordedRequest r = f.server.lastRequest();
     QCOMPARE(r.method, QByteArray("PUT"));
@@ -158,14 +158,14 @@ void TestHttpFiles::rawUploads()
     // As a write: the answers under its root are stale now.
     QVERIFY(f.http->cache().paths().isEmpty());
 
-    Async::waitFor(f.http->postBytesRaw("/api/business/logo", "text/csv; charset=utf-8", "a,b\r\n"));
+    Async::waitFor(f.http->postBytesRaw(TestWrite::post, "/api/business/logo", "text/csv; charset=utf-8", "a,b\r\n"));
     r = f.server.lastRequest();
     QCOMPARE(r.method, QByteArray("POST"));
     QCOMPARE(r.body, QByteArray("a,b\r\n"));
     QCOMPARE(r.header("Content-Type"), QByteArray("text/csv; charset=utf-8"));
 
     f.server.on("PUT", "/api/x", ScriptedReply::error(413, "too_big", "גדול מדי"));
-    const auto error = apiError(f.http->putBytes("/api/x", "image/png", "x"));
+    const auto error = apiError(f.http->putBytes(TestWrite::put, "/api/x", "image/png", "x"));
     QVERIFY(error);
     QCOMPARE(error->code, QString("too_big"));
 }
@@ -177,8 +177,9 @@ void TestHttpFiles::multipartUpload()
     f.server.on("POST", "/api/clients/import", ScriptedReply::json(200, R"({"imported":2})"));
 
     const QByteArray binary("PK\x03\x04\r\n--\0\xff", 10);
-    const JObj answer = Async::waitFor(f.http->postFiles(
-        "/api/clients/import", "file", {{"one.zip", binary}, {u"שתיים.csv"_qs, "a,b"}}, {{"kind", "clients"}}));
+    const JObj answer = Async::waitFor(f.http->postFiles(TestWrite::post, "/api/clients/import", "file",
+                                                         {{"one.zip", binary}, {u"שתיים.csv"_qs, "a,b"}},
+                                                         {{"kind", "clients"}}));
     QCOMPARE(answer.dec("imported")->toLong(), 2);
 
     const RecordedRequest r = f.server.lastRequest();
@@ -196,7 +197,7 @@ void TestHttpFiles::multipartUpload()
     QVERIFY(kind >= 0 && kind < one && one < two);
 
     // A fresh boundary each call.
-    Async::waitFor(f.http->postFiles("/api/clients/import", "file", {{"a", "b"}}));
+    Async::waitFor(f.http->postFiles(TestWrite::post, "/api/clients/import", "file", {{"a", "b"}}));
     QVERIFY(f.server.lastRequest().header("Content-Type") != type);
 }
 
@@ -233,8 +234,8 @@ void TestHttpFiles::uploadFromDisk()
 
     LocalFile::Opened file = LocalFile::open(path, limit);
     QVERIFY(!file.failure);
-    const JObj answer =
-        Async::waitFor(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields));
+    const JObj answer = Async::waitFor(
+        f.http->postFileFrom(TestWrite::post, "/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields));
     QCOMPARE(answer.dec("added")->toLong(), 1);
     RecordedRequest r = f.server.lastRequest();
     QCOMPARE(r.body.size(), sentBody(r).size());
@@ -248,7 +249,8 @@ void TestHttpFiles::uploadFromDisk()
     f.server.queue("POST", "/api/bank/import",
                    {ScriptedReply::closeConnection(), ScriptedReply::json(200, R"({"added":2})")});
     file = LocalFile::open(path, limit);
-    const auto lost = apiError(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields));
+    const auto lost = apiError(
+        f.http->postFileFrom(TestWrite::post, "/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields));
     QVERIFY(lost);
     QCOMPARE(lost->code, ErrorCode::OUTCOME_UNKNOWN);
     Async::drain();
@@ -266,7 +268,8 @@ void TestHttpFiles::uploadFromDisk()
         QVERIFY(out.open(QIODevice::Append));
         out.write("appended later");
     }
-    Async::waitFor(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields));
+    Async::waitFor(
+        f.http->postFileFrom(TestWrite::post, "/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields));
     r = f.server.lastRequest();
     QVERIFY(r.body == sentBody(r));
 
@@ -275,14 +278,15 @@ void TestHttpFiles::uploadFromDisk()
     file = LocalFile::open(path, limit);
     QVERIFY(write(bytes.left(bytes.size() / 2)));
     const int before = f.server.requestCount();
-    const auto error = apiError(f.http->postFileFrom("/api/bank/import", "file", "x.zip", std::move(file)));
+    const auto error = apiError(
+        f.http->postFileFrom(TestWrite::post, "/api/bank/import", "file", "x.zip", std::move(file)));
     QVERIFY(error);
     QCOMPARE(error->status, 422);
     QCOMPARE(error->code, ErrorCode::UNREADABLE);
     QCOMPARE(f.server.requestCount(), before);
 
     // A file that failed its check is never sent as an empty one.
-    const auto refused = apiError(f.http->postFileFrom("/api/bank/import", "file", "x.zip",
+    const auto refused = apiError(f.http->postFileFrom(TestWrite::post, "/api/bank/import", "file", "x.zip",
                                                        LocalFile::open(dir.filePath("missing.zip"), limit)));
     QVERIFY(refused);
     QCOMPARE(refused->code, ErrorCode::UNREADABLE);
@@ -372,7 +376,7 @@ void TestHttpFiles::postFileReadsReportHeaders()
                     .header("X-Zip-Left-Out", left));
     Async::waitFor(f.http->get("/api/reports"));
 
-    const HttpFile file = Async::waitFor(f.http->postFile("/api/reports/send", obj({{"year", 2026}})));
+    const HttpFile file = Async::waitFor(f.http->postFile(TestWrite::file, "/api/reports/send", obj({{"year", 2026}})));
     QCOMPARE(file.bytes, QByteArray("%PDF-1.7 body"));
     QCOMPARE(file.name, OptText(u"דוח.pdf"_qs));
     QCOMPARE(file.mime, OptText("application/pdf"));
@@ -389,16 +393,17 @@ void TestHttpFiles::postFileReadsReportHeaders()
     // Values that do not read give the empty value; a missing type gives no type.
     f.server.on("POST", "/api/reports/odd",
                 ScriptedReply(200).body("x").header("X-Report-Emailed", "three").header("X-Zip-Left-Out", "%%%"));
-    const HttpFile odd = Async::waitFor(f.http->postFile("/api/reports/odd", obj({})));
+    const HttpFile odd = Async::waitFor(f.http->postFile(TestWrite::file, "/api/reports/odd", obj({})));
     QCOMPARE(odd.emailed, 0);
     QCOMPARE(odd.mime, OptText());
     QVERIFY(odd.zipLeft.isEmpty());
     QCOMPARE(odd.name, OptText());
 
     f.server.on("POST", "/api/reports/semi", ScriptedReply::bytes(200, "x", ";charset=x"));
-    QCOMPARE(Async::waitFor(f.http->postFile("/api/reports/semi", obj({}))).mime, OptText("charset=x"));
+    QCOMPARE(Async::waitFor(f.http->postFile(TestWrite::file, "/api/reports/semi", obj({}))).mime,
+             OptText("charset=x"));
     f.server.on("POST", "/api/reports/empty-type", ScriptedReply(200).body("x").header("Content-Type", ";"));
-    QCOMPARE(Async::waitFor(f.http->postFile("/api/reports/empty-type", obj({}))).mime, OptText(""));
+    QCOMPARE(Async::waitFor(f.http->postFile(TestWrite::file, "/api/reports/empty-type", obj({}))).mime, OptText(""));
 }
 
 void TestHttpFiles::postFileFailures()
@@ -408,7 +413,7 @@ void TestHttpFiles::postFileFailures()
     f.store->setCookie(QString("sid=1"));
     f.server.on("POST", "/api/docs/pdf", ScriptedReply::error(422, "no_lines", "אין שורות", QJsonObject{{"id", "d1"}}));
     f.server.on("POST", "/api/docs/lost", ScriptedReply::error(401, "unauthenticated", "x"));
-    const auto error = apiError(f.http->postFile("/api/docs/pdf", obj({})));
+    const auto error = apiError(f.http->postFile(TestWrite::file, "/api/docs/pdf", obj({})));
     QVERIFY(error);
     QCOMPARE(error->status, 422);
     QCOMPARE(error->code, QString("no_lines"));
@@ -417,7 +422,7 @@ void TestHttpFiles::postFileFailures()
     // The session-loss handling applies to downloads too.
     int calls = 0;
     f.http->setUnauthenticated([&calls] { ++calls; });
-    QVERIFY(apiError(f.http->postFile("/api/docs/lost", obj({}))));
+    QVERIFY(apiError(f.http->postFile(TestWrite::file, "/api/docs/lost", obj({}))));
     QCOMPARE(calls, 1);
     QCOMPARE(f.store->cookie(), std::nullopt);
 }
@@ -475,7 +480,7 @@ void TestHttpFiles::headerNamesInAnyCase()
                     .header("content-disposition", "attachment; filename=a.txt")
                     .header("x-report-emailed", "+4")
                     .header("X-REPORT-FAILED", "q"));
-    const HttpFile file = Async::waitFor(f.http->postFile("/api/r", obj({})));
+    const HttpFile file = Async::waitFor(f.http->postFile(TestWrite::file, "/api/r", obj({})));
     QCOMPARE(file.mime, OptText("text/plain"));
     QCOMPARE(file.name, OptText("a.txt"));
     QCOMPARE(file.emailed, 4);

@@ -60,7 +60,7 @@ void TestHttpLimits::answerCut_data()
     QTest::addColumn<Call>("call");
 
     const Call read = [](Http &http) -> Task<void> { co_await http.get("/api/big"); };
-    const Call write = [](Http &http) -> Task<void> { co_await http.post("/api/big"); };
+    const Call write = [](Http &http) -> Task<void> { co_await http.post(TestWrite::post, "/api/big"); };
     QTest::newRow("declared length over the cap")
         << ScriptedReply::json(200, jsonOfSize(CAP + 1)) << read;
     QTest::newRow("declared length, body held back")
@@ -118,10 +118,10 @@ void TestHttpLimits::fileLimits()
     QVERIFY(got);
     QCOMPARE(got->bytes.size(), pdf.size());
     QCOMPARE(Async::waitFor(f.http->getFile("/api/files/1", pdf.size()))->bytes, pdf);
-    QCOMPARE(Async::waitFor(f.http->postFile("/api/files/1", obj({}), pdf.size())).bytes, pdf);
+    QCOMPARE(Async::waitFor(f.http->postFile(TestWrite::file, "/api/files/1", obj({}), pdf.size())).bytes, pdf);
 
     expectTooLarge(apiError(f.http->getFile("/api/files/1", pdf.size() - 1)));
-    expectTooLarge(apiError(f.http->postFile("/api/files/1", obj({}), pdf.size() - 1)));
+    expectTooLarge(apiError(f.http->postFile(TestWrite::file, "/api/files/1", obj({}), pdf.size() - 1)));
     QVERIFY(busyReturnsTo(0));
 
     // A file that never ends stops at the limit too.
@@ -153,7 +153,7 @@ void TestHttpLimits::deadlineEndsATrickle()
 
     // An upload ends at the files' deadline; gone out, it may have been made.
     f.http->setDeadlines(std::chrono::minutes(10), std::chrono::milliseconds(300));
-    Task<JObj> upload = f.http->putBytes("/api/slow", "image/png", QByteArray(1000, 'i'));
+    Task<JObj> upload = f.http->putBytes(TestWrite::put, "/api/slow", "image/png", QByteArray(1000, 'i'));
     QCOMPARE(apiError(std::move(upload))->code, ErrorCode::OUTCOME_UNKNOWN);
     download.cancel();
 }

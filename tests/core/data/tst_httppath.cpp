@@ -106,7 +106,7 @@ void TestHttpPath::pathsThatWouldMoveAreRefused()
     QVERIFY(read);
     QCOMPARE(read->status, 0);
     QCOMPARE(read->code, QStringLiteral("bad_server"));
-    const auto write = apiError(f.http->del(path));
+    const auto write = apiError(f.http->del(TestWrite::del, path));
     QVERIFY(write);
     QCOMPARE(write->code, QStringLiteral("bad_server"));
     QCOMPARE(f.server.requestCount(), 0);

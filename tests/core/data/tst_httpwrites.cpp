@@ -28,19 +28,19 @@ Task<JObj> sendWriteCall(Http &http, WriteCall call)
     const QString path = QStringLiteral("/api/clients/w");
     switch (call) {
     case WriteCall::postJson:
-        return http.post(path, obj({{"rent", "5800"}}));
+        return http.post(TestWrite::post, path, obj({{"rent", "5800"}}));
     case WriteCall::postBare:
-        return http.post(path);
+        return http.post(TestWrite::post, path);
     case WriteCall::put:
-        return http.put(path, obj({{"rent", "5800"}}));
+        return http.put(TestWrite::put, path, obj({{"rent", "5800"}}));
     case WriteCall::del:
-        return http.del(path);
+        return http.del(TestWrite::del, path);
     case WriteCall::rawBytes:
-        return http.postBytesRaw(path, QStringLiteral("text/csv"), "a,b\n1,2\n");
+        return http.postBytesRaw(TestWrite::post, path, QStringLiteral("text/csv"), "a,b\n1,2\n");
     case WriteCall::multipart:
-        return http.postFiles(path, QStringLiteral("file"), {{QStringLiteral("a.csv"), "a,b"}});
+        return http.postFiles(TestWrite::post, path, QStringLiteral("file"), {{QStringLiteral("a.csv"), "a,b"}});
     }
-    return http.post(path);
+    return http.post(TestWrite::post, path);
 }
 
 QByteArray methodOf(WriteCall call)
@@ -60,7 +60,6 @@ const QString OUTCOME_UNKNOWN_TEXT = QStringLiteral("ייתכן שהפעולה �
 } // namespace
 
 Q_DECLARE_METATYPE(WriteCall)
-Q_DECLARE_METATYPE(CutRelay::Cut)
 
 class TestHttpWrites : public QObject
 {
@@ -120,11 +119,11 @@ void TestHttpWrites::countedWhileRunning()
     f.server.on("*", "/api/measure", ScriptedReply::never());
     QCOMPARE(NetBusy::shared().count(), 0);
 
-    Task<JObj> a = f.http->post("/api/clients/1", obj({{"a", 1}}));
+    Task<JObj> a = f.http->post(TestWrite::post, "/api/clients/1", obj({{"a", 1}}));
     // Raised before the request goes out.
     QCOMPARE(NetBusy::shared().count(), 1);
-    Task<JObj> b = f.http->put("/api/clients/2", obj({{"a", 1}}));
-    Task<JObj> quiet = f.http->post("/api/measure", obj({{"e", "x"}}));
+    Task<JObj> b = f.http->put(TestWrite::put, "/api/clients/2", obj({{"a", 1}}));
+    Task<JObj> quiet = f.http->post(TestWrite::post, "/api/measure", obj({{"e", "x"}}));
     QCOMPARE(NetBusy::shared().count(), 2);
     QVERIFY(f.server.waitForRequests(3));
 
@@ -148,15 +147,15 @@ void TestHttpWrites::failedWriteGivesTheCountBack()
     f.server.on("POST", "/api/c", ScriptedReply::never());
     f.server.on("POST", "/api/d", ScriptedReply::json(200, "{}").after(100));
 
-    QVERIFY(apiError(f.http->post("/api/a")));
-    QVERIFY(apiError(f.http->post("/api/b")));
-    QVERIFY(apiError(f.http->post("/api/c")));
-    Task<JObj> cancelled = f.http->post("/api/d");
+    QVERIFY(apiError(f.http->post(TestWrite::post, "/api/a")));
+    QVERIFY(apiError(f.http->post(TestWrite::post, "/api/b")));
+    QVERIFY(apiError(f.http->post(TestWrite::post, "/api/c")));
+    Task<JObj> cancelled = f.http->post(TestWrite::post, "/api/d");
     cancelled.cancel();
     QVERIFY(failsWith<CancelledError>(std::move(cancelled)));
     // A file download is counted the same way.
     f.server.on("POST", "/api/e", ScriptedReply::error(500, "x", "y"));
-    QVERIFY(apiError(f.http->postFile("/api/e", obj({}))));
+    QVERIFY(apiError(f.http->postFile(TestWrite::file, "/api/e", obj({}))));
     QVERIFY(busyReturnsTo(0));
 }
 
@@ -167,8 +166,10 @@ void TestHttpWrites::quietCallsAreNotCounted()
     f.server.on("*", "/api/documents/*", ScriptedReply::never());
 
     QSignalSpy changes(&NetBusy::shared(), &NetBusy::countChanged);
-    auto write = Quiet::active.withValue(true, [&f] { return f.http->post("/api/documents/1/issue"); });
-    auto file = Quiet::active.withValue(true, [&f] { return f.http->postFile("/api/documents/1/pdf", obj({})); });
+    auto write = Quiet::active.withValue(true,
+                                         [&f] { return f.http->post(TestWrite::post, "/api/documents/1/issue"); });
+    auto file = Quiet::active.withValue(
+        true, [&f] { return f.http->postFile(TestWrite::file, "/api/documents/1/pdf", obj({})); });
     QVERIFY(f.server.waitForRequests(2));
     QCOMPARE(NetBusy::shared().count(), 0);
     f.server.respond(0, ScriptedReply::json(200, "{}"));
@@ -200,13 +201,22 @@ void TestHttpWrites::writesRefuseInsidePeek()
     QSignalSpy changes(&NetBusy::shared(), &NetBusy::countChanged);
 
     auto inPeek = [](auto make) { return Peek::active.withValue(true, make); };
-    QVERIFY(failsWith<NotRecalled>(inPeek([&f] { return f.http->post("/api/clients/1", obj({{"a", 1}})); })));
-    QVERIFY(failsWith<NotRecalled>(inPeek([&f] { return f.http->put("/api/clients/1", obj({{"a", 1}})); })));
-    QVERIFY(failsWith<NotRecalled>(inPeek([&f] { return f.http->del("/api/clients/1"); })));
-    QVERIFY(failsWith<NotRecalled>(inPeek([&f] { return f.http->putBytes("/api/clients/1/logo", "image/png", "x"); })));
-    QVERIFY(failsWith<NotRecalled>(inPeek([&f] { return f.http->postBytesRaw("/api/clients/1/x", "text/csv", "x"); })));
-    QVERIFY(failsWith<NotRecalled>(inPeek([&f] { return f.http->postFiles("/api/clients/import", "file", {{"a.csv", "x"}}); })));
-    QVERIFY(failsWith<NotRecalled>(inPeek([&f] { return f.http->postFile("/api/clients/1/pdf", obj({})); })));
+    QVERIFY(failsWith<NotRecalled>(inPeek([&f] {
+        return f.http->post(TestWrite::post, "/api/clients/1", obj({{"a", 1}}));
+    })));
+    QVERIFY(failsWith<NotRecalled>(inPeek([&f] {
+        return f.http->put(TestWrite::put, "/api/clients/1", obj({{"a", 1}}));
+    })));
+    QVERIFY(failsWith<NotRecalled>(inPeek([&f] { return f.http->del(TestWrite::del, "/api/clients/1"); })));
+    QVERIFY(failsWith<NotRecalled>(
+        inPeek([&f] { return f.http->putBytes(TestWrite::put, "/api/clients/1/logo", "image/png", "x"); })));
+    QVERIFY(failsWith<NotRecalled>(
+        inPeek([&f] { return f.http->postBytesRaw(TestWrite::post, "/api/clients/1/x", "text/csv", "x"); })));
+    QVERIFY(failsWith<NotRecalled>(inPeek([&f] {
+        return f.http->postFiles(TestWrite::post, "/api/clients/import", "file", {{"a.csv", "x"}});
+    })));
+    QVERIFY(failsWith<NotRecalled>(
+        inPeek([&f] { return f.http->postFile(TestWrite::file, "/api/clients/1/pdf", obj({})); })));
     QVERIFY(failsWith<NotRecalled>(inPeek([&f] { return f.http->getFile("/api/clients/1/logo"); })));
     // A public read has no such check.
     QVERIFY(!failsWith<NotRecalled>(inPeek([&f] { return f.http->getPublic("/api/support"); })));
@@ -238,7 +248,7 @@ void TestHttpWrites::requestsOutliveTheirTransport()
     QVERIFY(f.start());
     f.server.on("*", "/api/clients/*", ScriptedReply::never());
     f.server.on("GET", "/api/items", ScriptedReply::never());
-    Task<JObj> write = f.http->post("/api/clients/1", obj({{"a", 1}}));
+    Task<JObj> write = f.http->post(TestWrite::post, "/api/clients/1", obj({{"a", 1}}));
     Task<JObj> read = f.http->get("/api/items");
     Task<JObj> joined = f.http->get("/api/items");
     QVERIFY(f.server.waitForRequests(2));
@@ -313,10 +323,11 @@ void TestHttpWrites::lostAnswerIsNotSentAgain()
     QVERIFY(busyReturnsTo(0));
 }
 
-// A write that went out and got no whole answer may have been made: it says so,
-// and its change is announced to every listener, its own writer's too, so that
-// what shows it is read again. One that never left, or that the server refused,
-// is no change.
+// A write that went out and got no whole answer, or that a gateway answered with
+// 502 or 504 in the server's place, may have been made: it says so, and its change
+// is announced to every listener, its own writer's too, so that what shows it is
+// read again. One that never left, or that the server refused (a 502 in its own
+// words, a 503, a 422), is no change.
 void TestHttpWrites::failuresOfAWrite_data()
 {
     QTest::addColumn<QString>("how");
@@ -333,6 +344,14 @@ void TestHttpWrites::failuresOfAWrite_data()
         QTest::newRow(row("no answer in time")) << "never" << withBody << unknown << OUTCOME_UNKNOWN_TEXT << true;
         QTest::newRow(row("answer cut in its body"))
             << "cut body" << withBody << unknown << OUTCOME_UNKNOWN_TEXT << true;
+        QTest::newRow(row("a gateway's 502 once taken"))
+            << "502" << withBody << unknown << OUTCOME_UNKNOWN_TEXT << true;
+        QTest::newRow(row("a gateway's 504 once taken"))
+            << "504" << withBody << unknown << OUTCOME_UNKNOWN_TEXT << true;
+        QTest::newRow(row("502 in the server's words"))
+            << "server 502" << withBody << QStringLiteral("upstream") << QStringLiteral("השירות לא זמין") << false;
+        QTest::newRow(row("503 of the server")) << "503" << withBody << QStringLiteral("http_503") << serverErrorText(503)
+                                                << false;
         QTest::newRow(row("nothing listening")) << "refused" << withBody << ErrorCode::NETWORK << NO_CONNECTION << false;
         QTest::newRow(row("refused by the server"))
             << "422" << withBody << QStringLiteral("bad") << QStringLiteral("לא תקין") << false;
@@ -364,6 +383,13 @@ void TestHttpWrites::failuresOfAWrite()
         relay.cutNextWrite();
     } else if (how == u"never") {
         f.server.on("POST", path, ScriptedReply::never());
+    } else if (how == u"502" || how == u"504") {
+        f.server.on("POST", path, ScriptedReply::json(200, "{}"));
+        relay.cutNextWrite(how == u"502" ? CutRelay::Cut::badGateway : CutRelay::Cut::gatewayTimeout);
+    } else if (how == u"server 502") {
+        f.server.on("POST", path, ScriptedReply::error(502, "upstream", "השירות לא זמין"));
+    } else if (how == u"503") {
+        f.server.on("POST", path, ScriptedReply::bytes(503, "<html>busy</html>", "text/html"));
     } else if (how == u"cut body") {
         f.server.on("POST", path, ScriptedReply::json(200, R"({"a":"0123456789"})").closeAfter(60));
     } else if (how == u"refused") {
@@ -377,7 +403,8 @@ void TestHttpWrites::failuresOfAWrite()
 
     int writer = 0;
     const std::optional<JObj> body = withBody ? std::optional<JObj>(obj({{"reason", "x"}})) : std::nullopt;
-    const auto error = apiError(ApiChange::writtenBy(&writer, [&f, &path, &body] { return f.http->post(path, body); }));
+    const auto error = apiError(
+        ApiChange::writtenBy(&writer, [&f, &path, &body] { return f.http->post(TestWrite::post, path, body); }));
     QVERIFY(error);
     QCOMPARE(error->code, code);
     QCOMPARE(error->message, message);
@@ -421,7 +448,7 @@ void TestHttpWrites::secretBodyClearedOnceSent()
     QByteArray body(sent.constData(), sent.size()); // a buffer of its own
     const QByteArray copy = body;                   // shares it
     try {
-        Async::waitFor(f.http->postSecret(QStringLiteral("/api/auth/login"), std::move(body)));
+        Async::waitFor(f.http->postSecret(TestWrite::post, QStringLiteral("/api/auth/login"), std::move(body)));
     } catch (const ApiException &) {
     }
     QVERIFY(f.server.waitForIdle());
@@ -431,7 +458,8 @@ void TestHttpWrites::secretBodyClearedOnceSent()
     QByteArray plain(sent.constData(), sent.size());
     const QByteArray kept = plain;
     f.server.on("POST", "/api/clients/w", ScriptedReply::json(200, "{}"));
-    Async::waitFor(f.http->postBytesRaw(QStringLiteral("/api/clients/w"), QStringLiteral("application/json"), plain));
+    Async::waitFor(f.http->postBytesRaw(TestWrite::post, QStringLiteral("/api/clients/w"),
+                                        QStringLiteral("application/json"), plain));
     Async::drain();
     QCOMPARE(kept, sent);
 }
@@ -448,8 +476,8 @@ void TestHttpWrites::writesGoOnConnectionsOfTheirOwn()
     f.server.on("*", "/api/clients/*", ScriptedReply::json(200, "{}"));
 
     Async::waitFor(f.http->get(QStringLiteral("/api/clients")));
-    Async::waitFor(f.http->post(QStringLiteral("/api/clients/1/archive")));
-    Async::waitFor(f.http->put(QStringLiteral("/api/clients/2"), obj({{"a", 1}})));
+    Async::waitFor(f.http->post(TestWrite::post, QStringLiteral("/api/clients/1/archive")));
+    Async::waitFor(f.http->put(TestWrite::put, QStringLiteral("/api/clients/2"), obj({{"a", 1}})));
     Async::waitFor(f.http->get(QStringLiteral("/api/items")));
     Async::drain();
     QVERIFY(f.server.waitForIdle());

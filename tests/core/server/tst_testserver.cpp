@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -194,6 +195,8 @@ private Q_SLOTS:
     void idleOnlyOnceWhatIsInHandIsDone();
     void everyLiveServerIdleAtOnce();
     void stopsAndRestartsOnTheSamePort();
+    void keyedWritesAreMadeOnce_data();
+    void keyedWritesAreMadeOnce();
     void demoSignsInAndOut();
     void demoKeepsLanguageAndFeedsWidget();
 
@@ -754,6 +757,87 @@ void TestServerTest::stopsAndRestartsOnTheSamePort()
     QCOMPARE(server->port(), port);
     QCOMPARE(fetch(*network, "GET", url).status, 200);
     QCOMPARE(server->requestCount(), 2); // records survive a restart
+}
+
+// A request with an "Idempotency-Key" is answered as a payment service answers
+// it: the first of a key reaches its handler, the same method, target and body
+// again get the first answer without reaching it (a restart between changes
+// nothing), and the key with another method, target or body is refused (422)
+// rather than answered with what the first made. A key whose first request was
+// refused, or whose answer a test broke, is bound to nothing.
+void TestServerTest::keyedWritesAreMadeOnce_data()
+{
+    QTest::addColumn<QByteArray>("firstAnswer"); // made, refused, broken
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("restart");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("handled"); // how often the route's own handler ran
+    QTest::newRow("the same again") << QByteArray("made") << QByteArray("POST") << QByteArray("/api/cases/c1/time")
+                                    << QByteArray(R"({"hours":"2"})") << false << 201 << 1;
+    QTest::newRow("the same after a restart") << QByteArray("made") << QByteArray("POST")
+                                              << QByteArray("/api/cases/c1/time") << QByteArray(R"({"hours":"2"})")
+                                              << true << 201 << 1;
+    QTest::newRow("another body") << QByteArray("made") << QByteArray("POST") << QByteArray("/api/cases/c1/time")
+                                  << QByteArray(R"({"hours":"3"})") << false << 422 << 1;
+    QTest::newRow("another case's path") << QByteArray("made") << QByteArray("POST")
+                                         << QByteArray("/api/cases/c2/time") << QByteArray(R"({"hours":"2"})") << false
+                                         << 422 << 1;
+    QTest::newRow("another query") << QByteArray("made") << QByteArray("POST")
+                                   << QByteArray("/api/cases/c1/time?copy=1") << QByteArray(R"({"hours":"2"})")
+                                   << false << 422 << 1;
+    QTest::newRow("another method") << QByteArray("made") << QByteArray("PUT") << QByteArray("/api/cases/c1/time")
+                                    << QByteArray(R"({"hours":"2"})") << false << 422 << 1;
+    QTest::newRow("refused first, then taken") << QByteArray("refused") << QByteArray("POST")
+                                               << QByteArray("/api/cases/c1/time") << QByteArray(R"({"hours":"2"})")
+                                               << false << 201 << 1;
+    QTest::newRow("broken first, then taken") << QByteArray("broken") << QByteArray("POST")
+                                              << QByteArray("/api/cases/c1/time") << QByteArray(R"({"hours":"2"})")
+                                              << false << 201 << 1;
+}
+
+void TestServerTest::keyedWritesAreMadeOnce()
+{
+    QFETCH(QByteArray, firstAnswer);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, restart);
+    QFETCH(int, status);
+    QFETCH(int, handled);
+    std::atomic<int> handlers{0};
+    const auto answering = [&handlers](const RecordedRequest &) {
+        ++handlers;
+        return ScriptedReply::json(201, R"({"id":"t1"})");
+    };
+    if (firstAnswer == "refused")
+        server->queue("POST", "/api/cases/c1/time", {ScriptedReply::error(409, "busy", "x")});
+    else if (firstAnswer == "broken")
+        server->queue("POST", "/api/cases/c1/time", {ScriptedReply::bytes(200, R"({"id":)", "application/json")});
+    server->on("*", "/api/cases/*", answering);
+    const QList<QPair<QByteArray, QByteArray>> key{{"Idempotency-Key", "k-1"}};
+    const Fetched first = fetch(*network, "POST", server->url("/api/cases/c1/time"), R"({"hours":"2"})", key);
+    QVERIFY(first.finished);
+    if (restart) {
+        const quint16 port = server->port();
+        server->stop();
+        network = std::make_unique<QNetworkAccessManager>();
+        QVERIFY(server->start(port));
+    }
+    const Fetched again = fetch(*network, method, server->url(target), body, key);
+    QCOMPARE(again.status, status);
+    if (status == 201)
+        QCOMPARE(again.body, QByteArray(R"({"id":"t1"})"));
+    else
+        QCOMPARE(QJsonDocument::fromJson(again.body).object().value("error").toObject().value("code").toString(),
+                 QStringLiteral("key_reused"));
+    QCOMPARE(handlers.load(), handled); // the standing answer's handler: made once
+    QCOMPARE(server->lastRequest().byKey, firstAnswer == "made");
+    // Without a key, the same request reaches its handler every time.
+    const int before = handlers.load();
+    QCOMPARE(fetch(*network, "POST", server->url("/api/cases/c1/time"), R"({"hours":"2"})").status, 201);
+    QCOMPARE(handlers.load(), before + 1);
 }
 
 void TestServerTest::demoSignsInAndOut()

@@ -11,6 +11,7 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/Writes.h"
 #include "Core/ui/AppChanges.h"
 
 using namespace ModelTest;
@@ -112,7 +113,8 @@ private Q_SLOTS:
         QCOMPARE(described(changes.seen.first()), QStringLiteral("expenses"));
         QCOMPARE(outcomeOf(r.f.api->client<ClientsApi>().archiveClient(QStringLiteral("c1"))), QStringLiteral("in_use"));
         QCOMPARE(outcomeOf(r.f.api->client<DocsApi>().saveDraftState(QStringLiteral("d1"), JObj())), QString());
-        QCOMPARE(outcomeOf(r.f.http->post(QStringLiteral("/api/session/business"), JObj())), QString());
+        QCOMPARE(outcomeOf(r.f.http->post(Writes::selectBusiness, QStringLiteral("/api/session/business"), JObj())),
+                 QString());
         QCOMPARE(changes.total(), 1); // refused, quiet, and another business: none of them
     }
 
@@ -127,7 +129,8 @@ private Q_SLOTS:
         AppChanges::of(*r.m).onChange(&page, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [&] { ++pageReads; });
         AppChanges::of(*r.m).onChange(&other, {ApiRoot::EXPENSES}, [&] { ++otherReads; });
         r.f.server.on("POST", "/api/documents/d1/send", json("{}"));
-        QCOMPARE(outcomeOf(r.f.http->post(QStringLiteral("/api/documents/d1/send"), JObj())), QString());
+        QCOMPARE(outcomeOf(r.f.http->post(Writes::sendDocument, QStringLiteral("/api/documents/d1/send"), JObj())),
+                 QString());
         QCOMPARE(pageReads, 1); // documents and clients: one change, one read
         QCOMPARE(otherReads, 0);
         AppChanges::of(*r.m).announce(ApiChange::everything());
@@ -138,7 +141,7 @@ private Q_SLOTS:
         // read again, the others do.
         AppChanges::of(*r.m).onChange(&other, {ApiRoot::DOCUMENTS}, [&] { ++otherReads; });
         auto writing = ApiChange::writtenBy(&page, [&r] {
-            return r.f.http->post(QStringLiteral("/api/documents/d1/send"), JObj());
+            return r.f.http->post(Writes::sendDocument, QStringLiteral("/api/documents/d1/send"), JObj());
         });
         QCOMPARE(outcomeOf(std::move(writing)), QString());
         QCOMPARE(pageReads, 2);

@@ -16,6 +16,7 @@
 #include "Core/ui/vat/VatStore.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
+#include "tests/TestWrites.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -392,7 +393,7 @@ void TestAppModelDemo::closeDownAnswersAtItsLimit()
     QVERIFY(f.server.waitForIdle());
     f.server.queue("POST", "/api/held", {ScriptedReply::never()});
     m.detached([http = f.http.get()]() -> Task<void> {
-        auto writing = http->post(QStringLiteral("/api/held"));
+        auto writing = http->post(TestWrite::post, QStringLiteral("/api/held"));
         co_await std::move(writing);
     });
     QVERIFY(until([&] { return !f.server.requestsTo("POST", "/api/held").isEmpty(); }));

@@ -8,6 +8,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
+#include "Core/data/api/Writes.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
@@ -342,7 +343,7 @@ void TestAppModelStore::guardedRetry()
                      {ScriptedReply::error(403, QString::fromLatin1(code), QStringLiteral("צריך עוד צעד"))});
     s.f.server.on("POST", "/api/members/leave", json("{}"));
     Http *http = s.f.http.get();
-    auto guarded = m.grave([http] { return http->post(QStringLiteral("/api/members/leave")); });
+    auto guarded = m.grave([http] { return http->post(Writes::leaveBusiness, QStringLiteral("/api/members/leave")); });
     if (code != "nope") {
         QVERIFY(until([&] { return m.mfaAsk() || m.pwAsk() || m.businessAsk(); }));
         StepAsk *open = m.mfaAsk() ? static_cast<StepAsk *>(m.mfaAsk().get())

@@ -7,6 +7,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
+#include "tests/TestWrites.h"
 #include "tests/server/CutRelay.h"
 
 #include <QHostAddress>
@@ -247,7 +248,7 @@ private Q_SLOTS:
             QVERIFY(line.start(f.server.port()));
             pointAt(line.baseUrl());
             calls.start(way == Way::slowRead ? f.http->get(QStringLiteral("/api/now"))
-                                             : f.http->post(QStringLiteral("/api/w"), JObj()));
+                                             : f.http->post(TestWrite::post, QStringLiteral("/api/w"), JObj()));
             break;
         case Way::held:
             calls.start(f.http->get(QStringLiteral("/api/held")));
@@ -273,7 +274,7 @@ private Q_SLOTS:
             QVERIFY(relay.start(f.server.port()));
             pointAt(relay.baseUrl());
             relay.cutNextWrite();
-            calls.start(f.http->post(QStringLiteral("/api/w"), JObj()));
+            calls.start(f.http->post(TestWrite::post, QStringLiteral("/api/w"), JObj()));
             break;
         }
 

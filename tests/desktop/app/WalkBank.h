@@ -13,9 +13,9 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/Http.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/records/Bank.h"
@@ -142,12 +142,10 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
     const Decimal before = *businessMoves(app).first().balance;
     const QByteArray made = QStringLiteral(R"({"type":"receipt","clientId":"c-demo-6",
         "payments":[{"methodKey":"transfer","amount":"1234","paidDate":"%1"}]})").arg(today).toUtf8();
-    const JObj draft = Async::waitFor(apiCoreOf(app).http().post(QStringLiteral("/api/documents"), *JsonParser::parse(made).asObj()));
-    const QString receipt = Records::textOr(draft, "id", QString());
+    const QString receipt = Async::waitFor(apiOf<DocsApi>(app).createDocument(*JsonParser::parse(made).asObj()));
     QVERIFY(!receipt.isEmpty());
     const QByteArray issue = QStringLiteral(R"({"issueDate":"%1"})").arg(today).toUtf8();
-    Async::waitFor(apiCoreOf(app).http().post(QStringLiteral("/api/documents/") + receipt + QStringLiteral("/issue"),
-                                          *JsonParser::parse(issue).asObj()));
+    Async::waitFor(issueDocument(apiOf<DocsApi>(app), receipt, *JsonParser::parse(issue).asObj()));
     const DocDetail issued = Async::waitFor(apiOf<DocsApi>(app).document(receipt));
     QCOMPARE(issued.doc.status, QStringLiteral("issued"));
     QList<BankTx> rows = businessMoves(app);

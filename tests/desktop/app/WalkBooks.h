@@ -13,9 +13,9 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/Http.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/ReportsApi.h"
@@ -86,12 +86,10 @@ inline void followRecords(AppModel &app)
     const Decimal before = profitOf(app, year);
     const QByteArray made = QByteArrayLiteral(R"({"type":"tax_invoice","clientId":"c-demo-4","currency":"ILS",
         "lines":[{"description":"עיצוב לוגו","quantity":2,"unitPrice":1000,"vatKind":"standard"}]})");
-    const JObj draft = Async::waitFor(apiCoreOf(app).http().post(QStringLiteral("/api/documents"), *JsonParser::parse(made).asObj()));
-    const QString id = Records::textOr(draft, "id", QString());
+    const QString id = Async::waitFor(apiOf<DocsApi>(app).createDocument(*JsonParser::parse(made).asObj()));
     QVERIFY(!id.isEmpty());
     const QByteArray issue = QStringLiteral(R"({"issueDate":"%1"})").arg(today.toString()).toUtf8();
-    Async::waitFor(apiCoreOf(app).http().post(QStringLiteral("/api/documents/") + id + QStringLiteral("/issue"),
-                                           *JsonParser::parse(issue).asObj()));
+    Async::waitFor(issueDocument(apiOf<DocsApi>(app), id, *JsonParser::parse(issue).asObj()));
     const Doc invoice = Async::waitFor(apiOf<DocsApi>(app).document(id)).doc;
     QCOMPARE(invoice.status, QStringLiteral("issued"));
     QCOMPARE(invoice.subtotal, Decimal(2000));

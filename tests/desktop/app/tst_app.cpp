@@ -7,6 +7,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
+#include "tests/TestWrites.h"
 #include "tests/server/TestServer.h"
 
 #include <QEvent>
@@ -215,7 +216,7 @@ private Q_SLOTS:
 
         f.server.queue("POST", "/api/held", {ScriptedReply::never()});
         m->detached([http = f.http.get()]() -> Task<void> {
-            auto writing = http->post(QStringLiteral("/api/held"));
+            auto writing = http->post(TestWrite::post, QStringLiteral("/api/held"));
             co_await std::move(writing);
         });
         QVERIFY(f.server.waitForRequests(f.server.requestCount() + 1));

@@ -25,6 +25,7 @@
 #include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/HomeApi.h"
@@ -375,13 +376,10 @@ void TestDemoWalkFirst::documentMadeElsewhereJoinsTheList()
         "lines":[{"description":"עיצוב לוגו","quantity":2,"unitPrice":1000,"vatKind":"standard"}],
         "payments":[{"methodKey":"cash","amount":"500","paidDate":"%1"},{"methodKey":"transfer","amount":"1000","paidDate":"%1"},
                     {"methodKey":"cheque","amount":"860","paidDate":"%1"}]})").arg(today, currency).toUtf8();
-    const JObj draft = Async::waitFor(apiCoreOf(*app).http().post(QStringLiteral("/api/documents"),
-                                                                   *JsonParser::parse(made).asObj()));
-    const QString id = Records::textOr(draft, "id", QString());
+    const QString id = Async::waitFor(apiOf<DocsApi>(*app).createDocument(*JsonParser::parse(made).asObj()));
     QVERIFY(!id.isEmpty());
     const QByteArray issue = QStringLiteral(R"({"issueDate":"%1"})").arg(today).toUtf8();
-    Async::waitFor(apiCoreOf(*app).http().post(QStringLiteral("/api/documents/") + id + QStringLiteral("/issue"),
-                                                *JsonParser::parse(issue).asObj()));
+    Async::waitFor(issueDocument(apiOf<DocsApi>(*app), id, *JsonParser::parse(issue).asObj()));
 
     income.list.model().load();
     QVERIFY(until([&] { return income.find(id) != nullptr; }) && settle());

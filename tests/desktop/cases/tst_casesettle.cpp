@@ -267,9 +267,11 @@ void TestCaseSettle::settledThenReportAndTransfer()
     QCOMPARE(router->current().top(), MScreen::doc(QStringLiteral("d-set-1-1")));
     QVERIFY(page->sheetShown() == nullptr);
     QVERIFY(toastIs(*app, QStringLiteral("הטיוטות ודו״ח ההתחשבנות מוכנים")));
-    const JObj body = parsed(f->server.requestsTo("POST", "/api/cases/case-4/settle").first().body);
-    QCOMPARE(body.keys(), QStringList{"key"});
-    QCOMPARE(body.text("key").size(), 36);
+    const RecordedRequest sent = f->server.requestsTo("POST", "/api/cases/case-4/settle").first();
+    const JObj body = parsed(sent.body);
+    QCOMPARE(body.keys(), QStringList{"agreement"}); // what the settlement stands on
+    QCOMPARE(body.text("agreement"), page->model().lcase()->agreementFile->id);
+    QCOMPARE(sent.header("Idempotency-Key").size(), 36);
 
     // Opened again: the last settlement, its date, its report, the share to pay over.
     router->go(MScreen::lcase(QStringLiteral("case-4")));

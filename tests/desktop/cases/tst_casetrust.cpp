@@ -170,12 +170,13 @@ void TestCaseTrust::depositRecorded()
     s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
     QVERIFY(until([&] { return page->sheetShown() == nullptr; }));
     QVERIFY(toastIs(*app, QStringLiteral("נרשם בפיקדון")));
-    const JObj body = parsed(f->server.requestsTo("POST", "/api/cases/case-1/trust").first().body);
+    const RecordedRequest sent = f->server.requestsTo("POST", "/api/cases/case-1/trust").first();
+    const JObj body = parsed(sent.body);
     QCOMPARE(body.text("kind"), QStringLiteral("deposit"));
     QCOMPARE(body.text("amount"), QStringLiteral("1500"));
     QCOMPARE(body.text("party"), QStringLiteral("משה כהן"));
     QCOMPARE(body.text("purpose"), QStringLiteral("deal"));
-    QCOMPARE(body.text("key").size(), 36);
+    QCOMPARE(sent.header("Idempotency-Key").size(), 36);
     QCOMPARE(page->model().lcase()->trustBy.value(QStringLiteral("deal")), *Decimal::strict(u"1500"));
 }
 
@@ -201,7 +202,7 @@ void TestCaseTrust::withdrawalRefusedThenChangedTakesANewKey()
     const auto sent = f->server.requestsTo("POST", "/api/cases/case-1/trust");
     QCOMPARE(sent.size(), 2);
     // Another amount is another withdrawal: it is not answered with the first one's outcome.
-    QVERIFY(parsed(sent[0].body).text("key") != parsed(sent[1].body).text("key"));
+    QVERIFY(sent[0].header("Idempotency-Key") != sent[1].header("Idempotency-Key"));
     QCOMPARE(parsed(sent[1].body).text("kind"), QStringLiteral("refund"));
 }
 
@@ -240,7 +241,7 @@ void TestCaseTrust::offsetAfterAttachingTheAgreement()
     QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::doc; }));
     QVERIFY(toastIs(*app, QStringLiteral("הטיוטה מוכנה להפקה · פירוט הקיזוז נשלח ללקוח")));
     const JObj body = parsed(f->server.requestsTo("POST", "/api/cases/case-1/trust").last().body);
-    QCOMPARE(body.keys(), (QStringList{"kind", "notify", "key"}));
+    QCOMPARE(body.keys(), (QStringList{"kind", "notify"}));
 }
 
 void TestCaseTrust::offsetRefusedForTheBalance()

@@ -502,7 +502,7 @@ void TestCaseWork::costSheetWithVoucher()
     typeInto(child<MField>(sheet, QStringLiteral("desc")), QStringLiteral("אגרת ערעור"));
     typeInto(child<MField>(sheet, QStringLiteral("amount")), QStringLiteral("1,234.50"));
     // The upload fails: the cost stays on the server, the sheet open; the retry
-    // sends the same key and the file again.
+    // sends the voucher again alone, as the same upload.
     f->server.queue("POST", "/api/cases/case-1/files", {ScriptedReply::error(500, QStringLiteral("x"), QStringLiteral("ההעלאה נכשלה"))});
     sheet->primary()->click();
     QVERIFY(until([&] { return sheet->model().error() == QStringLiteral("ההעלאה נכשלה"); }));
@@ -510,11 +510,11 @@ void TestCaseWork::costSheetWithVoucher()
     sheet->primary()->click();
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("נוסף לתיק")); }));
     const auto costs = f->server.requestsTo("POST", "/api/cases/case-1/expenses");
-    QCOMPARE(costs.size(), 2);
-    QCOMPARE(costs[0].json().value("key"), costs[1].json().value("key"));
-    QCOMPARE(costs[1].json().value("amount").toString(), QStringLiteral("1234.50"));
+    QCOMPARE(costs.size(), 1);
+    QCOMPARE(costs[0].json().value("amount").toString(), QStringLiteral("1234.50"));
     const auto ups = f->server.requestsTo("POST", "/api/cases/case-1/files");
     QCOMPARE(ups.size(), 2);
+    QCOMPARE(ups[1].header("Idempotency-Key"), ups[0].header("Idempotency-Key"));
     QVERIFY(ups[1].target.contains("&expense=x-hand-"));
     QCOMPARE(ups[1].body.size(), 20 * 1024 * 1024);
     QVERIFY(until([&] { return p->sheetShown() == nullptr; }));
@@ -526,7 +526,7 @@ void TestCaseWork::costSheetWithVoucher()
     typeInto(child<MField>(again, QStringLiteral("amount")), QStringLiteral("0"));
     again->primary()->click();
     QCOMPARE(again->model().error(), QStringLiteral("יש לכתוב סכום"));
-    QCOMPARE(f->count("POST", "/api/cases/case-1/expenses"), 2);
+    QCOMPARE(f->count("POST", "/api/cases/case-1/expenses"), 1);
 }
 
 void TestCaseWork::issueEachMode_data()

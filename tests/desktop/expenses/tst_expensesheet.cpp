@@ -182,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(body.value("supplierName").toString(), QStringLiteral("אופיס דיפו"));
         QCOMPARE(body.value("supplierTaxId").toString(), QStringLiteral("514000111"));
         QCOMPARE(body.value("allocationNumber").toString(), QStringLiteral("12345"));
-        QCOMPARE(body.value("saveKey").toString(), s->saveKey());
+        QVERIFY(none(body.value("saveKey"))); // keyed where it is sent, by its content
+        QVERIFY(!h.f.server.requestsTo("POST", "/api/expenses").first().header("Idempotency-Key").isEmpty());
         QCOMPARE(body.value("docKind").toString(), QStringLiteral("credit"));
         QVERIFY(none(body.value("original")) && none(body.value("mailItem")));
         QCOMPARE(toastText(*h.app), QStringLiteral("נשמר. חסר מספר הקצאה, ולכן המע״מ לא ינוכה"));
@@ -190,7 +191,10 @@ private Q_SLOTS:
         QCOMPARE(h.log, QStringList{QStringLiteral("saved")});
     }
 
-    // A failed create keeps the form and the key: the next press sends the same key.
+    // A failed create keeps the form; the next press is the same write (its key):
+    // what the server may have made is made once, and what it refused it takes
+    // afresh. Only a create answered as made (here without its expense) is
+    // written anew.
     void saveFailures_data()
     {
         QTest::addColumn<int>("kind"); // 0 refused, 1 cut, 2 no expense in the answer, 3 declined prompt
@@ -235,7 +239,8 @@ private Q_SLOTS:
         QVERIFY(!s->error()); // a new save clears the line
         QTRY_VERIFY(h.log.contains(QStringLiteral("saved")));
         const QList<RecordedRequest> sent = h.f.server.requestsTo("POST", "/api/expenses");
-        QCOMPARE(sent.first().json().value("saveKey"), sent.last().json().value("saveKey"));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.first().header("Idempotency-Key") == sent.last().header("Idempotency-Key"), kind != 2);
     }
 
     // Bad invoice rows stop the save before any request.

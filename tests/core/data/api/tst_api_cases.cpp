@@ -168,31 +168,44 @@ QList<Endpoint> caseWorkTable()
 QList<Endpoint> trustTable()
 {
     return {
-        {"movement", shown([](CasesApi &a) { return a.caseTrust("c1", parsed(R"({"kind":"in","amount":"500"})")); }),
+        {"movement",
+         shown([](CasesApi &a) { return a.caseTrust("c1", parsed(R"({"kind":"in","amount":"500"})")); }),
          Sent::json("POST", "/api/cases/c1/trust", R"({"kind":"in","amount":"500"})"),
          {{json(REPLY), REPLY_SHOWN}, {json("{}"), EMPTY_REPLY}}},
-        {"movement removed", shown([](CasesApi &a) { return a.caseTrustDelete("t1"); }),
-         Sent::none("DELETE", "/api/case-trust/t1"), {{json(REPLY), REPLY_SHOWN}}},
-        {"movement reversed", shown([](CasesApi &a) { return a.caseTrustReverse("t1", "  טעות  "); }),
-         Sent::json("POST", "/api/case-trust/t1/reverse", R"({"reason":"  טעות  "})"), {{json(REPLY), REPLY_SHOWN}}},
-        {"deposit confirmation", shown([](CasesApi &a) { return a.caseTrustAck("t 1"); }),
-         Sent::none("GET", "/api/case-trust/t%201/ack"), {{file("ACK"), "bytes:ACK"}, {missing(), "none"}}},
-        {"statement", shown([](CasesApi &a) { return a.caseTrustStatement("c1"); }),
-         Sent::none("GET", "/api/cases/c1/trust-statement"), {{file("ST"), "bytes:ST"}, {missing(), "none"}}},
-        {"trust account", shown([](CasesApi &a) { return a.caseTrustAccount("\t12 ", " 345\t", " 6789\n"); }),
+        {"movement removed",
+         shown([](CasesApi &a) { return a.caseTrustDelete("t1"); }),
+         Sent::none("DELETE", "/api/case-trust/t1"),
+         {{json(REPLY), REPLY_SHOWN}}},
+        {"movement reversed",
+         shown([](CasesApi &a) { return a.caseTrustReverse("t1", "  טעות  "); }),
+         Sent::json("POST", "/api/case-trust/t1/reverse", R"({"reason":"  טעות  "})"),
+         {{json(REPLY), REPLY_SHOWN}}},
+        {"deposit confirmation",
+         shown([](CasesApi &a) { return a.caseTrustAck("t 1"); }),
+         Sent::none("GET", "/api/case-trust/t%201/ack"),
+         {{file("ACK"), "bytes:ACK"}, {missing(), "none"}}},
+        {"statement",
+         shown([](CasesApi &a) { return a.caseTrustStatement("c1"); }),
+         Sent::none("GET", "/api/cases/c1/trust-statement"),
+         {{file("ST"), "bytes:ST"}, {missing(), "none"}}},
+        {"trust account",
+         shown([](CasesApi &a) { return a.caseTrustAccount("\t12 ", " 345\t", " 6789\n"); }),
          Sent::json("PUT", "/api/cases/trust-account", R"({"bank":"12","branch":"345","account":"6789\n"})"),
          {{json(R"({"account":{"bank":"12","bankName":"לאומי","branch":"345","account":"6789"}})"),
            "12|לאומי|345|6789"},
           {json(R"({"account":"x"})"), "none"},
           {json("{}"), "none"}}},
-        {"month check", shown([](CasesApi &a) { return a.caseTrustCheck(" 2024-05 ", " 10500.00\t"); }),
+        {"month check",
+         shown([](CasesApi &a) { return a.caseTrustCheck(" 2024-05 ", " 10500.00\t"); }),
          Sent::json("POST", "/api/cases/trust-check", R"({"month":" 2024-05 ","bankBalance":"10500.00"})"),
          {{json(R"({"rows":[{"caseId":"c1","amount":"500"},{"caseId":"c2"}],"total":"10500",)"
                 R"("account":{"bank":"12"},"check":{"month":"2024-05"}})"),
            "rows=2 total=10500 account=12||| check=true"},
           {json("{}"), "rows=0 total=0 account=none check=false"}}},
-        {"settled", shown([](CasesApi &a) { return a.caseSettle("c1"); }),
-         Sent::json("POST", "/api/cases/c1/settle", "{}"), {{json(REPLY), REPLY_SHOWN}}},
+        {"settled",
+         shown([](CasesApi &a) { return a.caseSettle("c1", "f1"); }),
+         Sent::json("POST", "/api/cases/c1/settle", R"({"agreement":"f1"})"),
+         {{json(REPLY), REPLY_SHOWN}}},
     };
 }
 
@@ -227,7 +240,7 @@ void TestApiCases::writesForgetByTheirOwnSegment()
     QVERIFY(f.remembered("/api/cases"));
     QVERIFY(f.remembered("/api/documents"));
 
-    QCOMPARE(outcome(shown([](CasesApi &a) { return a.caseSettle("c1"); }), *f.api), EMPTY_REPLY);
+    QCOMPARE(outcome(shown([](CasesApi &a) { return a.caseSettle("c1", "f1"); }), *f.api), EMPTY_REPLY);
     QVERIFY(!f.remembered("/api/cases"));
     QVERIFY(!f.remembered("/api/documents"));
 }

@@ -39,6 +39,16 @@ namespace {
 
 const QString LAW = QString::fromLatin1(DemoService::LAW_BUSINESS);
 
+// A voucher of a few bytes in the folder; its path, or nothing when it cannot be written.
+QString voucherIn(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write("%PDF-1.4 voucher") < 0)
+        return {};
+    return path;
+}
+
 struct Law
 {
     Fixture f;
@@ -102,6 +112,7 @@ private Q_SLOTS:
     void sheetKeysFollowTheValues_data();
     void sheetKeysFollowTheValues();
     void contentSentBeforeKeepsItsKey();
+    void voucherOfALostUploadKeptOnce();
 };
 
 void TstCaseModels::listLoadsAndFilters()
@@ -470,12 +481,8 @@ void TstCaseModels::voucherTurnedFifoSendsNothing()
     m->load();
     QVERIFY(until([&] { return m->lcase().has_value(); }));
     QTemporaryDir dir;
-    const QString voucher = dir.filePath(QStringLiteral("שובר.pdf"));
-    {
-        QFile f(voucher);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4 voucher");
-    }
+    const QString voucher = voucherIn(dir, QStringLiteral("שובר.pdf"));
+    QVERIFY(!voucher.isEmpty());
     ModelPtr<CostSheetModel> cost(new CostSheetModel(*l.app, *m->lcase()));
     cost->pick(voucher);
     QVERIFY(until([&] { return cost->filePath() == voucher; }));
@@ -558,7 +565,7 @@ void TstCaseModels::sheetKeysFollowTheValues()
             trust->setForm(f);
             trust->save({});
         } else {
-            cost->save(costBody(QStringLiteral("courier"), v.description, v.amount, v.date, false, QString(), QString()));
+            cost->save(costBody(QStringLiteral("courier"), v.description, v.amount, v.date, false, QString()));
         }
     };
 
@@ -575,12 +582,11 @@ void TstCaseModels::sheetKeysFollowTheValues()
     QVERIFY(until([&] { return !m->busy(); }));
     QCOMPARE(m->error(), std::optional<QString>()); // the line of the failed attempt is gone
     const auto sent = l.f.server.requestsTo("POST", path);
-    const QString first = sent[0].json().value("key").toString();
-    const QString second = sent[1].json().value("key").toString();
+    const QByteArray first = sent[0].header("Idempotency-Key");
+    const QByteArray second = sent[1].header("Idempotency-Key");
     QCOMPARE(first.size(), 36);
     QCOMPARE(second.size(), 36);
     QCOMPARE(first == second, sameKey);
-    QCOMPARE(m->key(), second);
 }
 
 // A key belongs to its content for the life of the sheet, not only while it is
@@ -614,14 +620,54 @@ void TstCaseModels::contentSentBeforeKeepsItsKey()
     QCOMPARE(hours->error(), std::optional<QString>());
 
     const auto sent = l.f.server.requestsTo("POST", path);
-    const QString first = sent[0].json().value("key").toString();
+    const QByteArray first = sent[0].header("Idempotency-Key");
     QCOMPARE(first.size(), 36);
-    QVERIFY(sent[1].json().value("key").toString() != first);
-    QCOMPARE(sent[2].json().value("key").toString(), first);
+    QVERIFY(sent[1].header("Idempotency-Key") != first);
+    QCOMPARE(sent[2].header("Idempotency-Key"), first);
     page->load(); // what the server holds now
     QVERIFY(l.f.server.waitForIdle());
     settle();
     QCOMPARE(page->lcase()->time.size(), before + 1);
+}
+
+// A cost is added, and its voucher's upload loses its answer once the demo kept
+// the file: the sheet says it may be recorded and stays. Saved again with the
+// same values, the cost is not added again and the voucher goes once more as the
+// same upload: the case holds the one cost and the one voucher.
+void TstCaseModels::voucherOfALostUploadKeptOnce()
+{
+    CutRelay relay;
+    Law l;
+    QVERIFY(l.open(LAW, &relay));
+    ModelPtr<CaseModel> page = l.readCase(QStringLiteral("case-1"));
+    QVERIFY(page);
+    QTemporaryDir dir;
+    const QString voucher = voucherIn(dir, QStringLiteral("שובר ערעור.pdf"));
+    QVERIFY(!voucher.isEmpty());
+    ModelPtr<CostSheetModel> cost(new CostSheetModel(*l.app, *page->lcase()));
+    cost->pick(voucher);
+    QVERIFY(until([&] { return cost->filePath() == voucher; }));
+    const QString desc = QStringLiteral("אגרת ערעור");
+    const JObj body = costBody(QStringLiteral("court"), desc, QStringLiteral("250"), israelToday(), true, QString());
+    relay.cutNextWrite(CutRelay::Cut::close, "/api/cases/case-1/files");
+    cost->save(body);
+    QVERIFY(until([&] { return !cost->busy() && cost->error().has_value(); }));
+    QCOMPARE(*cost->error(), QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
+    QCOMPARE(relay.cuts(), 1);
+    cost->save(body);
+    QVERIFY(until([&] { return !cost->busy() && !cost->error() && l.f.count("POST", "/api/cases/case-1/files") == 2; }));
+    QCOMPARE(l.f.count("POST", "/api/cases/case-1/expenses"), 1);
+
+    const LegalCase x = *Async::waitFor(apiOf<CasesApi>(*l.app).legalCase(QStringLiteral("case-1"))).lcase;
+    QList<CaseCost> added;
+    for (const CaseCost &c : x.costsList) {
+        if (c.description == desc)
+            added.append(c);
+    }
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(std::count_if(x.files.cbegin(), x.files.cend(),
+                           [&](const CaseFile &file) { return file.expenseId == added.first().id; }),
+             1);
 }
 
 PELVO_TEST_GUILESS_MAIN(TstCaseModels)

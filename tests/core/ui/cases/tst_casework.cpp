@@ -369,15 +369,13 @@ void TstCaseWork::issueRequest()
 void TstCaseWork::hoursAndCostBodies()
 {
     const LocalDate day(2025, 3, 7);
-    QCOMPARE(bodyText(hoursBody(QStringLiteral("1,5"), day, QStringLiteral("  \t"), QStringLiteral("k-1"), 1,
-                            QStringLiteral("u1"))),
-             QStringLiteral(R"({"hours":"1.5","date":"2025-03-07","description":"","key":"k-1"})"));
-    QCOMPARE(bodyText(hoursBody(QStringLiteral("1,234"), day, QStringLiteral(" כתב תביעה "), QStringLiteral("k-1"), 3,
-                            QStringLiteral("u2"))),
-             QStringLiteral(R"({"hours":"1234","date":"2025-03-07","description":"כתב תביעה","key":"k-1","workerId":"u2"})"));
+    QCOMPARE(bodyText(hoursBody(QStringLiteral("1,5"), day, QStringLiteral("  \t"), 1, QStringLiteral("u1"))),
+             QStringLiteral(R"({"hours":"1.5","date":"2025-03-07","description":""})"));
+    QCOMPARE(bodyText(hoursBody(QStringLiteral("1,234"), day, QStringLiteral(" כתב תביעה "), 3, QStringLiteral("u2"))),
+             QStringLiteral(R"({"hours":"1234","date":"2025-03-07","description":"כתב תביעה","workerId":"u2"})"));
     QCOMPARE(bodyText(costBody(QStringLiteral("court"), QStringLiteral(" אגרה "), QStringLiteral("12,5"), day, true,
-                           QStringLiteral(" 88 "), QStringLiteral("k-2"))),
-             QStringLiteral(R"({"kind":"court","description":"אגרה","amount":"12.5","spentOn":"2025-03-07","clientName":true,"voucher":"88","key":"k-2"})"));
+                           QStringLiteral(" 88 "))),
+             QStringLiteral(R"({"kind":"court","description":"אגרה","amount":"12.5","spentOn":"2025-03-07","clientName":true,"voucher":"88"})"));
     QCOMPARE(costSides(true)[1].second, QStringLiteral("ע״ש המשרד"));
     QCOMPARE(costSides(false)[1].second, QStringLiteral("ע״ש המשרד · + מע״מ"));
     QCOMPARE(costExplain(false, true).second, QStringLiteral("כשהקבלה המקורית על שם המשרד, ההוצאה מצטרפת לשכר הטרחה."));

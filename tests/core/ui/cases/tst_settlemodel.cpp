@@ -98,8 +98,8 @@ void TstSettleModel::refusalKeepsWordsAndKey()
     }
     QVERIFY(!answered);
     const auto sent = o.f.server.requestsTo("POST", "/api/cases/case-11/settle");
-    QCOMPARE(parsed(sent[0].body).text("key"), m->key());
-    QCOMPARE(parsed(sent[1].body).text("key"), m->key());
+    QCOMPARE(sent[0].header("Idempotency-Key").size(), 36);
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
 }
 
 // What the server records is its own figures for the case and the agreement: a
@@ -130,8 +130,8 @@ void TstSettleModel::anotherAgreementTakesANewKey()
     QCOMPARE(m->error(), std::optional<QString>());
     const auto sent = o.f.server.requestsTo("POST", "/api/cases/case-4/settle");
     QCOMPARE(sent.size(), 2);
-    QVERIFY(parsed(sent[0].body).text("key") != parsed(sent[1].body).text("key"));
-    QCOMPARE(parsed(sent[1].body).text("key"), m->key());
+    QVERIFY(sent[0].header("Idempotency-Key") != sent[1].header("Idempotency-Key"));
+    QCOMPARE(parsed(sent[1].body).text("agreement"), m->agreement()->id);
 }
 
 PELVO_TEST_GUILESS_MAIN(TstSettleModel)

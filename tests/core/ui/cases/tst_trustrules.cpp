@@ -36,7 +36,6 @@ TrustForm trustSheetOf(bool deposit, const char *kind0 = "", const char *kind = 
     f.kind0 = QString::fromLatin1(kind0);
     f.kind = QString::fromLatin1(kind);
     f.date = LocalDate(2026, 3, 9);
-    f.key = QStringLiteral("key-1");
     return f;
 }
 
@@ -216,14 +215,13 @@ void TstTrustRules::bodyByKind()
     f.party = QStringLiteral(" \tאגרת פתיחת תיק \t");
     f.ref = QStringLiteral("  77\n");
     const JObj fee = trustBody(c, f, true);
-    QCOMPARE(fee.keys(), (QStringList{"kind", "amount", "movedOn", "party", "note", "reference", "key", "purpose"}));
+    QCOMPARE(fee.keys(), (QStringList{"kind", "amount", "movedOn", "party", "note", "reference", "purpose"}));
     QCOMPARE(fee.text("amount"), QStringLiteral("12.5"));
     QCOMPARE(fee.text("movedOn"), QStringLiteral("2026-03-09"));
     QCOMPARE(fee.text("party"), QString());
     QCOMPARE(fee.text("note"), QStringLiteral("אגרת פתיחת תיק"));
     QCOMPARE(fee.text("reference"), QStringLiteral("77\n")); // line breaks stay
     QCOMPARE(fee.text("purpose"), QStringLiteral("fees"));
-    QCOMPARE(fee.text("key"), QStringLiteral("key-1"));
 
     f.kind = QStringLiteral("third");
     f.amount = QStringLiteral("1,250");
@@ -246,7 +244,7 @@ void TstTrustRules::bodyOfOffset()
     TrustForm f = trustSheetOf(false, "offset");
     f.agreement = signedAgreement();
     const JObj part = trustBody(low, f, true);
-    QCOMPARE(part.keys(), (QStringList{"kind", "amount", "notify", "key"}));
+    QCOMPARE(part.keys(), (QStringList{"kind", "amount", "notify"}));
     QCOMPARE(part.text("amount"), QStringLiteral("2000"));
     QCOMPARE(part.boolean("notify"), true);
     const LegalCase high = trustCase({{"fees", "5000"}}, "1000", "2000");

@@ -51,17 +51,16 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("wantFrom");
         QTest::addColumn<qint64>("wantTo");
         QTest::addColumn<QString>("wantMail");
-        QTest::addColumn<QString>("wantKey");
 
-        QTest::newRow("new, spaced allocation, whole file")
-            << true << "123 456-789" << false << 1 << "123456789" << "" << true << qint64(0) << qint64(0) << "m1"
-            << "K";
-        QTest::newRow("new, letters only, cut pages")
-            << true << "abc" << false << 2 << "" << "" << true << qint64(2) << qint64(3) << "m1" << "K";
+        QTest::newRow("new, spaced allocation, whole file") << true << "123 456-789" << false << 1 << "123456789"
+                                                            << "" << true << qint64(0) << qint64(0) << "m1";
+        QTest::newRow("new, letters only, cut pages") << true << "abc" << false << 2 << ""
+                                                      << "" << true << qint64(2) << qint64(3) << "m1";
         QTest::newRow("new, Arabic-Indic numerals kept, no file")
-            << true << "١٢-٣" << true << 0 << "١٢٣" << "credit" << false << qint64(0) << qint64(0) << "m1" << "K";
-        QTest::newRow("update carries no file, item, tx or key")
-            << false << "77" << true << 2 << "77" << "credit" << false << qint64(0) << qint64(0) << "" << "";
+            << true << "١٢-٣" << true << 0 << "١٢٣"
+            << "credit" << false << qint64(0) << qint64(0) << "m1";
+        QTest::newRow("update carries no file, item or tx") << false << "77" << true << 2 << "77"
+                                                            << "credit" << false << qint64(0) << qint64(0) << "";
     }
     void saveBody()
     {
@@ -86,7 +85,6 @@ private Q_SLOTS:
             from.src = srcOf(QStringLiteral("u1"), ReceiptCut{2, 3, 5});
         from.mailItem = QStringLiteral("m1");
         from.bankTx = QStringLiteral("t1");
-        from.saveKey = QStringLiteral("K");
 
         const ExpenseInput in = expSaveInput(f, from);
         QCOMPARE(in.supplierName, QStringLiteral("אופיס דיפו"));
@@ -102,7 +100,7 @@ private Q_SLOTS:
             QVERIFY(!in.original->pending);
         }
         QTEST(in.mailItem, "wantMail");
-        QTEST(in.saveKey, "wantKey");
+        QVERIFY(in.saveKey.isEmpty()); // keyed by its content where it is sent
         QCOMPARE(in.bankTxId, isNew ? QStringLiteral("t1") : QString());
         QVERIFY(!in.reportMonth);
     }

@@ -1,14 +1,19 @@
 // The expense sheet's model without widgets, over the test server: a save that
 // ends after the model went (its toast, the list's record in place, one
-// announcement), and delete and removal failures in the sheet's own line.
+// announcement), delete and removal failures in the sheet's own line, and a save
+// whose answer was lost, saved again with the same total or another one, in the
+// demo behind a line that loses answers: one expense, of the total saved last.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpenseSheetModel.h"
 #include "Core/ui/expenses/ExpensesStore.h"
+#include "tests/server/CutRelay.h"
 
 #include <QSignalSpy>
 
@@ -74,6 +79,95 @@ private Q_SLOTS:
         QCOMPARE(told, QStringList{QStringLiteral("e9")});
         QCOMPARE(toastText(*h.app), QStringLiteral("ההוצאה נשמרה"));
         QCOMPARE(changes.count(ApiRoot::EXPENSES), 1);
+    }
+
+    // The first save's answer is lost once the demo recorded it (cut, or a gateway's
+    // 502 or 504); the sheet says so and stays. Saved again, with the total as it was
+    // or edited, it is told saved, and the demo holds one expense of that supplier,
+    // of the total told: never a second one, never the first total told saved.
+    void savedAgainAfterALostAnswer_data()
+    {
+        QTest::addColumn<CutRelay::Cut>("cut");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("cut, the same total") << CutRelay::Cut::close << "100";
+        QTest::newRow("cut, another total") << CutRelay::Cut::close << "150";
+        QTest::newRow("502, another total") << CutRelay::Cut::badGateway << "150";
+        QTest::newRow("504, the same total") << CutRelay::Cut::gatewayTimeout << "100";
+    }
+    void savedAgainAfterALostAnswer()
+    {
+        QFETCH(CutRelay::Cut, cut);
+        QFETCH(QString, then);
+        Fixture f;
+        CutRelay relay;
+        AppModel *app = readyDemoThrough(f, relay);
+        QVERIFY(app);
+        const QString supplier = QStringLiteral("דפוס הגליל");
+        auto m = std::make_unique<ExpenseSheetModel>(*app, ExpenseSheetModel::Start{});
+        QSignalSpy done(m.get(), &ExpenseSheetModel::done);
+        QVERIFY(until([&] { return m->appeared(); }));
+        m->write([&](ExpenseFormState &s) {
+            s.supplier = supplier;
+            s.total = QStringLiteral("100");
+        });
+        relay.cutNextWrite(cut, "/api/expenses");
+        m->save();
+        QVERIFY(until([&] { return !m->busy(); }));
+        QCOMPARE(m->error(), std::optional<QString>(QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…")));
+        QCOMPARE(done.size(), 0);
+        m->write([&](ExpenseFormState &s) { s.total = then; });
+        m->save();
+        QVERIFY(until([&] { return done.size() == 1; }));
+        QVERIFY(!m->error());
+        QCOMPARE(toastText(*app), QStringLiteral("ההוצאה נשמרה"));
+        const auto [all, totals] = Async::waitFor(apiOf<ExpensesApi>(*app).expenses(std::nullopt, std::nullopt, std::nullopt));
+        QList<Expense> ours;
+        for (const Expense &e : all) {
+            if (e.supplierName == supplier)
+                ours.append(e);
+        }
+        QCOMPARE(ours.size(), 1);
+        QCOMPARE(ours.first().total.normalized().toString(), then);
+    }
+
+    // After a lost create, an edit is saved onto the expense that create made: the
+    // create goes once more (its key's answer names the expense), then the update.
+    // Refused, the update is offered again, onto that same expense: the create is
+    // never sent a third time.
+    void editAfterALostCreateGoesOntoIt()
+    {
+        Host h;
+        QVERIFY(h.start());
+        CutRelay relay;
+        QVERIFY(relay.start(h.f.server.port()));
+        h.f.prefs->setText(QStringLiteral("server"), relay.baseUrl());
+        h.f.server.on("POST", "/api/expenses", json(R"({"expense":{"id":"e5","supplierName":"בזק"}})"));
+        h.f.server.queue("PUT", "/api/expenses/e5",
+                         {ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("סכום לא תקין"))});
+        h.f.server.on("PUT", "/api/expenses/e5", json(R"({"expense":{"id":"e5","supplierName":"בזק"}})"));
+        ExpenseSheetModel m(*h.app, {});
+        QSignalSpy done(&m, &ExpenseSheetModel::done);
+        QVERIFY(until([&] { return m.appeared(); }));
+        m.write([](ExpenseFormState &s) {
+            s.supplier = QStringLiteral("בזק");
+            s.total = QStringLiteral("100");
+        });
+        relay.cutNextWrite();
+        m.save();
+        QVERIFY(until([&] { return !m.busy() && m.error().has_value(); }));
+        m.write([](ExpenseFormState &s) { s.total = QStringLiteral("150"); });
+        m.save();
+        QVERIFY(until([&] { return !m.busy() && m.error() == QStringLiteral("סכום לא תקין"); }));
+        m.save();
+        QVERIFY(until([&] { return done.size() == 1; }));
+        const QList<RecordedRequest> creates = h.f.server.requestsTo("POST", "/api/expenses");
+        QCOMPARE(creates.size(), 2);
+        QCOMPARE(creates[1].body, creates[0].body); // the lost create, as it was
+        QVERIFY(creates[1].byKey);
+        const QList<RecordedRequest> updates = h.f.server.requestsTo("PUT", "/api/expenses/e5");
+        QCOMPARE(updates.size(), 2);
+        QCOMPARE(updates.last().json().value("total").toString(), QStringLiteral("150"));
+        QVERIFY(!updates.last().json().contains("original")); // an update's body
     }
 
     void deleteAndRemoveFailures_data()

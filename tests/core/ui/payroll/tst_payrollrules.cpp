@@ -111,7 +111,7 @@ void TestPayrollRules::saveBody()
     QVERIFY(body.contains(u"\"gross\":\"12345.50\""));
     QVERIFY(body.endsWith(u"\"uploads\":[{\"id\":\"f1\",\"kind\":\"summary\"},{\"id\":\"f2\",\"kind\":\"payslips\"}],"
                           u"\"remind102\":true,\"employerTaxId\":\"514000000\",\"deductionsFile\":\"945000000\","
-                          u"\"saveKey\":\"pr-0123456789ABCDEF\",\"replace\":false,\"otherBusiness\":true}"));
+                          u"\"replace\":false,\"otherBusiness\":true}")); // a whole state: no key
     // An edit of a saved month always replaces it; no uploads is an empty list.
     e.monthLocked = true;
     e.uploads.clear();

@@ -11,7 +11,6 @@
 #include "Core/ui/received/ReceivedModel.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 
 using namespace ModelTest;
 
@@ -382,10 +381,10 @@ void TestReceivedModel::originalRange()
     QFETCH(MailItem, item);
     QFETCH(QString, original);
     QFETCH(qint64, pages);
-    const ExpenseInput in = ReceivedModel::inputOf(item, QStringLiteral("K"));
+    const ExpenseInput in = ReceivedModel::inputOf(item);
     QCOMPARE(in.pages, pages);
     QCOMPARE(in.mailItem, QStringLiteral("x"));
-    QCOMPARE(in.saveKey, QStringLiteral("K"));
+    QVERIFY(in.saveKey.isEmpty()); // keyed by its content where it is sent
     const QString got = in.original ? QString::number(in.original->pageFrom) + u'-' + QString::number(in.original->pageTo)
                                     : QStringLiteral("null");
     QCOMPARE(got, original);
@@ -412,24 +411,26 @@ void TestReceivedModel::saveKeysAndCounts()
     QVERIFY(f->server.waitForIdle());
     const QList<RecordedRequest> first = f->server.requestsTo("POST", "/api/expenses");
     QCOMPARE(first.size(), 2);
-    const QString keyB = first[1].json().value("saveKey").toString();
-    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F-]{36}$")).match(keyB).hasMatch());
+    const QByteArray keyB = first[1].header("Idempotency-Key");
+    QCOMPARE(keyB.size(), 36);
+    QVERIFY(first[0].header("Idempotency-Key") != keyB);
     QCOMPARE(first[0].json().value("mailItem").toString(), QStringLiteral("a"));
 
     f->server.queue("POST", "/api/expenses", {ScriptedReply::error(422, "bad", "עדיין לא")});
     m->save({ready[1]}, 0);
     QVERIFY(until([&] { return !m->saving() && m->listErr() == u"עדיין לא"; }));
     QVERIFY(f->server.waitForIdle());
-    QCOMPARE(f->server.requestsTo("POST", "/api/expenses").last().json().value("saveKey").toString(), keyB);
+    QCOMPARE(f->server.requestsTo("POST", "/api/expenses").last().header("Idempotency-Key"), keyB);
     QCOMPARE(changes.total(), 1); // nothing saved: nothing announced
 
-    // Papers without a reading: keys made, nothing sent, the list reloads.
+    // Papers without a reading: nothing sent, the list reloads.
     MailItem bare;
     bare.id = QStringLiteral("bare");
     const qint64 reloads = m->reload();
     m->save({bare}, 0);
     QVERIFY(until([&] { return !m->saving(); }));
-    QVERIFY(m->keys().contains(QStringLiteral("bare")));
+    QVERIFY(f->server.waitForIdle());
+    QCOMPARE(f->server.requestsTo("POST", "/api/expenses").size(), 3);
     QCOMPARE(m->reload(), reloads + 1);
     QVERIFY(m->listErr().isEmpty());
 }

@@ -18,6 +18,7 @@
 #include "Core/data/api/ExpensesApi.h"
 #include "tests/TestMain.h"
 #include "tests/core/ui/LargeLists.h"
+#include "tests/server/CutRelay.h"
 
 #include <QSignalSpy>
 
@@ -216,6 +217,46 @@ private Q_SLOTS:
         // after the write's change, may come after it).
         QCOMPARE(QString::fromUtf8(f.server.requestsTo("POST", "/api/reports/file/*").last().target),
                  QStringLiteral("/api/reports/file/") + kind);
+    }
+
+    // The report's answer is lost once the server made it: one it mailed may have
+    // reached its addresses, and the toast says so (never "no connection"), with
+    // the reports announced to be read again; one only downloaded is a failure to
+    // try again, which nobody reads again for.
+    void lostAnswers_data()
+    {
+        QTest::addColumn<QString>("emails");
+        QTest::addColumn<CutRelay::Cut>("cut");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<int>("announced");
+        const QString unknown = QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…");
+        QTest::newRow("mailed, cut") << "roni@cpa-levi.co.il" << CutRelay::Cut::close << unknown << 1;
+        QTest::newRow("mailed, a gateway's 504") << "roni@cpa-levi.co.il" << CutRelay::Cut::gatewayTimeout << unknown << 1;
+        QTest::newRow("downloaded, cut") << "" << CutRelay::Cut::close
+                                         << "אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב." << 0;
+    }
+    void lostAnswers()
+    {
+        QFETCH(QString, emails);
+        QFETCH(CutRelay::Cut, cut);
+        QFETCH(QString, toast);
+        QFETCH(int, announced);
+        Fixture f;
+        CutRelay relay;
+        AppModel *app = readyDemoThrough(f, relay);
+        QVERIFY(app);
+        Sheet m(new ReportSheetModel(*app, QStringLiteral("expenses")));
+        QVERIFY(until([&] { return f.server.waitForIdle(); }));
+        m->setEmails(emails);
+        const ChangeLog changes(*app);
+        bool asked = false;
+        relay.cutNextWrite(cut, "/api/reports/file/");
+        m->produce([&](const QByteArray &, const QString &) { return savedNow(asked = true); });
+        QVERIFY(until([&] { return !m->busy(); }));
+        QCOMPARE(relay.cuts(), 1);
+        QVERIFY(!asked);
+        QCOMPARE(toastText(*app), toast);
+        QCOMPARE(changes.count(ApiRoot::REPORTS), announced);
     }
 
     // A refusal is the server's words, a closed sheet says nothing, and a body the
