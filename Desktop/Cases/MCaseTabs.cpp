@@ -286,7 +286,6 @@ QWidget *MCase::costsTab(const LegalCase &c, bool edit)
 QWidget *MCase::moveRow(const CaseMove &mv, bool edit)
 {
     const bool checked = m->lawyersChecked();
-    const bool patur = m->lcase() && m->lcase()->patur;
     const bool in = mv.incoming();
     const bool reverse = mv.kind == u"reverse";
     QString title;
@@ -304,10 +303,10 @@ QWidget *MCase::moveRow(const CaseMove &mv, bool edit)
             title += u" · " + mv.note;
         if (!mv.reference.isEmpty())
             sub.append(lwFill(QStringLiteral("אסמכתא {0}"), mv.reference));
-        if (mv.kind == u"offset")
-            sub.append(I18n::t(patur ? QStringLiteral("קבלה") : QStringLiteral("חשבונית מס קבלה")));
-        else if (mv.kind == u"costs")
-            sub.append(I18n::t(QStringLiteral("קבלה")));
+        if (m->lcase()) {
+            if (const QString doc = trustMoveDocName(mv, *m->lcase()); !doc.isEmpty())
+                sub.append(doc);
+        }
     }
     const Color &ink = mv.reversed || mv.pending ? W::c().muted : (in ? W::c().green : W::c().ink);
     const bool deletable = edit && !checked && mv.kind != u"offset" && mv.kind != u"costs";

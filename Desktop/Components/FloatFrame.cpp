@@ -33,6 +33,16 @@ void paintOutline(QPainter &p, const QRectF &box, bool focused, bool bad)
     p.drawPath(Kit::rounded(box.adjusted(inset, inset, -inset, -inset), st.radius));
 }
 
+void paintWash(QPainter &p, const QRectF &box)
+{
+    const Style &st = style();
+    Kit::HighQuality hq(p);
+    const qreal inset = st.focusLine / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(W::c().wash.now());
+    p.drawPath(Kit::rounded(box.adjusted(inset, inset, -inset, -inset), st.radius));
+}
+
 void paintLabel(QPainter &p, const QRectF &box, const QString &label, const Color &bg, bool rtl)
 {
     const Style &st = style();

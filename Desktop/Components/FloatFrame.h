@@ -40,6 +40,8 @@ QRectF box(qreal width);
 // Strokes the outline (2 wide in the focus colour while focused, in the error
 // colour while bad).
 void paintOutline(QPainter &p, const QRectF &box, bool focused, bool bad = false);
+// The washed fill of a field the user may not change, inside its outline.
+void paintWash(QPainter &p, const QRectF &box);
 // Draws the translated label on the top border, over bg, at the leading corner.
 void paintLabel(QPainter &p, const QRectF &box, const QString &label, const Color &bg, bool rtl);
 

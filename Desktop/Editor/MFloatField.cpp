@@ -34,6 +34,8 @@ MFloatField::MFloatField(QString label, Color bg, QWidget *parent)
         pal.setColor(QPalette::Base, Qt::transparent);
         pal.setColor(QPalette::Window, Qt::transparent);
         pal.setColor(QPalette::Text, W::c().ink.now());
+        // A field the user may not change reads greyed: muted text on a washed box.
+        pal.setColor(QPalette::Disabled, QPalette::Text, W::c().muted.now());
         line->setPalette(pal);
         update();
     };
@@ -153,6 +155,13 @@ bool MFloatField::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void MFloatField::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
 void MFloatField::hideEvent(QHideEvent *event)
 {
     MTabOrder::release(tabKey);
@@ -183,6 +192,8 @@ void MFloatField::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRectF b = FloatFrame::box(width());
+    if (!isEnabled())
+        FloatFrame::paintWash(p, b);
     FloatFrame::paintOutline(p, b, hasFocusNow);
     FloatFrame::paintLabel(p, b, caption, surface, layoutDirection() == Qt::RightToLeft);
 }

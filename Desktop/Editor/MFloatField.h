@@ -23,7 +23,9 @@ QT_END_NAMESPACE
 // and when the focus leaves. onTab, when given, takes the Tab key while the field
 // has focus (MTabOrder::take): a forward Tab runs it instead of moving, Shift-Tab
 // still moves back; the claim is given back when the focus leaves, when the field
-// is hidden or destroyed, and when it gains focus again without onTab.
+// is hidden or destroyed, and when it gains focus again without onTab. Disabled
+// (a field the user has no right to change), it reads greyed: muted text on a
+// washed box.
 //
 //     auto *qty = new MFloatField(QStringLiteral("כמות"), W::c().card, card);
 //     qty->setAmount(true);
@@ -66,6 +68,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -193,10 +193,23 @@ private:
     // records and their payments, kept in line with them as bookPayroll() keeps the
     // payroll's. The first time, the journal is put in order of date and numbered so.
     void bookSources();
+    // The clients account holds what the tax invoices still wait for, as the
+    // documents say: a receipt's money paid to a tax invoice (its "pays" links) and a
+    // credit note made from one come off it, and each tax invoice settles there the
+    // rest of what its document no longer waits for. Money and credits that name no
+    // tax invoice of the books wait on the account beside it, to be matched.
+    struct Matching
+    {
+        QSet<QString> invoices;        // the tax invoices the books hold, by id
+        QHash<QString, qint64> applied; // of each, what other entries take off it, in agorot
+    };
     // The entry of an issued tax document or receipt (by the signs of the
     // business's document types), of an expense record; none for a document or
-    // record the books do not hold.
-    std::optional<Entry> documentEntry(const QJsonObject &document, const QHash<QString, int> &signs) const;
+    // record the books do not hold. Without a matching, it only tells whether there is one.
+    std::optional<Entry> documentEntry(const QJsonObject &document, const QHash<QString, int> &signs,
+                                       const Matching *matching = nullptr) const;
+    // The matching of the documents the books hold (those dated on a day they can hold).
+    Matching matchingOf(const QHash<QString, int> &signs) const;
     std::optional<Entry> expenseEntry(const QJsonObject &expense) const;
     // The payment of an expense record to its supplier, from the bank, the till or
     // the card; none for a record the payroll's entries pay.

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 // The books' sales and costs are the business's own: each issued tax document and
 // receipt its documents list holds, each expense record its expenses list holds, one
@@ -91,7 +92,63 @@ bool DemoBooks::openOn(const QString &date) const
            && !closedYears.contains(date.left(4).toLongLong());
 }
 
-std::optional<DemoBooks::Entry> DemoBooks::documentEntry(const QJsonObject &d, const QHash<QString, int> &signs) const
+namespace {
+
+bool booksReceipt(const QJsonObject &d)
+{
+    const QString type = d.value("type").toString();
+    const QString status = d.value("status").toString();
+    return (status == u"issued" || (status == u"cancelled" && d.contains("cancelledBy")))
+           && (type == u"receipt" || type == u"tax_receipt");
+}
+
+// What a receipt's "pays" links gave the given tax invoices, in shekel agorot.
+qint64 paidToInvoices(const QJsonObject &receipt, const QSet<QString> &invoices,
+                      const std::function<void(const QString &, qint64)> &each = {})
+{
+    qint64 sum = 0;
+    for (const QJsonValue &v : receipt.value("links").toArray()) {
+        const QJsonObject l = v.toObject();
+        const QString id = l.value("id").toString();
+        if (l.value("kind").toString() != u"pays" || !invoices.contains(id))
+            continue;
+        const qint64 part = DemoDocs::inShekels(receipt, std::max<qint64>(0, demoAgorot(l.value("amount"))));
+        sum += part;
+        if (each)
+            each(id, part);
+    }
+    return sum;
+}
+
+// A tax document's net and VAT with its sign, in shekel agorot.
+qint64 booksGross(const QJsonObject &d, qint64 sign)
+{
+    return sign * (DemoDocs::inShekels(d, demoAgorot(d.value("subtotal"))) + DemoDocs::inShekels(d, demoAgorot(d.value("vatTotal"))));
+}
+
+} // namespace
+
+DemoBooks::Matching DemoBooks::matchingOf(const QHash<QString, int> &signs) const
+{
+    Matching m;
+    const auto held = [this](const QJsonObject &d) { return openOn(d.value("issueDate").toString().left(10)); };
+    for (const QJsonObject &d : docs.documents())
+        if (d.value("type").toString() == u"tax_invoice" && DemoService::incomeSign(signs, d) != 0 && held(d))
+            m.invoices.insert(d.value("id").toString());
+    for (const QJsonObject &d : docs.documents()) {
+        if (!held(d))
+            continue;
+        if (booksReceipt(d) && !d.contains("cancels"))
+            paidToInvoices(d, m.invoices, [&m](const QString &id, qint64 part) { m.applied[id] += part; });
+        const QString basedOn = d.value("basedOnId").toString();
+        if (d.value("type").toString() == u"credit_invoice" && m.invoices.contains(basedOn))
+            m.applied[basedOn] -= booksGross(d, DemoService::incomeSign(signs, d));
+    }
+    return m;
+}
+
+std::optional<DemoBooks::Entry> DemoBooks::documentEntry(const QJsonObject &d, const QHash<QString, int> &signs,
+                                                         const Matching *matching) const
 {
     const QString type = d.value("type").toString();
     // Income by the reports' one rule (a cancelled invoice stays, its credit note
@@ -100,10 +157,8 @@ std::optional<DemoBooks::Entry> DemoBooks::documentEntry(const QJsonObject &d, c
     // A receipt a minus receipt cancelled took its money all the same: the minus
     // receipt, booked on its own day, gives it back (voided or cancelled outright,
     // no money moved, and neither is booked).
-    const QString status = d.value("status").toString();
     const bool minus = d.contains("cancels");
-    const bool receipt = (status == u"issued" || (status == u"cancelled" && d.contains("cancelledBy")))
-                         && (type == u"receipt" || type == u"tax_receipt");
+    const bool receipt = booksReceipt(d);
     if (sign == 0 && !receipt)
         return std::nullopt;
     const QString client = d.value("clientName").toString();
@@ -111,9 +166,23 @@ std::optional<DemoBooks::Entry> DemoBooks::documentEntry(const QJsonObject &d, c
     if (sign != 0) {
         const qint64 net = sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
         const qint64 vat = sign * DemoDocs::inShekels(d, demoAgorot(d.value("vatTotal")));
-        booksSourceLine(lines, QStringLiteral("a-clients"), net + vat, client);
+        // A credit note made from a tax invoice of the books comes off that invoice;
+        // another waits to be matched.
+        const bool unmatched = matching && type == u"credit_invoice"
+                               && !matching->invoices.contains(d.value("basedOnId").toString());
+        booksSourceLine(lines, unmatched ? QStringLiteral("a-unmatched") : QStringLiteral("a-clients"), net + vat,
+                        unmatched ? QString() : client);
         booksSourceLine(lines, QStringLiteral("i-sales"), -net);
         booksSourceLine(lines, QStringLiteral("l-vatout"), -vat);
+        // What the invoice no longer waits for and no other entry took off it
+        // (paid before the books knew of its receipt, or cancelled) is settled
+        // against the money and credits waiting to be matched.
+        const QString id = d.value("id").toString();
+        if (matching && matching->invoices.contains(id)) {
+            const qint64 settled = net + vat - DemoDocs::inShekels(d, DemoDocs::openOf(d)) - matching->applied.value(id);
+            booksSourceLine(lines, QStringLiteral("a-clients"), -settled, client);
+            booksSourceLine(lines, QStringLiteral("a-unmatched"), settled);
+        }
     }
     if (receipt) {
         const qint64 paid = DemoDocs::inShekels(d, demoAgorot(d.value(type == u"receipt" && !minus ? "total" : "paidTotal")));
@@ -131,7 +200,13 @@ std::optional<DemoBooks::Entry> DemoBooks::documentEntry(const QJsonObject &d, c
         cash = std::clamp<qint64>(cash, std::min<qint64>(paid, 0), std::max<qint64>(paid, 0));
         booksSourceLine(lines, QStringLiteral("a-cash"), cash);
         booksSourceLine(lines, QStringLiteral("a-bank"), paid - cash);
-        booksSourceLine(lines, QStringLiteral("a-clients"), -paid, client);
+        // The money paid to tax invoices of the books comes off them; an invoice-receipt's
+        // pays itself; the rest (for a payment demand, or not under a tax invoice yet)
+        // waits to be matched.
+        const qint64 toInvoices = matching && !minus ? paidToInvoices(d, matching->invoices) : 0;
+        const qint64 own = type == u"tax_receipt" || !matching ? paid - toInvoices : 0;
+        booksSourceLine(lines, QStringLiteral("a-clients"), -(toInvoices + own), client);
+        booksSourceLine(lines, QStringLiteral("a-unmatched"), -(paid - toInvoices - own));
     }
     if (lines.isEmpty())
         return std::nullopt;
@@ -266,9 +341,10 @@ void DemoBooks::bookSources()
     QHash<QString, Entry> wanted;
     const QHash<QString, int> signs = DemoService::typeSigns(QString::fromLatin1(DemoService::FIRST_BUSINESS));
     // Records of days the books cannot hold are not worked out at all.
+    const Matching matching = matchingOf(signs);
     for (const QJsonObject &d : docs.documents())
         if (openOn(d.value("issueDate").toString().left(10)))
-            if (std::optional<Entry> e = documentEntry(d, signs))
+            if (std::optional<Entry> e = documentEntry(d, signs, &matching))
                 wanted.insert(e->source, std::move(*e));
     // What went on the card in a month, charged from the bank the month after.
     QMap<QString, qint64> onCard;

@@ -4,6 +4,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/records/LawWords.h"
 #include "Core/ui/cases/CaseTexts.h"
+#include "Core/ui/docs/DocStatus.h"
 
 namespace {
 
@@ -251,4 +252,18 @@ QString trustPendingNote()
 QString trustMoveNote(const CaseMove &m, const QString &balanceTemplate)
 {
     return m.pending ? trustPendingNote() : lwFill(balanceTemplate, lwAmount(m.balance));
+}
+
+QString trustMoveDocName(const CaseMove &m, const LegalCase &x)
+{
+    if (m.kind != u"offset" && m.kind != u"costs")
+        return QString();
+    for (const CaseDoc &d : x.docs) {
+        if (!m.docId.isEmpty() && d.id == m.docId) {
+            const QString name = docTypeName(d.type);
+            return I18n::t(name.isEmpty() ? d.typeName : name);
+        }
+    }
+    const bool receipt = m.kind == u"costs" || x.patur;
+    return I18n::t(receipt ? QStringLiteral("קבלה") : QStringLiteral("חשבונית מס קבלה"));
 }

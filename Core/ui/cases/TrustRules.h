@@ -91,3 +91,8 @@ QString trustReversesLine(const CaseMove &m);
 QString trustMoveNote(const CaseMove &m, const QString &balanceTemplate);
 // A set-off waiting for its document leaves the trust when it is issued.
 QString trustPendingNote();
+// The document a fee offset or a cost refund is set off against, by its own type
+// among the case's documents (a settlement's fee is a tax invoice, an offset from
+// the trust a tax invoice-receipt, a cost refund a receipt); for one the case does
+// not list, the document such a movement makes in the business ("" for other kinds).
+QString trustMoveDocName(const CaseMove &m, const LegalCase &x);

@@ -15,7 +15,10 @@ void DemoFirstTest::booksHoldTheBusinesssRecords_data()
     QTest::newRow("an invoice-receipt paid in cash and by transfer")
         << "invoiceReceipt" << false << "a-cash 500, a-bank 680, i-sales 1000, l-vatout 180" << "1000";
     QTest::newRow("a draft") << "draft" << false << "" << "0";
-    QTest::newRow("an invoice credited in full") << "credited" << false << "" << "0";
+    // A credit note made from an invoice leaves the invoice waiting in the documents
+    // until it cancels it: the clients account keeps it and the credit waits beside it.
+    QTest::newRow("an invoice credited in full") << "credited" << false << "a-clients 1180, a-unmatched -1180" << "0";
+    QTest::newRow("an invoice credited in full and cancelled") << "creditedCancelled" << false << "" << "0";
     // An expense record that says nothing of its payment was paid by transfer on its
     // day (by card for what a card pays): its supplier is paid at once.
     QTest::newRow("an expense") << "expense" << false << "x-office 1000, a-vatin 180, a-bank -1180" << "-1000";
@@ -99,9 +102,15 @@ void DemoFirstTest::booksHoldTheBusinesssRecords()
                                                      QJsonObject{{"methodKey", "transfer"}, {"amount", "680"}, {"paidDate", date}}}}});
     } else if (write == u"draft") {
         document(QStringLiteral("tax_invoice"), false);
-    } else if (write == u"credited") {
+    } else if (write == u"credited" || write == u"creditedCancelled") {
         const QByteArray invoice = document(QStringLiteral("tax_invoice"), true);
-        document(QStringLiteral("credit_invoice"), true, QJsonObject{{"basedOnId", QString::fromUtf8(invoice)}});
+        const QByteArray credit =
+            document(QStringLiteral("credit_invoice"), true, QJsonObject{{"basedOnId", QString::fromUtf8(invoice)}});
+        if (write == u"creditedCancelled")
+            QCOMPARE(s.call("POST", "/api/documents/" + invoice + "/cancel",
+                            QJsonObject{{"creditDocumentId", QString::fromUtf8(credit)}})
+                         .status,
+                     200);
     } else if (write == u"expense" || write == u"closedYear") {
         expense(QStringLiteral("אופיס דיפו"), "1180", "180");
     } else if (write == u"dueLater") {

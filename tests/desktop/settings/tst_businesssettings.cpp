@@ -13,6 +13,7 @@
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Desktop/Settings/BusinessForm/MBusinessForm.h"
 #include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/MConfirm.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MField.h"
@@ -167,6 +168,20 @@ private Q_SLOTS:
             QVERIFY(until([&] { return w.page->model().loaded(); }));
             QVERIFY(!w.named<QWidget>("detailsBox")->isEnabled());
             QVERIFY(!w.named<QWidget>("activityBox")->isEnabled());
+            // Each field reads as one that cannot be changed: greyed text on a washed
+            // box, not the look of a field waiting for input.
+            for (const char *name : {"trade", "nameEn", "street", "city", "zip", "phone", "email", "activity"}) {
+                auto *field = w.named<MFloatField>(name);
+                QVERIFY2(field, name);
+                QVERIFY2(!field->isEnabled(), name);
+                QCOMPARE(field->edit()->palette().color(QPalette::Disabled, QPalette::Text), W::c().muted.now());
+                QImage drawn(field->size(), QImage::Format_ARGB32);
+                drawn.fill(Qt::transparent);
+                field->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+                const QRectF box = FloatFrame::box(field->width());
+                const QPoint inside(int(box.left()) + FloatFrame::style().padH / 2, int(box.center().y()));
+                QVERIFY2(drawn.pixelColor(inside).alpha() > 0, name); // the wash, where an open field is clear
+            }
             QVERIFY(!w.named<MBtn>("bizSave"));
             QVERIFY(w.named<MBtn>("bizNew"));
             QVERIFY(w.named<QWidget>("migrationCard"));

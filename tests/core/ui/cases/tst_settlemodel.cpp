@@ -2,11 +2,12 @@
 // agreement uploaded and the case read again, a settlement whose sheet went
 // before the answer still toasting and answering, a refusal keeping the
 // server's words and the key for the next attempt, and another agreement taking
-// a new key.
+// a new key, and the settlement's movements naming the documents they wait for.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/SettleModel.h"
+#include "Core/ui/cases/TrustRules.h"
 #include "tests/TestMain.h"
 
 using namespace ModelTest;
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void goneMidWriteStillAnswers();
     void refusalKeepsWordsAndKey();
     void anotherAgreementTakesANewKey();
+    void movesNameTheirDocuments();
 };
 
 void TstSettleModel::goneMidWriteStillAnswers()
@@ -132,6 +134,38 @@ void TstSettleModel::anotherAgreementTakesANewKey()
     QCOMPARE(sent.size(), 2);
     QVERIFY(sent[0].header("Idempotency-Key") != sent[1].header("Idempotency-Key"));
     QCOMPARE(parsed(sent[1].body).text("agreement"), m->agreement()->id);
+}
+
+// The fee set off against the compensation waits for the fee's tax invoice, the
+// costs for their receipt: each movement names the type of its own draft.
+void TstSettleModel::movesNameTheirDocuments()
+{
+    SettleOffice o;
+    QVERIFY(o.open());
+    const auto x = o.read(QStringLiteral("case-4"));
+    QVERIFY(x);
+    ModelPtr<SettleModel> m(new SettleModel(*o.app, *x));
+    m->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם ברק.pdf"), [](const CaseReply &) {});
+    QVERIFY(until([&] { return !m->busy(); }));
+    std::optional<CaseReply> done;
+    m->settle([&](const CaseReply &r) { done = r; });
+    QVERIFY(until([&] { return done.has_value() && !m->busy(); }));
+    QVERIFY(done->lcase);
+    const LegalCase &settled = *done->lcase;
+    QHash<QString, QString> named; // kind → the document named
+    QHash<QString, QString> typeOf; // kind → its document's type on the case
+    for (const CaseMove &mv : settled.moves) {
+        if (!mv.pending)
+            continue;
+        named.insert(mv.kind, trustMoveDocName(mv, settled));
+        for (const CaseDoc &d : settled.docs)
+            if (d.id == mv.docId)
+                typeOf.insert(mv.kind, d.type);
+    }
+    QCOMPARE(typeOf.value(QStringLiteral("offset")), QStringLiteral("tax_invoice"));
+    QCOMPARE(named.value(QStringLiteral("offset")), QStringLiteral("חשבונית מס"));
+    QCOMPARE(typeOf.value(QStringLiteral("costs")), QStringLiteral("receipt"));
+    QCOMPARE(named.value(QStringLiteral("costs")), QStringLiteral("קבלה"));
 }
 
 PELVO_TEST_GUILESS_MAIN(TstSettleModel)

@@ -2,11 +2,12 @@
 // as a person does it: invoice 100 of the first business (₪2,360, open) credited
 // from its page with "ביטול העסקה" and issued in the editor. The invoice then reads
 // cancelled, and no longer open, on the documents list, home, the client's page,
-// the clients list and the widget's figures: with every answer, with the answer of
+// the clients list, the widget's figures and the books' clients account: with every answer, with the answer of
 // the issue or of the cancel lost, and with the cancel refused, which the credit
 // note's page then offers again until it is done.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "core/ui/BooksOwed.h"
 
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/HomeApi.h"
@@ -44,6 +45,7 @@ struct Seen
     Decimal clientOpen;   // the client's page
     Decimal clientsOpen;  // the client's row of the clients list
     Decimal widgetOpen;   // the desktop widget's open charges
+    Decimal booksOwed;    // the books' clients account
 };
 
 std::optional<Seen> seenOn(AppModel &app)
@@ -76,6 +78,10 @@ std::optional<Seen> seenOn(AppModel &app)
     }
     const JObj widget = Async::waitFor(apiOf<HomeApi>(app).widgetSummary());
     s.widgetOpen = widget.dec("open").value_or(Decimal());
+    const std::optional<Decimal> owed = booksClientsClosing(app);
+    if (!owed)
+        return std::nullopt;
+    s.booksOwed = *owed;
     return s;
 }
 
@@ -91,6 +97,7 @@ QString differences(const Seen &was, const Seen &now, const Decimal &less)
     check("client", was.clientOpen, now.clientOpen);
     check("clients", was.clientsOpen, now.clientsOpen);
     check("widget", was.widgetOpen, now.widgetOpen);
+    check("books", was.booksOwed, now.booksOwed);
     return wrong.join(QStringLiteral("; "));
 }
 
