@@ -224,7 +224,7 @@ void HomeModel::setClientList(std::optional<QList<Client>> value)
     Async::releaseInPool(std::move(old));
     std::optional<qint64> count;
     if (clientList_)
-        count = std::count_if(clientList_->begin(), clientList_->end(),
+        count = std::count_if(clientList_->cbegin(), clientList_->cend(),
                               [](const Client &c) { return c.status != u"archived"; });
     assign(clients_, count, &HomeModel::clientsChanged);
 }

@@ -288,6 +288,8 @@ void TestHomeModels::homeClientsReachTheGuide()
     QCOMPARE(seen, QStringList{QStringLiteral("c1,c2,c3,c4,c5")}); // nothing peeked: one list, the one read
     QCOMPARE(m.guideClients().size(), 5);
     QCOMPARE(m.guideClients(), *home.clientList());
+    // One list, held once: counting the active clients copies none of it.
+    QCOMPARE(m.guideClients().constData(), home.clientList()->constData());
 }
 
 // Lists of thousands that an earlier load left in the recent answers are parsed
