@@ -327,6 +327,9 @@ void TestHomeModels::homeRecallsLargeLists()
     QCOMPARE(again->docs(), first->docs());
     QCOMPARE(again->clientList(), first->clientList());
     QCOMPARE(again->clients(), std::optional<qint64>(5000));
+    // The clients card's index came with the list, worked out where it was decoded.
+    QVERIFY(again->clientsIndex() && again->clientsIndex()->serves(*again->clientList()));
+    QCOMPARE(again->board()->clientDocs.byClient.size(), 0); // none of these documents has a client
     QCOMPARE(again->recentExp(), first->recentExp());
     QCOMPARE(again->expenses(), first->expenses());
     QCOMPARE(f.model->guideClients(), *first->clientList());
