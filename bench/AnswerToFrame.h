@@ -19,6 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(HAVE_GLIB_POLL)
+#include <glib.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -34,8 +38,8 @@
 // and the record's decoding: one job in the thread pool for a large answer, at
 // once for a small one, as Http does), then the list's record is shown on its
 // real page and painted. Each iteration's wall time is its time; beside it the
-// longest stretch the main thread was busy on the way (before each wait for
-// the pool, and from the record to the painted frame), which is what a user
+// longest stretch the main thread was busy on the way (MainThreadStretches: what
+// its event loop does while the pool works counts too), which is what a user
 // feels as a stalled window.
 //
 // The verdict is the median of every iteration under its key, and the first
@@ -71,35 +75,95 @@ inline std::map<std::string, AnswerFrameTimes> &answerFrameTimes()
     return times;
 }
 
-// The main thread's stretch of work in progress in an iteration, for the waits
-// a page's own steps make (answerFrameAwait).
-struct AnswerFrameStretch
+// The main thread's longest stretch of work while it is timed: from each time
+// its event loop comes back from waiting (or the timing begins) to the next time
+// it waits, what the loop dispatched in between included, which is what a user
+// feels as a stalled window. Under GLib's loop (Qt's usual one) the waits are its
+// polls; its aboutToBlock and awake signals come before and after each whole turn,
+// the dispatch inside, so they would leave out the very work of the turn. Under
+// another loop those signals mark the waits. One at a time, main thread only.
+class MainThreadStretches
 {
-    std::chrono::steady_clock::time_point since;
-    double longest = 0;
-};
-
-inline AnswerFrameStretch *&answerFrameStretch()
-{
-    static AnswerFrameStretch *stretch = nullptr;
-    return stretch;
-}
-
-// For a page whose program takes its record through a step of its own in the
-// thread pool before it shows it (the clients' name order, say): waits for the
-// step as the event loop does, the wait not counted as the main thread's work.
-template<class T>
-T answerFrameAwait(Task<T> task)
-{
+public:
     using Clock = std::chrono::steady_clock;
-    AnswerFrameStretch *stretch = answerFrameStretch();
-    if (stretch)
-        stretch->longest = std::max(stretch->longest, std::chrono::duration<double>(Clock::now() - stretch->since).count());
-    T value = Async::waitFor(std::move(task));
-    if (stretch)
-        stretch->since = Clock::now();
-    return value;
-}
+
+    MainThreadStretches()
+    {
+        QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+#if defined(HAVE_GLIB_POLL)
+        if (loop->inherits("QEventDispatcherGlib")) {
+            current() = this;
+            context = g_main_context_default();
+            wrapped = g_main_context_get_poll_func(context);
+            g_main_context_set_poll_func(context, &MainThreadStretches::poll);
+            return;
+        }
+#endif
+        sleeps = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [this] { waits(); });
+        wakes = QObject::connect(loop, &QAbstractEventDispatcher::awake, [this] { woke(); });
+    }
+    ~MainThreadStretches()
+    {
+#if defined(HAVE_GLIB_POLL)
+        if (context) {
+            g_main_context_set_poll_func(context, wrapped);
+            current() = nullptr;
+        }
+#endif
+        QObject::disconnect(sleeps);
+        QObject::disconnect(wakes);
+    }
+    MainThreadStretches(const MainThreadStretches &) = delete;
+    MainThreadStretches &operator=(const MainThreadStretches &) = delete;
+
+    void begin(Clock::time_point start)
+    {
+        since = start;
+        longest = 0;
+        timing = true;
+    }
+    // The longest stretch, the one going on up to `now` among them.
+    double end(Clock::time_point now)
+    {
+        timing = false;
+        return std::max(longest, seconds(now - since));
+    }
+
+private:
+    static double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+    void waits()
+    {
+        if (timing)
+            longest = std::max(longest, seconds(Clock::now() - since));
+    }
+    void woke()
+    {
+        if (timing)
+            since = Clock::now();
+    }
+#if defined(HAVE_GLIB_POLL)
+    static MainThreadStretches *&current()
+    {
+        static MainThreadStretches *one = nullptr;
+        return one;
+    }
+    static gint poll(GPollFD *fds, guint count, gint timeout)
+    {
+        MainThreadStretches *self = current();
+        self->waits();
+        const gint ready = self->wrapped(fds, count, timeout);
+        self->woke();
+        return ready;
+    }
+    GMainContext *context = nullptr;
+    GPollFunc wrapped = nullptr;
+#endif
+    QMetaObject::Connection sleeps;
+    QMetaObject::Connection wakes;
+    Clock::time_point since;
+    double longest = 0;
+    bool timing = false;
+};
 
 // The coding of the body the server sends for the JSON text (codedAnswer).
 inline const QByteArray &answerCoding()
@@ -133,32 +197,27 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
     AnswerFrameTimes &times = answerFrameTimes()[key];
     double guiSum = 0;
     double poolSum = 0;
+    MainThreadStretches stretches;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
+        stretches.begin(start);
         AnswerDecode::Ahead ahead{decoder, std::nullopt};
         auto inflating = AnswerDecode::inflated(coded, coding, MAX_BYTES, 200, &ahead);
-        double gui = seconds(Clock::now() - start);
         ContentCoding::Decoded body = Async::waitFor(std::move(inflating));
-        Clock::time_point resumed = Clock::now();
         AnswerDecode::Record record;
         if (ahead.outcome) {
             record = std::move(ahead.outcome->record);
         } else if (body.bytes.size() >= AnswerDecode::POOL_BYTES) {
             auto decoding = AnswerDecode::inPool(std::move(body.bytes), 200, decoder);
-            gui = std::max(gui, seconds(Clock::now() - resumed));
             AnswerDecode::Outcome outcome = Async::waitFor(std::move(decoding));
-            resumed = Clock::now();
             record = std::move(outcome.record);
         } else {
             record = AnswerDecode::run(body.bytes, 200, decoder).record;
         }
-        AnswerFrameStretch stretch{resumed, gui};
-        answerFrameStretch() = &stretch;
         const qsizetype rows = show(AnswerDecode::take<Record>(record));
-        answerFrameStretch() = nullptr;
         const Clock::time_point painted = Clock::now();
         const double total = seconds(painted - start);
-        gui = std::max(stretch.longest, seconds(painted - stretch.since));
+        const double gui = stretches.end(painted);
         times.add(state, total, gui, rows);
         guiSum += gui;
         poolSum += total - gui;
@@ -195,46 +254,30 @@ inline void printAnswerVerdict(const char *what, const std::string &key, double 
 // painted frame: open() makes the page, which may hand work to the thread pool;
 // the event loop runs until ready() says the page holds its rows; paint() lays it
 // out and paints it, answering how many rows it shows; `after` runs untimed. The
-// main thread's stretches are told by the event loop itself: from each waking to
-// its next sleep. Judged and printed as answerToFrame's (printAnswerVerdict).
+// main thread's stretches are told as MainThreadStretches tells them. Judged and
+// printed as answerToFrame's (printAnswerVerdict).
 template<class Open, class Ready, class Paint, class After>
 void openToFrame(benchmark::State &state, const std::string &key, Open open, Ready ready, Paint paint, After after)
 {
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     AnswerFrameTimes &times = answerFrameTimes()[key];
-    QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
-    Clock::time_point since;
-    double longest = 0;
-    bool timing = false;
-    const QMetaObject::Connection sleeps = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [&] {
-        if (timing)
-            longest = std::max(longest, seconds(Clock::now() - since));
-    });
-    const QMetaObject::Connection wakes = QObject::connect(loop, &QAbstractEventDispatcher::awake, [&] {
-        if (timing)
-            since = Clock::now();
-    });
+    MainThreadStretches stretches;
     double guiSum = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        since = start;
-        longest = 0;
-        timing = true;
+        stretches.begin(start);
         open();
         while (!ready())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const qsizetype rows = paint();
         const Clock::time_point painted = Clock::now();
-        timing = false;
-        const double gui = std::max(longest, seconds(painted - since));
+        const double gui = stretches.end(painted);
         times.add(state, seconds(painted - start), gui, rows);
         guiSum += gui;
         after();
         poolAtRest();
     }
-    QObject::disconnect(sleeps);
-    QObject::disconnect(wakes);
     if (state.iterations() > 0)
         state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
     state.counters["rows"] = double(times.rows);
