@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QLayout>
 #include <QPaintDevice>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QWidget>
 #include <QThread>
 
@@ -27,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,9 +45,9 @@
 // its event loop does while the pool works counts too), which is what a user
 // feels as a stalled window.
 //
-// The verdict is the median of every iteration under its key, and the first
-// one is reported beside it: the first opening in a fresh process (fonts,
-// glyphs, memory first touched) is the one a user meets every morning.
+// The verdict is the median of every iteration under its key; the first opening
+// as a user meets it every morning, in a process that has opened nothing before
+// (fonts, glyphs, memory first touched), is judged apart (FreshOpening).
 struct AnswerFrameTimes
 {
     std::vector<double> total;
@@ -165,6 +168,67 @@ private:
     bool timing = false;
 };
 
+// A first opening as a user meets it every morning: in a process of its own that
+// has opened nothing before. The benchmark program runs itself again for it, RUNS
+// times, each child with ENV naming the key and a filter that leaves it that
+// benchmark alone; the child's first iteration under the key prints its times
+// and ends the child (answerToFrame and openToFrame tell it, report()). The
+// verdict is the median child's time over the frame, the goal two frames.
+namespace FreshOpening {
+
+constexpr int RUNS = 3;
+constexpr const char *ENV = "PELVO_BENCH_FRESH";
+constexpr double GOAL = 2.0;
+
+inline bool inChild()
+{
+    return qEnvironmentVariableIsSet(ENV);
+}
+
+// In the child started for `key`: its first iteration's times, and the end of it.
+inline void report(const std::string &key, double total, double gui)
+{
+    if (qEnvironmentVariable(ENV).toStdString() != key)
+        return;
+    std::printf("fresh-opening %s %.9f %.9f\n", key.c_str(), total, gui);
+    std::fflush(stdout);
+    std::_Exit(0); // the child's servers and pages end with it
+}
+
+struct Times
+{
+    std::vector<double> total;
+    std::vector<double> gui;
+};
+
+inline Times measure(const std::string &key, const std::string &filter)
+{
+    Times times;
+    const QByteArray mark = "fresh-opening " + QByteArray::fromStdString(key) + ' ';
+    for (int run = 0; run < RUNS; ++run) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(ENV), QString::fromStdString(key));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--benchmark_filter=") + QString::fromStdString(filter)});
+        if (!child.waitForFinished(-1))
+            continue;
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            if (!line.startsWith(mark))
+                continue;
+            const QList<QByteArray> figures = line.mid(mark.size()).split(' ');
+            if (figures.size() == 2) {
+                times.total.push_back(figures[0].toDouble());
+                times.gui.push_back(figures[1].toDouble());
+            }
+        }
+    }
+    return times;
+}
+
+} // namespace FreshOpening
+
 // The coding of the body the server sends for the JSON text (codedAnswer).
 inline const QByteArray &answerCoding()
 {
@@ -218,6 +282,7 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
         const Clock::time_point painted = Clock::now();
         const double total = seconds(painted - start);
         const double gui = stretches.end(painted);
+        FreshOpening::report(key, total, gui);
         times.add(state, total, gui, rows);
         guiSum += gui;
         poolSum += total - gui;
@@ -232,22 +297,41 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
     state.counters["rows"] = double(times.rows);
 }
 
-// "<what> from the answer to its painted page / 16 ms frame: median 0.80x of 40 (goal <= 1.0x: met), first 2.10x;
-// the longest stretch of the main thread's work on the way: median 0.50x (goal <= 1.0x: met), first 1.30x"
+// "<what> from the answer to its painted page / 16 ms frame: median 0.80x of 40 (goal <= 1.0x: met);
+// the longest stretch of the main thread's work on the way: median 0.50x (goal <= 1.0x: met)"
+// and, given the filter that leaves the benchmark of `key` alone, its first opening
+// in a fresh process (FreshOpening):
+// "<what> …, the first opening in a fresh process / 16 ms frame: median 1.80x of 3 (goal <= 2.0x: met);
+// the longest stretch of the main thread's work on the way: median 1.10x"
 inline void printAnswerVerdict(const char *what, const std::string &key, double goalSeconds = 0.016,
-                               const char *from = "from the answer")
+                               const char *from = "from the answer", const std::string &fresh = std::string())
 {
+    if (FreshOpening::inChild())
+        return;
     const auto found = answerFrameTimes().find(key);
     if (found == answerFrameTimes().end() || found->second.total.empty())
         return;
     const AnswerFrameTimes &t = found->second;
     const double total = MedianReporter::medianOf(t.total) / goalSeconds;
     const double gui = MedianReporter::medianOf(t.gui) / goalSeconds;
-    std::printf("%s %s to its painted page / 16 ms frame: median %.2fx of %zu (goal <= 1.0x: %s), first "
-                "%.2fx; the longest stretch of the main thread's work on the way: median %.2fx (goal <= 1.0x: %s), "
-                "first %.2fx\n",
-                what, from, total, t.total.size(), total <= 1.0 ? "met" : "MISSED", t.total.front() / goalSeconds, gui,
-                gui <= 1.0 ? "met" : "MISSED", t.gui.front() / goalSeconds);
+    std::printf("%s %s to its painted page / 16 ms frame: median %.2fx of %zu (goal <= 1.0x: %s); the longest "
+                "stretch of the main thread's work on the way: median %.2fx (goal <= 1.0x: %s)\n",
+                what, from, total, t.total.size(), total <= 1.0 ? "met" : "MISSED", gui, gui <= 1.0 ? "met" : "MISSED");
+    if (fresh.empty())
+        return;
+    std::fflush(stdout);
+    const FreshOpening::Times first = FreshOpening::measure(key, fresh);
+    if (first.total.empty()) {
+        std::printf("%s %s to its painted page, the first opening in a fresh process: not measured (goal <= %.1fx: "
+                    "MISSED)\n",
+                    what, from, FreshOpening::GOAL);
+        return;
+    }
+    const double firstTotal = MedianReporter::medianOf(first.total) / goalSeconds;
+    std::printf("%s %s to its painted page, the first opening in a fresh process / 16 ms frame: median %.2fx of %zu "
+                "(goal <= %.1fx: %s); the longest stretch of the main thread's work on the way: median %.2fx\n",
+                what, from, firstTotal, first.total.size(), FreshOpening::GOAL,
+                firstTotal <= FreshOpening::GOAL ? "met" : "MISSED", MedianReporter::medianOf(first.gui) / goalSeconds);
 }
 
 // A page opened from what the program already holds (the recent answers), to its
@@ -273,6 +357,7 @@ void openToFrame(benchmark::State &state, const std::string &key, Open open, Rea
         const qsizetype rows = paint();
         const Clock::time_point painted = Clock::now();
         const double gui = stretches.end(painted);
+        FreshOpening::report(key, seconds(painted - start), gui);
         times.add(state, seconds(painted - start), gui, rows);
         guiSum += gui;
         after();

@@ -223,7 +223,8 @@ int main(int argc, char **argv)
                      {"BM_SortColumn", "a click on the amount header of a list of 10,000 documents"},
                      {"BM_FirstPaint", "the first paint of a new list screen of 10,000 documents"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
-    printAnswerVerdict("a new list screen of 10,000 documents", "docs", 0.016, "from the recent answers");
+    printAnswerVerdict("a new list screen of 10,000 documents", "docs", 0.016, "from the recent answers",
+                       "^BM_OpenToFrame/");
     printAnswerVerdict("a document's page opened from that list", "doc", 0.016, "from the recent answers");
     benchmark::Shutdown();
     setupSlot().reset();
