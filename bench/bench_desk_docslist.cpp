@@ -164,48 +164,17 @@ void BM_FirstPaint(benchmark::State &state)
 }
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
 
-// A new list screen opened from the recent answers, the 10,000 documents' answer
-// kept there as its text, to its painted frame (bench/AnswerToFrame.h): the
-// model's recall (the parse and the decoding), the rows worked out, the bar, the
-// table and the panel drawn.
-void BM_OpenToFrame(benchmark::State &state)
-{
-    setup().list(); // the documents' answer is remembered from here on
-    QImage image(1300, 800, QImage::Format_ARGB32_Premultiplied);
-    std::unique_ptr<MDocsList> list;
-    openToFrame(
-        state, "docs",
-        [&] {
-            list = std::make_unique<MDocsList>(*setup().app, setup().router, MScreen(MScreen::Kind::docs));
-            list->resize(1300, 800);
-        },
-        [&] { return list->model().shown().has_value(); },
-        [&] {
-            QPainter p(&image);
-            list->render(&p);
-            p.end();
-            return list->list().size();
-        },
-        [&] {
-            closePage(list);
-        });
-}
-BENCHMARK(BM_OpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The session's first opening of the list, as each iteration's: a new list
-// screen whose documents are not remembered yet, from its request to the
-// loopback test server for the 10,000 documents to its painted frame
-// (bench/AnswerToFrame.h): the wire, the inflating, the parse and the decoding
-// in the pool, the model, the rows worked out, the bar, the table and the panel.
-void BM_FreshToFrame(benchmark::State &state)
+// A new list screen to its painted frame (bench/AnswerToFrame.h): the rows
+// worked out, the bar, the table and the panel drawn; `closed` runs after each,
+// untimed.
+template<class Closed>
+void listToFrame(benchmark::State &state, const std::string &key, Closed closed)
 {
     Setup &s = setup();
-    Http &http = apiCoreOf(*s.app).http();
-    http.forgetDocuments();
     QImage image(1300, 800, QImage::Format_ARGB32_Premultiplied);
     std::unique_ptr<MDocsList> list;
     openToFrame(
-        state, "docsFresh",
+        state, key,
         [&] {
             list = std::make_unique<MDocsList>(*s.app, s.router, MScreen(MScreen::Kind::docs));
             list->resize(1300, 800);
@@ -219,8 +188,28 @@ void BM_FreshToFrame(benchmark::State &state)
         },
         [&] {
             closePage(list);
-            http.forgetDocuments(); // the next opening is a first one too
+            closed();
         });
+}
+
+// A new list screen opened from the recent answers, the 10,000 documents' answer
+// kept there as its text: the model's recall (the parse and the decoding).
+void BM_OpenToFrame(benchmark::State &state)
+{
+    setup().list(); // the documents' answer is remembered from here on
+    listToFrame(state, "docs", [] {});
+}
+BENCHMARK(BM_OpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The session's first opening of the list, as each iteration's: a new list
+// screen whose documents are not remembered yet, from its request to the
+// loopback test server for the 10,000 documents: the wire, the inflating, the
+// parse and the decoding in the pool, the model.
+void BM_FreshToFrame(benchmark::State &state)
+{
+    Http &http = apiCoreOf(*setup().app).http();
+    http.forgetDocuments();
+    listToFrame(state, "docsFresh", [&http] { http.forgetDocuments(); }); // the next opening is a first one too
 }
 BENCHMARK(BM_FreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
