@@ -84,12 +84,30 @@ const QStringList HomeModel::READS = {
 template<class Api, class Load, class Apply>
 void HomeModel::recall(Load load, Apply apply)
 {
+    ++recalling;
     tasks.start([this, load, apply]() -> Task<void> {
-        auto recalling = apiOf<Api>(app).recall(load);
-        auto value = co_await std::move(recalling);
-        if (value && !Async::isCancelled())
+        auto reading = apiOf<Api>(app).recall(load);
+        auto value = co_await std::move(reading);
+        if (Async::isCancelled())
+            co_return; // the model is going
+        if (value)
             apply(std::move(*value));
+        recallEnded();
     });
+}
+
+void HomeModel::recallEnded()
+{
+    // The load asked for meanwhile, from the event loop: the screen draws what
+    // was recalled first. None once the model is retired: its scope starts nothing.
+    if (--recalling == 0 && loadAfterRecall)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                loadAfterRecall = false;
+                load();
+            },
+            Qt::QueuedConnection);
 }
 
 HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
@@ -205,14 +223,18 @@ void HomeModel::showRecalled(QList<Doc> list, std::optional<HomeBoardFor> board)
         setDocs(std::move(list));
         return;
     }
+    ++recalling;
     tasks.start([this, list]() -> Task<void> {
         auto figuring = boardFor(list);
         std::optional<HomeBoardFor> figured = co_await std::move(figuring);
-        if (Async::isCancelled() || fresh.docs)
-            co_return; // a load's own answer came first
-        if (figured)
-            board_ = std::move(figured);
-        setDocs(list);
+        if (Async::isCancelled())
+            co_return; // the model is going
+        if (!fresh.docs) { // else a load's own answer came first
+            if (figured)
+                board_ = std::move(figured);
+            setDocs(list);
+        }
+        recallEnded();
     });
 }
 
@@ -257,6 +279,10 @@ void HomeModel::setReminders(std::optional<Reminders> value)
 
 void HomeModel::load()
 {
+    if (recalling > 0) {
+        loadAfterRecall = true;
+        return;
+    }
     const qint64 mine = ++gen;
     tasks.start([this, mine]() { return loadTask(mine); });
 }

@@ -69,12 +69,15 @@ public:
     // From this many documents the board is worked out in the pool.
     static constexpr qsizetype BOARD_IN_POOL = 1000;
 
-    // Starts a load and returns at once.
+    // Starts a load and returns at once. Asked for while remembered lists are
+    // still decoded in the pool, the load goes out a turn of the event loop after
+    // the last of them is shown: decoded beside them, its own answers would halve
+    // their speed on a small machine, and hold up the screen's first paint.
     void load();
     // The roots of what the model reads (for AppChanges::onChange).
     static const QStringList READS;
     // Some of the model's work has not run to its end yet.
-    bool loading() const { return tasks.running() > 0; }
+    bool loading() const { return tasks.running() > 0 || loadAfterRecall; }
 
     // The wait before the clients are asked a second time.
     static constexpr int CLIENTS_RETRY_MS = 1500;
@@ -143,5 +146,8 @@ private:
         bool expenses = false;
     } fresh;
     qint64 gen = 0; // the latest load started
+    int recalling = 0;            // remembered lists not shown yet, decoded or worked out in the pool
+    bool loadAfterRecall = false; // a load() waits for them
+    void recallEnded();
     TaskScope tasks;
 };
