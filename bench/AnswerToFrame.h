@@ -14,15 +14,22 @@
 #include <QImage>
 #include <QLayout>
 #include <QPaintDevice>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QWidget>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#if defined(HAVE_GLIB_POLL)
+#include <glib.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,13 +41,13 @@
 // and the record's decoding: one job in the thread pool for a large answer, at
 // once for a small one, as Http does), then the list's record is shown on its
 // real page and painted. Each iteration's wall time is its time; beside it the
-// longest stretch the main thread was busy on the way (before each wait for
-// the pool, and from the record to the painted frame), which is what a user
+// longest stretch the main thread was busy on the way (MainThreadStretches: what
+// its event loop does while the pool works counts too), which is what a user
 // feels as a stalled window.
 //
-// The verdict is the median of every iteration under its key, and the first
-// one is reported beside it: the first opening in a fresh process (fonts,
-// glyphs, memory first touched) is the one a user meets every morning.
+// The verdict is the median of every iteration under its key; the first opening
+// as a user meets it every morning, in a process that has opened nothing before
+// (fonts, glyphs, memory first touched), is judged apart (FreshOpening).
 struct AnswerFrameTimes
 {
     std::vector<double> total;
@@ -71,35 +78,156 @@ inline std::map<std::string, AnswerFrameTimes> &answerFrameTimes()
     return times;
 }
 
-// The main thread's stretch of work in progress in an iteration, for the waits
-// a page's own steps make (answerFrameAwait).
-struct AnswerFrameStretch
+// The main thread's longest stretch of work while it is timed: from each time
+// its event loop comes back from waiting (or the timing begins) to the next time
+// it waits, what the loop dispatched in between included, which is what a user
+// feels as a stalled window. Under GLib's loop (Qt's usual one) the waits are its
+// polls; its aboutToBlock and awake signals come before and after each whole turn,
+// the dispatch inside, so they would leave out the very work of the turn. Under
+// another loop those signals mark the waits. One at a time, main thread only.
+class MainThreadStretches
 {
-    std::chrono::steady_clock::time_point since;
+public:
+    using Clock = std::chrono::steady_clock;
+
+    MainThreadStretches()
+    {
+        QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+#if defined(HAVE_GLIB_POLL)
+        if (loop->inherits("QEventDispatcherGlib")) {
+            current() = this;
+            context = g_main_context_default();
+            wrapped = g_main_context_get_poll_func(context);
+            g_main_context_set_poll_func(context, &MainThreadStretches::poll);
+            return;
+        }
+#endif
+        sleeps = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [this] { waits(); });
+        wakes = QObject::connect(loop, &QAbstractEventDispatcher::awake, [this] { woke(); });
+    }
+    ~MainThreadStretches()
+    {
+#if defined(HAVE_GLIB_POLL)
+        if (context) {
+            g_main_context_set_poll_func(context, wrapped);
+            current() = nullptr;
+        }
+#endif
+        QObject::disconnect(sleeps);
+        QObject::disconnect(wakes);
+    }
+    MainThreadStretches(const MainThreadStretches &) = delete;
+    MainThreadStretches &operator=(const MainThreadStretches &) = delete;
+
+    void begin(Clock::time_point start)
+    {
+        since = start;
+        longest = 0;
+        timing = true;
+    }
+    // The longest stretch, the one going on up to `now` among them.
+    double end(Clock::time_point now)
+    {
+        timing = false;
+        return std::max(longest, seconds(now - since));
+    }
+
+private:
+    static double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+    void waits()
+    {
+        if (timing)
+            longest = std::max(longest, seconds(Clock::now() - since));
+    }
+    void woke()
+    {
+        if (timing)
+            since = Clock::now();
+    }
+#if defined(HAVE_GLIB_POLL)
+    static MainThreadStretches *&current()
+    {
+        static MainThreadStretches *one = nullptr;
+        return one;
+    }
+    static gint poll(GPollFD *fds, guint count, gint timeout)
+    {
+        MainThreadStretches *self = current();
+        self->waits();
+        const gint ready = self->wrapped(fds, count, timeout);
+        self->woke();
+        return ready;
+    }
+    GMainContext *context = nullptr;
+    GPollFunc wrapped = nullptr;
+#endif
+    QMetaObject::Connection sleeps;
+    QMetaObject::Connection wakes;
+    Clock::time_point since;
     double longest = 0;
+    bool timing = false;
 };
 
-inline AnswerFrameStretch *&answerFrameStretch()
+// A first opening as a user meets it every morning: in a process of its own that
+// has opened nothing before. The benchmark program runs itself again for it, RUNS
+// times, each child with ENV naming the key and a filter that leaves it that
+// benchmark alone; the child's first iteration under the key prints its times
+// and ends the child (answerToFrame and openToFrame tell it, report()). The
+// verdict is the median child's time over the frame, the goal two frames.
+namespace FreshOpening {
+
+constexpr int RUNS = 3;
+constexpr const char *ENV = "PELVO_BENCH_FRESH";
+constexpr double GOAL = 2.0;
+
+inline bool inChild()
 {
-    static AnswerFrameStretch *stretch = nullptr;
-    return stretch;
+    return qEnvironmentVariableIsSet(ENV);
 }
 
-// For a page whose program takes its record through a step of its own in the
-// thread pool before it shows it (the clients' name order, say): waits for the
-// step as the event loop does, the wait not counted as the main thread's work.
-template<class T>
-T answerFrameAwait(Task<T> task)
+// In the child started for `key`: its first iteration's times, and the end of it.
+inline void report(const std::string &key, double total, double gui)
 {
-    using Clock = std::chrono::steady_clock;
-    AnswerFrameStretch *stretch = answerFrameStretch();
-    if (stretch)
-        stretch->longest = std::max(stretch->longest, std::chrono::duration<double>(Clock::now() - stretch->since).count());
-    T value = Async::waitFor(std::move(task));
-    if (stretch)
-        stretch->since = Clock::now();
-    return value;
+    if (qEnvironmentVariable(ENV).toStdString() != key)
+        return;
+    std::printf("fresh-opening %s %.9f %.9f\n", key.c_str(), total, gui);
+    std::fflush(stdout);
+    std::_Exit(0); // the child's servers and pages end with it
 }
+
+struct Times
+{
+    std::vector<double> total;
+    std::vector<double> gui;
+};
+
+inline Times measure(const std::string &key, const std::string &filter)
+{
+    Times times;
+    const QByteArray mark = "fresh-opening " + QByteArray::fromStdString(key) + ' ';
+    for (int run = 0; run < RUNS; ++run) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(ENV), QString::fromStdString(key));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--benchmark_filter=") + QString::fromStdString(filter)});
+        if (!child.waitForFinished(-1))
+            continue;
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            if (!line.startsWith(mark))
+                continue;
+            const QList<QByteArray> figures = line.mid(mark.size()).split(' ');
+            if (figures.size() == 2) {
+                times.total.push_back(figures[0].toDouble());
+                times.gui.push_back(figures[1].toDouble());
+            }
+        }
+    }
+    return times;
+}
+
+} // namespace FreshOpening
 
 // The coding of the body the server sends for the JSON text (codedAnswer).
 inline const QByteArray &answerCoding()
@@ -133,32 +261,28 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
     AnswerFrameTimes &times = answerFrameTimes()[key];
     double guiSum = 0;
     double poolSum = 0;
+    MainThreadStretches stretches;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
+        stretches.begin(start);
         AnswerDecode::Ahead ahead{decoder, std::nullopt};
         auto inflating = AnswerDecode::inflated(coded, coding, MAX_BYTES, 200, &ahead);
-        double gui = seconds(Clock::now() - start);
         ContentCoding::Decoded body = Async::waitFor(std::move(inflating));
-        Clock::time_point resumed = Clock::now();
         AnswerDecode::Record record;
         if (ahead.outcome) {
             record = std::move(ahead.outcome->record);
         } else if (body.bytes.size() >= AnswerDecode::POOL_BYTES) {
             auto decoding = AnswerDecode::inPool(std::move(body.bytes), 200, decoder);
-            gui = std::max(gui, seconds(Clock::now() - resumed));
             AnswerDecode::Outcome outcome = Async::waitFor(std::move(decoding));
-            resumed = Clock::now();
             record = std::move(outcome.record);
         } else {
             record = AnswerDecode::run(body.bytes, 200, decoder).record;
         }
-        AnswerFrameStretch stretch{resumed, gui};
-        answerFrameStretch() = &stretch;
         const qsizetype rows = show(AnswerDecode::take<Record>(record));
-        answerFrameStretch() = nullptr;
         const Clock::time_point painted = Clock::now();
         const double total = seconds(painted - start);
-        gui = std::max(stretch.longest, seconds(painted - stretch.since));
+        const double gui = stretches.end(painted);
+        FreshOpening::report(key, total, gui);
         times.add(state, total, gui, rows);
         guiSum += gui;
         poolSum += total - gui;
@@ -173,68 +297,72 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
     state.counters["rows"] = double(times.rows);
 }
 
-// "<what> from the answer to its painted page / 16 ms frame: median 0.80x of 40 (goal <= 1.0x: met), first 2.10x;
-// the longest stretch of the main thread's work on the way: median 0.50x (goal <= 1.0x: met), first 1.30x"
+// "<what> from the answer to its painted page / 16 ms frame: median 0.80x of 40 (goal <= 1.0x: met);
+// the longest stretch of the main thread's work on the way: median 0.50x (goal <= 1.0x: met)"
+// and, given the filter that leaves the benchmark of `key` alone, its first opening
+// in a fresh process (FreshOpening):
+// "<what> …, the first opening in a fresh process / 16 ms frame: median 1.80x of 3 (goal <= 2.0x: met);
+// the longest stretch of the main thread's work on the way: median 1.10x"
 inline void printAnswerVerdict(const char *what, const std::string &key, double goalSeconds = 0.016,
-                               const char *from = "from the answer")
+                               const char *from = "from the answer", const std::string &fresh = std::string())
 {
+    if (FreshOpening::inChild())
+        return;
     const auto found = answerFrameTimes().find(key);
     if (found == answerFrameTimes().end() || found->second.total.empty())
         return;
     const AnswerFrameTimes &t = found->second;
     const double total = MedianReporter::medianOf(t.total) / goalSeconds;
     const double gui = MedianReporter::medianOf(t.gui) / goalSeconds;
-    std::printf("%s %s to its painted page / 16 ms frame: median %.2fx of %zu (goal <= 1.0x: %s), first "
-                "%.2fx; the longest stretch of the main thread's work on the way: median %.2fx (goal <= 1.0x: %s), "
-                "first %.2fx\n",
-                what, from, total, t.total.size(), total <= 1.0 ? "met" : "MISSED", t.total.front() / goalSeconds, gui,
-                gui <= 1.0 ? "met" : "MISSED", t.gui.front() / goalSeconds);
+    std::printf("%s %s to its painted page / 16 ms frame: median %.2fx of %zu (goal <= 1.0x: %s); the longest "
+                "stretch of the main thread's work on the way: median %.2fx (goal <= 1.0x: %s)\n",
+                what, from, total, t.total.size(), total <= 1.0 ? "met" : "MISSED", gui, gui <= 1.0 ? "met" : "MISSED");
+    if (fresh.empty())
+        return;
+    std::fflush(stdout);
+    const FreshOpening::Times first = FreshOpening::measure(key, fresh);
+    if (first.total.empty()) {
+        std::printf("%s %s to its painted page, the first opening in a fresh process: not measured (goal <= %.1fx: "
+                    "MISSED)\n",
+                    what, from, FreshOpening::GOAL);
+        return;
+    }
+    const double firstTotal = MedianReporter::medianOf(first.total) / goalSeconds;
+    std::printf("%s %s to its painted page, the first opening in a fresh process / 16 ms frame: median %.2fx of %zu "
+                "(goal <= %.1fx: %s); the longest stretch of the main thread's work on the way: median %.2fx\n",
+                what, from, firstTotal, first.total.size(), FreshOpening::GOAL,
+                firstTotal <= FreshOpening::GOAL ? "met" : "MISSED", MedianReporter::medianOf(first.gui) / goalSeconds);
 }
 
 // A page opened from what the program already holds (the recent answers), to its
 // painted frame: open() makes the page, which may hand work to the thread pool;
 // the event loop runs until ready() says the page holds its rows; paint() lays it
 // out and paints it, answering how many rows it shows; `after` runs untimed. The
-// main thread's stretches are told by the event loop itself: from each waking to
-// its next sleep. Judged and printed as answerToFrame's (printAnswerVerdict).
+// main thread's stretches are told as MainThreadStretches tells them. Judged and
+// printed as answerToFrame's (printAnswerVerdict).
 template<class Open, class Ready, class Paint, class After>
 void openToFrame(benchmark::State &state, const std::string &key, Open open, Ready ready, Paint paint, After after)
 {
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     AnswerFrameTimes &times = answerFrameTimes()[key];
-    QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
-    Clock::time_point since;
-    double longest = 0;
-    bool timing = false;
-    const QMetaObject::Connection sleeps = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [&] {
-        if (timing)
-            longest = std::max(longest, seconds(Clock::now() - since));
-    });
-    const QMetaObject::Connection wakes = QObject::connect(loop, &QAbstractEventDispatcher::awake, [&] {
-        if (timing)
-            since = Clock::now();
-    });
+    MainThreadStretches stretches;
     double guiSum = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        since = start;
-        longest = 0;
-        timing = true;
+        stretches.begin(start);
         open();
         while (!ready())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const qsizetype rows = paint();
         const Clock::time_point painted = Clock::now();
-        timing = false;
-        const double gui = std::max(longest, seconds(painted - since));
+        const double gui = stretches.end(painted);
+        FreshOpening::report(key, seconds(painted - start), gui);
         times.add(state, seconds(painted - start), gui, rows);
         guiSum += gui;
         after();
         poolAtRest();
     }
-    QObject::disconnect(sleeps);
-    QObject::disconnect(wakes);
     if (state.iterations() > 0)
         state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
     state.counters["rows"] = double(times.rows);

@@ -2,10 +2,15 @@
 // served by the loopback server. One keystroke of the search box (filters, sums,
 // status line, table and panel), a column sort, and the first paint of a fresh
 // list screen (its documents from the recent answers). Each within a 16 ms frame;
-// and a new list screen opened from the recent answers to its painted frame
-// within one frame, the main thread never busy longer than a frame on the way.
+// and a new list screen opened from the recent answers, and one opened for the
+// first time in the session (from its request to the test server), to its
+// painted frame within one frame, the main thread never busy longer than a frame
+// on the way.
 // The verdicts are printed as those times over the frame.
 #include "Core/UserDefaults.h"
+#include "Core/data/ApiCore.h"
+#include "Core/data/Http.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Desktop/App/AppStyle.h"
@@ -159,19 +164,19 @@ void BM_FirstPaint(benchmark::State &state)
 }
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
 
-// A new list screen opened from the recent answers, the 10,000 documents' answer
-// kept there as its text, to its painted frame (bench/AnswerToFrame.h): the
-// model's recall (the parse and the decoding), the rows worked out, the bar, the
-// table and the panel drawn.
-void BM_OpenToFrame(benchmark::State &state)
+// A new list screen to its painted frame (bench/AnswerToFrame.h): the rows
+// worked out, the bar, the table and the panel drawn; `closed` runs after each,
+// untimed.
+template<class Closed>
+void listToFrame(benchmark::State &state, const std::string &key, Closed closed)
 {
-    setup().list(); // the documents' answer is remembered from here on
+    Setup &s = setup();
     QImage image(1300, 800, QImage::Format_ARGB32_Premultiplied);
     std::unique_ptr<MDocsList> list;
     openToFrame(
-        state, "docs",
+        state, key,
         [&] {
-            list = std::make_unique<MDocsList>(*setup().app, setup().router, MScreen(MScreen::Kind::docs));
+            list = std::make_unique<MDocsList>(*s.app, s.router, MScreen(MScreen::Kind::docs));
             list->resize(1300, 800);
         },
         [&] { return list->model().shown().has_value(); },
@@ -183,9 +188,30 @@ void BM_OpenToFrame(benchmark::State &state)
         },
         [&] {
             closePage(list);
+            closed();
         });
 }
+
+// A new list screen opened from the recent answers, the 10,000 documents' answer
+// kept there as its text: the model's recall (the parse and the decoding).
+void BM_OpenToFrame(benchmark::State &state)
+{
+    setup().list(); // the documents' answer is remembered from here on
+    listToFrame(state, "docs", [] {});
+}
 BENCHMARK(BM_OpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The session's first opening of the list, as each iteration's: a new list
+// screen whose documents are not remembered yet, from its request to the
+// loopback test server for the 10,000 documents: the wire, the inflating, the
+// parse and the decoding in the pool, the model.
+void BM_FreshToFrame(benchmark::State &state)
+{
+    Http &http = apiCoreOf(*setup().app).http();
+    http.forgetDocuments();
+    listToFrame(state, "docsFresh", [&http] { http.forgetDocuments(); }); // the next opening is a first one too
+}
+BENCHMARK(BM_FreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One document's page opened from that list, to its painted frame: the 10,000
 // documents' answer and the document's own kept in the recent answers, as when
@@ -223,7 +249,10 @@ int main(int argc, char **argv)
                      {"BM_SortColumn", "a click on the amount header of a list of 10,000 documents"},
                      {"BM_FirstPaint", "the first paint of a new list screen of 10,000 documents"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
-    printAnswerVerdict("a new list screen of 10,000 documents", "docs", 0.016, "from the recent answers");
+    printAnswerVerdict("a new list screen of 10,000 documents", "docs", 0.016, "from the recent answers",
+                       "^BM_OpenToFrame/");
+    printAnswerVerdict("a new list screen of 10,000 documents", "docsFresh", 0.016,
+                       "from its request to the test server", "^BM_FreshToFrame/");
     printAnswerVerdict("a document's page opened from that list", "doc", 0.016, "from the recent answers");
     benchmark::Shutdown();
     setupSlot().reset();

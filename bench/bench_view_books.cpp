@@ -141,7 +141,8 @@ int main(int argc, char **argv)
     TimeGoals goals({{"BM_LedgerFirstFrame", "a ledger of 10,000 postings painted to its first frame"},
                      {"BM_JournalFirstFrame", "a journal page of 2,000 entries painted to its first frame"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
-    printAnswerVerdict("the ledger page of 10,000 postings", "ledger", 0.016, "from its request to the test server");
+    printAnswerVerdict("the ledger page of 10,000 postings", "ledger", 0.016, "from its request to the test server",
+                       "^BM_LedgerFreshToFrame/");
     benchmark::Shutdown();
     return 0;
 }

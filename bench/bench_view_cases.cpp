@@ -258,8 +258,8 @@ public:
                 std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
             std::printf("\n");
         }
-        printAnswerVerdict("5,000 cases", "cases5000");
-        printAnswerVerdict("10,000 cases", "cases10000");
+        printAnswerVerdict("5,000 cases", "cases5000", 0.016, "from the answer", "^BM_CasesAnswerToFrame/5000/");
+        printAnswerVerdict("10,000 cases", "cases10000", 0.016, "from the answer", "^BM_CasesAnswerToFrame/10000/");
     }
 };
 

@@ -264,8 +264,8 @@ int main(int argc, char **argv)
                      {"BM_FirstPaint", "the first paint of a table of 5,000 clients with their letter groups"},
                      {"BM_ClosePage", "leaving the clients list of 5,000, on the main thread"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
-    printAnswerVerdict("clients list of 5,000", "clients5000");
-    printAnswerVerdict("clients list of 10,000", "clients10000");
+    printAnswerVerdict("clients list of 5,000", "clients5000", 0.016, "from the answer", "^BM_AnswerToFrame/5000/");
+    printAnswerVerdict("clients list of 10,000", "clients10000", 0.016, "from the answer", "^BM_AnswerToFrame/10000/");
     printAnswerVerdict("clients list of 10,000 read again, the same names", "clientsAgain10000");
     benchmark::Shutdown();
     return 0;

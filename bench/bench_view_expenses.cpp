@@ -163,39 +163,39 @@ QByteArray yearAnswer()
     return QJsonDocument(QJsonObject{{"expenses", list}, {"totals", totals}}).toJson(QJsonDocument::Compact);
 }
 
-// The year view from the server's answer to its first frame (bench/AnswerToFrame.h):
-// decoded as the endpoint decodes it, reduced to the fifth missing an allocation
-// number, a fresh table, drawn.
+// The expenses page from the server's answer for a year to its painted frame
+// (bench/AnswerToFrame.h): decoded as the endpoint decodes it, put in place on a
+// fresh page onto the year's view (its bar, its panel, its table of the fifth
+// missing an allocation number), painted. The page's own read of the year, which
+// it starts as it opens, is answered only after the frame (its answer waits).
 void BM_ExpensesAnswerToFrame(benchmark::State &state)
 {
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
     const QByteArray answer = yearAnswer();
-    QImage into(1200, 700, QImage::Format_ARGB32_Premultiplied);
-    const std::optional<ExpYearView> view = ExpYearView{2025, QStringLiteral("alloc")};
-    std::unique_ptr<MDeskTable> table;
-    // The page's model keeps the year it was given (ExpensesModel) and frees the
-    // one it replaces in the pool: the year is let go of after the frame, as there.
-    std::pair<QList<Expense>, ExpenseTotals> kept;
+    f.server.on("GET", "/api/expenses?from=2025-01-01&to=2025-12-31", ScriptedReply::json(200, answer).after(60000));
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    const ExpYearView view{2025, QStringLiteral("alloc")};
+    std::unique_ptr<MExpenses> page;
     answerToFrame(
         state, "expenses", answer,
         [](const JObj &o) {
             return std::pair<QList<Expense>, ExpenseTotals>(Records::listOf<Expense>(o, "expenses"),
                                                             ExpenseTotals::of(o.obj("totals")));
         },
-        [&](std::pair<QList<Expense>, ExpenseTotals> got) {
-            kept = std::move(got);
-            const QList<Expense> rows = expShown(kept.first, view);
-            table = std::make_unique<MDeskTable>(QStringLiteral("expenses"));
-            table->setCols(MExpenses::columns(view));
-            table->setRows(rows);
-            table->resize(into.size());
-            into.fill(Qt::transparent);
-            table->viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
-            return rows.size();
+        [&](std::pair<QList<Expense>, ExpenseTotals> year) {
+            page = std::make_unique<MExpenses>(app, router);
+            page->resize(frame.size());
+            page->setYearView(view);
+            page->model().show(std::move(year));
+            paintPage(*page, &frame);
+            return page->table() ? qsizetype(page->table()->rowCount()) : qsizetype(0);
         },
-        [&] {
-            table.reset();
-            kept = {};
-        });
+        [&] { closePage(page); });
 }
 BENCHMARK(BM_ExpensesAnswerToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -299,7 +299,8 @@ int main(int argc, char **argv)
                      {"BM_ExpensesFirstPaint", "the first frame of a year's expenses missing an allocation number"},
                      {"BM_ExpensesYearView", "the whole year view after decoding, the slower of its two years"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
-    printAnswerVerdict("a year of 10,000 expenses, in a bare table,", "expenses");
+    printAnswerVerdict("the expenses page of a year of 10,000", "expenses", 0.016, "from the answer",
+                       "^BM_ExpensesAnswerToFrame/");
     printAnswerVerdict("the expenses page of a year of 10,000", "expensesOpen", 0.016, "from the recent answers");
     printAnswerVerdict("the expenses page of a year of 10,000", "expensesFresh", 0.016,
                        "from its request to the test server");

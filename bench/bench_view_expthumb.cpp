@@ -1,6 +1,9 @@
 // A page thumbnail from a 12-megapixel JPEG photo, as the page-reading job makes
-// one for every page it is given. Goal: at most 15 ms a photo, so that thirty
-// photos added at once do not stall the window. The photo is made here: a
+// one for every page it is given. Goals, each a ratio to an anchor measured in
+// the same run: a camera photo's thumbnail (read from its Exif block) within one
+// 16 ms frame, and a photo without one within what libjpeg's own decode at an
+// eighth takes for it, with a tenth for the reader around it (no reader of the
+// file can go below that floor). The photo is made here: a
 // 4000 × 3000 picture with gradients and fine noise (so the encoder keeps real
 // detail), saved as a JPEG at camera quality, with the 160 × 120 thumbnail a
 // camera stores in its Exif block. A photo without one (a scan, a picture saved by
@@ -183,44 +186,41 @@ void BM_FullDecode(benchmark::State &state)
 }
 BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
 
-// Prints the table, then each page thumbnail against the 15 ms goal.
+// Prints the table, then each page thumbnail against its anchor.
 class GoalReporter : public MedianReporter
 {
 public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        verdict("page thumbnail, camera photo", "BM_PageThumbnail");
-        verdict("page thumbnail, photo without a camera thumbnail", "BM_PageThumbnailNoExif");
-        // Out of 15 ms's reach, the photo without its thumbnail is held to what
-        // libjpeg itself takes for it, with a tenth for the reader around it.
+        const auto camera = median("BM_PageThumbnail");
+        if (camera) {
+            const double r = *camera / FRAME_SECONDS;
+            std::printf("page thumbnail, camera photo / 16 ms frame: %.2fx (goal <= 1.0x: %s)\n", r,
+                        r <= 1.0 ? "met" : "MISSED");
+        }
         const auto noExif = median("BM_PageThumbnailNoExif");
         const auto floor = median("BM_LibjpegEighth");
         if (noExif && floor && *floor > 0) {
-            const double goal = std::max(15.0, *floor * 1e3 * 1.1);
-            const double ms = *noExif * 1e3;
-            std::printf("%-50s %7.2f ms  (goal libjpeg allows, its own 1/8 decode %.2f ms + 10%%: <= %.2f ms: %s)\n",
-                        "photo without a camera thumbnail, against libjpeg", ms, *floor * 1e3, goal,
-                        ms <= goal ? "met" : "MISSED");
+            const double r = *noExif / (*floor * 1.1);
+            std::printf("page thumbnail, photo without a camera thumbnail / libjpeg's own 1/8 decode of it + 10%% "
+                        "(%.2f ms): %.2fx, %.2f ms (goal <= 1.0x: %s)\n",
+                        *floor * 1e3 * 1.1, r, *noExif * 1e3, r <= 1.0 ? "met" : "MISSED");
+        } else if (noExif) {
+            std::printf("page thumbnail, photo without a camera thumbnail: %.2f ms, not judged (no libjpeg to measure "
+                        "its floor)\n",
+                        *noExif * 1e3);
         }
         // What decoding at an eighth saves, against the whole photo in the same run:
         // the rest is the reader going through every coefficient of the file, which
         // no scale skips, so a photo without its own thumbnail costs about that.
-        const auto scaled = median("BM_PageThumbnailNoExif");
         const auto whole = median("BM_FullDecode");
-        if (scaled && whole && *whole > 0)
-            std::printf("photo without a camera thumbnail against a whole decode: %.2fx\n", *scaled / *whole);
+        if (noExif && whole && *whole > 0)
+            std::printf("photo without a camera thumbnail against a whole decode: %.2fx\n", *noExif / *whole);
     }
 
 private:
-    void verdict(const char *label, const char *name)
-    {
-        const auto seconds = median(name);
-        if (!seconds)
-            return;
-        const double ms = *seconds * 1e3;
-        std::printf("%-50s %7.2f ms  (goal <= 15 ms: %s)\n", label, ms, ms <= 15 ? "met" : "MISSED");
-    }
+    static constexpr double FRAME_SECONDS = 0.016;
 };
 
 } // namespace

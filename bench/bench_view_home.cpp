@@ -151,7 +151,8 @@ int main(int argc, char **argv)
         return 1;
     TimeGoals goals({{"BM_HomeRedraw", "a full redraw of the home screen over the demo business"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
-    printAnswerVerdict("the home screen of 10,000 documents and clients", "home", 0.016, "from the recent answers");
+    printAnswerVerdict("the home screen of 10,000 documents and clients", "home", 0.016, "from the recent answers",
+                       "^BM_HomeOpenToFrame/");
     benchmark::Shutdown();
     return 0;
 }

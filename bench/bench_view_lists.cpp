@@ -154,7 +154,8 @@ int main(int argc, char **argv)
                      {"BM_CatalogSortAndPaint", "a header click on 10,000 items, sorted and drawn, the slower column"},
                      {"BM_CatalogFirstPaint", "the first paint of a table of 10,000 items"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
-    printAnswerVerdict("the catalog page of 10,000 items", "catalog", 0.016, "from its request to the test server");
+    printAnswerVerdict("the catalog page of 10,000 items", "catalog", 0.016, "from its request to the test server",
+                       "^BM_CatalogFreshToFrame/");
     benchmark::Shutdown();
     return 0;
 }

@@ -305,9 +305,8 @@ class Goal : public MedianReporter
         const double total = medianOf(found->second.total);
         const double gui = medianOf(found->second.gui) / GOAL_SECONDS;
         std::printf("%s from the answer to its painted page: median %.1f ms, %.2fx the frame; the longest stretch of "
-                    "the main thread's work on the way: median %.2fx (goal <= 1.0x: %s), first %.2fx\n",
-                    what, total * 1000, total / GOAL_SECONDS, gui, gui <= 1.0 ? "met" : "MISSED",
-                    found->second.gui.front() / GOAL_SECONDS);
+                    "the main thread's work on the way: median %.2fx (goal <= 1.0x: %s)\n",
+                    what, total * 1000, total / GOAL_SECONDS, gui, gui <= 1.0 ? "met" : "MISSED");
     }
 
 public:
@@ -327,7 +326,8 @@ public:
                 std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
             std::printf("\n");
         }
-        printAnswerVerdict("rentals page of 2,000 leases", "rentals2000");
+        printAnswerVerdict("rentals page of 2,000 leases", "rentals2000", 0.016, "from the answer",
+                           "^BM_RentalsAnswerToFrame/2000/");
         printScale("rentals page of 10,000 leases, five times the goal's size,", "rentals10000");
         printFresh("2,000 leases", "rentalsTrimmed2000");
         printFresh("10,000 leases", "rentalsTrimmed10000");

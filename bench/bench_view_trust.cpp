@@ -192,7 +192,7 @@ public:
                 std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
             std::printf("\n");
         }
-        printAnswerVerdict("register of 10,000 movements", "trust");
+        printAnswerVerdict("register of 10,000 movements", "trust", 0.016, "from the answer", "^BM_TrustAnswerToFrame/");
         if (!poolTimes[0].empty() && !poolTimes[1].empty()) {
             const double inParts = medianOf(poolTimes[1]);
             const double whole = medianOf(poolTimes[0]);

@@ -5,8 +5,12 @@
 #include <QList>
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <optional>
 #include <utility>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #if defined(__SSE2__)
@@ -106,6 +110,55 @@ bool inflatePieces(z_stream &z, Wrap wrap, Next next, Took took)
 
 constexpr qsizetype PIECE = 64 * 1024;
 
+// The size a gzip body of one member says it inflates to (its trailer's), for a
+// claim deflate can keep in a body that long; -1 for any other body.
+qint64 claimOf(const QByteArray &body)
+{
+    // A member's header (ten bytes) and trailer (eight) at least.
+    if (body.size() < 18 || body[0] != '\x1f' || body[1] != '\x8b' || body[2] != '\x08')
+        return -1;
+    const auto *end = reinterpret_cast<const unsigned char *>(body.constData() + body.size());
+    const auto claimed = qint64(quint32(end[-4]) | quint32(end[-3]) << 8 | quint32(end[-2]) << 16 | quint32(end[-1]) << 24);
+    // Deflate codes at most 1032 bytes in one: a claim beyond that is a lie
+    // (trailing garbage, say), and no room is taken for it.
+    constexpr qint64 MOST_PER_BYTE = 1032;
+    return claimed <= body.size() * MOST_PER_BYTE ? claimed : -1;
+}
+
+// Inflates a gzip body of one member whole, in one call, into `out`, which has
+// room for exactly the size it claims: true only when the member ends the body,
+// its checks passed and it filled the room. Anything else (several members, a
+// lying trailer, a fault) is left to zlib, which tells what the body is.
+bool inflateWhole(const QByteArray &body, char *out, qsizetype size)
+{
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> inflater(
+        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    if (!inflater)
+        return false;
+    size_t in = 0;
+    size_t made = 0;
+    const libdeflate_result result = libdeflate_gzip_decompress_ex(
+        inflater.get(), body.constData(), size_t(body.size()), out, size_t(size), &in, &made);
+    return result == LIBDEFLATE_SUCCESS && in == size_t(body.size()) && made == size_t(size);
+}
+
+// The whole of a gzip body of one member, when inflateWhole() takes it within maxBytes.
+std::optional<QByteArray> inflatedWhole(const QByteArray &body, qint64 maxBytes)
+{
+    const qint64 claimed = claimOf(body);
+    if (claimed < 0 || claimed > maxBytes)
+        return std::nullopt;
+    QByteArray out;
+    try {
+        out = QByteArray(qsizetype(claimed), Qt::Uninitialized);
+    } catch (const std::bad_alloc &) {
+        return std::nullopt; // no room for the size claimed: zlib's pieces grow as they come
+    }
+    if (!inflateWhole(body, out.data(), out.size()))
+        return std::nullopt;
+    return out;
+}
+
 // Inflates the whole input.
 Decoded inflateAll(const QByteArray &in, Wrap wrap, qint64 maxBytes)
 {
@@ -175,7 +228,10 @@ Decoded decode(const QByteArray &body, const QByteArray &contentEncoding, qint64
     // Undone in the reverse of the order they were applied.
     for (auto it = codings.crbegin(); it != codings.crend(); ++it) {
         if (*it == "gzip" || *it == "x-gzip") {
-            current = inflateAll(current.bytes, Wrap::gzip, maxBytes);
+            if (std::optional<QByteArray> whole = inflatedWhole(current.bytes, maxBytes))
+                current = Decoded{std::move(*whole), Outcome::ok};
+            else
+                current = inflateAll(current.bytes, Wrap::gzip, maxBytes);
         } else if (*it == "deflate") {
             Decoded wrapped = inflateAll(current.bytes, Wrap::zlib, maxBytes);
             current = wrapped.outcome == Outcome::failed ? inflateAll(current.bytes, Wrap::raw, maxBytes) : wrapped;
@@ -215,22 +271,20 @@ Task<Decoded> decodeOffLoop(QByteArray body, QByteArray contentEncoding, qint64 
 
 qint64 claimedSize(const QByteArray &body, const QByteArray &contentEncoding)
 {
-    // A member's header (ten bytes) and trailer (eight) at least.
-    if (body.size() < 18 || body[0] != '\x1f' || body[1] != '\x8b' || body[2] != '\x08')
-        return -1;
     const QList<QByteArray> codings = codingsOf(contentEncoding);
     if (codings.size() != 1 || (codings.first() != "gzip" && codings.first() != "x-gzip"))
         return -1;
-    const auto *end = reinterpret_cast<const unsigned char *>(body.constData() + body.size());
-    const auto claimed = qint64(quint32(end[-4]) | quint32(end[-3]) << 8 | quint32(end[-2]) << 16 | quint32(end[-1]) << 24);
-    // Deflate codes at most 1032 bytes in one: a claim beyond that is a lie
-    // (trailing garbage, say), and no room is taken for it.
-    constexpr qint64 MOST_PER_BYTE = 1032;
-    return claimed <= body.size() * MOST_PER_BYTE ? claimed : -1;
+    return claimOf(body);
 }
 
 bool inflateInto(const QByteArray &body, char *out, qsizetype size, const std::function<void(qsizetype)> &arrived)
 {
+    // Whole at once where it can: the readers then read it in parts as soon as it
+    // is in, faster than beside zlib's pieces.
+    if (inflateWhole(body, out, size)) {
+        arrived(size);
+        return true;
+    }
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
         return false;

@@ -14,8 +14,10 @@
 // instead of passing as an empty one. Codings listed in the header are undone
 // last first; "identity" is none; any other coding is a failure. "deflate" is
 // taken in its zlib wrapping or raw, as servers send both; a gzip body may hold
-// several members one after another. The decoded body is cut off at maxBytes
-// (a small answer may inflate to gigabytes). Any thread.
+// several members one after another. A gzip body of one member, the usual
+// large answer, inflates whole in one call (libdeflate), any other through
+// zlib. The decoded body is cut off at maxBytes (a small answer may inflate to
+// gigabytes). Any thread.
 namespace ContentCoding {
 
 // What the transport sends as "Accept-Encoding".
@@ -61,8 +63,9 @@ Decoded decodeTight(const QByteArray &body, const QByteArray &contentEncoding, q
 // codes in a body that long. A claim only, which inflateInto() checks.
 qint64 claimedSize(const QByteArray &body, const QByteArray &contentEncoding);
 
-// Inflates such a body into `out`, `size` bytes, a piece at a time, calling
-// arrived(n) once the first n bytes are written. True only when it inflates
+// Inflates such a body into `out`, `size` bytes, calling arrived(n) once the
+// first n bytes are written: a body of one member whole, in one call, and once
+// (libdeflate), any other a piece at a time (zlib). True only when it inflates
 // whole, each member's checks passed, to exactly `size` bytes; otherwise what
 // `out` holds is of no use, and decode() tells what the body is.
 bool inflateInto(const QByteArray &body, char *out, qsizetype size, const std::function<void(qsizetype)> &arrived);

@@ -385,11 +385,27 @@ qint64 MHome::rowCount() const
     return shownRows;
 }
 
+const HomeClientDocs *MHome::clientDocs() const
+{
+    // The board worked out for the documents the cards read (not the sample's) brings them.
+    if (figured && figured->docs.isSharedWith(realDocs) && figured->docs.size() == realDocs.size())
+        return &figured->clientDocs;
+    return nullptr;
+}
+
 QList<Client> MHome::clientRows() const
 {
     const QString biz = app.business() ? app.business()->id : QString();
-    return HomeRules::clientsCardRows(m->clientList().value_or(QList<Client>()), app.clientFreq(biz),
-                                  realDocs, cs, shownRows, freqNow());
+    const FreqMap freq = app.clientFreq(biz);
+    const QList<Client> clients = m->clientList().value_or(QList<Client>());
+    // Outside a search, from what the lists' own jobs worked out: no pass over either here.
+    const std::optional<HomeClientsIndex> &index = m->clientsIndex();
+    if (const HomeClientDocs *docs = clientDocs(); docs && !cs.searching() && index && index->serves(clients)) {
+        if (std::optional<QList<Client>> rows = HomeRules::clientsCardRows(*index, realDocs, *docs, freq, shownRows,
+                                                                           freqNow()))
+            return *rows;
+    }
+    return HomeRules::clientsCardRows(clients, freq, realDocs, cs, shownRows, freqNow());
 }
 
 QList<Doc> MHome::docRows() const
@@ -617,7 +633,7 @@ const HomeBoard &MHome::boardOf(const QHash<QString, qint64> &signMap, const Loc
     if (const auto &ready = m->board(); ready && ready->serves(shownDocs, months, vat, signMap, today, p, sampleOn))
         figured = *ready;
     else
-        figured = HomeBoardFor::of(shownDocs, months, vat, signMap, today, p, sampleOn);
+        figured = HomeBoardFor::of(shownDocs, months, vat, signMap, today, p, sampleOn, figured ? &*figured : nullptr);
     return figured->board;
 }
 
@@ -783,8 +799,9 @@ void MHome::fillClients()
     const QList<Client> list = clientRows();
     const bool searching = cs.searching();
     clientsTitle->setFound(searching ? list.size() : 0);
-    const QHash<QString, Doc> last = HomeRules::lastDocs(realDocs, list);
-    const QHash<QString, Decimal> owed = HomeRules::balances(realDocs, list);
+    const HomeClientDocs *index = clientDocs();
+    const QHash<QString, Doc> last = index ? HomeRules::lastDocs(realDocs, *index, list) : HomeRules::lastDocs(realDocs, list);
+    const QHash<QString, Decimal> owed = index ? HomeRules::balances(*index, list) : HomeRules::balances(realDocs, list);
     // What the rows show and act on; the rows are made again only when it changes.
     Shown::Rows now;
     now.searching = searching;

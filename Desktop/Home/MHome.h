@@ -156,6 +156,8 @@ private:
     mutable DocOrder docOrder;
     std::optional<HomeBoardFor> figured;
     const HomeBoard &boardOf(const QHash<QString, qint64> &signs, const LocalDate &today, bool sampleOn);
+    // What the clients card reads of the documents shown, when the board brought it.
+    const HomeClientDocs *clientDocs() const;
     bool sampleNow = false;
     QPointer<QLabel> sampleLabel;
     QPointer<MCardTitle> clientsTitle;

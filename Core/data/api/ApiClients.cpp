@@ -42,6 +42,16 @@ Task<QList<Client>> ClientsApi::clients()
     return allClients(&clientsIn);
 }
 
+Task<std::shared_ptr<void>> ClientsApi::clientsStepped(ListStep step)
+{
+    if (core_.devEmpty())
+        co_return step(QList<Client>());
+    auto reading = http_.get(QStringLiteral("/api/clients?status=all"),
+                             [step = std::move(step)](const JObj &answer) { return step(clientsIn(answer)); });
+    std::shared_ptr<void> got = co_await std::move(reading);
+    co_return got;
+}
+
 QList<Client> ClientsApi::clientsByNameIn(const JObj &answer)
 {
     // The names first, each as the client's decoding reads it, then their order,

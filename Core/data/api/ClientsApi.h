@@ -8,7 +8,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 struct BankAccount;
@@ -29,6 +32,14 @@ public:
     // Clients of every status, occasional ones left out: the list the screens of
     // every area pick a client from and peek at.
     Task<QList<Client>> clients();
+    // clients(), with step(list) worked out where the list is decoded (for a long
+    // answer in the very pool job that parses and decodes it) and given beside it:
+    // for a screen that works something out of a long list as it comes. The step
+    // runs on any thread and must not throw; a read that joins another's request
+    // decodes the shared answer again (its decoding is its own).
+    //   auto reading = clients.clientsWith([](const QList<Client> &list) { return list.size(); });
+    template<class F>
+    auto clientsWith(F step) -> Task<std::pair<QList<Client>, std::invoke_result_t<const F &, const QList<Client> &>>>;
     // clients() in Hebrew name order (Core/data/ClientNameOrder.h), put in order
     // where the answer is decoded: for a long list in the answer's own pool job,
     // so that the list's screen is woken once, with the ordered list. Its own
@@ -74,4 +85,20 @@ public:
 
 private:
     Task<QList<Client>> allClients(QList<Client> (*decode)(const JObj &));
+    // What the step made of the decoded list (the list given it to keep).
+    using ListStep = std::function<std::shared_ptr<void>(QList<Client> &&)>;
+    Task<std::shared_ptr<void>> clientsStepped(ListStep step);
 };
+
+template<class F>
+auto ClientsApi::clientsWith(F step)
+    -> Task<std::pair<QList<Client>, std::invoke_result_t<const F &, const QList<Client> &>>>
+{
+    using Both = std::pair<QList<Client>, std::invoke_result_t<const F &, const QList<Client> &>>;
+    auto reading = clientsStepped([step = std::move(step)](QList<Client> &&list) -> std::shared_ptr<void> {
+        auto worked = step(std::as_const(list));
+        return std::make_shared<Both>(std::move(list), std::move(worked));
+    });
+    const std::shared_ptr<void> got = co_await std::move(reading);
+    co_return *std::static_pointer_cast<Both>(got);
+}

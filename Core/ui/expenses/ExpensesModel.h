@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class AppModel;
 
@@ -65,6 +66,10 @@ public:
     // The key of the latest load.
     const QString &key() const { return key_; }
 
+    // Puts an answer for the latest load's period in place as its own read does
+    // (for an answer decoded elsewhere, as the benchmarks decode the server's).
+    void show(std::pair<QList<Expense>, ExpenseTotals> answer);
+
 Q_SIGNALS:
     void expensesChanged();
     void totalsChanged();
@@ -80,7 +85,6 @@ private:
     // Asks the server for the load numbered mine, and shows its answer while no
     // newer load was asked for.
     void fetch(quint64 mine, std::optional<LocalDate> from, std::optional<LocalDate> to, std::optional<YearMonth> ym);
-    void show(std::pair<QList<Expense>, ExpenseTotals> answer);
     // Fetches each month (none after the current one) into the cache only.
     void warm(const QList<YearMonth> &months);
 

@@ -290,16 +290,32 @@ std::optional<HomeExpenses> HomeExpenses::of(const std::optional<QList<Expense>>
 HomeBoardFor HomeBoardFor::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
                               const LocalDate &today, bool patur, bool sample)
 {
-    HomeBoardFor f{docs, period, withVat, signs, today, patur, sample, HomeBoard(), QList<qsizetype>()};
-    // The figures and the documents card's order read the list apart: in a pool
-    // job that may spread its work, side by side.
-    const bool apart = Spread::parts(2, 1) > 1;
-    Spread::run(apart ? 2 : 1, [&](int part) {
-        if (part == 0)
-            f.board = HomeBoard::of(docs, period, withVat, signs, today, patur, sample, DUE_ROWS, withVat && !patur,
-                                    patur);
-        if (part == 1 || !apart)
-            f.newest = HomeRules::newestFirst(docs);
+    return of(docs, period, withVat, signs, today, patur, sample, nullptr);
+}
+
+HomeBoardFor HomeBoardFor::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                              const LocalDate &today, bool patur, bool sample, const HomeBoardFor *kept)
+{
+    HomeBoardFor f{docs, period, withVat, signs, today, patur, sample, HomeBoard(), QList<qsizetype>(), HomeClientDocs()};
+    const bool same = kept && kept->docs.isSharedWith(docs) && kept->docs.size() == docs.size();
+    if (same) {
+        f.newest = kept->newest;
+        f.clientDocs = kept->clientDocs;
+    }
+    // The figures, the documents card's order and the clients' documents read
+    // the list apart: in a pool job that may spread its work, side by side.
+    const int pieces = same ? 1 : 3;
+    const int parts = Spread::parts(pieces, 1);
+    Spread::run(parts, [&](int part) {
+        for (int piece = part; piece < pieces; piece += parts) {
+            if (piece == 0)
+                f.board = HomeBoard::of(docs, period, withVat, signs, today, patur, sample, DUE_ROWS,
+                                        withVat && !patur, patur);
+            else if (piece == 1)
+                f.newest = HomeRules::newestFirst(docs);
+            else
+                f.clientDocs = HomeClientDocs::of(docs);
+        }
     });
     return f;
 }

@@ -4,6 +4,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/Expense.h"
+#include "Core/ui/home/HomeRules.h"
 
 #include <QHash>
 #include <QList>
@@ -143,10 +144,14 @@ struct HomeBoardFor
     bool sample = false;
     HomeBoard board;
     QList<qsizetype> newest; // HomeRules::newestFirst(docs), the documents card's order
+    HomeClientDocs clientDocs; // HomeClientDocs::of(docs), what the clients card reads of them
 
     // The main clients count VAT as the overview does, and what an exempt dealer received.
-    // In a pool job that may spread (Core/Spread.h) the board and the order are
-    // worked out side by side.
+    // In a pool job that may spread (Core/Spread.h) the board, the order and the
+    // clients' documents are worked out side by side; `clientDocs` is taken from
+    // `kept` when it was worked out for the same list (it depends on no choice).
+    static HomeBoardFor of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                           const LocalDate &today, bool patur, bool sample, const HomeBoardFor *kept);
     static HomeBoardFor of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
                            const LocalDate &today, bool patur, bool sample);
     bool serves(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,

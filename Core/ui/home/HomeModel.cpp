@@ -84,12 +84,30 @@ const QStringList HomeModel::READS = {
 template<class Api, class Load, class Apply>
 void HomeModel::recall(Load load, Apply apply)
 {
+    ++recalling;
     tasks.start([this, load, apply]() -> Task<void> {
-        auto recalling = apiOf<Api>(app).recall(load);
-        auto value = co_await std::move(recalling);
-        if (value && !Async::isCancelled())
+        auto reading = apiOf<Api>(app).recall(load);
+        auto value = co_await std::move(reading);
+        if (Async::isCancelled())
+            co_return; // the model is going
+        if (value)
             apply(std::move(*value));
+        recallEnded();
     });
+}
+
+void HomeModel::recallEnded()
+{
+    // The load asked for meanwhile, from the event loop: the screen draws what
+    // was recalled first. None once the model is retired: its scope starts nothing.
+    if (--recalling == 0 && loadAfterRecall)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                loadAfterRecall = false;
+                load();
+            },
+            Qt::QueuedConnection);
 }
 
 HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
@@ -116,16 +134,17 @@ HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
             if (!fresh.docs)
                 showRecalled(std::move(answer.first.items), std::move(answer.second));
         });
+    // The clients card's index of a long list is worked out in its decoding job too.
     recall<ClientsApi>(
-        [](ClientsApi &a) { return a.clients(); },
-        [this](auto list) {
+        [](ClientsApi &a) { return a.clientsWith(&HomeClientsIndex::of); },
+        [this](auto answer) {
             if (fresh.clients)
                 return;
-            setClientList(std::move(list));
+            setClientList(std::move(answer.first), std::move(answer.second));
             setClientsFailed(false); // a list is held now
         });
     if (!clientList_)
-        setClientList(std::nullopt); // the guide ranks by no other list meanwhile
+        setClientList(std::nullopt, std::nullopt); // the guide ranks by no other list meanwhile
     if (app.hasPermission(EXPENSES_VIEW)) {
         recall<ExpensesApi>(
             [](ExpensesApi &a) { return a.expenses(std::nullopt, std::nullopt, 8); },
@@ -148,6 +167,7 @@ HomeModel::~HomeModel()
     // Lists of thousands of rows: freed in the pool, not while the window waits.
     Async::releaseInPool(std::move(board_));
     Async::releaseInPool(std::move(docs_));
+    Async::releaseInPool(std::move(clientsIndex_));
     Async::releaseInPool(std::move(clientList_));
     Async::releaseInPool(std::move(expenses_));
     Async::releaseInPool(std::move(allocs_));
@@ -203,30 +223,40 @@ void HomeModel::showRecalled(QList<Doc> list, std::optional<HomeBoardFor> board)
         setDocs(std::move(list));
         return;
     }
+    ++recalling;
     tasks.start([this, list]() -> Task<void> {
         auto figuring = boardFor(list);
         std::optional<HomeBoardFor> figured = co_await std::move(figuring);
-        if (Async::isCancelled() || fresh.docs)
-            co_return; // a load's own answer came first
-        if (figured)
-            board_ = std::move(figured);
-        setDocs(list);
+        if (Async::isCancelled())
+            co_return; // the model is going
+        if (!fresh.docs) { // else a load's own answer came first
+            if (figured)
+                board_ = std::move(figured);
+            setDocs(list);
+        }
+        recallEnded();
     });
 }
 
-void HomeModel::setClientList(std::optional<QList<Client>> value)
+void HomeModel::setClientList(std::optional<QList<Client>> value, std::optional<HomeClientsIndex> index)
 {
     // The guide ranks the clients it offers by the home's list, whose screen
     // opens it: the guide has it before the home is told.
     AppModelWrites(app).setGuideClients(value.value_or(QList<Client>()));
-    std::optional<QList<Client>> old = clientList_; // freed in the pool, as setDocs does
+    if (value && !(index && index->serves(*value)))
+        index = HomeClientsIndex::of(*value);
+    else if (!value)
+        index.reset();
+    // The old list and its index are freed in the pool, as setDocs does.
+    std::optional<QList<Client>> old = clientList_;
+    std::optional<HomeClientsIndex> oldIndex = std::exchange(clientsIndex_, std::move(index));
     assign(clientList_, std::move(value), &HomeModel::clientListChanged);
+    if (clientsIndex_ && clientList_ && !clientsIndex_->serves(*clientList_))
+        clientsIndex_->clients = *clientList_; // an equal list that came again leaves the first one held
+    Async::releaseInPool(std::move(oldIndex));
     Async::releaseInPool(std::move(old));
-    std::optional<qint64> count;
-    if (clientList_)
-        count = std::count_if(clientList_->begin(), clientList_->end(),
-                              [](const Client &c) { return c.status != u"archived"; });
-    assign(clients_, count, &HomeModel::clientsChanged);
+    assign(clients_, clientsIndex_ ? std::optional<qint64>(clientsIndex_->count) : std::nullopt,
+           &HomeModel::clientsChanged);
 }
 void HomeModel::setExpenses(std::optional<QList<Expense>> value)
 {
@@ -249,16 +279,20 @@ void HomeModel::setReminders(std::optional<Reminders> value)
 
 void HomeModel::load()
 {
+    if (recalling > 0) {
+        loadAfterRecall = true;
+        return;
+    }
     const qint64 mine = ++gen;
     tasks.start([this, mine]() { return loadTask(mine); });
 }
 
-Task<std::optional<QList<Client>>> HomeModel::clientsOrNil()
+Task<std::optional<std::pair<QList<Client>, HomeClientsIndex>>> HomeModel::clientsOrNil()
 {
     try {
-        auto reading = apiOf<ClientsApi>(app).clients();
-        QList<Client> list = co_await std::move(reading);
-        co_return list;
+        auto reading = apiOf<ClientsApi>(app).clientsWith(&HomeClientsIndex::of);
+        std::pair<QList<Client>, HomeClientsIndex> answer = co_await std::move(reading);
+        co_return answer;
     } catch (const CancelledError &) {
         throw;
     } catch (...) {
@@ -386,7 +420,7 @@ Task<void> HomeModel::loadTask(qint64 mine)
     setReminders(reminders);
     AppStores::of(app).vat().setVatReminder(reminders ? reminders->vat : std::nullopt);
 
-    std::optional<QList<Client>> clients = co_await std::move(clientsFetch);
+    std::optional<std::pair<QList<Client>, HomeClientsIndex>> clients = co_await std::move(clientsFetch);
     if (!clients && mine == gen) {
         auto waiting = Async::sleep(std::chrono::milliseconds(CLIENTS_RETRY_MS));
         co_await std::move(waiting);
@@ -400,7 +434,7 @@ Task<void> HomeModel::loadTask(qint64 mine)
     }
     if (clients) {
         fresh.clients = true;
-        setClientList(std::move(clients));
+        setClientList(std::move(clients->first), std::move(clients->second));
     }
     setClientsFailed(!clientList_.has_value());
 

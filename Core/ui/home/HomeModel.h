@@ -7,12 +7,14 @@
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/Reminders.h"
 #include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/HomeRules.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class AppModel;
 
@@ -44,6 +46,9 @@ public:
 
     const std::optional<QList<Doc>> &docs() const { return docs_; }
     const std::optional<QList<Client>> &clientList() const { return clientList_; }
+    // What the clients card reads of clientList(), worked out where the list was
+    // decoded (in the pool for a long one); absent with the list.
+    const std::optional<HomeClientsIndex> &clientsIndex() const { return clientsIndex_; }
     // The clients that are not archived; absent with the list.
     const std::optional<qint64> &clients() const { return clients_; }
     const std::optional<QList<Expense>> &expenses() const { return expenses_; }
@@ -64,12 +69,15 @@ public:
     // From this many documents the board is worked out in the pool.
     static constexpr qsizetype BOARD_IN_POOL = 1000;
 
-    // Starts a load and returns at once.
+    // Starts a load and returns at once. Asked for while remembered lists are
+    // still decoded in the pool, the load goes out a turn of the event loop after
+    // the last of them is shown: decoded beside them, its own answers would halve
+    // their speed on a small machine, and hold up the screen's first paint.
     void load();
     // The roots of what the model reads (for AppChanges::onChange).
     static const QStringList READS;
     // Some of the model's work has not run to its end yet.
-    bool loading() const { return tasks.running() > 0; }
+    bool loading() const { return tasks.running() > 0 || loadAfterRecall; }
 
     // The wait before the clients are asked a second time.
     static constexpr int CLIENTS_RETRY_MS = 1500;
@@ -97,7 +105,8 @@ private:
     // equals the one held with its board of these choices.
     bool boardWanted(const QList<Doc> &list) const;
     Task<std::optional<HomeBoardFor>> boardFor(const QList<Doc> &list);
-    void setClientList(std::optional<QList<Client>> value); // counts `clients` too
+    // Counts `clients` too; an index of another list is worked out here again.
+    void setClientList(std::optional<QList<Client>> value, std::optional<HomeClientsIndex> index);
     void setExpenses(std::optional<QList<Expense>> value);
     void setRecentExp(std::optional<QList<Expense>> value);
     void setError(std::optional<QString> value);
@@ -110,7 +119,7 @@ private:
     template<class Api, class Load, class Apply>
     void recall(Load load, Apply apply);
     Task<void> loadTask(qint64 gen);
-    Task<std::optional<QList<Client>>> clientsOrNil();
+    Task<std::optional<std::pair<QList<Client>, HomeClientsIndex>>> clientsOrNil();
     Task<std::optional<QList<Doc>>> allocsOrNil();
     Task<std::optional<QList<Expense>>> recentExpOrNil();
     Task<std::optional<Reminders>> remindersOrNil();
@@ -119,6 +128,7 @@ private:
     std::optional<QList<Doc>> docs_;
     std::optional<HomeBoardFor> board_;
     std::optional<QList<Client>> clientList_;
+    std::optional<HomeClientsIndex> clientsIndex_;
     std::optional<qint64> clients_;
     std::optional<QList<Expense>> expenses_;
     std::optional<QList<Expense>> recentExp_;
@@ -136,5 +146,8 @@ private:
         bool expenses = false;
     } fresh;
     qint64 gen = 0; // the latest load started
+    int recalling = 0;            // remembered lists not shown yet, decoded or worked out in the pool
+    bool loadAfterRecall = false; // a load() waits for them
+    void recallEnded();
     TaskScope tasks;
 };

@@ -13,6 +13,28 @@
 #include <numeric>
 #include <vector>
 
+namespace {
+
+constexpr qint64 SEARCH_CAP = 6;
+
+bool archived(const Client &c)
+{
+    return c.status == u"archived";
+}
+
+// The positions of `kept`'s clients put in the fallback order of the clients
+// card, greatest number first, ties in order: the first `shown` of them.
+void sortByNumber(const QList<Client> &clients, QList<qsizetype> &kept, qsizetype shown)
+{
+    std::partial_sort(kept.begin(), kept.begin() + shown, kept.end(), [&clients](qsizetype a, qsizetype b) {
+        if (clients[a].number != clients[b].number)
+            return clients[a].number > clients[b].number;
+        return a < b;
+    });
+}
+
+} // namespace
+
 bool MCardSearch::searching() const
 {
     return open && !isBlank(searchBare(q));
@@ -58,16 +80,6 @@ void cardSearchTyped(MCardSearch &s, const QString &q)
 
 namespace HomeRules {
 
-namespace {
-
-constexpr qint64 SEARCH_CAP = 6;
-
-bool archived(const Client &c)
-{
-    return c.status == u"archived";
-}
-
-} // namespace
 
 qint64 fitRows(qreal h)
 {
@@ -173,11 +185,7 @@ QList<Client> clientsCardRows(const QList<Client> &clients, const FreqMap &freq,
             active.append(i);
     }
     const qsizetype shown = std::min(n, active.size());
-    std::partial_sort(active.begin(), active.begin() + shown, active.end(), [&clients](qsizetype a, qsizetype b) {
-        if (clients[a].number != clients[b].number)
-            return clients[a].number > clients[b].number;
-        return a < b;
-    });
+    sortByNumber(clients, active, shown);
     QList<Client> out;
     out.reserve(shown);
     for (qsizetype k = 0; k < shown; ++k)
@@ -201,16 +209,40 @@ QSet<QString> idsOf(const QList<Client> &clients)
     return ids;
 }
 
+// Whether a document may be its client's last one, and whether it is later than
+// the one held so far (the first of equal dates stays).
+bool dated(const Doc &d)
+{
+    return d.status != u"draft" && d.issueDate;
+}
+bool laterThan(const Doc &held, const Doc &d)
+{
+    return held.issueDate.value_or(QString()) < *d.issueDate;
+}
+
+// What an issued payable document leaves open, in shekels; nothing when none.
+std::optional<Decimal> openOf(const Doc &d)
+{
+    if (d.status != u"issued" || !PAYABLE_TYPES().contains(d.type))
+        return std::nullopt;
+    Decimal open = d.openAmount ? *d.openAmount : d.total - d.paidTotal;
+    if (open.isNegative() || open.isZero())
+        return std::nullopt;
+    if (d.currency != u"ILS")
+        open = open * d.currencyRate;
+    return open;
+}
+
 QHash<QString, Doc> lastDocsAmong(const QList<Doc> &docs, const QSet<QString> *only)
 {
     QHash<QString, const Doc *> last;
     for (const Doc &d : docs) {
-        if (d.status == u"draft" || !d.issueDate || !among(d, only))
+        if (!dated(d) || !among(d, only))
             continue;
         const auto it = last.find(*d.clientId);
         if (it == last.end())
             last.insert(*d.clientId, &d);
-        else if ((*it)->issueDate.value_or(QString()) < *d.issueDate)
+        else if (laterThan(**it, d))
             *it = &d;
     }
     QHash<QString, Doc> out;
@@ -224,14 +256,10 @@ QHash<QString, Decimal> balancesAmong(const QList<Doc> &docs, const QSet<QString
 {
     QHash<QString, Decimal> out;
     for (const Doc &d : docs) {
-        if (d.status != u"issued" || !PAYABLE_TYPES().contains(d.type) || !among(d, only))
+        if (!among(d, only))
             continue;
-        Decimal open = d.openAmount ? *d.openAmount : d.total - d.paidTotal;
-        if (open.isNegative() || open.isZero())
-            continue;
-        if (d.currency != u"ILS")
-            open = open * d.currencyRate;
-        out[*d.clientId] += open;
+        if (const std::optional<Decimal> open = openOf(d))
+            out[*d.clientId] += *open;
     }
     return out;
 }
@@ -258,6 +286,67 @@ QHash<QString, Decimal> balances(const QList<Doc> &docs, const QList<Client> &of
 {
     const QSet<QString> ids = idsOf(of);
     return balancesAmong(docs, &ids);
+}
+
+QHash<QString, Doc> lastDocs(const QList<Doc> &docs, const HomeClientDocs &index, const QList<Client> &of)
+{
+    QHash<QString, Doc> out;
+    for (const Client &c : of) {
+        const auto it = index.byClient.constFind(c.id);
+        if (it != index.byClient.cend() && it->last >= 0)
+            out.insert(c.id, docs[it->last]);
+    }
+    return out;
+}
+
+QHash<QString, Decimal> balances(const HomeClientDocs &index, const QList<Client> &of)
+{
+    QHash<QString, Decimal> out;
+    for (const Client &c : of) {
+        const auto it = index.byClient.constFind(c.id);
+        if (it != index.byClient.cend() && it->owed)
+            out.insert(c.id, *it->owed);
+    }
+    return out;
+}
+
+std::optional<QList<Client>> clientsCardRows(const HomeClientsIndex &clients, const QList<Doc> &docs,
+                                             const HomeClientDocs &of, const FreqMap &freq, qint64 rows, qint64 now)
+{
+    if (!clients.unique || rows > HomeClientsIndex::ROWS)
+        return std::nullopt;
+    const qsizetype n = std::max<qint64>(rows, 0);
+    // frequentClients' order: the clients of the map by their weight, then the
+    // others with a dated document, latest first, ties in the list's order.
+    QList<Client> out;
+    QSet<QString> top;
+    for (const auto &[id, entry] : byScore(freq, now)) {
+        const auto it = clients.active.constFind(id);
+        if (it == clients.active.cend())
+            continue;
+        if (out.size() < n)
+            out.append(clients.clients[*it]);
+        top.insert(id);
+    }
+    const auto dateOf = [&](const QString &id) -> const QString & { return *docs[of.byClient[id].last].issueDate; };
+    for (qsizetype k = 0; k < of.byLatest.size() && out.size() < n;) {
+        const QString &date = dateOf(of.byLatest[k]);
+        QList<qsizetype> tied;
+        for (; k < of.byLatest.size() && dateOf(of.byLatest[k]) == date; ++k) {
+            const QString &id = of.byLatest[k];
+            const auto it = clients.active.constFind(id);
+            if (it != clients.active.cend() && !top.contains(id))
+                tied.append(*it);
+        }
+        std::sort(tied.begin(), tied.end());
+        for (qsizetype i = 0; i < tied.size() && out.size() < n; ++i)
+            out.append(clients.clients[tied[i]]);
+    }
+    if (!out.isEmpty())
+        return out;
+    for (qsizetype k = 0; k < std::min(n, clients.byNumber.size()); ++k)
+        out.append(clients.clients[clients.byNumber[k]]);
+    return out;
 }
 
 QString shortDate(const std::optional<QString> &iso)
@@ -322,3 +411,69 @@ std::optional<qint64> daysLate(const Doc &doc, const LocalDate &today)
 }
 
 } // namespace HomeRules
+
+HomeClientDocs HomeClientDocs::of(const QList<Doc> &docs)
+{
+    HomeClientDocs out;
+    for (qsizetype i = 0; i < docs.size(); ++i) {
+        const Doc &d = docs[i];
+        if (!d.clientId)
+            continue;
+        const bool last = HomeRules::dated(d);
+        const std::optional<Decimal> open = HomeRules::openOf(d);
+        if (!last && !open)
+            continue;
+        Of &entry = out.byClient[*d.clientId];
+        if (last && (entry.last < 0 || HomeRules::laterThan(docs[entry.last], d)))
+            entry.last = i;
+        if (open) {
+            if (!entry.owed)
+                entry.owed = Decimal();
+            *entry.owed += *open;
+        }
+    }
+    struct Latest
+    {
+        const QString *date;
+        const QString *id;
+    };
+    std::vector<Latest> latest;
+    latest.reserve(size_t(out.byClient.size()));
+    for (auto it = out.byClient.cbegin(); it != out.byClient.cend(); ++it) {
+        if (it->last >= 0 && !docs[it->last].issueDate->isEmpty())
+            latest.push_back(Latest{&*docs[it->last].issueDate, &it.key()});
+    }
+    std::sort(latest.begin(), latest.end(), [](const Latest &a, const Latest &b) { return *a.date > *b.date; });
+    out.byLatest.reserve(qsizetype(latest.size()));
+    for (const Latest &l : latest)
+        out.byLatest.append(*l.id);
+    return out;
+}
+
+HomeClientsIndex HomeClientsIndex::of(const QList<Client> &clients)
+{
+    HomeClientsIndex x;
+    x.clients = clients;
+    x.active.reserve(clients.size());
+    QList<qsizetype> kept;
+    kept.reserve(clients.size());
+    for (qsizetype i = 0; i < clients.size(); ++i) {
+        const Client &c = clients[i];
+        if (archived(c))
+            continue;
+        kept.append(i);
+        const qsizetype before = x.active.size();
+        x.active.insert(c.id, i);
+        x.unique = x.unique && x.active.size() > before;
+    }
+    x.count = kept.size();
+    const qsizetype shown = std::min(ROWS, kept.size());
+    sortByNumber(clients, kept, shown);
+    x.byNumber = kept.first(shown);
+    return x;
+}
+
+bool HomeClientsIndex::serves(const QList<Client> &list) const
+{
+    return clients.isSharedWith(list) && clients.size() == list.size();
+}

@@ -51,6 +51,41 @@ CardKeyResult cardSearchKey(MCardSearch &s, CardKey key, qint64 found);
 // The query changed (typing, or Escape on a query): the choice goes.
 void cardSearchTyped(MCardSearch &s, const QString &q);
 
+// What the clients card reads of a list of documents, per client, in one pass:
+// where its last document lies (HomeRules::lastDocs), what it owes
+// (HomeRules::balances), and the clients whose last document has a date, latest
+// first. Worked out with the home's board, so for a long list in the pool job
+// that decodes it. Any thread.
+struct HomeClientDocs
+{
+    struct Of
+    {
+        qsizetype last = -1;         // the position of the last document; -1 when none has an issue date
+        std::optional<Decimal> owed; // absent when nothing is open
+    };
+    QHash<QString, Of> byClient;
+    QList<QString> byLatest; // the ids whose last document has a date, the latest first (ties in no set order)
+
+    static HomeClientDocs of(const QList<Doc> &docs);
+};
+
+// What the clients card reads of the client list outside a search, worked out
+// once for a list where it is decoded: where each client not archived lies by
+// its id, and the first rows by number. Any thread.
+struct HomeClientsIndex
+{
+    static constexpr qsizetype ROWS = 8; // the most rows HomeRules::fitRows gives
+
+    QList<Client> clients;            // the list it was worked out for, held shared
+    QHash<QString, qsizetype> active; // id to its last position, archived clients left out
+    bool unique = true;               // no two clients not archived share an id
+    QList<qsizetype> byNumber;        // the first ROWS positions not archived, greatest number first, ties in order
+    qint64 count = 0;                 // the clients not archived
+
+    static HomeClientsIndex of(const QList<Client> &clients);
+    bool serves(const QList<Client> &list) const;
+};
+
 namespace HomeRules {
 
 // Rows of the two upper cards for the visible page height: 8 without a height, else
@@ -74,6 +109,11 @@ QList<qsizetype> newestFirst(const QList<Doc> &source);
 // clients by number greatest first, the first `rows`.
 QList<Client> clientsCardRows(const QList<Client> &clients, const FreqMap &freq, const QList<Doc> &docs,
                               const MCardSearch &s, qint64 rows, qint64 now);
+// The same rows outside a search from the two lists' indexes (`of` worked out
+// from docs), without a pass over either list; nothing when the indexes cannot
+// tell (clients sharing an id, more rows than HomeClientsIndex::ROWS).
+std::optional<QList<Client>> clientsCardRows(const HomeClientsIndex &clients, const QList<Doc> &docs,
+                                             const HomeClientDocs &of, const FreqMap &freq, qint64 rows, qint64 now);
 
 // Each client's latest non-draft document with an issue date; ties keep the first.
 QHash<QString, Doc> lastDocs(const QList<Doc> &docs);
@@ -83,6 +123,9 @@ QHash<QString, Decimal> balances(const QList<Doc> &docs);
 // The same two for the given clients alone (the rows a card shows).
 QHash<QString, Doc> lastDocs(const QList<Doc> &docs, const QList<Client> &of);
 QHash<QString, Decimal> balances(const QList<Doc> &docs, const QList<Client> &of);
+// The same two from the documents' index (`index` worked out from docs).
+QHash<QString, Doc> lastDocs(const QList<Doc> &docs, const HomeClientDocs &index, const QList<Client> &of);
+QHash<QString, Decimal> balances(const HomeClientDocs &index, const QList<Client> &of);
 
 // "DD/MM/YYYY" of an ISO date text, or "—" when it does not read.
 QString shortDate(const std::optional<QString> &iso);

@@ -107,7 +107,9 @@ private Q_SLOTS:
         QByteArray wrongSum = member;
         wrongSum[wrongSum.size() - 8] = char(wrongSum[wrongSum.size() - 8] ^ 1);
         QTest::newRow("one member") << GzipFixture::gzipOf(text) << QByteArray("gzip") << true << true;
-        QTest::newRow("one large member, in pieces") << member << QByteArray("gzip") << true << true;
+        QTest::newRow("one large member") << member << QByteArray("gzip") << true << true;
+        QTest::newRow("an empty member, then a large one, in pieces")
+            << GzipFixture::gzipOf("") + member << QByteArray("gzip") << true << true;
         QTest::newRow("x-gzip beside identity") << GzipFixture::gzipOf(text) << QByteArray("identity, X-GZip") << true << true;
         QTest::newRow("an empty member, then the text") << GzipFixture::gzipOf("") + GzipFixture::gzipOf(text) << QByteArray("gzip") << true << true;
         QTest::newRow("two members: the size claimed is the last one's")
@@ -139,7 +141,8 @@ private Q_SLOTS:
 
     // A body inflated as it comes, into text of the size it claims, is the body
     // decode() gives, or is refused where decode() fails or differs; what is
-    // written is told in order, up to the whole.
+    // written is told in order, up to the whole: a large body of one member once,
+    // whole, one of several in pieces.
     void inflateInto()
     {
         QFETCH(QByteArray, body);
@@ -163,8 +166,10 @@ private Q_SLOTS:
         QVERIFY(!told.isEmpty());
         QVERIFY(std::is_sorted(told.cbegin(), told.cend()));
         QCOMPARE(told.last(), out.size());
-        if (out.size() > 128 * 1024)
+        if (QByteArray(QTest::currentDataTag()).endsWith("in pieces"))
             QVERIFY(told.size() > 2);
+        else if (out.size() > 128 * 1024)
+            QCOMPARE(told, QList<qsizetype>{out.size()});
     }
 };
 

@@ -288,12 +288,14 @@ void TestHomeModels::homeClientsReachTheGuide()
     QCOMPARE(seen, QStringList{QStringLiteral("c1,c2,c3,c4,c5")}); // nothing peeked: one list, the one read
     QCOMPARE(m.guideClients().size(), 5);
     QCOMPARE(m.guideClients(), *home.clientList());
+    // One list, held once: counting the active clients copies none of it.
+    QCOMPARE(m.guideClients().constData(), home.clientList()->constData());
 }
 
 // Lists of thousands that an earlier load left in the recent answers are parsed
 // and decoded in the pool: a new model holds none of them when made, then each,
-// whole, without a request of its own. A load's answers that come while those
-// wait for the pool stay: the remembered lists decoded afterwards are dropped.
+// whole, without a request of its own. A load asked for while those wait for the
+// pool goes out once they are shown.
 void TestHomeModels::homeRecallsLargeLists()
 {
     Fixture f;
@@ -325,6 +327,9 @@ void TestHomeModels::homeRecallsLargeLists()
     QCOMPARE(again->docs(), first->docs());
     QCOMPARE(again->clientList(), first->clientList());
     QCOMPARE(again->clients(), std::optional<qint64>(5000));
+    // The clients card's index came with the list, worked out where it was decoded.
+    QVERIFY(again->clientsIndex() && again->clientsIndex()->serves(*again->clientList()));
+    QCOMPARE(again->board()->clientDocs.byClient.size(), 0); // none of these documents has a client
     QCOMPARE(again->recentExp(), first->recentExp());
     QCOMPARE(again->expenses(), first->expenses());
     QCOMPARE(f.model->guideClients(), *first->clientList());
@@ -340,23 +345,27 @@ void TestHomeModels::homeRecallsLargeLists()
     QCOMPARE(again->board()->newest, HomeRules::newestFirst(*again->docs()));
     QVERIFY(first->board() && first->board()->serves(*first->docs(), 12, false, signs, israelToday(), patur, false));
 
+    // A load asked for while those wait for the pool goes out once they are
+    // shown: decoded beside them it would halve their speed. The remembered
+    // lists are drawn first, then the load's own answers.
     scriptHome(f.server);
     ModelTest::PoolHold hold;
     ModelPtr<HomeModel> home(new HomeModel(*f.model));
-    QSignalSpy docsSet(home.get(), &HomeModel::docsChanged);
-    QSignalSpy clientsSet(home.get(), &HomeModel::clientListChanged);
-    QSignalSpy recentSet(home.get(), &HomeModel::recentExpChanged);
-    QSignalSpy yearSet(home.get(), &HomeModel::expensesChanged);
+    QList<qsizetype> docsSeen;
+    QList<qsizetype> clientsSeen;
+    QObject::connect(home.get(), &HomeModel::docsChanged, home.get(), [&] { docsSeen.append(home->docs()->size()); });
+    QObject::connect(home.get(), &HomeModel::clientListChanged, home.get(),
+                     [&] { clientsSeen.append(home->clientList()->size()); });
     home->load();
-    QVERIFY(until([&] { return home->expenses().has_value(); })); // the load's last list
+    QVERIFY(home->loading());
     hold.release();
     QVERIFY(until([&] { return !home->loading(); }));
-    QCOMPARE(home->docs()->size(), 1);
-    QCOMPARE(home->clientList()->size(), 5);
+    QVERIFY(loadEnded(f));
+    QCOMPARE(docsSeen, (QList<qsizetype>{5000, 1}));
+    QCOMPARE(clientsSeen, (QList<qsizetype>{5000, 5}));
     QCOMPARE(home->recentExp()->size(), 1);
     QCOMPARE(home->expenses()->size(), 1);
     QCOMPARE(f.model->guideClients(), *home->clientList());
-    QCOMPARE(docsSet.count() + clientsSet.count() + recentSet.count() + yearSet.count(), 4);
 }
 
 void TestHomeModels::homeLoadKeepsABoard_data()

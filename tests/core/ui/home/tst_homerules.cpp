@@ -222,6 +222,99 @@ private Q_SLOTS:
                  QStringList{});
     }
 
+    // The rows, last documents and balances from the lists' indexes are the ones
+    // the lists themselves give: over ties of dates, used clients with documents,
+    // archived ones, empty dates and drafts, and every row count.
+    void clientsCardFromIndexes_data()
+    {
+        QTest::addColumn<QList<Client>>("clients");
+        QTest::addColumn<QList<Doc>>("docs");
+        QTest::addColumn<FreqMap>("freq");
+        const auto c = [](int i, int number, bool archived) {
+            return lobbyClient(R"("id":"c)" + QByteArray::number(i) + R"(","number":)" + QByteArray::number(number)
+                               + (archived ? R"(,"status":"archived")" : ""));
+        };
+        const auto d = [](int client, const char *date, const char *status, const char *total) {
+            return doc(R"("id":"d","type":"tax_invoice","clientId":"c)" + QByteArray::number(client)
+                       + R"(","issueDate":")" + date + R"(","status":")" + status + R"(","total":")" + total
+                       + R"(","paidTotal":"0")");
+        };
+        FreqMap none;
+        QTest::newRow("by number") << QList<Client>{c(1, 1, false), c(2, 3, false), c(3, 2, true), c(4, 3, false)}
+                                   << QList<Doc>{} << none;
+        // c5 and c2 share the latest date: the list's order decides, not the documents'.
+        QTest::newRow("tied dates")
+            << QList<Client>{c(1, 1, false), c(2, 2, false), c(5, 5, false), c(6, 6, true)}
+            << QList<Doc>{d(5, "2025-03-01", "issued", "10"), d(2, "2025-03-01", "issued", "20"),
+                          d(1, "2025-01-01", "issued", "30"), d(6, "2025-04-01", "issued", "5"),
+                          d(1, "2025-05-01", "draft", "7"), d(2, "", "issued", "1")}
+            << none;
+        FreqMap used;
+        used.insert(QStringLiteral("c2"), FreqEntry{1, 1000});
+        used.insert(QStringLiteral("c6"), FreqEntry{3, 1000}); // archived: never a row
+        used.insert(QStringLiteral("c9"), FreqEntry{2, 1000}); // not in the list
+        QTest::newRow("used and dated")
+            << QList<Client>{c(1, 1, false), c(2, 2, false), c(5, 5, false), c(6, 6, true)}
+            << QList<Doc>{d(5, "2025-03-01", "issued", "10"), d(2, "2025-03-01", "issued", "20"),
+                          d(1, "2025-01-01", "issued", "30")}
+            << used;
+        // Many clients over few dates, some used: every tie and cut.
+        QList<Client> many;
+        QList<Doc> docs;
+        FreqMap some;
+        for (int i = 0; i < 60; ++i)
+            many.append(c(i, (i * 7) % 13, i % 9 == 0));
+        const char *dates[] = {"2025-01-01", "2025-02-01", "2025-02-01", "", "2025-03-01"};
+        const char *statuses[] = {"issued", "issued", "draft", "issued", "cancelled"};
+        for (int i = 0; i < 200; ++i)
+            docs.append(d((i * 11) % 70, dates[i % 5], statuses[(i / 5) % 5], i % 3 ? "100" : "0"));
+        for (int i = 0; i < 60; i += 7)
+            some.insert(QStringLiteral("c%1").arg(i), FreqEntry{double(i % 4), 1000 + i});
+        QTest::newRow("many") << many << docs << some;
+        QTest::newRow("many, none used") << many << docs << none;
+    }
+
+    void clientsCardFromIndexes()
+    {
+        QFETCH(QList<Client>, clients);
+        QFETCH(QList<Doc>, docs);
+        QFETCH(FreqMap, freq);
+        const HomeClientsIndex index = HomeClientsIndex::of(clients);
+        const HomeClientDocs of = HomeClientDocs::of(docs);
+        QVERIFY(index.serves(clients));
+        for (qint64 rows = 0; rows <= HomeClientsIndex::ROWS; ++rows) {
+            const QList<Client> expected = HomeRules::clientsCardRows(clients, freq, docs, {}, rows, 2000);
+            const std::optional<QList<Client>> got = HomeRules::clientsCardRows(index, docs, of, freq, rows, 2000);
+            QVERIFY(got);
+            QCOMPARE(clientIds(*got), clientIds(expected));
+            const auto last = HomeRules::lastDocs(docs, of, expected);
+            const auto lastFromList = HomeRules::lastDocs(docs, expected);
+            QStringList keys = last.keys();
+            QStringList keysFromList = lastFromList.keys();
+            keys.sort();
+            keysFromList.sort();
+            QCOMPARE(keys, keysFromList);
+            for (auto it = last.cbegin(); it != last.cend(); ++it)
+                QCOMPARE(*it, lastFromList.value(it.key()));
+            QCOMPARE(HomeRules::balances(of, expected), HomeRules::balances(docs, expected));
+        }
+        QCOMPARE(index.count, qint64(std::count_if(clients.cbegin(), clients.cend(),
+                                                   [](const Client &c) { return c.status != u"archived"; })));
+    }
+
+    void clientsCardFromIndexesCannotTell()
+    {
+        // Two clients of one id, or more rows than the index keeps: the lists decide.
+        const QList<Client> twice{lobbyClient(R"("id":"c1","number":1)"), lobbyClient(R"("id":"c1","number":2)")};
+        QVERIFY(!HomeRules::clientsCardRows(HomeClientsIndex::of(twice), {}, HomeClientDocs::of({}), {}, 8, 0));
+        const QList<Client> one{lobbyClient(R"("id":"c1","number":1)")};
+        QVERIFY(!HomeRules::clientsCardRows(HomeClientsIndex::of(one), {}, HomeClientDocs::of({}), {},
+                                            HomeClientsIndex::ROWS + 1, 0));
+        QList<Client> equal = one;
+        equal.detach(); // another list of equal rows
+        QVERIFY(!HomeClientsIndex::of(one).serves(equal));
+    }
+
     void lastDocsAndBalances()
     {
         const QList<Doc> docs{
