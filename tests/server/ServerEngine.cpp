@@ -8,26 +8,69 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A socket bound to the loopback port and not listening: the system refuses a
+// connection to it, as to a port nobody has. SO_REUSEADDR as the listener has
+// it, so that the listener can bind beside it before it is closed.
+int holdPort(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void letGo(int &heldPort)
+{
+    if (heldPort >= 0)
+        ::close(heldPort);
+    heldPort = -1;
+}
+
+} // namespace
 
 ServerEngine::ServerEngine(TestServer *owner)
     : owner(owner)
 {
 }
 
-quint16 ServerEngine::listen(quint16 port)
+quint16 ServerEngine::listen(quint16 port, int &heldPort)
 {
     listener = new QTcpServer(this);
     connect(listener, &QTcpServer::newConnection, this, &ServerEngine::accept);
-    if (!listener->listen(QHostAddress::LocalHost, port))
+    const bool listening = listener->listen(QHostAddress::LocalHost, port);
+    letGo(heldPort);
+    if (!listening)
         return 0;
     return listener->serverPort();
 }
 
-void ServerEngine::shutdown()
+void ServerEngine::shutdown(int &heldPort)
 {
-    if (listener)
+    if (listener) {
+        const quint16 port = listener->serverPort();
+        const bool wasListening = listener->isListening();
         listener->close();
+        letGo(heldPort);
+        if (wasListening)
+            heldPort = holdPort(port);
+    }
     held.clear();
     const auto connections = findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly);
     for (HttpConnection *connection : connections)

@@ -23,8 +23,14 @@ class ServerEngine : public QObject
 public:
     explicit ServerEngine(TestServer *owner);
 
-    quint16 listen(quint16 port); // 0 when the port cannot be had
-    void shutdown();
+    // 0 when the port cannot be had. A port held for a restart (`heldPort`) is let
+    // go once the listener has it.
+    quint16 listen(quint16 port, int &heldPort);
+    // Closes the listener and every connection; `heldPort` then keeps the port
+    // bound without listening, so that a connection to it is refused and no other
+    // socket on the machine (another test's server, or a connection's own end,
+    // which takes its port from the same range) takes it before the restart.
+    void shutdown(int &heldPort);
     // Answers a request held by ScriptedReply::never(); false when it is not held
     // (answered already, never held, or its connection has ended).
     bool respond(int index, const ScriptedReply &reply);

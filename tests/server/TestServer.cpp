@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 // Every server alive in the process, for the waits that look at them all. Servers
@@ -59,6 +61,8 @@ TestServer::~TestServer()
         registry.removeOne(this);
     }
     stop();
+    if (heldPort >= 0)
+        ::close(heldPort);
 }
 
 bool TestServer::start(quint16 port)
@@ -74,7 +78,7 @@ bool TestServer::start(quint16 port)
     quint16 chosen = 0;
     ServerEngine *running = engine;
     QMetaObject::invokeMethod(
-        running, [running, port, &chosen] { chosen = running->listen(port); },
+        running, [this, running, port, &chosen] { chosen = running->listen(port, heldPort); },
         Qt::BlockingQueuedConnection);
     if (chosen == 0) {
         stop();
@@ -89,7 +93,7 @@ void TestServer::stop()
     if (!engine)
         return;
     ServerEngine *running = engine;
-    QMetaObject::invokeMethod(running, [running] { running->shutdown(); },
+    QMetaObject::invokeMethod(running, [this, running] { running->shutdown(heldPort); },
                               Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();

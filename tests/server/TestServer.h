@@ -209,5 +209,6 @@ private:
     QThread thread;
     ServerEngine *engine = nullptr;
     quint16 listenPort = 0;
+    int heldPort = -1; // the stopped server's port, kept for its restart (ServerEngine::shutdown)
     std::atomic<bool> logging{false};
 };

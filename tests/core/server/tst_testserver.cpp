@@ -752,6 +752,10 @@ void TestServerTest::stopsAndRestartsOnTheSamePort()
     QVERIFY(!server->isListening());
     network = std::make_unique<QNetworkAccessManager>();
     QCOMPARE(fetch(*network, "GET", url).error, QNetworkReply::ConnectionRefusedError);
+    // Held for the restart: no other socket of the machine can have the port,
+    // not a connection's own end nor another server asking for any port.
+    QTcpSocket other;
+    QVERIFY(!other.bind(QHostAddress::LocalHost, port, QAbstractSocket::DontShareAddress));
 
     QVERIFY(server->start(port));
     QCOMPARE(server->port(), port);
