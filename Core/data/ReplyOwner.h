@@ -27,7 +27,12 @@ public:
     // Ends a reply still on its way, once. One that has failed already (the server
     // refused or dropped the connection) tells its end at a later turn of the event
     // loop; ended again in between, it would tell its failure twice, which the
-    // network layer refuses with a warning.
+    // network layer refuses with a warning. A failure still on its way from the
+    // network thread (the server down: one read's refusal told while the others'
+    // are queued) cannot be seen from here, and Qt 6.4 then warns once; later Qt
+    // takes that second failure after a cancel as expected and says nothing.
+    // Deleting the reply instead would be silent, but leaves its connection's
+    // channel waiting, so that the next request to the server may never end.
     static void cut(QNetworkReply *reply);
 
     QPointer<QNetworkReply> reply;

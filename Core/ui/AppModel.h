@@ -250,8 +250,12 @@ public:
     bool hasUnsaved(const void *owner) const;
 
     // ---- Session resolution and loss ----
+    // What a resolution that cannot reach the server shows: the spinner of the
+    // start, which tries again on its own, or the screen that says so with its
+    // retry (after a try from that screen).
+    enum class Unreached { wait, tell };
     // Decides the phase from the server's view of the session; never fails.
-    Task<void> resolve();
+    Task<void> resolve(Unreached unreached = Unreached::wait);
     // `entering`, then a resolution in a task of its own.
     void enter();
     // The offline screen's retry: the spinner at once (`starting`), then the
@@ -545,7 +549,7 @@ private:
 
     // Session resolution.
     Task<void> resolveSteps();
-    Task<void> resolveFailed(std::exception_ptr failure);
+    Task<void> resolveFailed(std::exception_ptr failure, Unreached unreached);
     void readySteps(const Me &user);
     Task<bool> acceptInvite();
     Task<bool> openStarter();
@@ -553,6 +557,7 @@ private:
     void startAgain();
     Task<void> lostBusiness();
     void clearBusinessState();
+    void cannotReach(const QString &message);
     void passwordSetRequired();
     Task<void> passwordSetTask();
     // Sign-in.

@@ -101,6 +101,16 @@ Task<void> placeImage(bool has, Task<std::optional<QByteArray>> read,
         place(DesignImage::of(*bytes));
 }
 
+// Whether a write that failed may have been made all the same: the server (or a
+// proxy before it) failed, or the write went out and no whole answer came. One
+// that found no connection, or none in time, never reached the server.
+bool mayHaveArrived(const ApiException &e)
+{
+    if (e.status >= 500)
+        return true;
+    return e.status == 0 && e.code != ErrorCode::NETWORK && e.code != ErrorCode::TIMEOUT;
+}
+
 Task<std::optional<QList<BusinessRef>>> fetchBusinessList(ApiCore *api)
 {
     return AppModelSupport::maybe(api->client<SettingsApi>().businesses());
@@ -434,7 +444,7 @@ Task<void> AppModel::createBusinessTask(QString legalName, QString tradeName, QS
             setTaxIdYours(TaxIdOwner{failure->dataBusinessId, failure->dataBusinessName});
         else
             setTaxIdTaken(true);
-    } else if (failure && (failure->status == 0 || failure->status > 499)) {
+    } else if (failure && mayHaveArrived(*failure)) {
         // The business may exist although the answer was lost.
         auto checking = movedAnyway(std::nullopt, OPENED_NOTE);
         if (!co_await std::move(checking))
@@ -502,7 +512,7 @@ Task<void> AppModel::switchTask(QString id, QString name)
         setSwitchingBusiness(false);
         co_return;
     }
-    if (failure->status == 0 || failure->status >= 500) {
+    if (mayHaveArrived(*failure)) {
         auto checking = movedAnyway(id, note);
         if (co_await std::move(checking)) {
             setSwitchingBusiness(false);
@@ -510,10 +520,11 @@ Task<void> AppModel::switchTask(QString id, QString name)
         }
     }
     toast(userMessage(*failure));
+    // A list that cannot be read either (the server down) leaves the one shown.
     spawn([this]() -> Task<void> {
-        auto reading = api.client<SettingsApi>().businesses();
-        const QList<BusinessRef> list = co_await std::move(reading);
-        setBusinesses(list);
+        auto reading = fetchBusinessList(&api);
+        if (const std::optional<QList<BusinessRef>> list = co_await std::move(reading))
+            setBusinesses(*list);
     });
     setSwitchingBusiness(false);
 }
@@ -562,11 +573,19 @@ Task<bool> AppModel::movedAnyway(std::optional<QString> target, QString note)
 {
     api.forget();
     std::optional<Me> user;
+    std::exception_ptr unread;
     try {
         auto reading = api.client<AccountApi>().me();
         user = co_await std::move(reading);
     } catch (...) {
         keepCancellation();
+        unread = std::current_exception();
+    }
+    if (!user && AppModelSupport::unanswered(unread)) {
+        // The server cannot say where the session went: the business it may have
+        // left is not shown meanwhile.
+        cannotReach(userMessage(unread).value_or(GENERIC_FAILURE));
+        co_return true;
     }
     if (!user) {
         reenter(std::nullopt);

@@ -4,6 +4,7 @@
 // told on the toast. A language the server could not be reached for stays
 // pending ("lang_pick") and goes out again with the next start of the session.
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelSupport.h"
 
 #include "Core/data/ApiException.h"
 #include "Core/data/ClientFrequency.h"
@@ -26,19 +27,6 @@ std::optional<QString> storedLang(const QString &code)
 {
     const bool supported = code != QLatin1String("auto") && I18n::isLang(code);
     return supported ? std::optional<QString>(code) : std::nullopt;
-}
-
-// Whether asking the server again later may succeed: it was not reached, or
-// failed on its side. A refusal stays one.
-bool worthAgain(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        return e.status == 0 || e.status >= 500;
-    } catch (...) {
-        return false;
-    }
 }
 
 // What the toast adds of the failure: nothing for a cancel, and nothing for a
@@ -97,7 +85,8 @@ void AppModel::sendLang(const QString &code)
         // ends after a newer choice changes nothing.
         if (store.langChoice() != storedLang(code))
             co_return;
-        const bool again = failure && worthAgain(failure);
+        // Asked again later, the server may take it: a refusal stays one.
+        const bool again = failure && AppModelSupport::unanswered(failure);
         store.setLangPick(again ? std::optional<QString>(code) : std::nullopt);
         if (const std::optional<QString> reason = failure ? reasonOf(failure) : std::nullopt)
             toast(notTaken(again ? LANG_PENDING : LANG_NOT_SAVED, *reason));

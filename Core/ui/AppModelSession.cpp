@@ -34,7 +34,7 @@ constexpr std::chrono::seconds SECRETS_WAIT{20};
 
 // ---- Resolution ----
 
-Task<void> AppModel::resolve()
+Task<void> AppModel::resolve(Unreached unreached)
 {
     std::exception_ptr failure;
     try {
@@ -44,7 +44,7 @@ Task<void> AppModel::resolve()
         failure = std::current_exception();
     }
     if (failure) {
-        auto failed = resolveFailed(failure);
+        auto failed = resolveFailed(failure, unreached);
         co_await std::move(failed);
     }
 }
@@ -137,7 +137,7 @@ Task<void> AppModel::resolveSteps()
     setPhase(Phase::pickBusiness);
 }
 
-Task<void> AppModel::resolveFailed(std::exception_ptr failure)
+Task<void> AppModel::resolveFailed(std::exception_ptr failure, Unreached unreached)
 {
     QString code;
     try {
@@ -173,6 +173,8 @@ Task<void> AppModel::resolveFailed(std::exception_ptr failure)
         }
         setInvitations(invites);
         setPhase(Phase::pickBusiness);
+    } else if (unreached == Unreached::tell) {
+        setPhase(Phase::offline(userMessage(failure).value_or(GENERIC_FAILURE)));
     } else {
         setPhase(offlineOrWait());
     }
@@ -208,8 +210,11 @@ void AppModel::enter()
 
 void AppModel::retryStart()
 {
+    // Tried again from the screen that says the server cannot be reached, a try
+    // that reaches it no better says so there again, rather than behind the spinner.
+    const Unreached unreached = phase_.kind() == Phase::Kind::Offline ? Unreached::tell : Unreached::wait;
     setPhase(Phase::starting);
-    spawn([this] { return resolve(); });
+    spawn([this, unreached] { return resolve(unreached); });
 }
 
 void AppModel::reenter(std::optional<QString> note)
@@ -237,6 +242,16 @@ void AppModel::clearBusinessState()
     setLogo(nullptr);
     setSignature(nullptr);
     closeBusinessSheets();
+}
+
+// The business is left for the screen that says the server cannot be reached,
+// with its retry: where the session stands is known again only from the server.
+void AppModel::cannotReach(const QString &message)
+{
+    api.forget();
+    setPickNote(std::nullopt);
+    clearBusinessState();
+    setPhase(Phase::offline(message));
 }
 
 Task<bool> AppModel::acceptInvite()

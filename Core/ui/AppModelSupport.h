@@ -18,6 +18,19 @@ class ApiCore;
 // Small helpers of the application model's sources.
 namespace AppModelSupport {
 
+// Whether the server gave no answer of its own: it was not reached, or failed on
+// its side. A refusal is an answer.
+inline bool unanswered(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return e.status == 0 || e.status >= 500;
+    } catch (...) {
+        return false;
+    }
+}
+
 // In a handler that swallows a failure: a cancelled task still ends there.
 inline void keepCancellation()
 {

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void switchToOpenBusinessOnlyClosesMenu();
     void failedSwitch_data();
     void failedSwitch();
+    void switchWithServerUnreachable_data();
+    void switchWithServerUnreachable();
     void slowEditorDoesNotHoldSwitch();
     void leaving_data();
     void leaving();
@@ -440,6 +443,78 @@ void TestAppModelBusiness::failedSwitch()
     QCOMPARE(f.count("GET", "/api/me") - meBefore, meReads);
     if (openAfter == QLatin1String("b1")) // the list is read again after an error
         QVERIFY(until([&] { return f.count("GET", "/api/businesses") == listsBefore + 1; }));
+}
+
+// The server cannot be reached for the switch. A switch that never reached it
+// leaves the user where they were, told why; one that may have reached it, while
+// the server cannot say where the session went, shows the screen that says the
+// server cannot be reached, whose retry finds the business once the server answers.
+void TestAppModelBusiness::switchWithServerUnreachable_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told"); // the toast, or the offline screen's text
+    QTest::addColumn<bool>("stays");   // on b1, ready; else on the offline screen
+    const QString noConnection = QStringLiteral("אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב.");
+    QTest::newRow("server down") << "down" << noConnection << true;
+    QTest::newRow("answer lost, the check refused") << "503" << QStringLiteral("בתחזוקה") << false;
+    QTest::newRow("answer cut, then the server down") << "cut" << noConnection << false;
+}
+
+void TestAppModelBusiness::switchWithServerUnreachable()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, told);
+    QFETCH(bool, stays);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^A task running on its own failed")));
+    Fixture f;
+    QVERIFY(readyStore(f));
+    AppModel &m = *f.model;
+    const quint16 port = f.server.port();
+    if (how == QLatin1String("down")) {
+        f.server.stop();
+    } else if (how == QLatin1String("503")) {
+        f.server.on("POST", "/api/session/business", refusal(503, "down", QStringLiteral("בתחזוקה")));
+        f.server.on("GET", "/api/me", refusal(503, "down", QStringLiteral("בתחזוקה")));
+    } else {
+        f.server.on("POST", "/api/session/business", ScriptedReply::never());
+    }
+    // Counted before the switch: other reads of the open business may still be
+    // reaching the server.
+    const int switches = f.count("POST", "/api/session/business");
+    m.switchBusiness(QStringLiteral("b2"));
+    if (how == QLatin1String("cut")) {
+        QVERIFY(until([&] { return f.count("POST", "/api/session/business") == switches + 1; }));
+        f.server.stop(); // its connection ends with it, the write sent
+    }
+    QVERIFY(until([&] { return !m.switchingBusiness(); }));
+    if (stays) {
+        QCOMPARE(toastText(m), told);
+        QCOMPARE(m.phase(), Phase::ready);
+        QCOMPARE(m.business()->id, QStringLiteral("b1"));
+    } else {
+        QCOMPARE(m.phase(), Phase::offline(told));
+        QVERIFY(!m.business());
+    }
+
+    // Trying again while the server still cannot be reached is told where the
+    // user is, as before.
+    if (!stays && how == QLatin1String("cut")) {
+        m.retryStart();
+        QCOMPARE(m.phase(), Phase::starting);
+        QVERIFY(until([&] { return m.phase().kind() == Phase::Kind::Offline; }));
+        QCOMPARE(m.phase(), Phase::offline(told));
+    }
+
+    // The server answers again; the session moved there (a write that was made).
+    QVERIFY(f.server.isListening() || f.server.start(port));
+    f.server.on("POST", "/api/session/business", json("{}"));
+    f.server.on("GET", "/api/me", json(meJson("b2")));
+    f.server.on("GET", "/api/business", json(businessJson("b2")));
+    if (stays)
+        m.switchBusiness(QStringLiteral("b2"));
+    else
+        m.retryStart();
+    QVERIFY(until([&] { return m.phase() == Phase::ready && m.business() && m.business()->id == QLatin1String("b2"); }));
 }
 
 void TestAppModelBusiness::slowEditorDoesNotHoldSwitch()

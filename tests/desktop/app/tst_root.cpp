@@ -15,6 +15,7 @@
 #include "tests/TestMain.h"
 
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -234,6 +235,76 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         QVERIFY(!m.toast());
         WebOpen::setDesktop(nullptr);
+    }
+
+    // The server goes down while the user works in a business. A switch to another
+    // business that never reached it says why on the toast, in the interface's
+    // language, with the business it left still on screen; once the server is back
+    // the switch is made.
+    void switchWhileTheServerIsDown_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("he") << "he" << QStringLiteral("אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב.");
+        QTest::newRow("en") << "en" << QStringLiteral("No connection to the server. Check your internet connection and try again.");
+    }
+
+    void switchWhileTheServerIsDown()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, shown);
+        AppTest::useLang(lang);
+        DemoRoot r;
+        QVERIFY(r.start(DemoRoot::signedIn));
+        AppModel *m = r.m;
+        MRoot &root = *r.root;
+        root.resize(1280, 860);
+        r.router.newTab(MScreen(MScreen::Kind::docs));
+        QVERIFY(settle());
+        const quint16 port = r.f.server.port();
+        r.f.server.stop();
+        m->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        QVERIFY(until([&] { return !m->switchingBusiness(); }));
+        QCOMPARE(root.screen(), MRoot::Screen::shell);
+        QCOMPARE(m->business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS));
+        QVERIFY(root.toastView()->toast());
+        QCOMPARE(I18n::t(root.toastView()->toast()->text), shown);
+
+        QVERIFY(r.f.server.start(port));
+        m->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        QVERIFY(until([&] {
+            return m->phase() == Phase::ready && m->business()
+                   && m->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+        }));
+        QCOMPARE(root.screen(), MRoot::Screen::shell);
+    }
+
+    // A switch that may have reached the server, which then cannot say where the
+    // session went: the screen that says the server cannot be reached, and its
+    // retry, once the server is back, opens the business the session is in.
+    void switchUnconfirmedShowsTheOfflineScreen()
+    {
+        DemoRoot r;
+        QVERIFY(r.start(DemoRoot::signedIn));
+        AppModel *m = r.m;
+        MRoot &root = *r.root;
+        root.resize(1280, 860);
+        const quint16 port = r.f.server.port();
+        r.f.server.on("POST", "/api/session/business", ScriptedReply::never());
+        m->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        QVERIFY(until([&] { return !r.f.server.requestsTo("POST", "/api/session/business").isEmpty(); }));
+        r.f.server.stop(); // the write went out; its answer never comes
+        QVERIFY(until([&] { return !m->switchingBusiness(); }));
+        QCOMPARE(root.screen(), MRoot::Screen::offline);
+        auto *error = root.screenView()->findChild<MError *>();
+        QVERIFY(error && error->retryButton());
+        QCOMPARE(error->messageText()->text(), QStringLiteral("אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב."));
+
+        QVERIFY(r.f.server.start(port));
+        error->retryButton()->click();
+        QVERIFY(until([&] { return m->phase() == Phase::ready && m->business(); }));
+        QCOMPARE(m->business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS)); // the demo never took the switch
+        QCOMPARE(root.screen(), MRoot::Screen::shell);
     }
 
     void offlineRetryShowsTheSpinnerAndResolvesAgain()
