@@ -14,8 +14,9 @@
 //
 //   connect(&m->creditPart(), &EditorCreditPart::creditReasonChanged, view, [view] { … });
 //
-// The editor's model owns it and sends its values with the draft; a setter here
-// stores a value and signals only a real change. Main thread only.
+// The editor's model owns it and sends its values with the draft; a screen sets
+// the reason and the typed reference here. A setter stores a value and signals
+// only a real change. Main thread only.
 class EditorCreditPart : public QObject
 {
     Q_OBJECT
@@ -41,9 +42,9 @@ public:
     {
         assignChanged(*this, creditRefDate_, std::move(value), &EditorCreditPart::creditRefDateChanged);
     }
-    // The credited document is given by the number and date above.
+    // The credited document is given by the number and date above; the model sets
+    // it from the draft.
     bool creditManual() const { return creditManual_; }
-    void setCreditManual(bool value) { assignChanged(*this, creditManual_, value, &EditorCreditPart::creditManualChanged); }
 
 Q_SIGNALS:
     void creditReasonChanged();
@@ -53,6 +54,9 @@ Q_SIGNALS:
     void creditManualChanged();
 
 private:
+    friend class EditorModel;
+    void setCreditManual(bool value) { assignChanged(*this, creditManual_, value, &EditorCreditPart::creditManualChanged); }
+
     QString creditReason_;
     bool creditOther_ = false;
     QString creditRefNumber_;

@@ -18,8 +18,10 @@
 //   connect(&m->linesPart(), &EditorLinesPart::lineBufChanged, view, [view] { … });
 //   m->linesPart().lineEmptyNew();
 //
-// The editor's model owns it and runs the flows that change it (open, commit, save);
-// a setter here stores a value and signals only a real change. Main thread only.
+// The editor's model owns it and runs the flows that change it (openLine,
+// editLineBuf, commitLine and the rest), so a screen reads the lines here and edits
+// them through the model; a setter stores a value and signals only a real change.
+// Main thread only.
 class EditorLinesPart : public QObject
 {
     Q_OBJECT
@@ -28,33 +30,14 @@ public:
     using QObject::QObject;
 
     const QList<Line> &lines() const { return lines_; }
-    void setLines(QList<Line> value) { assignChanged(*this, lines_, std::move(value), &EditorLinesPart::linesChanged); }
     const std::optional<QList<Item>> &items() const { return items_; }
-    void setItems(std::optional<QList<Item>> value)
-    {
-        assignChanged(*this, items_, std::move(value), &EditorLinesPart::itemsChanged);
-    }
     // The open line's index, lines().size() for a new one, -1 for none.
     qint64 editLine() const { return editLine_; }
-    void setEditLine(qint64 value) { assignChanged(*this, editLine_, value, &EditorLinesPart::editLineChanged); }
     const LineBuf &lineBuf() const { return lineBuf_; }
-    void setLineBuf(LineBuf value)
-    {
-        assignChanged(*this, lineBuf_, std::move(value), &EditorLinesPart::lineBufChanged);
-    }
     const std::optional<QString> &lineError() const { return lineError_; }
-    void setLineError(std::optional<QString> value)
-    {
-        assignChanged(*this, lineError_, std::move(value), &EditorLinesPart::lineErrorChanged);
-    }
     bool lineNew() const { return lineNew_; }
-    void setLineNew(bool value) { assignChanged(*this, lineNew_, value, &EditorLinesPart::lineNewChanged); }
     // A line save is scheduled or on its way.
     bool lineSavePending() const { return lineSavePending_; }
-    void setLineSavePending(bool value)
-    {
-        assignChanged(*this, lineSavePending_, value, &EditorLinesPart::lineSavePendingChanged);
-    }
 
     // The open line is a new one on which nothing is typed yet.
     bool lineEmptyNew() const;
@@ -78,6 +61,31 @@ Q_SIGNALS:
     void lineSavePendingChanged();
 
 private:
+    // Written by the editor's model, whose line flows (open, type, commit, save)
+    // keep these fields in step with each other and with the draft; tests through
+    // EditorModelTest.
+    friend class EditorModel;
+    friend struct EditorModelTest;
+    void setLines(QList<Line> value) { assignChanged(*this, lines_, std::move(value), &EditorLinesPart::linesChanged); }
+    void setItems(std::optional<QList<Item>> value)
+    {
+        assignChanged(*this, items_, std::move(value), &EditorLinesPart::itemsChanged);
+    }
+    void setEditLine(qint64 value) { assignChanged(*this, editLine_, value, &EditorLinesPart::editLineChanged); }
+    void setLineBuf(LineBuf value)
+    {
+        assignChanged(*this, lineBuf_, std::move(value), &EditorLinesPart::lineBufChanged);
+    }
+    void setLineError(std::optional<QString> value)
+    {
+        assignChanged(*this, lineError_, std::move(value), &EditorLinesPart::lineErrorChanged);
+    }
+    void setLineNew(bool value) { assignChanged(*this, lineNew_, value, &EditorLinesPart::lineNewChanged); }
+    void setLineSavePending(bool value)
+    {
+        assignChanged(*this, lineSavePending_, value, &EditorLinesPart::lineSavePendingChanged);
+    }
+
     QList<Line> lines_;
     std::optional<QList<Item>> items_;
     qint64 editLine_ = -1;

@@ -11,8 +11,9 @@
 //   connect(&m->mailPart(), &EditorMailPart::emailToChanged, view, [view] { … });
 //   m->mailPart().setSendEmail(false);
 //
-// The editor's model owns it and keeps its values in the scratch copy; a setter
-// here stores a value and signals only a real change. Main thread only.
+// The editor's model owns it and keeps its values in the scratch copy; a screen
+// sets the switches and the typed text here. A setter stores a value and signals
+// only a real change. Main thread only.
 class EditorMailPart : public QObject
 {
     Q_OBJECT
@@ -22,8 +23,9 @@ public:
 
     bool sendEmail() const { return sendEmail_; }
     void setSendEmail(bool value) { assignChanged(*this, sendEmail_, value, &EditorMailPart::sendEmailChanged); }
+    // The chosen addresses, comma-separated: added and removed through the model
+    // (EditorModel::addEmails, removeEmail), which reads and checks them.
     const QString &emailTo() const { return emailTo_; }
-    void setEmailTo(QString value) { assignChanged(*this, emailTo_, std::move(value), &EditorMailPart::emailToChanged); }
     const QString &emailTyped() const { return emailTyped_; }
     void setEmailTyped(QString value)
     {
@@ -39,6 +41,10 @@ Q_SIGNALS:
     void attachPdfChanged();
 
 private:
+    friend class EditorModel;
+    friend struct EditorModelTest;
+    void setEmailTo(QString value) { assignChanged(*this, emailTo_, std::move(value), &EditorMailPart::emailToChanged); }
+
     bool sendEmail_ = true;
     QString emailTo_;
     QString emailTyped_;

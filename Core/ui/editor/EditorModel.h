@@ -79,13 +79,17 @@ struct EditorIssueOutcome
 //
 // Parts: the lines, the payments, the totals (currency, rate, rounding), the
 // numbering (next number, issue date, allocation switches), the mail and the
-// credit note each hold their fields with their setters and change signals
-// (linesPart() and the rest); the model
-// reads through to them and runs the flows that change them. A screen connects to
-// the part whose field it shows:
+// credit note each hold their fields and change signals (linesPart() and the
+// rest). A screen connects to the part whose field it shows and sets there what
+// the user changes directly (the mail's switches and typed address, the credit
+// note's reason and reference, the rate, the issue date, the allocation switches);
+// what a flow keeps in step with other fields (the open line and payment, the
+// currency, the next number, the chosen addresses) only the model writes, through
+// its commands below:
 //
 //   connect(&m->paymentsPart(), &EditorPaymentsPart::payBufChanged, view, [view] { … });
 //   m->numberingPart().setIssueDate(day);
+//   m->editPayAmount(typed);
 //
 // Observed fields signal only real changes (assignChanged). Main thread only.
 class EditorModel : public QObject, public std::enable_shared_from_this<EditorModel>
@@ -133,34 +137,16 @@ public:
 
     // ---- Observed fields (those of the parts read through to them) ----
     const std::optional<DocDetail> &detail() const { return detail_; }
-    void setDetail(std::optional<DocDetail> value)
-    {
-        assignChanged(*this, detail_, std::move(value), &EditorModel::detailChanged);
-    }
     const std::optional<Client> &client() const { return client_; }
-    void setClient(std::optional<Client> value)
-    {
-        assignChanged(*this, client_, std::move(value), &EditorModel::clientChanged);
-    }
     const QString &brandId() const { return brandId_; }
     void setBrandId(QString value) { assignChanged(*this, brandId_, std::move(value), &EditorModel::brandIdChanged); }
     const std::optional<QString> &nextNumber() const { return numberingPart_.nextNumber(); }
     const std::optional<NextNumber> &firstNumber() const { return numberingPart_.firstNumber(); }
     const QList<Client> &clients() const { return clients_; }
-    void setClients(QList<Client> value)
-    {
-        assignChanged(*this, clients_, std::move(value), &EditorModel::clientsChanged);
-    }
     const std::optional<QString> &loadError() const { return loadError_; }
-    void setLoadError(std::optional<QString> value)
-    {
-        assignChanged(*this, loadError_, std::move(value), &EditorModel::loadErrorChanged);
-    }
     bool notDraft() const { return notDraft_; }
-    void setNotDraft(bool value) { assignChanged(*this, notDraft_, value, &EditorModel::notDraftChanged); }
     // The server no longer has the draft (it answered 404 on load); no loadError then.
     bool gone() const { return gone_; }
-    void setGone(bool value) { assignChanged(*this, gone_, value, &EditorModel::goneChanged); }
     const QList<Line> &lines() const { return linesPart_.lines(); }
     const std::optional<QList<Item>> &items() const { return linesPart_.items(); }
     const QList<Payment> &payments() const { return paymentsPart_.payments(); }
@@ -187,7 +173,6 @@ public:
     const QString &currency() const { return totalsPart_.currency(); }
     const QString &rate() const { return totalsPart_.rate(); }
     const QString &lang() const { return lang_; }
-    void setLang(QString value) { assignChanged(*this, lang_, std::move(value), &EditorModel::langChanged); }
     bool sendEmail() const { return mailPart_.sendEmail(); }
     const QString &emailTo() const { return mailPart_.emailTo(); }
     const QString &emailTyped() const { return mailPart_.emailTyped(); }
@@ -204,33 +189,15 @@ public:
     void setEarlierDate(bool on);
     bool roundAgorot() const { return totalsPart_.roundAgorot(); }
     bool payOnline() const { return payOnline_; }
-    void setPayOnline(bool value) { assignChanged(*this, payOnline_, value, &EditorModel::payOnlineChanged); }
     bool saving() const { return saving_; }
-    void setSaving(bool value) { assignChanged(*this, saving_, value, &EditorModel::savingChanged); }
     const std::optional<QString> &saveError() const { return saveError_; }
-    void setSaveError(std::optional<QString> value)
-    {
-        assignChanged(*this, saveError_, std::move(value), &EditorModel::saveErrorChanged);
-    }
     bool issuing() const { return issuing_; }
-    void setIssuing(bool value) { assignChanged(*this, issuing_, value, &EditorModel::issuingChanged); }
     bool dirty() const { return dirty_; }
-    void setDirty(bool value) { assignChanged(*this, dirty_, value, &EditorModel::dirtyChanged); }
     const std::optional<RateInfo> &rateInfo() const { return totalsPart_.rateInfo(); }
     const QSet<QString> &estimates() const { return estimates_; }
-    void setEstimates(QSet<QString> value)
-    {
-        assignChanged(*this, estimates_, std::move(value), &EditorModel::estimatesChanged);
-    }
     bool rentGeneral() const { return rentGeneral_; }
-    void setRentGeneral(bool value) { assignChanged(*this, rentGeneral_, value, &EditorModel::rentGeneralChanged); }
     const QString &rentWhat() const { return rentWhat_; }
-    void setRentWhat(QString value)
-    {
-        assignChanged(*this, rentWhat_, std::move(value), &EditorModel::rentWhatChanged);
-    }
     bool discarded() const { return discarded_; }
-    void setDiscarded(bool value) { assignChanged(*this, discarded_, value, &EditorModel::discardedChanged); }
     // Raised by one after each payment the server accepted.
     qint64 payCommits() const { return paymentsPart_.payCommits(); }
     // A line save is scheduled or on its way.
@@ -435,6 +402,47 @@ Q_SIGNALS:
     void previewEnded(const std::optional<QByteArray> &bytes);
 
 private:
+    // The observed fields the model's own flows write (load, save, issue); tests
+    // through EditorModelTest. A screen calls a command instead.
+    friend struct EditorModelTest;
+    void setDetail(std::optional<DocDetail> value)
+    {
+        assignChanged(*this, detail_, std::move(value), &EditorModel::detailChanged);
+    }
+    void setClient(std::optional<Client> value)
+    {
+        assignChanged(*this, client_, std::move(value), &EditorModel::clientChanged);
+    }
+    void setClients(QList<Client> value)
+    {
+        assignChanged(*this, clients_, std::move(value), &EditorModel::clientsChanged);
+    }
+    void setLoadError(std::optional<QString> value)
+    {
+        assignChanged(*this, loadError_, std::move(value), &EditorModel::loadErrorChanged);
+    }
+    void setNotDraft(bool value) { assignChanged(*this, notDraft_, value, &EditorModel::notDraftChanged); }
+    void setGone(bool value) { assignChanged(*this, gone_, value, &EditorModel::goneChanged); }
+    void setLang(QString value) { assignChanged(*this, lang_, std::move(value), &EditorModel::langChanged); }
+    void setPayOnline(bool value) { assignChanged(*this, payOnline_, value, &EditorModel::payOnlineChanged); }
+    void setSaving(bool value) { assignChanged(*this, saving_, value, &EditorModel::savingChanged); }
+    void setSaveError(std::optional<QString> value)
+    {
+        assignChanged(*this, saveError_, std::move(value), &EditorModel::saveErrorChanged);
+    }
+    void setIssuing(bool value) { assignChanged(*this, issuing_, value, &EditorModel::issuingChanged); }
+    void setDirty(bool value) { assignChanged(*this, dirty_, value, &EditorModel::dirtyChanged); }
+    void setEstimates(QSet<QString> value)
+    {
+        assignChanged(*this, estimates_, std::move(value), &EditorModel::estimatesChanged);
+    }
+    void setRentGeneral(bool value) { assignChanged(*this, rentGeneral_, value, &EditorModel::rentGeneralChanged); }
+    void setRentWhat(QString value)
+    {
+        assignChanged(*this, rentWhat_, std::move(value), &EditorModel::rentWhatChanged);
+    }
+    void setDiscarded(bool value) { assignChanged(*this, discarded_, value, &EditorModel::discardedChanged); }
+
     DocsApi &api() const;
     UserDefaults &prefs() const;
     void toastFailure(const std::exception_ptr &failure);

@@ -17,9 +17,10 @@
 //
 //   connect(&m->paymentsPart(), &EditorPaymentsPart::payBufChanged, view, [view] { … });
 //
-// The editor's model owns it and runs the flows that change it (open, commit, the
-// bank offer); a setter here stores a value and signals only a real change. Main
-// thread only.
+// The editor's model owns it and runs the flows that change it (openPay,
+// editPayAmount, commitPay, the bank offer), so a screen reads the payments here
+// and edits them through the model; a setter stores a value and signals only a
+// real change. Main thread only.
 class EditorPaymentsPart : public QObject
 {
     Q_OBJECT
@@ -38,28 +39,13 @@ public:
     using QObject::QObject;
 
     const QList<Payment> &payments() const { return payments_; }
-    void setPayments(QList<Payment> value)
-    {
-        assignChanged(*this, payments_, std::move(value), &EditorPaymentsPart::paymentsChanged);
-    }
     // The open payment's index, payments().size() for a new one, -1 for none.
     qint64 editPay() const { return editPay_; }
-    void setEditPay(qint64 value) { assignChanged(*this, editPay_, value, &EditorPaymentsPart::editPayChanged); }
     const PayBuf &payBuf() const { return payBuf_; }
-    void setPayBuf(PayBuf value) { assignChanged(*this, payBuf_, std::move(value), &EditorPaymentsPart::payBufChanged); }
     const std::optional<QString> &payError() const { return payError_; }
-    void setPayError(std::optional<QString> value)
-    {
-        assignChanged(*this, payError_, std::move(value), &EditorPaymentsPart::payErrorChanged);
-    }
     const std::optional<BankOffer> &bankOffer() const { return bankOffer_; }
-    void setBankOffer(std::optional<BankOffer> value)
-    {
-        assignChanged(*this, bankOffer_, std::move(value), &EditorPaymentsPart::bankOfferChanged);
-    }
     // Raised by one after each payment the server accepted.
     qint64 payCommits() const { return payCommits_; }
-    void setPayCommits(qint64 value) { assignChanged(*this, payCommits_, value, &EditorPaymentsPart::payCommitsChanged); }
 
     // The open payment is a new one whose amount the user has not typed: a fresh
     // total may still replace it.
@@ -74,6 +60,27 @@ Q_SIGNALS:
     void payCommitsChanged();
 
 private:
+    // Written by the editor's model, whose payment flows (open, type, commit, the
+    // bank offer) keep these fields in step with each other and with the draft;
+    // tests through EditorModelTest.
+    friend class EditorModel;
+    friend struct EditorModelTest;
+    void setPayments(QList<Payment> value)
+    {
+        assignChanged(*this, payments_, std::move(value), &EditorPaymentsPart::paymentsChanged);
+    }
+    void setEditPay(qint64 value) { assignChanged(*this, editPay_, value, &EditorPaymentsPart::editPayChanged); }
+    void setPayBuf(PayBuf value) { assignChanged(*this, payBuf_, std::move(value), &EditorPaymentsPart::payBufChanged); }
+    void setPayError(std::optional<QString> value)
+    {
+        assignChanged(*this, payError_, std::move(value), &EditorPaymentsPart::payErrorChanged);
+    }
+    void setBankOffer(std::optional<BankOffer> value)
+    {
+        assignChanged(*this, bankOffer_, std::move(value), &EditorPaymentsPart::bankOfferChanged);
+    }
+    void setPayCommits(qint64 value) { assignChanged(*this, payCommits_, value, &EditorPaymentsPart::payCommitsChanged); }
+
     QList<Payment> payments_;
     qint64 editPay_ = -1;
     PayBuf payBuf_ = PayBuf::fresh();

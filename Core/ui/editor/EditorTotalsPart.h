@@ -14,8 +14,9 @@
 //   connect(&m->totalsPart(), &EditorTotalsPart::rateInfoChanged, view, [view] { … });
 //   if (m->totalsPart().rateMissing()) …
 //
-// The editor's model owns it and asks the server for the offered rate; a setter
-// here stores a value and signals only a real change. Main thread only.
+// The editor's model owns it, loads it from the draft and asks the server for the
+// offered rate; a screen sets the rate here and picks the currency through the
+// model. A setter stores a value and signals only a real change. Main thread only.
 class EditorTotalsPart : public QObject
 {
     Q_OBJECT
@@ -32,17 +33,13 @@ public:
 
     using QObject::QObject;
 
+    // Picked through the model (pickCurrency), which also asks for its rate.
     const QString &currency() const { return currency_; }
-    void setCurrency(QString value) { assignChanged(*this, currency_, std::move(value), &EditorTotalsPart::currencyChanged); }
+    // The rate as the user types it.
     const QString &rate() const { return rate_; }
     void setRate(QString value) { assignChanged(*this, rate_, std::move(value), &EditorTotalsPart::rateChanged); }
     const std::optional<RateInfo> &rateInfo() const { return rateInfo_; }
-    void setRateInfo(std::optional<RateInfo> value)
-    {
-        assignChanged(*this, rateInfo_, std::move(value), &EditorTotalsPart::rateInfoChanged);
-    }
     bool roundAgorot() const { return roundAgorot_; }
-    void setRoundAgorot(bool value) { assignChanged(*this, roundAgorot_, value, &EditorTotalsPart::roundAgorotChanged); }
 
     // Written in shekels (an unknown currency reads as shekels).
     bool inShekels() const { return currency_.isEmpty() || currency_ == u"ILS"; }
@@ -57,6 +54,17 @@ Q_SIGNALS:
     void roundAgorotChanged();
 
 private:
+    // Written by the editor's model: from the draft, a picked currency and the
+    // server's rate; tests through EditorModelTest.
+    friend class EditorModel;
+    friend struct EditorModelTest;
+    void setCurrency(QString value) { assignChanged(*this, currency_, std::move(value), &EditorTotalsPart::currencyChanged); }
+    void setRateInfo(std::optional<RateInfo> value)
+    {
+        assignChanged(*this, rateInfo_, std::move(value), &EditorTotalsPart::rateInfoChanged);
+    }
+    void setRoundAgorot(bool value) { assignChanged(*this, roundAgorot_, value, &EditorTotalsPart::roundAgorotChanged); }
+
     QString currency_ = QStringLiteral("ILS");
     QString rate_ = QStringLiteral("1");
     std::optional<RateInfo> rateInfo_;

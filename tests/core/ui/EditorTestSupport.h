@@ -5,6 +5,7 @@
 // hand, and the requests of one kind in the order they arrived.
 
 #include "AppModelTestSupport.h"
+#include "core/ui/editor/EditorModelTest.h"
 
 #include "Core/FakeClock.h"
 #include "Core/data/records/Business.h"

@@ -227,7 +227,7 @@ void TestEditorPayments::bankOfferStrip()
     EditorModel::BankOffer offer;
     offer.clientName = QStringLiteral("דנה לוי");
     offer.entered = BankAccount{QStringLiteral("12"), QStringLiteral("345"), QStringLiteral("678901")};
-    w.page->model()->paymentsPart().setBankOffer(offer);
+    EditorModelTest::setBankOffer(*w.page->model(), offer);
     QVERIFY(strip->isVisibleTo(w.page));
     QCOMPARE(strip, w.page->acctNudge());
     QTest::mouseClick(w.page->acctNudge()->closeButton(), Qt::LeftButton); // closed

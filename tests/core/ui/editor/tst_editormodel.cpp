@@ -107,12 +107,12 @@ void TestEditorModel::newModelDefaults()
     int changes = 0;
     connect(m.get(), &EditorModel::notDraftChanged, [&] { ++changes; });
     connect(&m->linesPart(), &EditorLinesPart::lineBufChanged, [&] { ++changes; });
-    m->setNotDraft(false);
+    EditorModelTest::setNotDraft(*m, false);
     QCOMPARE(changes, 0);
     LineBuf buf = m->lineBuf();
     buf.incVat = true;
-    m->linesPart().setLineBuf(buf);
-    m->linesPart().setLineBuf(buf);
+    EditorModelTest::setLineBuf(*m, buf);
+    EditorModelTest::setLineBuf(*m, buf);
     QCOMPARE(changes, 1);
     const int before = fx.f.server.requestCount();
     m.reset(); // never started: nothing sent, nothing registered
@@ -415,8 +415,8 @@ void TestEditorModel::scratchWriteAndPush()
                                               "\"estimates\":[],\"at\":1700000000123}");
     QCOMPARE(first, expected);
     clock.advance(milliseconds(500));
-    m->setRentGeneral(true);
-    m->setRentWhat(QStringLiteral("דירה"));
+    EditorModelTest::setRentGeneral(*m, true);
+    EditorModelTest::setRentWhat(*m, QStringLiteral("דירה"));
     m->saveScratch(false);
     QVERIFY(fx.f.prefs->text(key)->contains(QStringLiteral(R"("rentGeneral":true,"rentWhat":"דירה")")));
     clock.advance(milliseconds(799));
@@ -555,7 +555,7 @@ void TestEditorModel::releaseDeletesEmptyDraft()
         auto m = fx.open(QStringLiteral("empty"));
         PayBuf buf = m->payBuf();
         buf.amount = QStringLiteral("50"); // an amount not typed by the user keeps it abandoned
-        m->paymentsPart().setPayBuf(buf);
+        EditorModelTest::setPayBuf(*m, buf);
         QVERIFY(m->abandonedEmpty());
     }
     const ChangeLog changes(fx.app());
@@ -797,7 +797,7 @@ void TestEditorModel::issueSucceeds()
     FakeClock clock;
     m->numberingPart().setIssueDate(israelToday());
     m->mailPart().setSendEmail(true);
-    m->mailPart().setEmailTo(QStringLiteral("c@x.co"));
+    EditorModelTest::setEmailTo(*m, QStringLiteral("c@x.co"));
     m->setTitle(QStringLiteral("לא נשמר עדיין"));
     m->scheduleSave(700);
     QCOMPARE(m->issueBlocker(), std::nullopt);
@@ -1201,7 +1201,7 @@ void TestEditorModel::issuedLineInEnglish()
     m->numberingPart().setIssueDate(israelToday());
     m->mailPart().setSendEmail(!credit);
     if (!credit)
-        m->mailPart().setEmailTo(QStringLiteral("c@x.co"));
+        EditorModelTest::setEmailTo(*m, QStringLiteral("c@x.co"));
     I18n::use(QStringLiteral("en"));
     const auto outcome = Async::waitFor(m->issue());
     I18n::use(QStringLiteral("he"));

@@ -129,7 +129,7 @@ void TestEditorParts::rateMissing()
     QFETCH(bool, inShekels);
     QFETCH(bool, missing);
     EditorTotalsPart part;
-    part.setCurrency(currency);
+    EditorModelTest::setCurrency(part, currency);
     part.setRate(rate);
     QCOMPARE(part.inShekels(), inShekels);
     QCOMPARE(part.rateMissing(), missing);
@@ -141,8 +141,8 @@ void TestEditorParts::linesPartAlone()
     QSignalSpy lineChanges(&part, &EditorLinesPart::linesChanged);
     Line l;
     l.description = QStringLiteral("שעה");
-    part.setLines({l});
-    part.setLines({l}); // the same list again: no second signal
+    EditorModelTest::setLines(part, {l});
+    EditorModelTest::setLines(part, {l}); // the same list again: no second signal
     QCOMPARE(lineChanges.count(), 1);
 
     // A committed line takes the place of the one at its index, or comes after the last.
@@ -161,16 +161,16 @@ void TestEditorParts::linesPartAlone()
     Item design;
     design.name = QStringLiteral("עיצוב");
     design.sku = QStringLiteral("D-1");
-    part.setItems(QList<Item>{design});
+    EditorModelTest::setItems(part, QList<Item>{design});
     QCOMPARE(part.itemNamed(QStringLiteral("  עיצוב ")).value_or(Item()).sku, QStringLiteral("D-1"));
     QVERIFY(!part.itemNamed(QStringLiteral("עיצו")));
 
     // A new line is empty until a description or a price is typed.
-    part.setLineNew(true);
+    EditorModelTest::setLineNew(part, true);
     QVERIFY(part.lineEmptyNew());
     LineBuf buf;
     buf.price = QStringLiteral("5");
-    part.setLineBuf(buf);
+    EditorModelTest::setLineBuf(part, buf);
     QVERIFY(!part.lineEmptyNew());
 }
 
