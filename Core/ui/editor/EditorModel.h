@@ -80,14 +80,16 @@ struct EditorIssueOutcome
 // Parts: the lines, the payments, the totals (currency, rate, rounding), the
 // numbering (next number, issue date, allocation switches), the mail and the
 // credit note each hold their fields and change signals (linesPart() and the
-// rest). A screen connects to the part whose field it shows and sets there what
-// the user changes directly (the mail's switches and typed address, the credit
-// note's reason and reference, the rate, the issue date, the allocation switches);
-// what a flow keeps in step with other fields (the open line and payment, the
-// currency, the next number, the chosen addresses) only the model writes, through
-// its commands below:
+// rest). A screen connects to the part whose field it shows and edits a part
+// through its own interface: the lines through their commands (open, type,
+// commit), the others through their setters of what the user changes directly
+// (the mail's switches and typed address, the credit note's reason and reference,
+// the rate, the issue date, the allocation switches). What a flow keeps in step
+// with other fields (the open payment, the currency, the next number, the chosen
+// addresses) only the model writes, through its commands below:
 //
 //   connect(&m->paymentsPart(), &EditorPaymentsPart::payBufChanged, view, [view] { … });
+//   m->linesPart().commitLine();
 //   m->numberingPart().setIssueDate(day);
 //   m->editPayAmount(typed);
 //
@@ -273,24 +275,6 @@ public:
     void runSave();
     void runDelete();
 
-    // ---- Lines ----
-    void openLine(qint64 index);
-    void editLineDesc(const QString &text);
-    // A change the screen made to the open line's buffer (quantity, price, discount,
-    // the VAT switch, a picked item): stored, the message cleared, the scratch copy
-    // written and the line autosave scheduled.
-    void editLineBuf(LineBuf buf);
-    void commitLine();
-    void cancelLine();
-    void deleteLine();
-    void removeLine(qint64 index);
-    // Fills the buffer's catalog key and price from the item.
-    void withItem(LineBuf &buf, const Item &item) const;
-    // The VAT rate a line of this VAT kind is taxed at here (0 for an exempt one).
-    Decimal lineRate(const LineBuf &buf) const;
-    // The open line's live total before VAT (lineBufNet), as its saved row will show it.
-    Decimal lineNet() const;
-
     // ---- Credit notes ----
     void pickCreditReason(std::optional<QString> reason);
     Task<void> cancelOriginalDefault();
@@ -457,11 +441,6 @@ private:
     Task<void> debouncedSave(int ms);
     Task<void> saveNow(JObj body, qint64 builtAt);
     Task<void> saveUnderLock(JObj body, qint64 builtAt);
-    Task<void> lineSaveAfterWait();
-    Task<void> saveLine();
-    Task<void> saveLineReporting();
-    void settleLineSave();
-    Task<void> removeLineTask(qint64 index, QList<Line> copy);
     Task<void> payTask(qint64 index, QList<Payment> copy, std::optional<Payment> committed);
     Task<void> bankSaveTask();
     Task<void> rentSaveTask(QList<Line> copy);
@@ -479,12 +458,6 @@ private:
 
     void brandFromClient(const std::optional<QString> &clientId);
     void vatFromClient(const std::optional<Client> &client, bool empty);
-    LineBuf newLine() const;
-    void closeLine();
-    // Cancels the line autosave waiting or on its way and clears its pending mark.
-    void stopLineSave();
-    void scheduleLineSave();
-    void removeOpenLine(qint64 index);
     void onCleared();
 
     AppModel &app_;
@@ -499,15 +472,12 @@ private:
     // The preview being made now, for the calls that ask for the same content meanwhile.
     struct PreviewJoin;
     std::shared_ptr<PreviewJoin> previewing_;
-    qint64 lineSaveGen_ = 0; // which scheduled line save may clear the pending mark
     SaveMutex saveLock_;
     qint64 editCount_ = 0; // scheduleSave calls so far: the edits a body holds
     Task<void> pendingSave_;
-    Task<void> lineSave_;
-    bool lineSaveWaiting_ = false; // lineSave_ still waits out its delay
     Task<void> statePush_;
 
-    EditorLinesPart linesPart_;
+    EditorLinesPart linesPart_{*this};
     EditorPaymentsPart paymentsPart_;
     EditorTotalsPart totalsPart_;
     EditorNumberingPart numberingPart_;

@@ -107,7 +107,7 @@ void TestEditorDemo::priceBeyondWhatTheServiceKeepsIsRefused()
     LineBuf buf = LineBuf::of(model->lines().first());
     buf.price = QStringLiteral("99999999999999999999999999");
     EditorModelTest::setLineBuf(*model, buf);
-    model->commitLine();
+    model->linesPart().commitLine();
     QVERIFY(until([&] {
         return (model->saveError() && model->saveError()->contains(QStringLiteral("הסכום גדול מהמותר.")))
                || (m->toast() && m->toast()->text.contains(QStringLiteral("הסכום גדול מהמותר.")));

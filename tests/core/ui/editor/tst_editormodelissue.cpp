@@ -306,9 +306,9 @@ void TestEditorModelIssue::headerRules()
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
     QCOMPARE(m->issueBlocker(), std::optional<QString>(QStringLiteral("אין שורות במסמך")));
-    m->openLine(0);
+    m->linesPart().openLine(0);
     QCOMPARE(m->issueBlocker(), std::optional<QString>(QStringLiteral("יש שורה פתוחה לעריכה. לחצו ״עדכן״ או סגרו אותה")));
-    m->cancelLine();
+    m->linesPart().cancelLine();
 
     // Credit reasons: "other" empties a preset, keeps free words.
     m->creditPart().setCreditReason(QStringLiteral("טעות בחשבונית"));

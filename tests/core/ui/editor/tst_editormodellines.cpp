@@ -34,12 +34,12 @@ void TestEditorModelLines::linesCommitAndAutosave()
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
     // A new line with only a price commits as "פריט כללי" and saves at once.
-    m->openLine(1);
+    m->linesPart().openLine(1);
     QVERIFY(m->lineNew());
     LineBuf buf = m->lineBuf();
     buf.price = QStringLiteral("10");
-    m->editLineBuf(buf);
-    m->commitLine();
+    m->linesPart().editLineBuf(buf);
+    m->linesPart().commitLine();
     QCOMPARE(m->editLine(), -1);
     QCOMPARE(m->lines().size(), 2);
     clock.advance(milliseconds(0));
@@ -53,10 +53,10 @@ void TestEditorModelLines::linesCommitAndAutosave()
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 1); // the commit cancelled the autosave
 
     // Typing within 0.7 s: one line save, the line stays open.
-    m->openLine(0);
-    m->editLineDesc(QStringLiteral("שעת"));
+    m->linesPart().openLine(0);
+    m->linesPart().editLineDesc(QStringLiteral("שעת"));
     clock.advance(milliseconds(300));
-    m->editLineDesc(QStringLiteral("שעת עיצוב")); // an item's name: its sku and price
+    m->linesPart().editLineDesc(QStringLiteral("שעת עיצוב")); // an item's name: its sku and price
     QCOMPARE(m->lineBuf().sku, QStringLiteral("D-1"));
     QCOMPARE(m->lineBuf().price, QStringLiteral("250"));
     clock.advance(milliseconds(700));
@@ -64,12 +64,12 @@ void TestEditorModelLines::linesCommitAndAutosave()
     QCOMPARE(m->editLine(), 0);
     const QJsonObject saved = bodyOf(fx.sent("PUT", "/api/documents/d1")[1]).value("lines").toArray()[0].toObject();
     QCOMPARE(saved.value("catalogKey").toString(), QStringLiteral("D-1"));
-    m->editLineDesc(QStringLiteral("משהו אחר"));
+    m->linesPart().editLineDesc(QStringLiteral("משהו אחר"));
     QCOMPARE(m->lineBuf().sku, QString());
     QCOMPARE(m->lineBuf().price, QStringLiteral("250"));
 
     // Leaving the line by another row settles its waiting autosave at once.
-    m->openLine(1);
+    m->linesPart().openLine(1);
     QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") == 3; }));
     QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1")[2]).value("lines").toArray()[0].toObject().value("description").toString(),
              QStringLiteral("משהו אחר"));
@@ -77,8 +77,8 @@ void TestEditorModelLines::linesCommitAndAutosave()
     settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 3);
     // Return on an empty new line closes it without a save.
-    m->openLine(m->lines().size());
-    m->commitLine();
+    m->linesPart().openLine(m->lines().size());
+    m->linesPart().commitLine();
     QCOMPARE(m->editLine(), -1);
     settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 3);
@@ -91,45 +91,45 @@ void TestEditorModelLines::lineMessagesAndRemoval()
     fx.seed(QStringLiteral("d1"), {}, QJsonArray{oneLine().at(0), oneLine("שנייה", "5").at(0)});
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
-    m->openLine(2);
+    m->linesPart().openLine(2);
     LineBuf buf = m->lineBuf();
     buf.desc = QStringLiteral("x");
     buf.qty = QStringLiteral("0");
-    m->editLineBuf(buf);
-    m->commitLine();
+    m->linesPart().editLineBuf(buf);
+    m->linesPart().commitLine();
     QCOMPARE(m->lineError(), std::optional<QString>(QStringLiteral("יש להזין מחיר ליחידה")));
     buf.price = QStringLiteral("3");
-    m->editLineBuf(buf);
+    m->linesPart().editLineBuf(buf);
     QVERIFY(!m->lineError()); // a change clears it
-    m->commitLine();
+    m->linesPart().commitLine();
     QCOMPARE(m->lineError(), std::optional<QString>(QStringLiteral("הכמות אינה תקינה")));
-    m->cancelLine();
+    m->linesPart().cancelLine();
     QCOMPARE(m->editLine(), -1);
 
     // A line autosave the server refuses shows its message under the line.
-    m->openLine(0);
+    m->linesPart().openLine(0);
     fx.f.server.queue("PUT", "/api/documents/d1", {ScriptedReply::error(422, "bad_line", QStringLiteral("השורה נדחתה"))});
-    m->editLineDesc(QStringLiteral("חדש"));
+    m->linesPart().editLineDesc(QStringLiteral("חדש"));
     clock.advance(milliseconds(700));
     QVERIFY(net([&] { return m->lineError().has_value(); }));
     QCOMPARE(*m->lineError(), QStringLiteral("השורה נדחתה"));
-    m->cancelLine(); // an existing line: removed, saved at once
+    m->linesPart().cancelLine(); // an existing line: removed, saved at once
     QCOMPARE(m->lines().size(), 1);
     clock.advance(milliseconds(0));
     QVERIFY(net([&] { return !m->dirty(); }));
 
     // removeLine goes through the server; a refusal is a toast and the list stays.
-    m->openLine(0);
-    m->removeLine(0); // a line is open: nothing
-    m->openLine(0);
+    m->linesPart().openLine(0);
+    m->linesPart().removeLine(0); // a line is open: nothing
+    m->linesPart().openLine(0);
     const int puts = fx.count("PUT", "/api/documents/d1");
     fx.f.server.queue("PUT", "/api/documents/d1", {ScriptedReply::error(409, "locked", QStringLiteral("המסמך נעול"))});
-    m->removeLine(5);
-    m->removeLine(0);
+    m->linesPart().removeLine(5);
+    m->linesPart().removeLine(0);
     QVERIFY(net([&] { return toastText(fx.app()) == QStringLiteral("המסמך נעול"); }));
     QCOMPARE(m->lines().size(), 1);
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), puts + 1);
-    m->removeLine(0);
+    m->linesPart().removeLine(0);
     QVERIFY(net([&] { return m->lines().isEmpty(); }));
 }
 
@@ -212,9 +212,9 @@ void TestEditorModelLines::brandAndVatFromClient()
     QVERIFY(m->dirty()); // the derived trading name is saved 700 ms later
     QVERIFY(net([&] { return m->clientVat() == u"exempt"; }));
     QCOMPARE(fx.count("GET", "/api/documents/old"), 0);
-    m->openLine(0);
+    m->linesPart().openLine(0);
     QCOMPARE(m->lineBuf().vat, QStringLiteral("exempt"));
-    m->cancelLine();
+    m->linesPart().cancelLine();
     // Picked by hand: a new client asks for no trading name.
     m->setBrandTouched(true);
     const int asked = fx.count("GET", "/api/business/names/for-client/c2");

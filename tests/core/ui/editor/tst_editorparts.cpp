@@ -137,7 +137,11 @@ void TestEditorParts::rateMissing()
 
 void TestEditorParts::linesPartAlone()
 {
-    EditorLinesPart part;
+    // The part of a model that never loads: its fields are only what is set here.
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    const auto m = fx.make(QStringLiteral("nothing"));
+    EditorLinesPart &part = m->linesPart();
     QSignalSpy lineChanges(&part, &EditorLinesPart::linesChanged);
     Line l;
     l.description = QStringLiteral("שעה");
@@ -187,12 +191,12 @@ void TestEditorParts::newPaymentFollowsTheLines()
 
     // A second line saved: the open payment, still the program's, asks for the new total.
     const auto addLine = [&](const char *price) {
-        m->openLine(m->lines().size());
+        m->linesPart().openLine(m->lines().size());
         LineBuf buf = m->lineBuf();
         buf.price = QString::fromLatin1(price);
-        m->editLineBuf(buf);
+        m->linesPart().editLineBuf(buf);
         const int puts = fx.count("PUT", "/api/documents/r1");
-        m->commitLine();
+        m->linesPart().commitLine();
         clock.advance(milliseconds(0));
         return until([&] { return fx.count("PUT", "/api/documents/r1") == puts + 1 && !m->dirty() && !m->saving(); });
     };
