@@ -81,17 +81,17 @@ struct EditorIssueOutcome
 // numbering (next number, issue date, allocation switches), the mail and the
 // credit note each hold their fields and change signals (linesPart() and the
 // rest). A screen connects to the part whose field it shows and edits a part
-// through its own interface: the lines through their commands (open, type,
-// commit), the others through their setters of what the user changes directly
-// (the mail's switches and typed address, the credit note's reason and reference,
-// the rate, the issue date, the allocation switches). What a flow keeps in step
-// with other fields (the open payment, the currency, the next number, the chosen
-// addresses) only the model writes, through its commands below:
+// through its own interface: the lines and the payments through their commands
+// (open, type, commit), the others through their setters of what the user changes
+// directly (the mail's switches and typed address, the credit note's reason and
+// reference, the rate, the issue date, the allocation switches). What a flow keeps
+// in step with other fields (the currency, the next number, the chosen addresses,
+// the bank offer) only the model writes, through its commands below:
 //
 //   connect(&m->paymentsPart(), &EditorPaymentsPart::payBufChanged, view, [view] { … });
 //   m->linesPart().commitLine();
 //   m->numberingPart().setIssueDate(day);
-//   m->editPayAmount(typed);
+//   m->pickCurrency(code);
 //
 // Observed fields signal only real changes (assignChanged). Main thread only.
 class EditorModel : public QObject, public std::enable_shared_from_this<EditorModel>
@@ -308,18 +308,6 @@ public:
     // issue(), then the allocation number's one attempt given up, whatever came of it.
     void runIssue();
 
-    // ---- Payments ----
-    void openPay(qint64 index);
-    // A change the screen made to the open payment's buffer: stored, the message
-    // cleared, the scratch copy written.
-    void editPayBuf(PayBuf buf);
-    // The amount field: the typed amount is the user's from now on (touched).
-    void editPayAmount(const QString &typed);
-    // The method picker: the user's method, with the one bank fill it may bring.
-    void pickPayMethod(const QString &key);
-    void commitPay();
-    void deletePay();
-
     // ---- Remaining amount and suggestion ----
     std::optional<Decimal> remaining() const;
     bool rcItems() const;
@@ -441,7 +429,6 @@ private:
     Task<void> debouncedSave(int ms);
     Task<void> saveNow(JObj body, qint64 builtAt);
     Task<void> saveUnderLock(JObj body, qint64 builtAt);
-    Task<void> payTask(qint64 index, QList<Payment> copy, std::optional<Payment> committed);
     Task<void> bankSaveTask();
     Task<void> rentSaveTask(QList<Line> copy);
     Task<void> brandTask(QString clientId);
@@ -478,7 +465,7 @@ private:
     Task<void> statePush_;
 
     EditorLinesPart linesPart_{*this};
-    EditorPaymentsPart paymentsPart_;
+    EditorPaymentsPart paymentsPart_{*this};
     EditorTotalsPart totalsPart_;
     EditorNumberingPart numberingPart_;
     EditorMailPart mailPart_;

@@ -121,23 +121,23 @@ void TestEditorModelAdds::payCommitsCount()
     QCOMPARE(m->payCommits(), 0);
     QCOMPARE(m->editPay(), 0);
     // Refused by the check: not counted.
-    m->editPayAmount(QString());
-    m->commitPay();
+    m->paymentsPart().editPayAmount(QString());
+    m->paymentsPart().commitPay();
     QVERIFY(m->payError().has_value());
     QCOMPARE(m->payCommits(), 0);
     // Refused by the server: not counted.
     fx.f.server.queue("PUT", "/api/documents/r1", {ScriptedReply::error(409, "locked", QStringLiteral("נעול"))});
-    m->editPayAmount(QStringLiteral("100"));
-    m->commitPay();
+    m->paymentsPart().editPayAmount(QStringLiteral("100"));
+    m->paymentsPart().commitPay();
     QVERIFY(until([&] { return m->payError() == std::optional<QString>(QStringLiteral("נעול")); }));
     QCOMPARE(m->payCommits(), 0);
     // Accepted: counted once.
-    m->commitPay();
+    m->paymentsPart().commitPay();
     QVERIFY(until([&] { return m->payCommits() == 1; }));
     QCOMPARE(m->editPay(), -1);
-    m->openPay(m->payments().size());
-    m->editPayAmount(QStringLiteral("20"));
-    m->commitPay();
+    m->paymentsPart().openPay(m->payments().size());
+    m->paymentsPart().editPayAmount(QStringLiteral("20"));
+    m->paymentsPart().commitPay();
     QVERIFY(until([&] { return m->payCommits() == 2; }));
 }
 

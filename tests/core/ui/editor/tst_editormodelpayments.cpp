@@ -33,19 +33,19 @@ void TestEditorModelPayments::paymentsCommitAndDelete()
     FakeClock clock;
     QCOMPARE(m->editPay(), 0);
     QCOMPARE(m->payBuf().amount, QStringLiteral("118"));
-    m->openPay(0); // the open row again: closes
+    m->paymentsPart().openPay(0); // the open row again: closes
     QCOMPARE(m->editPay(), -1);
-    m->openPay(0);
+    m->paymentsPart().openPay(0);
     QCOMPARE(m->payBuf().bank, QStringLiteral("12")); // the client's account, once
-    m->editPayAmount(QStringLiteral("0"));
-    m->commitPay();
+    m->paymentsPart().editPayAmount(QStringLiteral("0"));
+    m->paymentsPart().commitPay();
     QCOMPARE(m->payError(), std::optional<QString>(QStringLiteral("יש להזין סכום")));
-    m->editPayAmount(QStringLiteral("1,5"));
+    m->paymentsPart().editPayAmount(QStringLiteral("1,5"));
     QVERIFY(m->payBuf().touched);
     PayBuf buf = m->payBuf();
     buf.account = QStringLiteral("999");
-    m->editPayBuf(buf);
-    m->commitPay();
+    m->paymentsPart().editPayBuf(buf);
+    m->paymentsPart().commitPay();
     QVERIFY(net([&] { return m->payments().size() == 1 && m->editPay() == -1; }));
     QCOMPARE(m->payBuf(), PayBuf::fresh());
     const QJsonObject sent = bodyOf(fx.sent("PUT", "/api/documents/r1").last()).value("payments").toArray()[0].toObject();
@@ -63,17 +63,17 @@ void TestEditorModelPayments::paymentsCommitAndDelete()
     QVERIFY(net([&] { return !m->bankOffer(); }));
 
     // A refused save keeps the editor open with its message; a delete goes through the server.
-    m->openPay(0);
+    m->paymentsPart().openPay(0);
     fx.f.server.queue("PUT", "/api/documents/r1", {ScriptedReply::error(422, "bad_pay", QStringLiteral("התשלום נדחה"))});
-    m->commitPay();
+    m->paymentsPart().commitPay();
     QVERIFY(net([&] { return m->payError().has_value(); }));
     QCOMPARE(*m->payError(), QStringLiteral("התשלום נדחה"));
     QCOMPARE(m->editPay(), 0);
-    m->deletePay();
+    m->paymentsPart().deletePay();
     QVERIFY(net([&] { return m->payments().isEmpty() && m->editPay() == -1; }));
     const int puts = fx.count("PUT", "/api/documents/r1");
-    m->openPay(0);
-    m->deletePay(); // a new payment: no server call
+    m->paymentsPart().openPay(0);
+    m->paymentsPart().deletePay(); // a new payment: no server call
     QCOMPARE(m->editPay(), -1);
     settle();
     QCOMPARE(fx.count("PUT", "/api/documents/r1"), puts);

@@ -207,7 +207,7 @@ void TestEditorParts::newPaymentFollowsTheLines()
     QVERIFY(payChanges.count() >= 1);
 
     // Once the user types the amount, a later total leaves it alone.
-    m->editPayAmount(QStringLiteral("20"));
+    m->paymentsPart().editPayAmount(QStringLiteral("20"));
     QVERIFY(addLine("10"));
     QCOMPARE(m->detail()->doc.total, *Decimal::strict(u"188.8"));
     QCOMPARE(m->payBuf().amount, QStringLiteral("20"));
