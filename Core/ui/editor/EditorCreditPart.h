@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class EditorModel;
+
 // The editor's credit note: its reason (one of the listed ones or the user's own
 // words) and the document it credits when that is typed by hand (its number and
 // date) rather than the one it was made from.
@@ -22,7 +24,7 @@ class EditorCreditPart : public QObject
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit EditorCreditPart(EditorModel &editor) : editor_(editor) {}
 
     const QString &creditReason() const { return creditReason_; }
     void setCreditReason(QString value)
@@ -46,6 +48,10 @@ public:
     // it from the draft.
     bool creditManual() const { return creditManual_; }
 
+    // A reason picked from the list, or none for "other": the user's own words,
+    // which empties a listed reason and keeps words of their own. Saved 700 ms later.
+    void pickCreditReason(std::optional<QString> reason);
+
 Q_SIGNALS:
     void creditReasonChanged();
     void creditOtherChanged();
@@ -57,6 +63,7 @@ private:
     friend class EditorModel;
     void setCreditManual(bool value) { assignChanged(*this, creditManual_, value, &EditorCreditPart::creditManualChanged); }
 
+    EditorModel &editor_;
     QString creditReason_;
     bool creditOther_ = false;
     QString creditRefNumber_;

@@ -80,18 +80,17 @@ struct EditorIssueOutcome
 // Parts: the lines, the payments, the totals (currency, rate, rounding), the
 // numbering (next number, issue date, allocation switches), the mail and the
 // credit note each hold their fields and change signals (linesPart() and the
-// rest). A screen connects to the part whose field it shows and edits a part
-// through its own interface: the lines and the payments through their commands
-// (open, type, commit), the others through their setters of what the user changes
-// directly (the mail's switches and typed address, the credit note's reason and
-// reference, the rate, the issue date, the allocation switches). What a flow keeps
-// in step with other fields (the currency, the next number, the chosen addresses,
-// the bank offer) only the model writes, through its commands below:
+// rest), and a screen edits a part through that part's own interface: its setters
+// of what the user changes directly (the mail's switches, the credit note's
+// reference, the rate, the issue date) and its commands, which keep its fields in
+// step and save through the model (a line opened, typed and committed; a payment;
+// the recipients; a credit reason; a currency). The model keeps what spans the
+// parts: loading and saving the draft, the totals, the client, the next number,
+// the bank offer and issuing.
 //
 //   connect(&m->paymentsPart(), &EditorPaymentsPart::payBufChanged, view, [view] { … });
 //   m->linesPart().commitLine();
 //   m->numberingPart().setIssueDate(day);
-//   m->pickCurrency(code);
 //
 // Observed fields signal only real changes (assignChanged). Main thread only.
 class EditorModel : public QObject, public std::enable_shared_from_this<EditorModel>
@@ -276,7 +275,6 @@ public:
     void runDelete();
 
     // ---- Credit notes ----
-    void pickCreditReason(std::optional<QString> reason);
     Task<void> cancelOriginalDefault();
     QString creditBaseText(const LocalDate &date) const;
 
@@ -288,7 +286,7 @@ public:
     bool earlierOn() const;
     std::optional<QString> dateBlocker() const;
 
-    // ---- Readiness and recipients ----
+    // ---- Readiness ----
     // What stops the document from being issued: the message, and the part of the
     // form to mend ("date", "client", "lines", "line", "payments", "pay", "email",
     // "rate"; empty for none in particular).
@@ -299,9 +297,6 @@ public:
     };
     std::optional<IssueBlock> issueBlock() const;
     std::optional<QString> issueBlocker() const;
-    QString emailRecipients() const;
-    bool addEmails(const QString &text, bool send);
-    void removeEmail(qsizetype position);
 
     // ---- Issuing ----
     Task<IssueOutcome> issue();
@@ -333,8 +328,6 @@ public:
     // ---- Numbering and currency ----
     Task<void> loadNextNumber(QString typeKey);
     void loadRate();
-    // A currency picked on the screen: its rate, a save and the rate lookup.
-    void pickCurrency(const QString &code);
 
     // ---- Preview ----
     Task<DocPdf> previewPdf();
@@ -466,10 +459,10 @@ private:
 
     EditorLinesPart linesPart_{*this};
     EditorPaymentsPart paymentsPart_{*this};
-    EditorTotalsPart totalsPart_;
+    EditorTotalsPart totalsPart_{*this};
     EditorNumberingPart numberingPart_;
-    EditorMailPart mailPart_;
-    EditorCreditPart creditPart_;
+    EditorMailPart mailPart_{*this};
+    EditorCreditPart creditPart_{*this};
 
     std::optional<DocDetail> detail_ = std::nullopt;
     std::optional<Client> client_ = std::nullopt;

@@ -7,16 +7,19 @@
 
 #include <optional>
 
+class EditorModel;
+
 // The editor's totals: the currency the draft is written in, its exchange rate as
 // the user gave it, the representative rate offered for it, and the rounding of the
 // total to whole shekels.
 //
 //   connect(&m->totalsPart(), &EditorTotalsPart::rateInfoChanged, view, [view] { … });
 //   if (m->totalsPart().rateMissing()) …
+//   m->totalsPart().pickCurrency(QStringLiteral("USD"));   // its rate is asked for
 //
 // The editor's model owns it, loads it from the draft and asks the server for the
-// offered rate; a screen sets the rate here and picks the currency through the
-// model. A setter stores a value and signals only a real change. Main thread only.
+// offered rate; a screen picks the currency and sets the rate here. A setter
+// stores a value and signals only a real change. Main thread only.
 class EditorTotalsPart : public QObject
 {
     Q_OBJECT
@@ -31,9 +34,9 @@ public:
         friend bool operator==(const RateInfo &, const RateInfo &) = default;
     };
 
-    using QObject::QObject;
+    explicit EditorTotalsPart(EditorModel &editor) : editor_(editor) {}
 
-    // Picked through the model (pickCurrency), which also asks for its rate.
+    // Picked by pickCurrency, or as the draft was saved.
     const QString &currency() const { return currency_; }
     // The rate as the user types it.
     const QString &rate() const { return rate_; }
@@ -47,6 +50,10 @@ public:
     // user gave, never at a fallback.
     bool rateMissing() const;
 
+    // A currency picked on the screen: its rate (1 for shekels, else none until the
+    // user or the lookup gives one), a save and the lookup of the offered rate.
+    void pickCurrency(const QString &code);
+
 Q_SIGNALS:
     void currencyChanged();
     void rateChanged();
@@ -54,7 +61,7 @@ Q_SIGNALS:
     void roundAgorotChanged();
 
 private:
-    // Written by the editor's model: from the draft, a picked currency and the
+    // Written by pickCurrency and by the editor's model: from the draft and the
     // server's rate; tests through EditorModelTest.
     friend class EditorModel;
     friend struct EditorModelTest;
@@ -65,6 +72,7 @@ private:
     }
     void setRoundAgorot(bool value) { assignChanged(*this, roundAgorot_, value, &EditorTotalsPart::roundAgorotChanged); }
 
+    EditorModel &editor_;
     QString currency_ = QStringLiteral("ILS");
     QString rate_ = QStringLiteral("1");
     std::optional<RateInfo> rateInfo_;

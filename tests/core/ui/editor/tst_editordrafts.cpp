@@ -155,7 +155,7 @@ void TestEditorDrafts::savedOnlyOnceTheServerHasIt()
     AppModel *app = w.app;
     const QString &id = w.id;
     EditorModel *editor = w.editor.get();
-    QVERIFY(editor->addEmails(QStringLiteral("office@gilboa.example"), true));
+    QVERIFY(editor->mailPart().addEmails(QStringLiteral("office@gilboa.example"), true));
     QVERIFY(!editor->dirty());
     const quint16 port = f->server.port();
     f->server.stop();

@@ -765,10 +765,10 @@ void TestEditorModel::lateAnswersDropped()
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
     fx.f.server.queue("GET", "/api/exchange-rate?currency=USD", {ScriptedReply::json(200, R"({"rate":"3.7","date":"x"})").after(300)});
-    m->pickCurrency(QStringLiteral("USD"));
+    m->totalsPart().pickCurrency(QStringLiteral("USD"));
     QCOMPARE(m->rate(), QString());
     QVERIFY(!m->rateInfo());
-    m->pickCurrency(QStringLiteral("EUR"));
+    m->totalsPart().pickCurrency(QStringLiteral("EUR"));
     QVERIFY(net([&] { return m->rateInfo().has_value(); }));
     settle();
     QCOMPARE(m->rateInfo()->rate, QStringLiteral("4.02"));
@@ -779,10 +779,10 @@ void TestEditorModel::lateAnswersDropped()
     m->totalsPart().setRate(QStringLiteral("4,02"));
     QCOMPARE(m->issueBlocker(), std::nullopt);
     fx.f.server.queue("GET", "/api/exchange-rate?currency=GBP", {ScriptedReply::error(503, "down", QStringLiteral("אין שער כעת"))});
-    m->pickCurrency(QStringLiteral("GBP"));
+    m->totalsPart().pickCurrency(QStringLiteral("GBP"));
     QVERIFY(net([&] { return m->rateInfo().has_value(); }));
     QCOMPARE(m->rateInfo(), std::optional<EditorModel::RateInfo>(EditorModel::RateInfo{QString(), QString(), QStringLiteral("אין שער כעת")}));
-    m->pickCurrency(QStringLiteral("ILS"));
+    m->totalsPart().pickCurrency(QStringLiteral("ILS"));
     QCOMPARE(m->rate(), QStringLiteral("1"));
     QVERIFY(!m->rateInfo());
 

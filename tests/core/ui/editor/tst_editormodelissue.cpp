@@ -312,14 +312,14 @@ void TestEditorModelIssue::headerRules()
 
     // Credit reasons: "other" empties a preset, keeps free words.
     m->creditPart().setCreditReason(QStringLiteral("טעות בחשבונית"));
-    m->pickCreditReason(std::nullopt);
+    m->creditPart().pickCreditReason(std::nullopt);
     QVERIFY(m->creditOther());
     QCOMPARE(m->creditReason(), QString());
     QVERIFY(m->dirty());
     m->creditPart().setCreditReason(QStringLiteral("מילים שלי"));
-    m->pickCreditReason(std::nullopt);
+    m->creditPart().pickCreditReason(std::nullopt);
     QCOMPARE(m->creditReason(), QStringLiteral("מילים שלי"));
-    m->pickCreditReason(QStringLiteral("החזרת סחורה"));
+    m->creditPart().pickCreditReason(QStringLiteral("החזרת סחורה"));
     QVERIFY(!m->creditOther());
     QCOMPARE(m->creditReason(), QStringLiteral("החזרת סחורה"));
     // Several credited invoices: switched on at once, without a request.
@@ -341,12 +341,12 @@ void TestEditorModelIssue::headerRules()
     // Recipients are the user's change: each writes the scratch copy.
     const QString key = fx.scratchKey(QStringLiteral("d1"));
     m->mailPart().setSendEmail(false);
-    QVERIFY(m->addEmails(QStringLiteral("a@x.co; b@y.co"), true));
+    QVERIFY(m->mailPart().addEmails(QStringLiteral("a@x.co; b@y.co"), true));
     QVERIFY(m->sendEmail());
     QCOMPARE(m->emailTo(), QStringLiteral("a@x.co, b@y.co"));
     QVERIFY(fx.f.prefs->text(key)->contains(QStringLiteral("a@x.co, b@y.co")));
-    QVERIFY(!m->addEmails(QStringLiteral("c@z.co nope"), true));
-    m->removeEmail(0);
+    QVERIFY(!m->mailPart().addEmails(QStringLiteral("c@z.co nope"), true));
+    m->mailPart().removeEmail(0);
     QCOMPARE(m->emailTo(), QStringLiteral("b@y.co"));
     QVERIFY(fx.f.prefs->text(key)->contains(QStringLiteral(R"("emailTo":"b@y.co")")));
 }

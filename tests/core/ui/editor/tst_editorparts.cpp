@@ -128,7 +128,10 @@ void TestEditorParts::rateMissing()
     QFETCH(QString, rate);
     QFETCH(bool, inShekels);
     QFETCH(bool, missing);
-    EditorTotalsPart part;
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    const auto m = fx.make(QStringLiteral("nothing"));
+    EditorTotalsPart &part = m->totalsPart();
     EditorModelTest::setCurrency(part, currency);
     part.setRate(rate);
     QCOMPARE(part.inShekels(), inShekels);
