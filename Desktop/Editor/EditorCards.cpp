@@ -237,7 +237,7 @@ MSecCard *MEditor::buildCreditCard()
         reasonChips.append(c);
         chipLine->addWidget(c);
     }
-    MChoiceChip *other = chip(QStringLiteral("אחר"), false, [this] { editor->pickCreditReason(std::nullopt); }, chipsRow);
+    MChoiceChip *other = chip(QStringLiteral("אחר"), false, [this] { editor->creditPart().pickCreditReason(std::nullopt); }, chipsRow);
     reasonChips.append(other);
     chipLine->addWidget(other);
     chipLine->addStretch(1);
@@ -339,7 +339,7 @@ MSecCard *MEditor::buildMoreCard()
                           {QStringLiteral("USD"), QStringLiteral("$ USD")},
                           {QStringLiteral("EUR"), QStringLiteral("€ EUR")},
                           {QStringLiteral("GBP"), QStringLiteral("£ GBP")}});
-    currency->setPick([this](const QString &code) { editor->pickCurrency(code); });
+    currency->setPick([this](const QString &code) { editor->totalsPart().pickCurrency(code); });
     // A currency other than the shekel carries its rate, typed or taken over
     // from the representative rate; the rate lookup itself never writes it.
     rate = new MFloatField(QStringLiteral("שער המרה"), W::c().card, currencyRow);
@@ -526,12 +526,12 @@ QStringList MEditor::emailChips() const
 
 void MEditor::removeChip(int position)
 {
-    editor->removeEmail(position);
+    editor->mailPart().removeEmail(position);
 }
 
 void MEditor::addTypedEmails()
 {
-    if (editor->addEmails(editor->emailTyped(), false)) {
+    if (editor->mailPart().addEmails(editor->emailTyped(), false)) {
         editor->mailPart().setEmailTyped(QString());
         return;
     }

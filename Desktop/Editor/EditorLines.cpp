@@ -184,10 +184,10 @@ void MEditor::buildLinesCard()
     savedLines = new EditorLineRows(linesCard);
     savedLines->setContentsMargins(0, LINES.tableTop, 0, 0);
     savedLines->setOnOpen([this](int i) {
-        editor->openLine(i);
+        editor->linesPart().openLine(i);
         desc->setFocused(true);
     });
-    savedLines->setOnRemove([this](int i) { editor->removeLine(i); });
+    savedLines->setOnRemove([this](int i) { editor->linesPart().removeLine(i); });
     linesCard->content()->addWidget(savedLines);
 
     // The open line's editor, placed among the rows by savedLines.
@@ -224,7 +224,7 @@ void MEditor::buildLinesCard()
     auto vatPick = [this](bool inc) {
         LineBuf buf = editor->lineBuf();
         buf.incVat = inc;
-        editor->editLineBuf(std::move(buf));
+        editor->linesPart().editLineBuf(std::move(buf));
     };
     auto *before = new VatSeg(QStringLiteral("לפני מע״מ"), [vatPick] { vatPick(false); }, vat);
     auto *with = new VatSeg(QStringLiteral("כולל מע״מ"), [vatPick] { vatPick(true); }, vat);
@@ -262,9 +262,9 @@ void MEditor::buildLinesCard()
     lineDoneBtn = new MBtn(QStringLiteral("עדכון"), MBtnKind::plain, [this] { sendLine(false); }, panel);
     lineOtherBtn = new MBtn(QStringLiteral("ביטול"), MBtnKind::plain, [this] {
         if (editor->lineNew())
-            editor->cancelLine();
+            editor->linesPart().cancelLine();
         else
-            editor->deleteLine();
+            editor->linesPart().deleteLine();
     }, panel);
     buttons->addWidget(lineDoneBtn, 0, Qt::AlignVCenter);
     buttons->addWidget(lineOtherBtn, 0, Qt::AlignVCenter);
@@ -273,7 +273,7 @@ void MEditor::buildLinesCard()
     savedLines->setEditor(lineEditor, -1);
 
     addLine = new MBtn(QStringLiteral("+ הוספת פריט או שירות"), MBtnKind::link, [this] {
-        editor->openLine(editor->lines().size());
+        editor->linesPart().openLine(editor->lines().size());
         desc->setFocused(true);
     }, linesCard);
     addLine->setFixedHeight(LINES.addHeight);
@@ -304,7 +304,7 @@ void MEditor::buildLinesCard()
 
     connect(desc, &MFloatField::textChanged, this, [this](const QString &text) {
         if (!filling && editor->editLine() >= 0)
-            editor->editLineDesc(text);
+            editor->linesPart().editLineDesc(text);
     });
     auto typed = [this](MFloatField *f, void (*apply)(LineBuf &, const QString &)) {
         connect(f, &MFloatField::textChanged, this, [this, apply](const QString &text) {
@@ -312,7 +312,7 @@ void MEditor::buildLinesCard()
                 return;
             LineBuf buf = editor->lineBuf();
             apply(buf, amountText(text));
-            editor->editLineBuf(std::move(buf));
+            editor->linesPart().editLineBuf(std::move(buf));
         });
     };
     typed(qty, [](LineBuf &b, const QString &t) { b.qty = t; });
@@ -367,7 +367,7 @@ void MEditor::showLineEditor()
     filling = false;
     const auto &d = editor->detail();
     // Under the column's "before VAT": a price typed with VAT shows its part before VAT.
-    lineTotal->setText(money(editor->lineNet(), d ? d->doc.currency : QStringLiteral("ILS")));
+    lineTotal->setText(money(editor->linesPart().lineNet(), d ? d->doc.currency : QStringLiteral("ILS")));
     static_cast<VatSeg *>(vatBefore)->setOn(!buf.incVat);
     static_cast<VatSeg *>(vatWith)->setOn(buf.incVat);
     lineOtherBtn->setTitle(editor->lineNew() ? QStringLiteral("ביטול") : QStringLiteral("מחיקת השורה"));
@@ -381,8 +381,8 @@ void MEditor::showLineEditor()
             suggestList->addWidget(suggestButton(item, [this, item] {
                 LineBuf picked = editor->lineBuf();
                 picked.desc = item.name;
-                editor->withItem(picked, item);
-                editor->editLineBuf(std::move(picked));
+                editor->linesPart().withItem(picked, item);
+                editor->linesPart().editLineBuf(std::move(picked));
             }, suggestBox));
         }
     }
@@ -397,7 +397,7 @@ void MEditor::sendLine(bool)
 {
     if (editor->editLine() < 0)
         return;
-    editor->commitLine();
+    editor->linesPart().commitLine();
     if (editor->editLine() < 0)
         addLine->setFocus();
 }

@@ -110,7 +110,7 @@ void MEditor::buildPayCard()
     first->setSpacing(PAY.fieldGap);
     payMethod = new MFloatMenu(QStringLiteral("אמצעי תשלום"), editorFieldGrey(), payEditor);
     payMethod->setFixedWidth(PAY.methodWidth);
-    payMethod->setPick([this](const QString &key) { editor->pickPayMethod(key); });
+    payMethod->setPick([this](const QString &key) { editor->paymentsPart().pickPayMethod(key); });
     payDate = new MDateField(QStringLiteral("תאריך"), editorFieldGrey(), payEditor);
     payDate->setFixedWidth(PAY.dateWidth);
     payDate->setSet([this](LocalDate day) {
@@ -149,8 +149,8 @@ void MEditor::buildPayCard()
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, PAY.buttonTop, 0, 0);
     buttons->setSpacing(PAY.buttonGap);
-    savePay = new MBtn(QStringLiteral("עדכון"), MBtnKind::plain, [this] { editor->commitPay(); }, payEditor);
-    deletePayBtn = new MBtn(QStringLiteral("מחיקת התשלום"), MBtnKind::plain, [this] { editor->deletePay(); }, payEditor);
+    savePay = new MBtn(QStringLiteral("עדכון"), MBtnKind::plain, [this] { editor->paymentsPart().commitPay(); }, payEditor);
+    deletePayBtn = new MBtn(QStringLiteral("מחיקת התשלום"), MBtnKind::plain, [this] { editor->paymentsPart().deletePay(); }, payEditor);
     buttons->addWidget(savePay);
     buttons->addWidget(deletePayBtn);
     buttons->addStretch(1);
@@ -160,7 +160,7 @@ void MEditor::buildPayCard()
     // Typing: each field changes its one part of the buffer.
     connect(payField, &MFloatField::textChanged, this, [this](const QString &text) {
         if (!filling)
-            editor->editPayAmount(text);
+            editor->paymentsPart().editPayAmount(text);
     });
     auto bind = [this](MFloatField *f, QString PayBuf::*part, bool digits, int most) {
         connect(f, &MFloatField::textChanged, this, [this, f, part, digits, most](const QString &text) {
@@ -188,7 +188,7 @@ void MEditor::buildPayCard()
     bind(payReference, &PayBuf::reference, false, 0);
 
     addPay = new MBtn(QStringLiteral("+ הוספת תשלום"), MBtnKind::link,
-                      [this] { editor->openPay(editor->payments().size()); }, payCard);
+                      [this] { editor->paymentsPart().openPay(editor->payments().size()); }, payCard);
     auto *addHolder = new QWidget(payCard);
     auto *addBox = new QHBoxLayout(addHolder);
     addBox->setContentsMargins(PAY.addIndent, PAY.addTop, PAY.addIndent, 0);
@@ -220,7 +220,7 @@ void MEditor::buildPayCard()
 
 void MEditor::payEdited(PayBuf buf)
 {
-    editor->editPayBuf(std::move(buf));
+    editor->paymentsPart().editPayBuf(std::move(buf));
 }
 
 void MEditor::showPayments()
@@ -257,7 +257,7 @@ void MEditor::showPayments()
         line->addWidget(amount);
         row->setLabel(label);
         row->layout()->setAlignment(label, Qt::AlignVCenter); // the whole width: the amount at the far end
-        row->setAction([this, i] { editor->openPay(i); });
+        row->setAction([this, i] { editor->paymentsPart().openPay(i); });
         payList->addWidget(row);
         payList->addWidget(new MRowLine);
     }

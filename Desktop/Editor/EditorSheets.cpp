@@ -387,7 +387,7 @@ MSheet *MEditor::summarySheet()
     const bool above = catalog && catalog->threshold && *catalog->threshold < amount;
     const bool needsNumber = type && type->needsAllocation && above;
     const bool connected = catalog && catalog->itaConnected;
-    const bool willSend = editor->sendEmail() && !isBlank(editor->emailRecipients());
+    const bool willSend = editor->sendEmail() && !isBlank(editor->mailPart().emailRecipients());
 
     const QString title = I18n::t(QStringLiteral("הפקת")) + u' ' + (type ? I18n::t(type->name) : doc.typeName);
     auto *s = new MSheet(title, EDITOR_PAGE.summaryWidth, [this] { setSheet(std::nullopt); }, this);
@@ -457,7 +457,7 @@ MSheet *MEditor::summarySheet()
     {
         QString value = I18n::t(QStringLiteral("לא יישלח"));
         if (willSend) {
-            QString to = editor->emailRecipients();
+            QString to = editor->mailPart().emailRecipients();
             to.replace(u'-', QStringLiteral("-\u2060"));
             value = I18n::t(QStringLiteral("במייל אל")) + u' ' + to;
         }

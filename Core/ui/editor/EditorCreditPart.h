@@ -8,20 +8,23 @@
 
 #include <optional>
 
+class EditorModel;
+
 // The editor's credit note: its reason (one of the listed ones or the user's own
 // words) and the document it credits when that is typed by hand (its number and
 // date) rather than the one it was made from.
 //
 //   connect(&m->creditPart(), &EditorCreditPart::creditReasonChanged, view, [view] { … });
 //
-// The editor's model owns it and sends its values with the draft; a setter here
-// stores a value and signals only a real change. Main thread only.
+// The editor's model owns it and sends its values with the draft; a screen sets
+// the reason and the typed reference here. A setter stores a value and signals
+// only a real change. Main thread only.
 class EditorCreditPart : public QObject
 {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit EditorCreditPart(EditorModel &editor) : editor_(editor) {}
 
     const QString &creditReason() const { return creditReason_; }
     void setCreditReason(QString value)
@@ -41,9 +44,13 @@ public:
     {
         assignChanged(*this, creditRefDate_, std::move(value), &EditorCreditPart::creditRefDateChanged);
     }
-    // The credited document is given by the number and date above.
+    // The credited document is given by the number and date above; the model sets
+    // it from the draft.
     bool creditManual() const { return creditManual_; }
-    void setCreditManual(bool value) { assignChanged(*this, creditManual_, value, &EditorCreditPart::creditManualChanged); }
+
+    // A reason picked from the list, or none for "other": the user's own words,
+    // which empties a listed reason and keeps words of their own. Saved 700 ms later.
+    void pickCreditReason(std::optional<QString> reason);
 
 Q_SIGNALS:
     void creditReasonChanged();
@@ -53,6 +60,10 @@ Q_SIGNALS:
     void creditManualChanged();
 
 private:
+    friend class EditorModel;
+    void setCreditManual(bool value) { assignChanged(*this, creditManual_, value, &EditorCreditPart::creditManualChanged); }
+
+    EditorModel &editor_;
     QString creditReason_;
     bool creditOther_ = false;
     QString creditRefNumber_;

@@ -524,15 +524,8 @@ Task<void> EditorModel::saveBeforeLeaving()
         co_return;
     }
     // A line still waiting for its autosave goes now: the session may end right after.
-    if (lineSaveWaiting_) {
-        stopLineSave();
-        try {
-            auto saving = saveLine();
-            co_await std::move(saving);
-        } catch (const ApiException &e) {
-            linesPart_.setLineError(userMessage(e));
-        }
-    }
+    auto line = linesPart_.sendWaitingLine();
+    co_await std::move(line);
     try {
         auto flushing = flush();
         co_await std::move(flushing);

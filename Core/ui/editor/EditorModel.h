@@ -79,12 +79,17 @@ struct EditorIssueOutcome
 //
 // Parts: the lines, the payments, the totals (currency, rate, rounding), the
 // numbering (next number, issue date, allocation switches), the mail and the
-// credit note each hold their fields with their setters and change signals
-// (linesPart() and the rest); the model
-// reads through to them and runs the flows that change them. A screen connects to
-// the part whose field it shows:
+// credit note each hold their fields and change signals (linesPart() and the
+// rest), and a screen edits a part through that part's own interface: its setters
+// of what the user changes directly (the mail's switches, the credit note's
+// reference, the rate, the issue date) and its commands, which keep its fields in
+// step and save through the model (a line opened, typed and committed; a payment;
+// the recipients; a credit reason; a currency). The model keeps what spans the
+// parts: loading and saving the draft, the totals, the client, the next number,
+// the bank offer and issuing.
 //
 //   connect(&m->paymentsPart(), &EditorPaymentsPart::payBufChanged, view, [view] { … });
+//   m->linesPart().commitLine();
 //   m->numberingPart().setIssueDate(day);
 //
 // Observed fields signal only real changes (assignChanged). Main thread only.
@@ -133,34 +138,16 @@ public:
 
     // ---- Observed fields (those of the parts read through to them) ----
     const std::optional<DocDetail> &detail() const { return detail_; }
-    void setDetail(std::optional<DocDetail> value)
-    {
-        assignChanged(*this, detail_, std::move(value), &EditorModel::detailChanged);
-    }
     const std::optional<Client> &client() const { return client_; }
-    void setClient(std::optional<Client> value)
-    {
-        assignChanged(*this, client_, std::move(value), &EditorModel::clientChanged);
-    }
     const QString &brandId() const { return brandId_; }
     void setBrandId(QString value) { assignChanged(*this, brandId_, std::move(value), &EditorModel::brandIdChanged); }
     const std::optional<QString> &nextNumber() const { return numberingPart_.nextNumber(); }
     const std::optional<NextNumber> &firstNumber() const { return numberingPart_.firstNumber(); }
     const QList<Client> &clients() const { return clients_; }
-    void setClients(QList<Client> value)
-    {
-        assignChanged(*this, clients_, std::move(value), &EditorModel::clientsChanged);
-    }
     const std::optional<QString> &loadError() const { return loadError_; }
-    void setLoadError(std::optional<QString> value)
-    {
-        assignChanged(*this, loadError_, std::move(value), &EditorModel::loadErrorChanged);
-    }
     bool notDraft() const { return notDraft_; }
-    void setNotDraft(bool value) { assignChanged(*this, notDraft_, value, &EditorModel::notDraftChanged); }
     // The server no longer has the draft (it answered 404 on load); no loadError then.
     bool gone() const { return gone_; }
-    void setGone(bool value) { assignChanged(*this, gone_, value, &EditorModel::goneChanged); }
     const QList<Line> &lines() const { return linesPart_.lines(); }
     const std::optional<QList<Item>> &items() const { return linesPart_.items(); }
     const QList<Payment> &payments() const { return paymentsPart_.payments(); }
@@ -187,7 +174,6 @@ public:
     const QString &currency() const { return totalsPart_.currency(); }
     const QString &rate() const { return totalsPart_.rate(); }
     const QString &lang() const { return lang_; }
-    void setLang(QString value) { assignChanged(*this, lang_, std::move(value), &EditorModel::langChanged); }
     bool sendEmail() const { return mailPart_.sendEmail(); }
     const QString &emailTo() const { return mailPart_.emailTo(); }
     const QString &emailTyped() const { return mailPart_.emailTyped(); }
@@ -204,33 +190,15 @@ public:
     void setEarlierDate(bool on);
     bool roundAgorot() const { return totalsPart_.roundAgorot(); }
     bool payOnline() const { return payOnline_; }
-    void setPayOnline(bool value) { assignChanged(*this, payOnline_, value, &EditorModel::payOnlineChanged); }
     bool saving() const { return saving_; }
-    void setSaving(bool value) { assignChanged(*this, saving_, value, &EditorModel::savingChanged); }
     const std::optional<QString> &saveError() const { return saveError_; }
-    void setSaveError(std::optional<QString> value)
-    {
-        assignChanged(*this, saveError_, std::move(value), &EditorModel::saveErrorChanged);
-    }
     bool issuing() const { return issuing_; }
-    void setIssuing(bool value) { assignChanged(*this, issuing_, value, &EditorModel::issuingChanged); }
     bool dirty() const { return dirty_; }
-    void setDirty(bool value) { assignChanged(*this, dirty_, value, &EditorModel::dirtyChanged); }
     const std::optional<RateInfo> &rateInfo() const { return totalsPart_.rateInfo(); }
     const QSet<QString> &estimates() const { return estimates_; }
-    void setEstimates(QSet<QString> value)
-    {
-        assignChanged(*this, estimates_, std::move(value), &EditorModel::estimatesChanged);
-    }
     bool rentGeneral() const { return rentGeneral_; }
-    void setRentGeneral(bool value) { assignChanged(*this, rentGeneral_, value, &EditorModel::rentGeneralChanged); }
     const QString &rentWhat() const { return rentWhat_; }
-    void setRentWhat(QString value)
-    {
-        assignChanged(*this, rentWhat_, std::move(value), &EditorModel::rentWhatChanged);
-    }
     bool discarded() const { return discarded_; }
-    void setDiscarded(bool value) { assignChanged(*this, discarded_, value, &EditorModel::discardedChanged); }
     // Raised by one after each payment the server accepted.
     qint64 payCommits() const { return paymentsPart_.payCommits(); }
     // A line save is scheduled or on its way.
@@ -306,26 +274,7 @@ public:
     void runSave();
     void runDelete();
 
-    // ---- Lines ----
-    void openLine(qint64 index);
-    void editLineDesc(const QString &text);
-    // A change the screen made to the open line's buffer (quantity, price, discount,
-    // the VAT switch, a picked item): stored, the message cleared, the scratch copy
-    // written and the line autosave scheduled.
-    void editLineBuf(LineBuf buf);
-    void commitLine();
-    void cancelLine();
-    void deleteLine();
-    void removeLine(qint64 index);
-    // Fills the buffer's catalog key and price from the item.
-    void withItem(LineBuf &buf, const Item &item) const;
-    // The VAT rate a line of this VAT kind is taxed at here (0 for an exempt one).
-    Decimal lineRate(const LineBuf &buf) const;
-    // The open line's live total before VAT (lineBufNet), as its saved row will show it.
-    Decimal lineNet() const;
-
     // ---- Credit notes ----
-    void pickCreditReason(std::optional<QString> reason);
     Task<void> cancelOriginalDefault();
     QString creditBaseText(const LocalDate &date) const;
 
@@ -337,7 +286,7 @@ public:
     bool earlierOn() const;
     std::optional<QString> dateBlocker() const;
 
-    // ---- Readiness and recipients ----
+    // ---- Readiness ----
     // What stops the document from being issued: the message, and the part of the
     // form to mend ("date", "client", "lines", "line", "payments", "pay", "email",
     // "rate"; empty for none in particular).
@@ -348,26 +297,11 @@ public:
     };
     std::optional<IssueBlock> issueBlock() const;
     std::optional<QString> issueBlocker() const;
-    QString emailRecipients() const;
-    bool addEmails(const QString &text, bool send);
-    void removeEmail(qsizetype position);
 
     // ---- Issuing ----
     Task<IssueOutcome> issue();
     // issue(), then the allocation number's one attempt given up, whatever came of it.
     void runIssue();
-
-    // ---- Payments ----
-    void openPay(qint64 index);
-    // A change the screen made to the open payment's buffer: stored, the message
-    // cleared, the scratch copy written.
-    void editPayBuf(PayBuf buf);
-    // The amount field: the typed amount is the user's from now on (touched).
-    void editPayAmount(const QString &typed);
-    // The method picker: the user's method, with the one bank fill it may bring.
-    void pickPayMethod(const QString &key);
-    void commitPay();
-    void deletePay();
 
     // ---- Remaining amount and suggestion ----
     std::optional<Decimal> remaining() const;
@@ -394,8 +328,6 @@ public:
     // ---- Numbering and currency ----
     Task<void> loadNextNumber(QString typeKey);
     void loadRate();
-    // A currency picked on the screen: its rate, a save and the rate lookup.
-    void pickCurrency(const QString &code);
 
     // ---- Preview ----
     Task<DocPdf> previewPdf();
@@ -435,6 +367,47 @@ Q_SIGNALS:
     void previewEnded(const std::optional<QByteArray> &bytes);
 
 private:
+    // The observed fields the model's own flows write (load, save, issue); tests
+    // through EditorModelTest. A screen calls a command instead.
+    friend struct EditorModelTest;
+    void setDetail(std::optional<DocDetail> value)
+    {
+        assignChanged(*this, detail_, std::move(value), &EditorModel::detailChanged);
+    }
+    void setClient(std::optional<Client> value)
+    {
+        assignChanged(*this, client_, std::move(value), &EditorModel::clientChanged);
+    }
+    void setClients(QList<Client> value)
+    {
+        assignChanged(*this, clients_, std::move(value), &EditorModel::clientsChanged);
+    }
+    void setLoadError(std::optional<QString> value)
+    {
+        assignChanged(*this, loadError_, std::move(value), &EditorModel::loadErrorChanged);
+    }
+    void setNotDraft(bool value) { assignChanged(*this, notDraft_, value, &EditorModel::notDraftChanged); }
+    void setGone(bool value) { assignChanged(*this, gone_, value, &EditorModel::goneChanged); }
+    void setLang(QString value) { assignChanged(*this, lang_, std::move(value), &EditorModel::langChanged); }
+    void setPayOnline(bool value) { assignChanged(*this, payOnline_, value, &EditorModel::payOnlineChanged); }
+    void setSaving(bool value) { assignChanged(*this, saving_, value, &EditorModel::savingChanged); }
+    void setSaveError(std::optional<QString> value)
+    {
+        assignChanged(*this, saveError_, std::move(value), &EditorModel::saveErrorChanged);
+    }
+    void setIssuing(bool value) { assignChanged(*this, issuing_, value, &EditorModel::issuingChanged); }
+    void setDirty(bool value) { assignChanged(*this, dirty_, value, &EditorModel::dirtyChanged); }
+    void setEstimates(QSet<QString> value)
+    {
+        assignChanged(*this, estimates_, std::move(value), &EditorModel::estimatesChanged);
+    }
+    void setRentGeneral(bool value) { assignChanged(*this, rentGeneral_, value, &EditorModel::rentGeneralChanged); }
+    void setRentWhat(QString value)
+    {
+        assignChanged(*this, rentWhat_, std::move(value), &EditorModel::rentWhatChanged);
+    }
+    void setDiscarded(bool value) { assignChanged(*this, discarded_, value, &EditorModel::discardedChanged); }
+
     DocsApi &api() const;
     UserDefaults &prefs() const;
     void toastFailure(const std::exception_ptr &failure);
@@ -449,12 +422,6 @@ private:
     Task<void> debouncedSave(int ms);
     Task<void> saveNow(JObj body, qint64 builtAt);
     Task<void> saveUnderLock(JObj body, qint64 builtAt);
-    Task<void> lineSaveAfterWait();
-    Task<void> saveLine();
-    Task<void> saveLineReporting();
-    void settleLineSave();
-    Task<void> removeLineTask(qint64 index, QList<Line> copy);
-    Task<void> payTask(qint64 index, QList<Payment> copy, std::optional<Payment> committed);
     Task<void> bankSaveTask();
     Task<void> rentSaveTask(QList<Line> copy);
     Task<void> brandTask(QString clientId);
@@ -471,12 +438,6 @@ private:
 
     void brandFromClient(const std::optional<QString> &clientId);
     void vatFromClient(const std::optional<Client> &client, bool empty);
-    LineBuf newLine() const;
-    void closeLine();
-    // Cancels the line autosave waiting or on its way and clears its pending mark.
-    void stopLineSave();
-    void scheduleLineSave();
-    void removeOpenLine(qint64 index);
     void onCleared();
 
     AppModel &app_;
@@ -491,20 +452,17 @@ private:
     // The preview being made now, for the calls that ask for the same content meanwhile.
     struct PreviewJoin;
     std::shared_ptr<PreviewJoin> previewing_;
-    qint64 lineSaveGen_ = 0; // which scheduled line save may clear the pending mark
     SaveMutex saveLock_;
     qint64 editCount_ = 0; // scheduleSave calls so far: the edits a body holds
     Task<void> pendingSave_;
-    Task<void> lineSave_;
-    bool lineSaveWaiting_ = false; // lineSave_ still waits out its delay
     Task<void> statePush_;
 
-    EditorLinesPart linesPart_;
-    EditorPaymentsPart paymentsPart_;
-    EditorTotalsPart totalsPart_;
+    EditorLinesPart linesPart_{*this};
+    EditorPaymentsPart paymentsPart_{*this};
+    EditorTotalsPart totalsPart_{*this};
     EditorNumberingPart numberingPart_;
-    EditorMailPart mailPart_;
-    EditorCreditPart creditPart_;
+    EditorMailPart mailPart_{*this};
+    EditorCreditPart creditPart_{*this};
 
     std::optional<DocDetail> detail_ = std::nullopt;
     std::optional<Client> client_ = std::nullopt;

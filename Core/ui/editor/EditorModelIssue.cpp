@@ -61,7 +61,7 @@ Task<DocsApi::Issued> issueOnce(EditorModel *m, LocalDate date, bool cancelFlag)
         {"issueDate", date.toString()},
         {"allocateLater", m->allocLater()},
         {"sendEmail", m->sendEmail()},
-        {"emailTo", m->emailRecipients().trimmed()},
+        {"emailTo", m->mailPart().emailRecipients().trimmed()},
         {"attachPdf", m->attachPdf()},
         {"cancelOriginal", cancelFlag},
         {"earlierDate", m->earlierOn()},
@@ -100,16 +100,6 @@ Task<void> warmQuietly(DocsApi *a, QString id)
 }
 
 } // namespace
-
-void EditorModel::pickCreditReason(std::optional<QString> reason)
-{
-    creditPart_.setCreditOther(!reason.has_value());
-    if (reason)
-        creditPart_.setCreditReason(*reason);
-    else if (CREDIT_REASONS().contains(creditReason()))
-        creditPart_.setCreditReason(QString());
-    scheduleSave(SAVE_DELAY_MS);
-}
 
 Task<void> EditorModel::cancelOriginalDefault()
 {
@@ -228,7 +218,7 @@ std::optional<EditorModel::IssueBlock> EditorModel::issueBlock() const
     if (sendEmail()) {
         const QStringList typed = mailSplit(emailTyped());
         const bool typedBad = std::any_of(typed.cbegin(), typed.cend(), [](const QString &p) { return !isEmailAddress(p); });
-        if (!emailRecipients().contains(u'@') || typedBad)
+        if (!mailPart_.emailRecipients().contains(u'@') || typedBad)
             return block(QStringLiteral("כתובת המייל אינה תקינה"), "email");
     }
     // A foreign currency is issued at the rate the user gave, never at the fallback.
@@ -242,31 +232,6 @@ std::optional<QString> EditorModel::issueBlocker() const
     if (const std::optional<IssueBlock> b = issueBlock())
         return b->text;
     return std::nullopt;
-}
-
-QString EditorModel::emailRecipients() const
-{
-    return emailRecipientsOf(emailTo(), emailTyped());
-}
-
-bool EditorModel::addEmails(const QString &text, bool send)
-{
-    const auto added = emailsAdded(emailTo(), text);
-    if (!added)
-        return false;
-    if (mailSplit(text).isEmpty())
-        return true;
-    mailPart_.setEmailTo(*added);
-    if (send)
-        mailPart_.setSendEmail(true);
-    saveScratch(true);
-    return true;
-}
-
-void EditorModel::removeEmail(qsizetype position)
-{
-    mailPart_.setEmailTo(emailRemoved(emailTo(), position));
-    saveScratch(true);
 }
 
 // ---- Issuing ----
@@ -546,14 +511,6 @@ Task<void> EditorModel::rateTask(QString code)
     }
     if (currency() == code)
         totalsPart_.setRateInfo(info);
-}
-
-void EditorModel::pickCurrency(const QString &code)
-{
-    totalsPart_.setCurrency(code);
-    totalsPart_.setRate(code == u"ILS" ? QStringLiteral("1") : QString());
-    scheduleSave(SAVE_DELAY_MS);
-    loadRate();
 }
 
 // ---- Preview ----

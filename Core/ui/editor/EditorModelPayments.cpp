@@ -1,5 +1,5 @@
-// The editor's payments: opening, committing and deleting one, the amount left to
-// pay and the receipt's suggestion, and the offer to keep a bank account.
+// The editor's payments where they span the draft: the amount left to pay, the
+// receipt's suggestion, and the offer to keep a bank account on the client's card.
 
 #include "Core/ui/editor/EditorModel.h"
 
@@ -29,109 +29,6 @@
 #include <chrono>
 
 using std::chrono::milliseconds;
-
-void EditorModel::openPay(qint64 index)
-{
-    if (index == editPay()) {
-        paymentsPart_.setEditPay(-1);
-    } else {
-        paymentsPart_.setEditPay(index);
-        if (index < payments().size()) {
-            paymentsPart_.setPayBuf(PayBuf::of(payments().at(index)));
-        } else {
-            PayBuf buf = PayBuf::fresh(issueDate());
-            const auto left = remaining();
-            buf.amount = left ? plainText(*left) : QString();
-            paymentsPart_.setPayBuf(fillBank(buf));
-        }
-    }
-    paymentsPart_.setPayError(std::nullopt);
-    saveScratch(false);
-}
-
-void EditorModel::editPayBuf(PayBuf buf)
-{
-    paymentsPart_.setPayBuf(std::move(buf));
-    paymentsPart_.setPayError(std::nullopt);
-    saveScratch(false);
-}
-
-void EditorModel::editPayAmount(const QString &typed)
-{
-    PayBuf buf = payBuf();
-    buf.amount = amountText(typed);
-    buf.touched = true; // no save answer replaces what the user typed
-    editPayBuf(buf);
-}
-
-void EditorModel::pickPayMethod(const QString &key)
-{
-    PayBuf buf = payBuf();
-    buf.method = key;
-    buf.picked = true;
-    editPayBuf(fillBank(buf));
-}
-
-void EditorModel::commitPay()
-{
-    if (editPay() < 0)
-        return;
-    const PayRead read = payFrom(payBuf(), app_.catalog());
-    if (!read.payment) {
-        paymentsPart_.setPayError(read.error);
-        return;
-    }
-    paymentsPart_.setPayError(std::nullopt);
-    const qint64 i = editPay();
-    QList<Payment> copy = payments();
-    if (i < copy.size())
-        copy[i] = *read.payment;
-    else
-        copy.append(*read.payment);
-    auto self = shared_from_this();
-    const Payment row = *read.payment;
-    Async::spawn([self, i, copy, row] { return self->payTask(i, copy, row); });
-}
-
-void EditorModel::deletePay()
-{
-    const qint64 i = editPay();
-    if (i < 0 || i >= payments().size()) {
-        paymentsPart_.setEditPay(-1);
-        paymentsPart_.setPayBuf(PayBuf::fresh());
-        saveScratch(false);
-        return;
-    }
-    QList<Payment> copy = payments();
-    copy.removeAt(i);
-    auto self = shared_from_this();
-    Async::spawn([self, i, copy] { return self->payTask(i, copy, std::nullopt); });
-}
-
-Task<void> EditorModel::payTask(qint64 index, QList<Payment> copy, std::optional<Payment> committed)
-{
-    try {
-        auto pushing = push(body(std::nullopt, copy));
-        co_await std::move(pushing);
-    } catch (const ApiException &e) {
-        paymentsPart_.setPayError(userMessage(e));
-        co_return;
-    } catch (...) {
-        co_return;
-    }
-    if (committed)
-        estClear(QStringLiteral("payments"), index);
-    else
-        estShift(QStringLiteral("payments"), index);
-    if (editPay() != -1)
-        paymentsPart_.setEditPay(-1);
-    paymentsPart_.setPayBuf(PayBuf::fresh());
-    saveScratch(false);
-    if (committed) {
-        offerBank(*committed);
-        paymentsPart_.setPayCommits(payCommits() + 1);
-    }
-}
 
 // ---- Remaining amount and suggestion ----
 

@@ -16,8 +16,9 @@
 //   m->numberingPart().setDateTyping(QStringLiteral("31/02")); // stops the issue: no such day
 //   m->numberingPart().setDateTyping(std::nullopt);            // the date from before it
 //
-// The editor's model owns it and asks the server for the next number; a setter
-// here stores a value and signals only a real change. Main thread only.
+// The editor's model owns it and asks the server for the next number; a screen
+// sets the date and the allocation switches here. A setter stores a value and
+// signals only a real change. Main thread only.
 class EditorNumberingPart : public QObject
 {
     Q_OBJECT
@@ -29,15 +30,7 @@ public:
     using QObject::QObject;
 
     const std::optional<QString> &nextNumber() const { return nextNumber_; }
-    void setNextNumber(std::optional<QString> value)
-    {
-        assignChanged(*this, nextNumber_, std::move(value), &EditorNumberingPart::nextNumberChanged);
-    }
     const std::optional<NextNumber> &firstNumber() const { return firstNumber_; }
-    void setFirstNumber(std::optional<NextNumber> value)
-    {
-        assignChanged(*this, firstNumber_, std::move(value), &EditorNumberingPart::firstNumberChanged);
-    }
     const std::optional<LocalDate> &issueDate() const { return issueDate_; }
     // `given`: picked by the user or kept by the scratch copy, rather than the
     // load's today, which the scratch copy does not keep, so that a draft opened
@@ -50,8 +43,9 @@ public:
     void setDateTyping(const std::optional<QString> &typed);
     // What is wrong with the date being typed; none while it reads or nothing is typed.
     const std::optional<QString> &typingError() const { return typingError_; }
+    // Turned through the model (EditorModel::setEarlierDate), which also clears a
+    // date that only the switch allowed.
     bool earlierDate() const { return earlierDate_; }
-    void setEarlierDate(bool value) { assignChanged(*this, earlierDate_, value, &EditorNumberingPart::earlierDateChanged); }
     bool allocLater() const { return allocLater_; }
     void setAllocLater(bool value) { assignChanged(*this, allocLater_, value, &EditorNumberingPart::allocLaterChanged); }
     bool noAllocation() const { return noAllocation_; }
@@ -69,6 +63,19 @@ Q_SIGNALS:
     void noAllocationChanged();
 
 private:
+    // Written by the editor's model: the server's next number and the switch's
+    // confirmation.
+    friend class EditorModel;
+    void setNextNumber(std::optional<QString> value)
+    {
+        assignChanged(*this, nextNumber_, std::move(value), &EditorNumberingPart::nextNumberChanged);
+    }
+    void setFirstNumber(std::optional<NextNumber> value)
+    {
+        assignChanged(*this, firstNumber_, std::move(value), &EditorNumberingPart::firstNumberChanged);
+    }
+    void setEarlierDate(bool value) { assignChanged(*this, earlierDate_, value, &EditorNumberingPart::earlierDateChanged); }
+
     std::optional<QString> nextNumber_;
     std::optional<NextNumber> firstNumber_;
     std::optional<LocalDate> issueDate_;

@@ -5,6 +5,7 @@
 // hand, and the requests of one kind in the order they arrived.
 
 #include "AppModelTestSupport.h"
+#include "core/ui/editor/EditorModelTest.h"
 
 #include "Core/FakeClock.h"
 #include "Core/data/records/Business.h"
@@ -16,6 +17,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <functional>
 
 namespace EditorTest {
 
@@ -151,6 +154,20 @@ struct EditorFixture
 inline QJsonObject bodyOf(const RecordedRequest &r)
 {
     return QJsonDocument::fromJson(r.body).object();
+}
+
+// One line of a seeded draft: an hour's work at this price, taxed at the standard rate.
+inline QJsonArray oneLine(const char *description = "שעת עבודה", const char *price = "100")
+{
+    return QJsonArray{QJsonObject{{"description", QString::fromUtf8(description)}, {"quantity", 1},
+                                  {"unitPrice", QString::fromLatin1(price)}, {"discountPct", 0},
+                                  {"vatKind", "standard"}}};
+}
+
+// Waits for the network while the fake clock stands still.
+inline bool net(const std::function<bool()> &condition)
+{
+    return until(condition);
 }
 
 } // namespace EditorTest

@@ -11,6 +11,7 @@
 // account as the books' bank. The same figure is
 // compared on every screen that shows it.
 
+#include "core/ui/editor/EditorModelTest.h"
 #include "desktop/AppTestSupport.h"
 #include "Core/ui/AppStores.h"
 
@@ -284,7 +285,7 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
     QVERIFY(until([&] { return page->model()->detail().has_value(); }));
     QCOMPARE(page->model()->detail()->doc.status, QStringLiteral("draft"));
     page->model()->numberingPart().setIssueDate(israelToday());
-    page->model()->mailPart().setEmailTo(mailTo);
+    EditorModelTest::setEmailTo(*page->model(), mailTo);
     page->model()->mailPart().setSendEmail(!mailTo.isEmpty());
     page->openSummary();
     QVERIFY2(page->sheetKey() == u"issue", qPrintable(page->issueError().value_or(QString())));

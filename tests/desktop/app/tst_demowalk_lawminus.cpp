@@ -98,11 +98,11 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     QVERIFY(until([&] { return receipt->detail().has_value() || receipt->loadError().has_value(); }));
     QVERIFY(receipt->detail());
     if (receipt->editPay() != 0)
-        receipt->openPay(0);
+        receipt->paymentsPart().openPay(0);
     QCOMPARE(receipt->editPay(), 0);
-    receipt->pickPayMethod(QStringLiteral("transfer"));
-    receipt->editPayAmount(paid);
-    receipt->commitPay();
+    receipt->paymentsPart().pickPayMethod(QStringLiteral("transfer"));
+    receipt->paymentsPart().editPayAmount(paid);
+    receipt->paymentsPart().commitPay();
     QVERIFY(until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }));
     receipt->numberingPart().setIssueDate(israelToday());
     receipt->mailPart().setSendEmail(false);

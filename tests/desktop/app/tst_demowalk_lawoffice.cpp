@@ -600,12 +600,12 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
         if (!receipt)
             return QString();
         if (receipt->editPay() != 0)
-            receipt->openPay(0);
+            receipt->paymentsPart().openPay(0);
         if (receipt->editPay() != 0)
             return QString();
-        receipt->pickPayMethod(QStringLiteral("transfer"));
-        receipt->editPayAmount(amount);
-        receipt->commitPay();
+        receipt->paymentsPart().pickPayMethod(QStringLiteral("transfer"));
+        receipt->paymentsPart().editPayAmount(amount);
+        receipt->paymentsPart().commitPay();
         if (!until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }))
             return QString();
         receipt->numberingPart().setIssueDate(israelToday());
@@ -715,9 +715,9 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     QCOMPARE(receipt->payments().size(), 1);
     QCOMPARE(plainAmount(receipt->payments().first().amount.value_or(Decimal())), QStringLiteral("8538.6"));
     if (!paid.isEmpty()) {
-        receipt->openPay(0);
-        receipt->editPayAmount(paid);
-        receipt->commitPay();
+        receipt->paymentsPart().openPay(0);
+        receipt->paymentsPart().editPayAmount(paid);
+        receipt->paymentsPart().commitPay();
         QVERIFY(until([&] { return receipt->editPay() == -1 && f->server.waitForIdle(); }));
     }
     receipt->numberingPart().setIssueDate(israelToday());

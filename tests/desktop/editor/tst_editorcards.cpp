@@ -395,7 +395,7 @@ void TestEditorCards::mailOffGreysTheBlock()
     CardWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
     w.page->model()->mailPart().setSendEmail(true);
-    QVERIFY(w.page->model()->addEmails(QStringLiteral("dana@example.co.il"), false));
+    QVERIFY(w.page->model()->mailPart().addEmails(QStringLiteral("dana@example.co.il"), false));
     QVERIFY(w.page->recipientsBlock()->isEnabled());
     QTest::mouseClick(w.page->sendSwitch(), Qt::LeftButton);
     QVERIFY(!w.page->model()->sendEmail());
@@ -470,10 +470,10 @@ void TestEditorCards::shots()
             ViewkitTest::useDark(dark);
             CardWindow w(fx.app(), QStringLiteral("cn"));
             QVERIFY(w.loaded());
-            w.page->model()->pickCreditReason(std::nullopt);
+            w.page->model()->creditPart().pickCreditReason(std::nullopt);
             w.page->model()->creditPart().setCreditReason(QStringLiteral("פיצוי על איחור"));
             w.page->model()->mailPart().setSendEmail(true);
-            w.page->model()->addEmails(QStringLiteral("dana@example.co.il, yossi@mail-box.com"), false);
+            w.page->model()->mailPart().addEmails(QStringLiteral("dana@example.co.il, yossi@mail-box.com"), false);
             QTest::mouseClick(w.page->moreHead(), Qt::LeftButton);
             w.page->model()->loadRate();
             until([&] { return w.page->model()->rateInfo().has_value(); });

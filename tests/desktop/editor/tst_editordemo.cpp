@@ -2,6 +2,7 @@
 // several types open, a Hebrew draft is filled with a payment-free line, its
 // preview shows a real page, and it is issued into the document page.
 
+#include "core/ui/editor/EditorModelTest.h"
 #include "desktop/AppTestSupport.h"
 
 #include "Core/ui/editor/EditorLogic.h"
@@ -102,11 +103,11 @@ void TestEditorDemo::priceBeyondWhatTheServiceKeepsIsRefused()
     const std::shared_ptr<EditorModel> model = page->model();
     QVERIFY(until([&] { return model->detail().has_value() && !model->lines().isEmpty(); }));
     const Decimal before = model->detail()->doc.total;
-    model->linesPart().setEditLine(0);
+    EditorModelTest::setEditLine(*model, 0);
     LineBuf buf = LineBuf::of(model->lines().first());
     buf.price = QStringLiteral("99999999999999999999999999");
-    model->linesPart().setLineBuf(buf);
-    model->commitLine();
+    EditorModelTest::setLineBuf(*model, buf);
+    model->linesPart().commitLine();
     QVERIFY(until([&] {
         return (model->saveError() && model->saveError()->contains(QStringLiteral("הסכום גדול מהמותר.")))
                || (m->toast() && m->toast()->text.contains(QStringLiteral("הסכום גדול מהמותר.")));

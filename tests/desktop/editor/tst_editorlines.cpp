@@ -348,12 +348,12 @@ void TestEditorLines::typedNumbersAreNormalised()
     LineBuf exact = w.model().lineBuf();
     exact.price = QStringLiteral("12.35");
     exact.exact = QStringLiteral("12.345");
-    w.model().editLineBuf(exact);
+    w.model().linesPart().editLineBuf(exact);
     QCOMPARE(w.page->linePrice()->text(), QStringLiteral("12.345"));
     w.typeInto(w.page->linePrice(), QStringLiteral("12"));
     QCOMPARE(w.model().lineBuf().exact, QString());
     QCOMPARE(w.model().lineBuf().price, QStringLiteral("12"));
-    w.model().cancelLine();
+    w.model().linesPart().cancelLine();
 }
 
 // The open line's total stands under "סה״כ לפני מע״מ" as its saved row does: a price
@@ -433,7 +433,7 @@ void TestEditorLines::shots()
             const QImage img = w.page->lineTable()->parentWidget()->grab().toImage();
             QVERIFY(ViewkitTest::sampledColours(img) > 8);
             QVERIFY(img.save(ViewkitTest::shotFile(dir, QStringLiteral("card-lines"), lang, dark)));
-            w.model().cancelLine();
+            w.model().linesPart().cancelLine();
         }
     }
     ViewkitTest::useLang(QStringLiteral("he"));

@@ -114,7 +114,7 @@ void TestEditorNudge::wordingAndDifferences()
     QVERIFY(w.ready());
     QCOMPARE(w.nudge().shown(), MAcctNudge::Shown::none);
     QVERIFY(!w.nudge().isVisibleTo(w.page));
-    w.model().paymentsPart().setBankOffer(offer);
+    EditorModelTest::setBankOffer(w.model(), offer);
     QCOMPARE(w.nudge().shown(), MAcctNudge::Shown::offer);
     QVERIFY(w.nudge().isVisibleTo(w.page));
     QCOMPARE(w.nudge().titleText(), title);
@@ -138,7 +138,7 @@ void TestEditorNudge::wordingAndDifferences()
              true);
     // An offer marked done shows nothing.
     offer.done = true;
-    w.model().paymentsPart().setBankOffer(offer);
+    EditorModelTest::setBankOffer(w.model(), offer);
     QCOMPARE(w.nudge().shown(), MAcctNudge::Shown::none);
 }
 
@@ -152,7 +152,7 @@ void TestEditorNudge::saveSendsDigitsThenConfirms()
     NudgeWindow w(fx.app(), QStringLiteral("r1"));
     QVERIFY(w.ready());
     const ChangeLog changes(fx.app());
-    w.model().paymentsPart().setBankOffer(offerOf(acct("1-2", "8 00", "12-345-6")));
+    EditorModelTest::setBankOffer(w.model(), offerOf(acct("1-2", "8 00", "12-345-6")));
     QTest::mouseClick(w.nudge().saveButton(), Qt::LeftButton);
     QVERIFY(w.nudge().busy());
     QVERIFY(w.nudge().saveButton()->busy());
@@ -185,7 +185,7 @@ void TestEditorNudge::refusal()
     NudgeWindow w(fx.app(), QStringLiteral("r1"));
     QVERIFY(w.ready());
     const auto first = offerOf(acct("12", "345", "678901"), acct("12", "345", "111"));
-    w.model().paymentsPart().setBankOffer(first);
+    EditorModelTest::setBankOffer(w.model(), first);
 
     struct Case
     {
@@ -204,9 +204,9 @@ void TestEditorNudge::refusal()
     }
     QVERIFY(w.model().bankOffer() && !w.model().bankOffer()->done); // the offer stays for another try
     // The same account offered again keeps the failure; another account clears it.
-    w.model().paymentsPart().setBankOffer(std::nullopt);
+    EditorModelTest::setBankOffer(w.model(), std::nullopt);
     QVERIFY(!w.nudge().failed());
-    w.model().paymentsPart().setBankOffer(first);
+    EditorModelTest::setBankOffer(w.model(), first);
     QCOMPARE(w.nudge().titleText(), QStringLiteral("החשבון שונה מהשמור בכרטיס הלקוח"));
 }
 
@@ -218,7 +218,7 @@ void TestEditorNudge::closedWhileSaving()
     fx.f.server.on("PUT", BANK_PATH, ScriptedReply::json(200, QByteArrayLiteral("{}")).after(400));
     NudgeWindow w(fx.app(), QStringLiteral("r1"));
     QVERIFY(w.ready());
-    w.model().paymentsPart().setBankOffer(offerOf(acct("12", "345", "678901")));
+    EditorModelTest::setBankOffer(w.model(), offerOf(acct("12", "345", "678901")));
     QTest::mouseClick(w.nudge().saveButton(), Qt::LeftButton);
     QVERIFY(w.nudge().busy());
     QTest::mouseClick(w.nudge().closeButton(), Qt::LeftButton);
@@ -244,13 +244,13 @@ void TestEditorNudge::shots()
             ViewkitTest::useDark(dark);
             NudgeWindow w(fx.app(), QStringLiteral("r1"));
             QVERIFY(w.loaded());
-            w.model().paymentsPart().setBankOffer(offerOf(acct("10", "012", "456789"), acct("10", "12", "123")));
+            EditorModelTest::setBankOffer(w.model(), offerOf(acct("10", "012", "456789"), acct("10", "12", "123")));
             settle();
             const QRect around = w.nudge().geometry().adjusted(-60, -60, 60, 60).intersected(w.page->rect());
             const QImage img = w.page->grab(around).toImage();
             QVERIFY(ViewkitTest::sampledColours(img) > 8);
             QVERIFY(img.save(ViewkitTest::shotFile(dir, QStringLiteral("nudge"), lang, dark)));
-            w.model().paymentsPart().setBankOffer(std::nullopt);
+            EditorModelTest::setBankOffer(w.model(), std::nullopt);
         }
     }
     ViewkitTest::useLang(QStringLiteral("he"));

@@ -342,7 +342,7 @@ void TestEditorPage::shots()
             const QImage img = w.window->grab().toImage();
             QVERIFY(ViewkitTest::sampledColours(img) > 8);
             QVERIFY(img.save(ViewkitTest::shotFile(dir, QStringLiteral("page"), lang, dark)));
-            w.page->model()->cancelLine();
+            w.page->model()->linesPart().cancelLine();
         }
     }
     ViewkitTest::useLang(QStringLiteral("he"));

@@ -136,7 +136,7 @@ void TestEditorPayments::fieldsByMethod()
     QCOMPARE(w.shownFields(), (QStringList{"מספר השיק", "בנק", "סניף", "חשבון"}));
     w.pickMethod(QStringLiteral("other"));
     QCOMPARE(w.shownFields(), (QStringList{"אסמכתא"}));
-    w.page->model()->pickPayMethod(QStringLiteral("credit_card"));
+    w.page->model()->paymentsPart().pickPayMethod(QStringLiteral("credit_card"));
     QCOMPARE(w.shownFields(), (QStringList{"4 ספרות אחרונות", "תשלומים"}));
     QCOMPARE(w.page->payMethodMenu()->currentText(), QStringLiteral("credit_card")); // not in the catalog
 }
@@ -148,7 +148,7 @@ void TestEditorPayments::digitsOnlyAndChecks()
     fx.seed(QStringLiteral("r1"), {{"type", "receipt"}});
     PayWindow w(fx.app(), QStringLiteral("r1"));
     QVERIFY(w.loaded());
-    w.page->model()->pickPayMethod(QStringLiteral("credit_card"));
+    w.page->model()->paymentsPart().pickPayMethod(QStringLiteral("credit_card"));
     MFloatField *last4 = w.page->payFieldNamed(QStringLiteral("4 ספרות אחרונות"));
     w.typeInto(last4, QStringLiteral("12ab34"));
     QCOMPARE(last4->text(), QStringLiteral("1234"));
@@ -171,7 +171,7 @@ void TestEditorPayments::digitsOnlyAndChecks()
     w.page->payAmount()->edit()->insert(QStringLiteral("1,250.50")); // pasted at once
     QCOMPARE(w.page->model()->payBuf().amount, QStringLiteral("1250.50"));
     QVERIFY(!w.page->model()->payError());
-    w.page->model()->pickPayMethod(QStringLiteral("credit_card"));
+    w.page->model()->paymentsPart().pickPayMethod(QStringLiteral("credit_card"));
     w.typeInto(last4, QStringLiteral("123"));
     QTest::mouseClick(w.page->commitPayButton(), Qt::LeftButton);
     QVERIFY(w.page->model()->payError().has_value());
@@ -198,7 +198,7 @@ void TestEditorPayments::switchingAndDropping()
     QCOMPARE(w.page->payAmount()->text(), QStringLiteral("100"));
     QVERIFY(!w.page->model()->payError());
     // A new payment dropped: closed at once, nothing sent.
-    w.page->model()->openPay(w.page->model()->editPay()); // the open one again: closed
+    w.page->model()->paymentsPart().openPay(w.page->model()->editPay()); // the open one again: closed
     QTest::mouseClick(w.page->addPayButton(), Qt::LeftButton);
     QCOMPARE(w.page->model()->editPay(), 2);
     QCOMPARE(w.page->payRows(), 2);
@@ -227,7 +227,7 @@ void TestEditorPayments::bankOfferStrip()
     EditorModel::BankOffer offer;
     offer.clientName = QStringLiteral("דנה לוי");
     offer.entered = BankAccount{QStringLiteral("12"), QStringLiteral("345"), QStringLiteral("678901")};
-    w.page->model()->paymentsPart().setBankOffer(offer);
+    EditorModelTest::setBankOffer(*w.page->model(), offer);
     QVERIFY(strip->isVisibleTo(w.page));
     QCOMPARE(strip, w.page->acctNudge());
     QTest::mouseClick(w.page->acctNudge()->closeButton(), Qt::LeftButton); // closed

@@ -186,11 +186,11 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     QVERIFY(until([&] { return model->detail().has_value(); }));
     const QString id = model->docId();
     QTest::mouseClick(editor->addLineButton(), Qt::LeftButton);
-    model->editLineDesc(QStringLiteral("עיצוב מיתוג"));
+    model->linesPart().editLineDesc(QStringLiteral("עיצוב מיתוג"));
     LineBuf line = model->lineBuf();
     line.price = QStringLiteral("2400");
-    model->editLineBuf(line);
-    model->commitLine();
+    model->linesPart().editLineBuf(line);
+    model->linesPart().commitLine();
     QVERIFY(until([&] { return !model->dirty() && !model->saving() && model->lines().size() == 1; }));
 
     // The draft: in the drafts list and on the client's page, not among the issued.

@@ -162,7 +162,7 @@ void TestEditorCredit::creditCancelsItsInvoiceEverywhere()
     auto editor = std::make_shared<EditorModel>(*app, creditId);
     editor->start();
     QVERIFY(until([&] { return editor->detail().has_value() && editor->client().has_value(); }));
-    editor->pickCreditReason(QStringLiteral("ביטול העסקה"));
+    editor->creditPart().pickCreditReason(QStringLiteral("ביטול העסקה"));
     Async::waitFor(editor->cancelOriginalDefault());
     QVERIFY(editor->cancelOriginal());
     editor->mailPart().setSendEmail(false);

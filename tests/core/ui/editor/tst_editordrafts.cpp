@@ -155,7 +155,7 @@ void TestEditorDrafts::savedOnlyOnceTheServerHasIt()
     AppModel *app = w.app;
     const QString &id = w.id;
     EditorModel *editor = w.editor.get();
-    QVERIFY(editor->addEmails(QStringLiteral("office@gilboa.example"), true));
+    QVERIFY(editor->mailPart().addEmails(QStringLiteral("office@gilboa.example"), true));
     QVERIFY(!editor->dirty());
     const quint16 port = f->server.port();
     f->server.stop();
@@ -184,10 +184,10 @@ void TestEditorDrafts::receiptNamesItsPaymentsAndHasNoLine()
     const QString &id = w.id;
     EditorModel *editor = w.editor.get();
     if (editor->editPay() < 0)
-        editor->openPay(0);
-    editor->pickPayMethod(QStringLiteral("cash"));
-    editor->editPayAmount(QStringLiteral("2360"));
-    editor->commitPay();
+        editor->paymentsPart().openPay(0);
+    editor->paymentsPart().pickPayMethod(QStringLiteral("cash"));
+    editor->paymentsPart().editPayAmount(QStringLiteral("2360"));
+    editor->paymentsPart().commitPay();
     QVERIFY(until([&] { return editor->payments().size() == 1 && editor->editPay() < 0 && !editor->saving() && !editor->dirty(); }));
     QCOMPARE(payLabel(editor->payments().first(), false), QStringLiteral("מזומן"));
     editor->mailPart().setSendEmail(false);

@@ -1,7 +1,8 @@
 // The editor model against the test server over real sockets, with the fake clock
 // for its waits: loading, the debounced save and its lock, the edit-count race,
-// bad_brand, the scratch copy, the release paths, lines, payments, issuing and the
-// late answers it drops.
+// bad_brand, the scratch copy, the release paths, the page's flows and their
+// refusals, the late answers it drops and the preview's cache. Its parts' flows
+// are in tst_editormodellines, tst_editormodelpayments and tst_editormodelissue.
 
 #include "core/ui/EditorTestSupport.h"
 
@@ -26,23 +27,6 @@
 using namespace EditorTest;
 using std::chrono::milliseconds;
 
-namespace {
-
-QJsonArray oneLine(const char *description = "שעת עבודה", const char *price = "100")
-{
-    return QJsonArray{QJsonObject{{"description", QString::fromUtf8(description)}, {"quantity", 1},
-                                  {"unitPrice", QString::fromLatin1(price)}, {"discountPct", 0},
-                                  {"vatKind", "standard"}}};
-}
-
-// Waits for the network while the fake clock stands still.
-bool net(const std::function<bool()> &condition)
-{
-    return until(condition);
-}
-
-} // namespace
-
 class TestEditorModel : public QObject
 {
     Q_OBJECT
@@ -65,29 +49,13 @@ private Q_SLOTS:
     void releaseDeletesEmptyDraft();
     void releaseFinishesWaitingSave();
     void leaveTimeSave();
-    void linesCommitAndAutosave();
-    void lineMessagesAndRemoval();
-    void paymentsCommitAndDelete();
-    void issueSucceeds();
-    void issueOutcomes_data();
-    void issueOutcomes();
-    void issueRereadAfterTransportFailure();
-    void issueDateStartsTodayAndTyped();
     void refusalsWithoutWords_data();
     void refusalsWithoutWords();
     void pageFlowsTellTheirEnd_data();
     void pageFlowsTellTheirEnd();
     void pageGoneMidSave();
-    void issueCreditCancelsOriginal();
-    void issuedLineInEnglish_data();
-    void issuedLineInEnglish();
     void lateAnswersDropped();
-    void typeChangeAndClientChange();
     void previewCaches();
-    void headerRules();
-    void rentMonth();
-    void brandAndVatFromClient();
-    void receiptSuggestion();
 };
 
 void TestEditorModel::newModelDefaults()
@@ -107,12 +75,12 @@ void TestEditorModel::newModelDefaults()
     int changes = 0;
     connect(m.get(), &EditorModel::notDraftChanged, [&] { ++changes; });
     connect(&m->linesPart(), &EditorLinesPart::lineBufChanged, [&] { ++changes; });
-    m->setNotDraft(false);
+    EditorModelTest::setNotDraft(*m, false);
     QCOMPARE(changes, 0);
     LineBuf buf = m->lineBuf();
     buf.incVat = true;
-    m->linesPart().setLineBuf(buf);
-    m->linesPart().setLineBuf(buf);
+    EditorModelTest::setLineBuf(*m, buf);
+    EditorModelTest::setLineBuf(*m, buf);
     QCOMPARE(changes, 1);
     const int before = fx.f.server.requestCount();
     m.reset(); // never started: nothing sent, nothing registered
@@ -415,8 +383,8 @@ void TestEditorModel::scratchWriteAndPush()
                                               "\"estimates\":[],\"at\":1700000000123}");
     QCOMPARE(first, expected);
     clock.advance(milliseconds(500));
-    m->setRentGeneral(true);
-    m->setRentWhat(QStringLiteral("דירה"));
+    EditorModelTest::setRentGeneral(*m, true);
+    EditorModelTest::setRentWhat(*m, QStringLiteral("דירה"));
     m->saveScratch(false);
     QVERIFY(fx.f.prefs->text(key)->contains(QStringLiteral(R"("rentGeneral":true,"rentWhat":"דירה")")));
     clock.advance(milliseconds(799));
@@ -555,7 +523,7 @@ void TestEditorModel::releaseDeletesEmptyDraft()
         auto m = fx.open(QStringLiteral("empty"));
         PayBuf buf = m->payBuf();
         buf.amount = QStringLiteral("50"); // an amount not typed by the user keeps it abandoned
-        m->paymentsPart().setPayBuf(buf);
+        EditorModelTest::setPayBuf(*m, buf);
         QVERIFY(m->abandonedEmpty());
     }
     const ChangeLog changes(fx.app());
@@ -621,258 +589,6 @@ void TestEditorModel::leaveTimeSave()
     empty.reset(); // discarded: the release sends nothing more
     settle();
     QCOMPARE(fx.count("DELETE", "/api/documents/empty"), 1);
-}
-
-void TestEditorModel::linesCommitAndAutosave()
-{
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("d1"), {}, oneLine());
-    auto m = fx.open(QStringLiteral("d1"));
-    FakeClock clock;
-    // A new line with only a price commits as "פריט כללי" and saves at once.
-    m->openLine(1);
-    QVERIFY(m->lineNew());
-    LineBuf buf = m->lineBuf();
-    buf.price = QStringLiteral("10");
-    m->editLineBuf(buf);
-    m->commitLine();
-    QCOMPARE(m->editLine(), -1);
-    QCOMPARE(m->lines().size(), 2);
-    clock.advance(milliseconds(0));
-    QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") == 1 && !m->dirty(); }));
-    const QJsonArray sentLines = bodyOf(fx.sent("PUT", "/api/documents/d1")[0]).value("lines").toArray();
-    QCOMPARE(sentLines.size(), 2);
-    QCOMPARE(sentLines[1].toObject().value("description").toString(), QStringLiteral("פריט כללי"));
-    QVERIFY(m->lines()[1].net.has_value()); // the server's answer replaced the lines
-    clock.advance(milliseconds(700));
-    settle();
-    QCOMPARE(fx.count("PUT", "/api/documents/d1"), 1); // the commit cancelled the autosave
-
-    // Typing within 0.7 s: one line save, the line stays open.
-    m->openLine(0);
-    m->editLineDesc(QStringLiteral("שעת"));
-    clock.advance(milliseconds(300));
-    m->editLineDesc(QStringLiteral("שעת עיצוב")); // an item's name: its sku and price
-    QCOMPARE(m->lineBuf().sku, QStringLiteral("D-1"));
-    QCOMPARE(m->lineBuf().price, QStringLiteral("250"));
-    clock.advance(milliseconds(700));
-    QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") == 2; }));
-    QCOMPARE(m->editLine(), 0);
-    const QJsonObject saved = bodyOf(fx.sent("PUT", "/api/documents/d1")[1]).value("lines").toArray()[0].toObject();
-    QCOMPARE(saved.value("catalogKey").toString(), QStringLiteral("D-1"));
-    m->editLineDesc(QStringLiteral("משהו אחר"));
-    QCOMPARE(m->lineBuf().sku, QString());
-    QCOMPARE(m->lineBuf().price, QStringLiteral("250"));
-
-    // Leaving the line by another row settles its waiting autosave at once.
-    m->openLine(1);
-    QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") == 3; }));
-    QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1")[2]).value("lines").toArray()[0].toObject().value("description").toString(),
-             QStringLiteral("משהו אחר"));
-    clock.advance(milliseconds(700));
-    settle();
-    QCOMPARE(fx.count("PUT", "/api/documents/d1"), 3);
-    // Return on an empty new line closes it without a save.
-    m->openLine(m->lines().size());
-    m->commitLine();
-    QCOMPARE(m->editLine(), -1);
-    settle();
-    QCOMPARE(fx.count("PUT", "/api/documents/d1"), 3);
-}
-
-void TestEditorModel::lineMessagesAndRemoval()
-{
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("d1"), {}, QJsonArray{oneLine().at(0), oneLine("שנייה", "5").at(0)});
-    auto m = fx.open(QStringLiteral("d1"));
-    FakeClock clock;
-    m->openLine(2);
-    LineBuf buf = m->lineBuf();
-    buf.desc = QStringLiteral("x");
-    buf.qty = QStringLiteral("0");
-    m->editLineBuf(buf);
-    m->commitLine();
-    QCOMPARE(m->lineError(), std::optional<QString>(QStringLiteral("יש להזין מחיר ליחידה")));
-    buf.price = QStringLiteral("3");
-    m->editLineBuf(buf);
-    QVERIFY(!m->lineError()); // a change clears it
-    m->commitLine();
-    QCOMPARE(m->lineError(), std::optional<QString>(QStringLiteral("הכמות אינה תקינה")));
-    m->cancelLine();
-    QCOMPARE(m->editLine(), -1);
-
-    // A line autosave the server refuses shows its message under the line.
-    m->openLine(0);
-    fx.f.server.queue("PUT", "/api/documents/d1", {ScriptedReply::error(422, "bad_line", QStringLiteral("השורה נדחתה"))});
-    m->editLineDesc(QStringLiteral("חדש"));
-    clock.advance(milliseconds(700));
-    QVERIFY(net([&] { return m->lineError().has_value(); }));
-    QCOMPARE(*m->lineError(), QStringLiteral("השורה נדחתה"));
-    m->cancelLine(); // an existing line: removed, saved at once
-    QCOMPARE(m->lines().size(), 1);
-    clock.advance(milliseconds(0));
-    QVERIFY(net([&] { return !m->dirty(); }));
-
-    // removeLine goes through the server; a refusal is a toast and the list stays.
-    m->openLine(0);
-    m->removeLine(0); // a line is open: nothing
-    m->openLine(0);
-    const int puts = fx.count("PUT", "/api/documents/d1");
-    fx.f.server.queue("PUT", "/api/documents/d1", {ScriptedReply::error(409, "locked", QStringLiteral("המסמך נעול"))});
-    m->removeLine(5);
-    m->removeLine(0);
-    QVERIFY(net([&] { return toastText(fx.app()) == QStringLiteral("המסמך נעול"); }));
-    QCOMPARE(m->lines().size(), 1);
-    QCOMPARE(fx.count("PUT", "/api/documents/d1"), puts + 1);
-    m->removeLine(0);
-    QVERIFY(net([&] { return m->lines().isEmpty(); }));
-}
-
-void TestEditorModel::paymentsCommitAndDelete()
-{
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.f.server.on("GET", "/api/clients",
-                   json(R"({"clients":[{"id":"c1","name":"לקוח","bank":{"bank":"12","branch":"345","account":"678"}}]})"));
-    fx.seed(QStringLiteral("r1"), QJsonObject{{"type", "tax_receipt"}}, oneLine("שעה", "100"));
-    auto m = fx.open(QStringLiteral("r1"));
-    QVERIFY(net([&] { return m->client().has_value(); }));
-    FakeClock clock;
-    QCOMPARE(m->editPay(), 0);
-    QCOMPARE(m->payBuf().amount, QStringLiteral("118"));
-    m->openPay(0); // the open row again: closes
-    QCOMPARE(m->editPay(), -1);
-    m->openPay(0);
-    QCOMPARE(m->payBuf().bank, QStringLiteral("12")); // the client's account, once
-    m->editPayAmount(QStringLiteral("0"));
-    m->commitPay();
-    QCOMPARE(m->payError(), std::optional<QString>(QStringLiteral("יש להזין סכום")));
-    m->editPayAmount(QStringLiteral("1,5"));
-    QVERIFY(m->payBuf().touched);
-    PayBuf buf = m->payBuf();
-    buf.account = QStringLiteral("999");
-    m->editPayBuf(buf);
-    m->commitPay();
-    QVERIFY(net([&] { return m->payments().size() == 1 && m->editPay() == -1; }));
-    QCOMPARE(m->payBuf(), PayBuf::fresh());
-    const QJsonObject sent = bodyOf(fx.sent("PUT", "/api/documents/r1").last()).value("payments").toArray()[0].toObject();
-    QCOMPARE(sent.value("amount").toDouble(), 1.5);
-    QCOMPARE(sent.value("accountNumber").toString(), QStringLiteral("999"));
-    // A new account for the client: the offer, then its saving.
-    QVERIFY(m->bankOffer().has_value());
-    QCOMPARE(m->bankOffer()->entered.account, QStringLiteral("999"));
-    QCOMPARE(m->bankOffer()->saved->account, QStringLiteral("678"));
-    m->saveBankOffer();
-    QVERIFY(net([&] { return m->bankOffer() && m->bankOffer()->done; }));
-    QCOMPARE(m->client()->bank.account, QStringLiteral("999"));
-    QCOMPARE(fx.count("PUT", "/api/clients/c1/bank"), 1);
-    clock.advance(milliseconds(3200));
-    QVERIFY(net([&] { return !m->bankOffer(); }));
-
-    // A refused save keeps the editor open with its message; a delete goes through the server.
-    m->openPay(0);
-    fx.f.server.queue("PUT", "/api/documents/r1", {ScriptedReply::error(422, "bad_pay", QStringLiteral("התשלום נדחה"))});
-    m->commitPay();
-    QVERIFY(net([&] { return m->payError().has_value(); }));
-    QCOMPARE(*m->payError(), QStringLiteral("התשלום נדחה"));
-    QCOMPARE(m->editPay(), 0);
-    m->deletePay();
-    QVERIFY(net([&] { return m->payments().isEmpty() && m->editPay() == -1; }));
-    const int puts = fx.count("PUT", "/api/documents/r1");
-    m->openPay(0);
-    m->deletePay(); // a new payment: no server call
-    QCOMPARE(m->editPay(), -1);
-    settle();
-    QCOMPARE(fx.count("PUT", "/api/documents/r1"), puts);
-}
-
-void TestEditorModel::issueSucceeds()
-{
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("d1"), {}, oneLine("עיצוב", "20000"));
-    auto m = fx.open(QStringLiteral("d1"));
-    FakeClock clock;
-    m->numberingPart().setIssueDate(israelToday());
-    m->mailPart().setSendEmail(true);
-    m->mailPart().setEmailTo(QStringLiteral("c@x.co"));
-    m->setTitle(QStringLiteral("לא נשמר עדיין"));
-    m->scheduleSave(700);
-    QCOMPARE(m->issueBlocker(), std::nullopt);
-    const ChangeLog changes(fx.app());
-    auto issuing = m->issue();
-    const auto second = Async::waitFor(m->issue());
-    QCOMPARE(second.text, QStringLiteral("ההפקה כבר בדרך"));
-    QVERIFY(m->issuing());
-    const auto outcome = Async::waitFor(std::move(issuing));
-    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
-    QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | 1001 הופקה · מספר הקצאה 000000001 · נשלח אל c@x.co"));
-    QVERIFY(!m->issuing());
-    QVERIFY(changes.count(ApiRoot::DOCUMENTS) > 0);
-    // The pending edit went first, then the issue request.
-    const auto puts = fx.sent("PUT", "/api/documents/d1");
-    QCOMPARE(bodyOf(puts.last()).value("title").toString(), QStringLiteral("לא נשמר עדיין"));
-    const auto issues = fx.sent("POST", "/api/documents/d1/issue");
-    QCOMPARE(issues.size(), 1);
-    const QByteArray issueBody = "{\"issueDate\":\"" + israelToday().toString().toUtf8()
-                                 + "\",\"allocateLater\":false,\"sendEmail\":true,\"emailTo\":\"c@x.co\","
-                                   "\"attachPdf\":false,\"cancelOriginal\":false,\"earlierDate\":false}";
-    QCOMPARE(issues[0].body, issueBody);
-    QVERIFY(issues[0].index > puts.last().index);
-    QVERIFY(net([&] { return fx.count("POST", "/api/documents/d1/pdf") == 1; })); // warmed quietly
-    QVERIFY(!fx.f.prefs->contains(fx.scratchKey(QStringLiteral("d1"))));
-}
-
-void TestEditorModel::issueOutcomes_data()
-{
-    QTest::addColumn<QByteArray>("code");
-    QTest::addColumn<bool>("noAllocation");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("offerLater");
-    QTest::addColumn<bool>("revised");
-
-    using K = EditorModel::IssueOutcome::Kind;
-    QTest::newRow("allocation rejected") << QByteArray("allocation_rejected") << false << int(K::IssuedAllocationOpen)
-                                         << "נדחה" << false << true;
-    QTest::newRow("consent missing") << QByteArray("ita_consent_missing") << false << int(K::Failed) << "נדחה" << true << false;
-    QTest::newRow("tax number needed") << QByteArray("client_tax_id_required") << false << int(K::NoVat) << "נדחה" << false << false;
-    QTest::newRow("tax number, without allocation") << QByteArray("client_tax_id_required") << true << int(K::Failed)
-                                                    << "נדחה" << false << false;
-    QTest::newRow("other code") << QByteArray("whatever") << false << int(K::Failed) << "נדחה" << false << false;
-    QTest::newRow("still a draft after not_draft") << QByteArray("not_draft") << false << int(K::Failed) << "נדחה" << false << false;
-}
-
-void TestEditorModel::issueOutcomes()
-{
-    QFETCH(QByteArray, code);
-    QFETCH(bool, noAllocation);
-    QFETCH(int, kind);
-    QFETCH(QString, text);
-    QFETCH(bool, offerLater);
-    QFETCH(bool, revised);
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("d1"), {}, oneLine());
-    auto m = fx.open(QStringLiteral("d1"));
-    m->numberingPart().setIssueDate(israelToday());
-    m->mailPart().setSendEmail(false);
-    m->numberingPart().setNoAllocation(noAllocation);
-    m->saveScratch(false);
-    fx.f.server.queue("POST", "/api/documents/d1/issue",
-                      {ScriptedReply::error(422, QString::fromLatin1(code), QStringLiteral("נדחה"))});
-    const ChangeLog changes(fx.app());
-    const auto outcome = Async::waitFor(m->issue());
-    QCOMPARE(int(outcome.kind), kind);
-    QCOMPARE(outcome.text, text);
-    QCOMPARE(outcome.offerLater, offerLater);
-    QVERIFY(!m->issuing());
-    QCOMPARE(changes.count(ApiRoot::DOCUMENTS) > 0, revised);
-    // The scratch copy stays after every one of these.
-    QVERIFY(fx.f.prefs->contains(fx.scratchKey(QStringLiteral("d1"))));
-    QCOMPARE(bodyOf(fx.sent("POST", "/api/documents/d1/issue")[0]).contains("noAllocation"), noAllocation);
 }
 
 void TestEditorModel::refusalsWithoutWords_data()
@@ -1041,180 +757,6 @@ void TestEditorModel::pageGoneMidSave()
     QCOMPARE(toastText(fx.app()), QStringLiteral("הטיוטה נשמרה"));
 }
 
-void TestEditorModel::issueRereadAfterTransportFailure()
-{
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("d1"), {}, oneLine());
-    auto m = fx.open(QStringLiteral("d1"));
-    m->numberingPart().setIssueDate(israelToday());
-    m->mailPart().setSendEmail(false);
-    // The answer timed out, yet the server had issued it: the re-read says so.
-    fx.f.server.queue("POST", "/api/documents/d1/issue", {ScriptedReply::error(504, "timeout", QStringLiteral("זמן ההמתנה עבר"))});
-    fx.f.server.queue("GET", "/api/documents/d1",
-                      {json(R"({"document":{"id":"d1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":1005}})")});
-    auto outcome = Async::waitFor(m->issue());
-    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
-    QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | 1005 הופקה"));
-
-    // The connection cut once the server had the request: it is not sent again,
-    // and the re-read finds the document issued.
-    const qsizetype sentBefore = fx.sent("POST", "/api/documents/d1/issue").size();
-    fx.f.server.queue("POST", "/api/documents/d1/issue", {ScriptedReply::closeConnection()});
-    fx.f.server.queue("GET", "/api/documents/d1",
-                      {json(R"({"document":{"id":"d1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":1007}})")});
-    outcome = Async::waitFor(m->issue());
-    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
-    QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | 1007 הופקה"));
-    QCOMPARE(fx.sent("POST", "/api/documents/d1/issue").size(), sentBefore + 1);
-
-    // A 2xx answer that does not read goes to the re-read too: still issuing there.
-    fx.f.server.queue("POST", "/api/documents/d1/issue", {ScriptedReply::json(200, R"({"ok":true})")});
-    fx.f.server.queue("GET", "/api/documents/d1",
-                      {json(R"({"document":{"id":"d1","type":"tax_invoice","typeName":"חשבונית מס","status":"issuing","numberText":"1006"}})")});
-    outcome = Async::waitFor(m->issue());
-    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::IssuedAllocationOpen));
-    QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | 1006 הופקה"));
-
-    // Neither: a page that is not JSON, and the draft is still a draft.
-    fx.f.server.queue("POST", "/api/documents/d1/issue", {ScriptedReply::bytes(200, "<html>", "text/html")});
-    outcome = Async::waitFor(m->issue());
-    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Failed));
-    QCOMPARE(outcome.text, QStringLiteral("ההפקה נכשלה"));
-
-    // No issue date: refused before anything is sent.
-    const int posts = fx.count("POST", "/api/documents/d1/issue");
-    m->numberingPart().setIssueDate(std::nullopt);
-    outcome = Async::waitFor(m->issue());
-    QCOMPARE(outcome.text, QStringLiteral("לא נבחר תאריך למסמך. בוחרים אותו ב״פרטי מסמך״"));
-    QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), posts);
-}
-
-void TestEditorModel::issueDateStartsTodayAndTyped()
-{
-    // 10 March 2031 in Israel, whatever the day the test runs.
-    DemoCalendar day(QDateTime(QDate(2031, 3, 10), QTime(9, 0), Qt::UTC));
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("d1"), {}, oneLine());
-    const QString key = fx.scratchKey(QStringLiteral("d1"));
-    {
-        auto m = fx.open(QStringLiteral("d1"));
-        m->mailPart().setSendEmail(false);
-        QCOMPARE(m->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 10)));
-        QVERIFY(!m->dateBlocker());
-        // Today by default is not a chosen date: the scratch copy does not keep it.
-        m->saveScratch(false);
-        QVERIFY(!fx.f.prefs->text(key)->contains(QStringLiteral("docDate")));
-
-        // Each keystroke's text: a date is the issue date at once, anything else
-        // stops the issue and leaves the date from before the typing.
-        struct Typed
-        {
-            const char *text;
-            std::optional<LocalDate> date;
-            const char *blocker; // "" for none
-        };
-        const LocalDate before(2031, 3, 10);
-        const Typed steps[] = {
-            {"0", before, "התאריך אינו תקין"},
-            {"09/03/20", LocalDate(2020, 3, 9), ""}, // a year of two digits is a date too
-            {"09/03/203", before, "התאריך אינו תקין"},
-            {"09/03/2031", LocalDate(2031, 3, 9), ""},
-            {"", before, "לא נבחר תאריך למסמך. בוחרים אותו ב״פרטי מסמך״"},
-            {"31/02/2031", before, "התאריך אינו תקין"},
-        };
-        for (const Typed &step : steps) {
-            m->numberingPart().setDateTyping(QString::fromUtf8(step.text));
-            QCOMPARE(m->issueDate(), step.date);
-            QCOMPARE(m->dateBlocker().value_or(QString()), QString::fromUtf8(step.blocker));
-        }
-        // Issued while the text is no date: refused with what is wrong, nothing sent.
-        const auto outcome = Async::waitFor(m->issue());
-        QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Failed));
-        QCOMPARE(outcome.text, QStringLiteral("התאריך אינו תקין"));
-        QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);
-        // The typing ends: the date from before it, and nothing stops the issue.
-        m->numberingPart().setDateTyping(std::nullopt);
-        QCOMPARE(m->issueDate(), std::optional<LocalDate>(before));
-        QVERIFY(!m->dateBlocker());
-        m->saveScratch(false);
-        QVERIFY(!fx.f.prefs->text(key)->contains(QStringLiteral("docDate")));
-    }
-    // Opened two days later, it starts on that day.
-    DemoCalendar::set(QDateTime(QDate(2031, 3, 12), QTime(9, 0), Qt::UTC));
-    auto again = fx.open(QStringLiteral("d1"));
-    QCOMPARE(again->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 12)));
-}
-
-void TestEditorModel::issueCreditCancelsOriginal()
-{
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("base"), QJsonObject{{"status", "issued"}}, oneLine("שעה", "1000"));
-    fx.seed(QStringLiteral("cr"), QJsonObject{{"type", "credit_invoice"}, {"basedOnId", "base"},
-                                              {"creditReason", QStringLiteral("טעות בחשבונית ")}},
-            oneLine("שעה", "1000"));
-    auto m = fx.open(QStringLiteral("cr"));
-    QVERIFY(m->creditOther()); // a preset followed by a space is the user's own words
-    Async::waitFor(m->cancelOriginalDefault());
-    QVERIFY(m->cancelOriginal());
-    m->numberingPart().setIssueDate(israelToday());
-    m->mailPart().setSendEmail(false);
-    const auto outcome = Async::waitFor(m->issue());
-    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
-    QVERIFY2(outcome.text.endsWith(QStringLiteral(" · המסמך המקורי סומן כמבוטל")), qPrintable(outcome.text));
-    const auto cancels = fx.sent("POST", "/api/documents/base/cancel");
-    QCOMPARE(cancels.size(), 1);
-    QCOMPARE(cancels[0].body, QByteArray(R"({"creditDocumentId":"cr"})"));
-    QCOMPARE(bodyOf(fx.sent("POST", "/api/documents/cr/issue")[0]).value("cancelOriginal").toBool(), true);
-}
-
-// The issued line in English: the type, its number and every note after it in the
-// language in force, each part found in the tables whole.
-void TestEditorModel::issuedLineInEnglish_data()
-{
-    QTest::addColumn<bool>("credit");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("tax invoice with its allocation number and mail")
-        << false << QStringLiteral("Tax invoice | 1001 issued · Allocation number 000000001 · Sent to c@x.co");
-    QTest::newRow("credit that cancels its original")
-        << true << QStringLiteral(" · The original document was marked as cancelled");
-}
-
-void TestEditorModel::issuedLineInEnglish()
-{
-    QFETCH(bool, credit);
-    QFETCH(QString, expected);
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("base"), QJsonObject{{"status", "issued"}}, oneLine("שעה", "1000"));
-    if (credit)
-        fx.seed(QStringLiteral("d1"), QJsonObject{{"type", "credit_invoice"}, {"basedOnId", "base"}}, oneLine("שעה", "1000"));
-    else
-        fx.seed(QStringLiteral("d1"), {}, oneLine("עיצוב", "20000"));
-    auto m = fx.open(QStringLiteral("d1"));
-    if (credit) {
-        Async::waitFor(m->cancelOriginalDefault());
-        QVERIFY(m->cancelOriginal());
-    }
-    m->numberingPart().setIssueDate(israelToday());
-    m->mailPart().setSendEmail(!credit);
-    if (!credit)
-        m->mailPart().setEmailTo(QStringLiteral("c@x.co"));
-    I18n::use(QStringLiteral("en"));
-    const auto outcome = Async::waitFor(m->issue());
-    I18n::use(QStringLiteral("he"));
-    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
-    if (credit)
-        QVERIFY2(outcome.text.endsWith(expected), qPrintable(outcome.text));
-    else
-        QCOMPARE(outcome.text, expected);
-    const bool hebrew = std::any_of(outcome.text.cbegin(), outcome.text.cend(),
-                                    [](QChar c) { return c.unicode() >= 0x0590 && c.unicode() <= 0x05FF; });
-    QVERIFY2(!hebrew, qPrintable(outcome.text));
-}
-
 void TestEditorModel::lateAnswersDropped()
 {
     EditorFixture fx;
@@ -1223,10 +765,10 @@ void TestEditorModel::lateAnswersDropped()
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
     fx.f.server.queue("GET", "/api/exchange-rate?currency=USD", {ScriptedReply::json(200, R"({"rate":"3.7","date":"x"})").after(300)});
-    m->pickCurrency(QStringLiteral("USD"));
+    m->totalsPart().pickCurrency(QStringLiteral("USD"));
     QCOMPARE(m->rate(), QString());
     QVERIFY(!m->rateInfo());
-    m->pickCurrency(QStringLiteral("EUR"));
+    m->totalsPart().pickCurrency(QStringLiteral("EUR"));
     QVERIFY(net([&] { return m->rateInfo().has_value(); }));
     settle();
     QCOMPARE(m->rateInfo()->rate, QStringLiteral("4.02"));
@@ -1237,10 +779,10 @@ void TestEditorModel::lateAnswersDropped()
     m->totalsPart().setRate(QStringLiteral("4,02"));
     QCOMPARE(m->issueBlocker(), std::nullopt);
     fx.f.server.queue("GET", "/api/exchange-rate?currency=GBP", {ScriptedReply::error(503, "down", QStringLiteral("אין שער כעת"))});
-    m->pickCurrency(QStringLiteral("GBP"));
+    m->totalsPart().pickCurrency(QStringLiteral("GBP"));
     QVERIFY(net([&] { return m->rateInfo().has_value(); }));
     QCOMPARE(m->rateInfo(), std::optional<EditorModel::RateInfo>(EditorModel::RateInfo{QString(), QString(), QStringLiteral("אין שער כעת")}));
-    m->pickCurrency(QStringLiteral("ILS"));
+    m->totalsPart().pickCurrency(QStringLiteral("ILS"));
     QCOMPARE(m->rate(), QStringLiteral("1"));
     QVERIFY(!m->rateInfo());
 
@@ -1257,35 +799,6 @@ void TestEditorModel::lateAnswersDropped()
     QCOMPARE(m->nextNumber(), std::optional<QString>(QStringLiteral("7")));
     QVERIFY(!m->firstNumber());
     QCOMPARE(changes, 0);
-}
-
-void TestEditorModel::typeChangeAndClientChange()
-{
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("d1"), {}, oneLine());
-    auto m = fx.open(QStringLiteral("d1"));
-    fx.f.server.queue("PUT", "/api/documents/d1", {ScriptedReply::error(422, "bad_type", QStringLiteral("אי אפשר להחליף סוג"))});
-    Async::waitFor(m->changeType(typeOf("receipt", false, true)));
-    QCOMPARE(toastText(fx.app()), QStringLiteral("אי אפשר להחליף סוג"));
-    QCOMPARE(m->type()->key, QStringLiteral("tax_invoice"));
-    Async::waitFor(m->changeType(typeOf("receipt", false, true)));
-    QCOMPARE(m->type()->key, QStringLiteral("receipt"));
-    const QJsonObject sent = bodyOf(fx.sent("PUT", "/api/documents/d1").last());
-    QCOMPARE(sent.value("type").toString(), QStringLiteral("receipt"));
-    QVERIFY(sent.value("lines").toArray().isEmpty()); // the new type holds no lines
-
-    Client other;
-    other.id = QStringLiteral("c2");
-    other.name = QStringLiteral("אחר");
-    other.paymentTermsDays = 14;
-    Async::waitFor(m->changeClient(other));
-    QCOMPARE(m->client()->id, QStringLiteral("c2"));
-    QCOMPARE(m->terms(), 14);
-    QCOMPARE(m->emailTo(), QString());
-    QVERIFY(!m->sendEmail());
-    QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1").last()).value("clientId").toString(), QStringLiteral("c2"));
-    QCOMPARE(editorTerms(m->terms()).first().first, 14);
 }
 
 void TestEditorModel::previewCaches()
@@ -1311,147 +824,6 @@ void TestEditorModel::previewCaches()
     m->scheduleSave(700);
     QCOMPARE(outcomeOf(m->previewPdf()), QStringLiteral("boom"));
     QCOMPARE(fx.count("POST", "/api/documents/d1/preview-pdf"), 2);
-}
-
-void TestEditorModel::headerRules()
-{
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("d1"), QJsonObject{{"type", "credit_invoice"}, {"clientId", QJsonValue()}});
-    fx.f.server.queue("GET", "/api/documents/d1",
-                      {json(R"({"document":{"id":"d1","type":"credit_invoice","status":"draft","basedOnId":"a","creditOf":[{"id":"a"},{"id":"b"}]},"minIssueDate":"2020-03-10","canIssueEarlier":true,"earlierMinIssueDate":"2020-02-01"})")});
-    auto m = fx.open(QStringLiteral("d1"));
-    FakeClock clock;
-    QCOMPARE(m->issueBlocker(), std::optional<QString>(QStringLiteral("אין שורות במסמך")));
-    m->openLine(0);
-    QCOMPARE(m->issueBlocker(), std::optional<QString>(QStringLiteral("יש שורה פתוחה לעריכה. לחצו ״עדכן״ או סגרו אותה")));
-    m->cancelLine();
-
-    // Credit reasons: "other" empties a preset, keeps free words.
-    m->creditPart().setCreditReason(QStringLiteral("טעות בחשבונית"));
-    m->pickCreditReason(std::nullopt);
-    QVERIFY(m->creditOther());
-    QCOMPARE(m->creditReason(), QString());
-    QVERIFY(m->dirty());
-    m->creditPart().setCreditReason(QStringLiteral("מילים שלי"));
-    m->pickCreditReason(std::nullopt);
-    QCOMPARE(m->creditReason(), QStringLiteral("מילים שלי"));
-    m->pickCreditReason(QStringLiteral("החזרת סחורה"));
-    QVERIFY(!m->creditOther());
-    QCOMPARE(m->creditReason(), QStringLiteral("החזרת סחורה"));
-    // Several credited invoices: switched on at once, without a request.
-    Async::waitFor(m->cancelOriginalDefault());
-    QVERIFY(m->cancelOriginal());
-    QCOMPARE(m->creditBaseText(LocalDate(2024, 3, 5)),
-             QStringLiteral("האחרונה מהחשבוניות שהזיכוי מזכה הופקה ב-05/03/2024"));
-
-    // The earlier-date switch: off again, the date it allowed is cleared and saved.
-    m->setEarlierDate(true);
-    m->numberingPart().setIssueDate(LocalDate(2020, 3, 1));
-    QCOMPARE(m->dateBlocker(), std::nullopt);
-    const int writes = fx.count("PUT", "/api/documents/d1");
-    m->setEarlierDate(false);
-    QVERIFY(!m->issueDate());
-    clock.advance(milliseconds(700));
-    QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") > writes; }));
-
-    // Recipients are the user's change: each writes the scratch copy.
-    const QString key = fx.scratchKey(QStringLiteral("d1"));
-    m->mailPart().setSendEmail(false);
-    QVERIFY(m->addEmails(QStringLiteral("a@x.co; b@y.co"), true));
-    QVERIFY(m->sendEmail());
-    QCOMPARE(m->emailTo(), QStringLiteral("a@x.co, b@y.co"));
-    QVERIFY(fx.f.prefs->text(key)->contains(QStringLiteral("a@x.co, b@y.co")));
-    QVERIFY(!m->addEmails(QStringLiteral("c@z.co nope"), true));
-    m->removeEmail(0);
-    QCOMPARE(m->emailTo(), QStringLiteral("b@y.co"));
-    QVERIFY(fx.f.prefs->text(key)->contains(QStringLiteral(R"("emailTo":"b@y.co")")));
-}
-
-void TestEditorModel::rentMonth()
-{
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("d1"));
-    auto m = fx.open(QStringLiteral("d1"));
-    const QString title = QStringLiteral("שכר דירה לחודש מאי 2024");
-    m->setRentMonth(title, Decimal(3000), true, false, 2, {});
-    QCOMPARE(m->title(), title);
-    QVERIFY(net([&] { return m->lines().size() == 1; }));
-    const QJsonObject sent = bodyOf(fx.sent("PUT", "/api/documents/d1").last());
-    QCOMPARE(sent.value("title").toString(), title);
-    const QJsonObject rent = sent.value("lines").toArray().at(0).toObject();
-    QCOMPARE(rent.value("description").toString(), QStringLiteral("שכר דירה"));
-    QCOMPARE(rent.value("quantity").toInt(), 2);
-    QCOMPARE(rent.value("unitPrice").toInt(), 3000);
-    QVERIFY(rent.value("priceIncludesVat").toBool());
-    // The same month again with the rent line priced: nothing to do.
-    const int puts = fx.count("PUT", "/api/documents/d1");
-    m->setRentMonth(title, Decimal(3000), true, false, 2, {});
-    settle();
-    QCOMPARE(fx.count("PUT", "/api/documents/d1"), puts);
-    // Another title that is not a rent title: the automatic call does nothing.
-    m->setTitle(QStringLiteral("משהו אחר"));
-    m->setRentMonth(QStringLiteral("שכר דירה לחודש יוני 2024"), Decimal(3000), false, false, 1, {});
-    QCOMPARE(m->title(), QStringLiteral("משהו אחר"));
-}
-
-void TestEditorModel::brandAndVatFromClient()
-{
-    EditorFixture fx;
-    QVERIFY(fx.ready(true));
-    fx.seed(QStringLiteral("d1"));
-    fx.f.server.on("GET", "/api/business/names/for-client/c2", json(R"({"brandId":"br1"})"));
-    fx.f.server.on("GET", "/api/documents?clientId=c2",
-                   json(R"({"documents":[{"id":"old","type":"tax_invoice","status":"issued","issueDate":"2024-01-01"},{"id":"new","type":"tax_invoice","status":"issued","issueDate":"2024-06-01"},{"id":"dr","type":"tax_invoice","status":"draft","issueDate":"2025-01-01"}]})"));
-    fx.f.server.on("GET", "/api/documents/new",
-                   json(R"({"document":{"id":"new","type":"tax_invoice","status":"issued"},"lines":[{"description":"x","unitPrice":"1","vatKind":"exempt"}]})"));
-    auto m = fx.open(QStringLiteral("d1"));
-    FakeClock clock;
-    Client abroad;
-    abroad.id = QStringLiteral("c2");
-    abroad.kind = QStringLiteral("foreign");
-    abroad.email = QStringLiteral("abroad@x.co");
-    Async::waitFor(m->changeClient(abroad));
-    QVERIFY(m->sendEmail());
-    QVERIFY(net([&] { return m->brandId() == u"br1"; }));
-    QVERIFY(m->dirty()); // the derived trading name is saved 700 ms later
-    QVERIFY(net([&] { return m->clientVat() == u"exempt"; }));
-    QCOMPARE(fx.count("GET", "/api/documents/old"), 0);
-    m->openLine(0);
-    QCOMPARE(m->lineBuf().vat, QStringLiteral("exempt"));
-    m->cancelLine();
-    // Picked by hand: a new client asks for no trading name.
-    m->setBrandTouched(true);
-    const int asked = fx.count("GET", "/api/business/names/for-client/c2");
-    Async::waitFor(m->changeClient(abroad));
-    settle();
-    QCOMPARE(fx.count("GET", "/api/business/names/for-client/c2"), asked);
-}
-
-void TestEditorModel::receiptSuggestion()
-{
-    EditorFixture fx;
-    QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("inv"), QJsonObject{{"status", "issued"}, {"openAmount", "250"}}, oneLine("שעה", "1000"));
-    fx.seed(QStringLiteral("rc"), QJsonObject{{"type", "receipt"}, {"basedOnId", "inv"}});
-    fx.f.server.on("GET", "/api/clients/c1/last-payment", json(R"({"methodKey":"cash"})"));
-    auto m = fx.open(QStringLiteral("rc"));
-    QVERIFY(net([&] { return m->payBuf().suggested; }));
-    QCOMPARE(m->editPay(), 0);
-    QCOMPARE(m->payBuf().amount, QStringLiteral("250"));
-    QCOMPARE(m->payBuf().method, QStringLiteral("cash"));
-    QVERIFY(!m->abandonedEmpty()); // made from another document: never deleted as empty
-
-    // A base that is a quote: nothing to suggest, the buffer is still marked; an
-    // unknown last method leaves the method alone.
-    fx.seed(QStringLiteral("q"), QJsonObject{{"status", "issued"}, {"type", "quote"}});
-    fx.seed(QStringLiteral("rc2"), QJsonObject{{"type", "receipt"}, {"basedOnId", "q"}, {"clientId", "c5"}});
-    fx.f.server.on("GET", "/api/clients/c5/last-payment", json(R"({"methodKey":"crypto"})"));
-    auto other = fx.open(QStringLiteral("rc2"));
-    QVERIFY(net([&] { return other->payBuf().suggested; }));
-    QCOMPARE(other->payBuf().amount, QString());
-    QCOMPARE(other->payBuf().method, QStringLiteral("transfer"));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestEditorModel)

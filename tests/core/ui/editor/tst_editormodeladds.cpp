@@ -121,23 +121,23 @@ void TestEditorModelAdds::payCommitsCount()
     QCOMPARE(m->payCommits(), 0);
     QCOMPARE(m->editPay(), 0);
     // Refused by the check: not counted.
-    m->editPayAmount(QString());
-    m->commitPay();
+    m->paymentsPart().editPayAmount(QString());
+    m->paymentsPart().commitPay();
     QVERIFY(m->payError().has_value());
     QCOMPARE(m->payCommits(), 0);
     // Refused by the server: not counted.
     fx.f.server.queue("PUT", "/api/documents/r1", {ScriptedReply::error(409, "locked", QStringLiteral("נעול"))});
-    m->editPayAmount(QStringLiteral("100"));
-    m->commitPay();
+    m->paymentsPart().editPayAmount(QStringLiteral("100"));
+    m->paymentsPart().commitPay();
     QVERIFY(until([&] { return m->payError() == std::optional<QString>(QStringLiteral("נעול")); }));
     QCOMPARE(m->payCommits(), 0);
     // Accepted: counted once.
-    m->commitPay();
+    m->paymentsPart().commitPay();
     QVERIFY(until([&] { return m->payCommits() == 1; }));
     QCOMPARE(m->editPay(), -1);
-    m->openPay(m->payments().size());
-    m->editPayAmount(QStringLiteral("20"));
-    m->commitPay();
+    m->paymentsPart().openPay(m->payments().size());
+    m->paymentsPart().editPayAmount(QStringLiteral("20"));
+    m->paymentsPart().commitPay();
     QVERIFY(until([&] { return m->payCommits() == 2; }));
 }
 
@@ -148,27 +148,27 @@ void TestEditorModelAdds::lineSavePendingMark()
     fx.seed(QStringLiteral("d1"), {}, addsLine());
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
-    m->openLine(0);
+    m->linesPart().openLine(0);
     QVERIFY(!m->lineSavePending());
     // Typing a valid line: pending until its save has ended.
-    m->editLineDesc(QStringLiteral("שעת ייעוץ"));
+    m->linesPart().editLineDesc(QStringLiteral("שעת ייעוץ"));
     QVERIFY(m->lineSavePending());
     clock.advance(milliseconds(300));
-    m->editLineDesc(QStringLiteral("שעת ייעוץ ארוכה")); // a newer schedule keeps the mark
+    m->linesPart().editLineDesc(QStringLiteral("שעת ייעוץ ארוכה")); // a newer schedule keeps the mark
     QVERIFY(m->lineSavePending());
     clock.advance(milliseconds(700));
     QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") == 1 && !m->lineSavePending(); }));
     // A buffer that is no line schedules nothing; a cancel clears the mark at once.
     LineBuf bad = m->lineBuf();
     bad.qty = QStringLiteral("x");
-    m->editLineBuf(bad);
+    m->linesPart().editLineBuf(bad);
     QVERIFY(!m->lineSavePending());
-    m->editLineDesc(QStringLiteral("עוד"));
+    m->linesPart().editLineDesc(QStringLiteral("עוד"));
     LineBuf good = m->lineBuf();
     good.qty = QStringLiteral("2");
-    m->editLineBuf(good);
+    m->linesPart().editLineBuf(good);
     QVERIFY(m->lineSavePending());
-    m->cancelLine();
+    m->linesPart().cancelLine();
     QVERIFY(!m->lineSavePending());
 }
 
@@ -251,11 +251,11 @@ void TestEditorModelAdds::signOutSavesTheOpenLine()
     auto m = fx.open(QStringLiteral("d1"));
     fx.f.server.on("POST", "/api/auth/logout", ScriptedReply::json(200, QByteArrayLiteral("{}")));
     FakeClock clock; // the line's autosave waits for a clock that does not move
-    m->openLine(1);
+    m->linesPart().openLine(1);
     LineBuf buf = m->lineBuf();
     buf.desc = QStringLiteral("שורה שנכתבה לפני היציאה");
     buf.price = QStringLiteral("80");
-    m->editLineBuf(buf);
+    m->linesPart().editLineBuf(buf);
     QVERIFY(m->lineSavePending());
     fx.app().logout();
     QVERIFY(until([&] { return fx.count("POST", "/api/auth/logout") == 1; }));

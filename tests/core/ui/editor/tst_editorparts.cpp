@@ -128,8 +128,11 @@ void TestEditorParts::rateMissing()
     QFETCH(QString, rate);
     QFETCH(bool, inShekels);
     QFETCH(bool, missing);
-    EditorTotalsPart part;
-    part.setCurrency(currency);
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    const auto m = fx.make(QStringLiteral("nothing"));
+    EditorTotalsPart &part = m->totalsPart();
+    EditorModelTest::setCurrency(part, currency);
     part.setRate(rate);
     QCOMPARE(part.inShekels(), inShekels);
     QCOMPARE(part.rateMissing(), missing);
@@ -137,12 +140,16 @@ void TestEditorParts::rateMissing()
 
 void TestEditorParts::linesPartAlone()
 {
-    EditorLinesPart part;
+    // The part of a model that never loads: its fields are only what is set here.
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    const auto m = fx.make(QStringLiteral("nothing"));
+    EditorLinesPart &part = m->linesPart();
     QSignalSpy lineChanges(&part, &EditorLinesPart::linesChanged);
     Line l;
     l.description = QStringLiteral("שעה");
-    part.setLines({l});
-    part.setLines({l}); // the same list again: no second signal
+    EditorModelTest::setLines(part, {l});
+    EditorModelTest::setLines(part, {l}); // the same list again: no second signal
     QCOMPARE(lineChanges.count(), 1);
 
     // A committed line takes the place of the one at its index, or comes after the last.
@@ -161,16 +168,16 @@ void TestEditorParts::linesPartAlone()
     Item design;
     design.name = QStringLiteral("עיצוב");
     design.sku = QStringLiteral("D-1");
-    part.setItems(QList<Item>{design});
+    EditorModelTest::setItems(part, QList<Item>{design});
     QCOMPARE(part.itemNamed(QStringLiteral("  עיצוב ")).value_or(Item()).sku, QStringLiteral("D-1"));
     QVERIFY(!part.itemNamed(QStringLiteral("עיצו")));
 
     // A new line is empty until a description or a price is typed.
-    part.setLineNew(true);
+    EditorModelTest::setLineNew(part, true);
     QVERIFY(part.lineEmptyNew());
     LineBuf buf;
     buf.price = QStringLiteral("5");
-    part.setLineBuf(buf);
+    EditorModelTest::setLineBuf(part, buf);
     QVERIFY(!part.lineEmptyNew());
 }
 
@@ -187,12 +194,12 @@ void TestEditorParts::newPaymentFollowsTheLines()
 
     // A second line saved: the open payment, still the program's, asks for the new total.
     const auto addLine = [&](const char *price) {
-        m->openLine(m->lines().size());
+        m->linesPart().openLine(m->lines().size());
         LineBuf buf = m->lineBuf();
         buf.price = QString::fromLatin1(price);
-        m->editLineBuf(buf);
+        m->linesPart().editLineBuf(buf);
         const int puts = fx.count("PUT", "/api/documents/r1");
-        m->commitLine();
+        m->linesPart().commitLine();
         clock.advance(milliseconds(0));
         return until([&] { return fx.count("PUT", "/api/documents/r1") == puts + 1 && !m->dirty() && !m->saving(); });
     };
@@ -203,7 +210,7 @@ void TestEditorParts::newPaymentFollowsTheLines()
     QVERIFY(payChanges.count() >= 1);
 
     // Once the user types the amount, a later total leaves it alone.
-    m->editPayAmount(QStringLiteral("20"));
+    m->paymentsPart().editPayAmount(QStringLiteral("20"));
     QVERIFY(addLine("10"));
     QCOMPARE(m->detail()->doc.total, *Decimal::strict(u"188.8"));
     QCOMPARE(m->payBuf().amount, QStringLiteral("20"));

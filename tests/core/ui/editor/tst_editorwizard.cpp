@@ -290,9 +290,9 @@ void TestEditorWizard::demoDraftIssued()
     m->start();
     QVERIFY(until([&] { return m->detail().has_value() && m->client().has_value(); }));
     QCOMPARE(m->emailTo(), QStringLiteral("client@example.com"));
-    m->openLine(0);
-    m->editLineDesc(QStringLiteral("שעת עיצוב")); // the catalog item: its price
-    m->commitLine();
+    m->linesPart().openLine(0);
+    m->linesPart().editLineDesc(QStringLiteral("שעת עיצוב")); // the catalog item: its price
+    m->linesPart().commitLine();
     QVERIFY(until([&] { return !m->dirty() && m->lines().size() == 1 && m->lines()[0].net.has_value(); }));
     QCOMPARE(m->detail()->doc.total, *Decimal::strict(u"295"));
     m->numberingPart().setIssueDate(israelToday());
