@@ -176,11 +176,6 @@ void MAIConnect::redraw()
     }
     if (now != pageShown || !page->content()) {
         pageShown = now;
-        if (QWidget *old = page->content()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
         page->setContent(content());
     }
     syncSheets();

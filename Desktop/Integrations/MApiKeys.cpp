@@ -138,11 +138,6 @@ void MApiKeys::redraw()
     const QString now = keySignature(*m);
     if (now != keysShown || !page->content()) {
         keysShown = now;
-        if (QWidget *old = page->content()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
         page->setContent(content());
     }
     syncSheet();

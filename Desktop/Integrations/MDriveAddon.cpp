@@ -132,11 +132,6 @@ void MDriveAddon::showEvent(QShowEvent *event)
 
 void MDriveAddon::redraw()
 {
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     page->setContent(content());
 }
 

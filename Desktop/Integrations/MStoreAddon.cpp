@@ -130,11 +130,6 @@ void MStoreAddon::showEvent(QShowEvent *event)
 
 void MStoreAddon::redraw()
 {
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     const auto st = m->state();
     if (!st) {
         page->setContent(new MLoading);

@@ -183,11 +183,6 @@ void MZapAddon::redraw()
     }
     if (now != pageShown || !page->content()) {
         pageShown = now;
-        if (QWidget *old = page->content()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
         page->setContent(content());
     }
     syncSheet();
