@@ -22,6 +22,7 @@
 #include <QPainterPathStroker>
 #include <QRawFont>
 #include <QVarLengthArray>
+#include <QVBoxLayout>
 #include <QStaticText>
 #include <QtMath>
 
@@ -793,6 +794,15 @@ void clearLayout(QLayout *layout)
             clearLayout(inner);
         delete item;
     }
+}
+
+QWidget *column(int spacing)
+{
+    auto *w = new QWidget;
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(spacing);
+    return w;
 }
 
 void watchApp(QObject *filter, bool &watching, bool on)

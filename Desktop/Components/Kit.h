@@ -171,6 +171,9 @@ void popUnder(QMenu *menu, const QWidget *anchor);
 bool menuKey(const QKeyEvent *event);
 // Empties a layout and the layouts inside it, disposing of their widgets.
 void clearLayout(QLayout *layout);
+// A widget whose vertical layout has no margins and this spacing, for a column of
+// boxes or lines.
+QWidget *column(int spacing);
 // Lets `filter` see the whole application's events while `on`, for an object that
 // follows what happens beyond its own widgets for a while (the pointer over a row's
 // children, a key anywhere, the page under a toast). `watching` holds whether it

@@ -21,15 +21,6 @@ MPage *framePage(QWidget *screen, MRouter &router, const QString &title)
     return page;
 }
 
-QWidget *column(int spacing)
-{
-    auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(spacing);
-    return w;
-}
-
 void setDisconnect(MSheet *sheet, bool busy, std::function<void()> disconnect)
 {
     auto *off = new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, std::move(disconnect));

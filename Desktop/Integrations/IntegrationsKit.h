@@ -11,16 +11,13 @@ class MPage;
 class MRouter;
 class MSheet;
 
-// What the integrations' pages share: the page frame that fills the screen, the
-// plain column their boxes stack in, and the one wide "ניתוק" of a connection's
-// details sheet.
+// What the integrations' pages share: the page frame that fills the screen and
+// the one wide "ניתוק" of a connection's details sheet.
 namespace IntegrationsKit {
 
 // Fills `screen` with a page frame of this title (its new-document button shown,
 // no back) and returns it.
 MPage *framePage(QWidget *screen, MRouter &router, const QString &title);
-// A widget whose vertical layout has no margins and this spacing.
-QWidget *column(int spacing);
 // Sets the sheet's actions to one wide danger button, "ניתוק" (named
 // "disconnect"), busy while `busy`.
 void setDisconnect(MSheet *sheet, bool busy, std::function<void()> disconnect);

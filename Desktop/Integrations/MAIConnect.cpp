@@ -170,7 +170,7 @@ void MAIConnect::redraw()
 
 QWidget *MAIConnect::content()
 {
-    QWidget *w = IntegrationsKit::column(0);
+    QWidget *w = Kit::column(0);
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     auto *intro = Kit::text(QStringLiteral("שאלו על העסק ובקשו פעולות בצ'אט: מסמכים, הוצאות, לקוחות ותזכורות"), AI.intro,
                             W::c().muted, {.lines = 0});
@@ -178,7 +178,7 @@ QWidget *MAIConnect::content()
     col->addSpacing(AI.introBelow);
     auto *boxes = new QHBoxLayout;
     boxes->setSpacing(AI.gap);
-    QWidget *left = IntegrationsKit::column(0);
+    QWidget *left = Kit::column(0);
     auto *leftCol = static_cast<QVBoxLayout *>(left->layout());
     if (const auto &st = m->state()) {
         if (!st->list.isEmpty()) {
@@ -232,7 +232,7 @@ QWidget *MAIConnect::examples()
 
 QWidget *MAIConnect::empty()
 {
-    QWidget *w = IntegrationsKit::column(AI.emptyGap);
+    QWidget *w = Kit::column(AI.emptyGap);
     w->setContentsMargins(AI.emptyPad);
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     auto *circle = new MFillBox(MTint::green().wash, AI.emptyCircle / 2.0);
@@ -257,7 +257,7 @@ QWidget *MAIConnect::empty()
 
 QWidget *MAIConnect::connections()
 {
-    QWidget *w = IntegrationsKit::column(0);
+    QWidget *w = Kit::column(0);
     for (const AIConnection &c : m->state()->list) {
         w->layout()->addWidget(new MRowLine);
         w->layout()->addWidget(row(c));
@@ -309,13 +309,13 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
 {
     auto *sheet = new MSheet(QStringLiteral("פרטי החיבור"), AI.sheetWidth, [this] { m->close(); }, this);
     sheet->setObjectName(QStringLiteral("connSheet"));
-    QWidget *body = IntegrationsKit::column(AI.sheetGap);
+    QWidget *body = Kit::column(AI.sheetGap);
     body->setContentsMargins(0, AI.sheetTop, 0, AI.sheetBottom);
     auto *col = static_cast<QVBoxLayout *>(body->layout());
     auto *head = new QHBoxLayout;
     head->setSpacing(AI.headGap);
     head->addWidget(new MAiMark(c.app, AI.sheetMark));
-    QWidget *who = IntegrationsKit::column(AI.nameGap);
+    QWidget *who = Kit::column(AI.nameGap);
     who->layout()->addWidget(Kit::text(c.app, AI.name, W::c().ink, {.verbatim = true}));
     if (!c.userName.isEmpty()) {
         QString name = c.userName;
@@ -339,7 +339,7 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
         auto *w = new QWidget;
         auto *row = new QHBoxLayout(w);
         row->setContentsMargins(0, AI.kvV, 0, AI.kvV);
-        QWidget *texts = IntegrationsKit::column(AI.nameGap);
+        QWidget *texts = Kit::column(AI.nameGap);
         texts->layout()->addWidget(Kit::text(QStringLiteral("הפקה ושליחה"), AI.line.at(Type::SEMIBOLD), W::c().ink));
         texts->layout()->addWidget(
             Kit::text(QStringLiteral("מסמך חדש מופק רק אחרי שתאשרו אותו ב-Pelvo"), AI.foot, W::c().muted, {.lines = 0}));
@@ -388,7 +388,7 @@ QWidget *MAIConnect::roles()
         {app.lawyersOn(), u"תיקים:", u"שעות, שעון, אגרות, פיקדון וחיוב"},
         {b && b->clinicsOn, u"קליניקה:", u"מטופלים, פגישות, כרטיסיות וסגירת חודש"},
     };
-    QWidget *w = IntegrationsKit::column(AI.rightsGap);
+    QWidget *w = Kit::column(AI.rightsGap);
     w->setObjectName(QStringLiteral("roles"));
     bool any = false;
     for (const Area &a : areas) {

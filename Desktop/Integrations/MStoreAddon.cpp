@@ -127,10 +127,10 @@ void MStoreAddon::redraw()
 
 QWidget *MStoreAddon::content(const StoreState &st)
 {
-    QWidget *w = IntegrationsKit::column(18);
+    QWidget *w = Kit::column(18);
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     col->addWidget(Kit::text(StoreTexts::hint(m->kind(), st.docType), STORE.hint, W::c().sub, {.lines = 0}));
-    QWidget *stack = IntegrationsKit::column(STORE.gap);
+    QWidget *stack = Kit::column(STORE.gap);
     stack->setMaximumWidth(STORE.maxWidth);
     stack->layout()->addWidget(st.rows.isEmpty() ? before(st) : connected(st));
     if (!st.rows.isEmpty() || !st.orders.isEmpty())
@@ -146,7 +146,7 @@ QWidget *MStoreAddon::content(const StoreState &st)
 
 QWidget *MStoreAddon::before(const StoreState &st)
 {
-    QWidget *w = IntegrationsKit::column(STORE.gap);
+    QWidget *w = Kit::column(STORE.gap);
     const QString kind = m->kind();
     auto *box = new MAzBox(StoreTexts::boxTitle(kind), std::nullopt, std::nullopt, MTint::green().tint, W::c().soft,
                            new MAddonMark(kind));
@@ -186,7 +186,7 @@ QWidget *MStoreAddon::before(const StoreState &st)
 
 QWidget *MStoreAddon::connected(const StoreState &st)
 {
-    QWidget *w = IntegrationsKit::column(STORE.gap);
+    QWidget *w = Kit::column(STORE.gap);
     for (const StoreRow &row : st.rows)
         w->layout()->addWidget(storeBlock(st, row));
     return w;
@@ -195,7 +195,7 @@ QWidget *MStoreAddon::connected(const StoreState &st)
 QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
 {
     const QString kind = m->kind();
-    QWidget *w = IntegrationsKit::column(STORE.gap);
+    QWidget *w = Kit::column(STORE.gap);
     w->setObjectName(QStringLiteral("store:") + row.id);
     auto *first = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
     auto *head = new QWidget;
@@ -203,7 +203,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
     line->setContentsMargins(KitSizes::boxSide, STORE.headV, KitSizes::boxSide, STORE.headV);
     line->setSpacing(STORE.headGap);
     line->addWidget(new MAddonMark(kind));
-    QWidget *names = IntegrationsKit::column(2);
+    QWidget *names = Kit::column(2);
     names->layout()->addWidget(Kit::text(row.name, STORE.name, W::c().ink, {.verbatim = true}));
     if (!row.addr.isEmpty()) {
         auto *addr = Kit::text(row.addr, STORE.small, W::c().muted, {.verbatim = true});
@@ -245,7 +245,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
         switchRow(StoreTexts::refundLabel(kind), QStringLiteral("creditRefunds"), row.creditRefunds);
     second->addContent(storeLine());
     if (m->confirm() == id) {
-        QWidget *ask = IntegrationsKit::column(10);
+        QWidget *ask = Kit::column(10);
         ask->layout()->setContentsMargins(KitSizes::boxSide, STORE.askTop, KitSizes::boxSide, STORE.askBottom);
         ask->layout()->addWidget(Kit::text(StoreTexts::unlinkQuestion(kind), STORE.strong, W::c().ink, {.lines = 0}));
         auto *buttons = new QHBoxLayout;

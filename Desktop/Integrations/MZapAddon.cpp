@@ -177,7 +177,7 @@ void MZapAddon::redraw()
 
 QWidget *MZapAddon::content()
 {
-    QWidget *w = IntegrationsKit::column(0);
+    QWidget *w = Kit::column(0);
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     col->addWidget(Kit::text(QStringLiteral("מחברים את Pelvo לאלפי אפליקציות, בלי מתכנת. כמה דוגמאות:"), ZAP.intro, W::c().sub,
                              {.lines = 0}));
@@ -276,7 +276,7 @@ QWidget *MZapAddon::row(const ZapConnection &c)
     line->setContentsMargins(KitSizes::boxSide, ZAP.rowV, KitSizes::boxSide, ZAP.rowV);
     line->setSpacing(ZAP.rowGap);
     line->addWidget(new ZapMark(c.app));
-    QWidget *texts = IntegrationsKit::column(ZAP.nameGap);
+    QWidget *texts = Kit::column(ZAP.nameGap);
     texts->layout()->addWidget(Kit::text(c.app, ZAP.name, W::c().ink, {.verbatim = true}));
     auto *who = Kit::text(ZapTexts::who(c), ZAP.line, W::c().sub, {.verbatim = true});
     who->setObjectName(QStringLiteral("who"));
