@@ -79,11 +79,6 @@ void MCpaFile::redraw()
 {
     page->setTitle(m->file() ? m->file()->name : MScreen(MScreen::Kind::cpafile).title());
     buttons.clear();
-    // The old content goes at the next turn of the loop; out of the tree at once.
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-    }
     page->setContent(content());
     refreshBusy();
 }

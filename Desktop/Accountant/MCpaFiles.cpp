@@ -108,12 +108,7 @@ void clearBox(QWidget *box)
 {
     QLayout *l = box->layout();
     while (QLayoutItem *item = l->takeAt(0)) {
-        // Out of the tree at once (a press may still be running in it), gone later.
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
+        Kit::discard(item->widget());
         delete item;
     }
 }

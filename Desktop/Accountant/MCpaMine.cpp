@@ -224,11 +224,6 @@ void MCpaMine::showEvent(QShowEvent *event)
 
 void MCpaMine::redraw()
 {
-    // The old content goes at the next turn of the loop; out of the tree at once.
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-    }
     page->setContent(content());
     syncSheet();
 }

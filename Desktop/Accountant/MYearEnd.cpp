@@ -139,11 +139,6 @@ void MYearEnd::redraw()
 {
     const QString title = MScreen(MScreen::Kind::yearend).title();
     page->setTitle(m->data() ? I18n::t(title) + QStringLiteral(" · ") + QString::number(m->data()->year) : title);
-    // The old content goes at the next turn of the loop; out of the tree at once.
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-    }
     page->setContent(content());
     syncSheets();
 }

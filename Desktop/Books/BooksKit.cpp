@@ -8,6 +8,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MTh.h"
 #include "Desktop/Icons/MIcon.h"
@@ -414,4 +415,27 @@ QMenu *bkAttachMenu(BkAccountBox *box, const QList<BookAccount> &accounts, const
     bkMenuItems(menu, accounts, kinds, std::move(newCard), std::move(pick));
     box->setAction([menu, box] { menu->popup(box->mapToGlobal(QPoint(0, box->height()))); });
     return menu;
+}
+
+BooksLinePicks booksLinePicks(QHBoxLayout *row, QObject *context, BooksLineSpec spec)
+{
+    BooksLinePicks picks;
+    auto *accountBox = new BkAccountBox(spec.face);
+    picks.menu = bkAttachMenu(accountBox, spec.accounts, spec.kinds, std::move(spec.newCard), std::move(spec.pick));
+    row->addWidget(accountBox, 1, Qt::AlignVCenter);
+    picks.debit = new MField();
+    picks.credit = new MField();
+    // Named as the columns' heads over them are.
+    picks.debit->setAccessibleName(I18n::t(I18n::inContext(u"debit", QStringLiteral("חובה"))));
+    picks.credit->setAccessibleName(I18n::t(QStringLiteral("זכות")));
+    for (MField *f : {picks.debit, picks.credit}) {
+        f->setLtr(true);
+        f->setFixedWidth(spec.fieldWidth);
+        row->addWidget(f, 0, Qt::AlignVCenter);
+    }
+    picks.debit->setText(spec.debit);
+    picks.credit->setText(spec.credit);
+    QObject::connect(picks.debit, &MField::textChanged, context, std::move(spec.onDebit));
+    QObject::connect(picks.credit, &MField::textChanged, context, std::move(spec.onCredit));
+    return picks;
 }

@@ -24,6 +24,7 @@ QT_END_NAMESPACE
 class AppModel;
 class MAmount;
 class MBtn;
+class MField;
 class MText;
 class MTh;
 
@@ -173,6 +174,32 @@ protected:
 // up under the box by a click.
 QMenu *bkAttachMenu(BkAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
                     std::function<void()> newCard, std::function<void(QString)> pick);
+
+// What an entry's line picks, after its account names: the account box around
+// `face` (taking the room left) with its menu, then the debit and the credit
+// fields, `fieldWidth` wide, left to right, named as the columns' heads over them
+// and holding the line's amounts. A user who may edit the books (newCard set) adds
+// an account from the menu; the calls run while `context` lives.
+struct BooksLineSpec
+{
+    QWidget *face = nullptr;
+    QList<BookAccount> accounts;
+    std::optional<QStringList> kinds;
+    std::function<void()> newCard;
+    std::function<void(QString)> pick;
+    int fieldWidth = 0;
+    QString debit;
+    QString credit;
+    std::function<void(const QString &)> onDebit;
+    std::function<void(const QString &)> onCredit;
+};
+struct BooksLinePicks
+{
+    QMenu *menu = nullptr;
+    MField *debit = nullptr;
+    MField *credit = nullptr;
+};
+BooksLinePicks booksLinePicks(QHBoxLayout *row, QObject *context, BooksLineSpec spec);
 
 // The year chips: one per year (none drawn for fewer than two); picking a year
 // other than `cur` calls onPick.

@@ -150,28 +150,20 @@ QWidget *MBookNew::lineRow(int index)
 
     LineWidgets parts;
     parts.label = bkText(QString(), s.text, W::c().ink, true);
-    auto *accountBox = new BkAccountBox(parts.label);
     std::function<void()> newCard;
     if (app.hasPermission(QStringLiteral("books.edit")))
         newCard = [this, index] { openNewAccount(index); };
-    parts.menu = bkAttachMenu(accountBox, m->data().accounts.value_or(QList<BookAccount>()), std::nullopt, newCard,
-                              [this, index](const QString &id) { setAccount(index, id); });
-    row->addWidget(accountBox, 1, Qt::AlignVCenter);
-
-    parts.debit = new MField();
-    parts.credit = new MField();
-    // Named as the columns' heads over them are.
-    parts.debit->setAccessibleName(I18n::t(I18n::inContext(u"debit", QStringLiteral("חובה"))));
-    parts.credit->setAccessibleName(I18n::t(QStringLiteral("זכות")));
-    for (MField *f : {parts.debit, parts.credit}) {
-        f->setLtr(true);
-        f->setFixedWidth(BOOK_NEW.amountField);
-        row->addWidget(f, 0, Qt::AlignVCenter);
-    }
-    parts.debit->setText(rows[index].d);
-    parts.credit->setText(rows[index].c);
-    connect(parts.debit, &MField::textChanged, this, [this, index](const QString &t) { setDebit(index, t); });
-    connect(parts.credit, &MField::textChanged, this, [this, index](const QString &t) { setCredit(index, t); });
+    parts.picks = booksLinePicks(row, this,
+                                 {.face = parts.label,
+                                  .accounts = m->data().accounts.value_or(QList<BookAccount>()),
+                                  .kinds = std::nullopt,
+                                  .newCard = newCard,
+                                  .pick = [this, index](const QString &id) { setAccount(index, id); },
+                                  .fieldWidth = BOOK_NEW.amountField,
+                                  .debit = rows[index].d,
+                                  .credit = rows[index].c,
+                                  .onDebit = [this, index](const QString &t) { setDebit(index, t); },
+                                  .onCredit = [this, index](const QString &t) { setCredit(index, t); }});
     lineWidgets.append(parts);
     refreshLine(index);
     return w;
@@ -261,8 +253,8 @@ void MBookNew::setDebit(int line, const QString &text)
     if (line < 0 || line >= rows.size())
         return;
     rows[line].d = text;
-    if (line < lineWidgets.size() && lineWidgets[line].debit->text() != text)
-        lineWidgets[line].debit->setText(text);
+    if (line < lineWidgets.size() && lineWidgets[line].picks.debit->text() != text)
+        lineWidgets[line].picks.debit->setText(text);
     if (!bkTrimBlank(text).isEmpty())
         setCredit(line, QString());
     refreshBalance();
@@ -273,8 +265,8 @@ void MBookNew::setCredit(int line, const QString &text)
     if (line < 0 || line >= rows.size())
         return;
     rows[line].c = text;
-    if (line < lineWidgets.size() && lineWidgets[line].credit->text() != text)
-        lineWidgets[line].credit->setText(text);
+    if (line < lineWidgets.size() && lineWidgets[line].picks.credit->text() != text)
+        lineWidgets[line].picks.credit->setText(text);
     if (!bkTrimBlank(text).isEmpty())
         setDebit(line, QString());
     refreshBalance();
@@ -289,17 +281,17 @@ void MBookNew::addLine()
 
 MField *MBookNew::debitField(int line) const
 {
-    return line < lineWidgets.size() ? lineWidgets[line].debit : nullptr;
+    return line < lineWidgets.size() ? lineWidgets[line].picks.debit : nullptr;
 }
 
 MField *MBookNew::creditField(int line) const
 {
-    return line < lineWidgets.size() ? lineWidgets[line].credit : nullptr;
+    return line < lineWidgets.size() ? lineWidgets[line].picks.credit : nullptr;
 }
 
 QMenu *MBookNew::accountMenu(int line) const
 {
-    return line < lineWidgets.size() ? lineWidgets[line].menu : nullptr;
+    return line < lineWidgets.size() ? lineWidgets[line].picks.menu : nullptr;
 }
 
 void MBookNew::openNewAccount(int line)

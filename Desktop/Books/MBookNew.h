@@ -5,6 +5,7 @@
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksModel.h"
 #include "Desktop/Books/BkPage.h"
+#include "Desktop/Books/BooksKit.h"
 
 #include <QList>
 #include <QPointer>
@@ -66,10 +67,8 @@ public:
 private:
     struct LineWidgets
     {
-        QMenu *menu = nullptr;
+        BooksLinePicks picks;
         MText *label = nullptr;
-        MField *debit = nullptr;
-        MField *credit = nullptr;
     };
 
     void redraw();

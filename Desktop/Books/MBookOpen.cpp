@@ -167,29 +167,21 @@ QWidget *MBookOpen::lineRow(int index)
     parts.note = bkText(QString(), s.note, W::c().muted);
     namesBox->addWidget(parts.label);
     namesBox->addWidget(parts.note);
-    auto *accountBox = new BkAccountBox(names);
     std::function<void()> newCard;
     if (app.hasPermission(QStringLiteral("books.edit")))
         newCard = [this, index] { openNewAccount(index); };
-    parts.menu = bkAttachMenu(accountBox, m->accounts().value_or(QList<BookAccount>()),
-                              QStringList{QStringLiteral("asset"), QStringLiteral("liability"), QStringLiteral("equity")},
-                              newCard, [this, index](const QString &id) { m->setAccount(index, id); });
-    row->addWidget(accountBox, 1, Qt::AlignVCenter);
-
-    parts.debit = new MField();
-    parts.credit = new MField();
-    // Named as the columns' heads over them are.
-    parts.debit->setAccessibleName(I18n::t(I18n::inContext(u"debit", QStringLiteral("חובה"))));
-    parts.credit->setAccessibleName(I18n::t(QStringLiteral("זכות")));
-    for (MField *f : {parts.debit, parts.credit}) {
-        f->setLtr(true);
-        f->setFixedWidth(s.wideFigureW);
-        row->addWidget(f, 0, Qt::AlignVCenter);
-    }
-    parts.debit->setText(shown[index].d);
-    parts.credit->setText(shown[index].c);
-    connect(parts.debit, &MField::textChanged, this, [this, index](const QString &t) { m->setDebit(index, t); });
-    connect(parts.credit, &MField::textChanged, this, [this, index](const QString &t) { m->setCredit(index, t); });
+    parts.picks = booksLinePicks(
+        row, this,
+        {.face = names,
+         .accounts = m->accounts().value_or(QList<BookAccount>()),
+         .kinds = QStringList{QStringLiteral("asset"), QStringLiteral("liability"), QStringLiteral("equity")},
+         .newCard = newCard,
+         .pick = [this, index](const QString &id) { m->setAccount(index, id); },
+         .fieldWidth = s.wideFigureW,
+         .debit = shown[index].d,
+         .credit = shown[index].c,
+         .onDebit = [this, index](const QString &t) { m->setDebit(index, t); },
+         .onCredit = [this, index](const QString &t) { m->setCredit(index, t); }});
     lineWidgets.append(parts);
     refreshLine(index);
     return w;
@@ -229,10 +221,10 @@ void MBookOpen::refreshLine(int index)
     }
     w.note->setText(line.note);
     w.note->setVisible(!line.note.isEmpty());
-    if (w.debit->text() != line.d)
-        w.debit->setText(line.d);
-    if (w.credit->text() != line.c)
-        w.credit->setText(line.c);
+    if (w.picks.debit->text() != line.d)
+        w.picks.debit->setText(line.d);
+    if (w.picks.credit->text() != line.c)
+        w.picks.credit->setText(line.c);
 }
 
 void MBookOpen::refreshBalance()
@@ -256,17 +248,17 @@ QString MBookOpen::balanceCredit() const
 
 MField *MBookOpen::debitField(int line) const
 {
-    return line < lineWidgets.size() ? lineWidgets[line].debit : nullptr;
+    return line < lineWidgets.size() ? lineWidgets[line].picks.debit : nullptr;
 }
 
 MField *MBookOpen::creditField(int line) const
 {
-    return line < lineWidgets.size() ? lineWidgets[line].credit : nullptr;
+    return line < lineWidgets.size() ? lineWidgets[line].picks.credit : nullptr;
 }
 
 QMenu *MBookOpen::accountMenu(int line) const
 {
-    return line < lineWidgets.size() ? lineWidgets[line].menu : nullptr;
+    return line < lineWidgets.size() ? lineWidgets[line].picks.menu : nullptr;
 }
 
 QString MBookOpen::accountText(int line) const

@@ -3,6 +3,7 @@
 #include "Core/TaskScope.h"
 #include "Core/ui/books/BookOpenModel.h"
 #include "Desktop/Books/BkPage.h"
+#include "Desktop/Books/BooksKit.h"
 #include "Desktop/Screens/MScreen.h"
 
 #include <QList>
@@ -54,11 +55,9 @@ public:
 private:
     struct LineWidgets
     {
-        QMenu *menu = nullptr;
+        BooksLinePicks picks;
         MText *label = nullptr;
         MText *note = nullptr;
-        MField *debit = nullptr;
-        MField *credit = nullptr;
     };
 
     void redraw();

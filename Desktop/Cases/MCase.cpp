@@ -134,11 +134,6 @@ void MCase::redraw()
 {
     const auto &k = m->lcase();
     page->setTitle(k ? k->name : MScreen(MScreen::Kind::lcase).title());
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     QWidget *body = nullptr;
     if (k)
         body = content(*k);

@@ -188,12 +188,6 @@ void MCaseForm::redraw()
     page->setTitle(m->base() || !m->id().isEmpty() ? QStringLiteral("עריכת התיק") : QStringLiteral("תיק חדש"));
     if (m->loading() || m->readError()) {
         drawnForm = false;
-        if (QWidget *old = page->content()) {
-            // Out of the tree at once, so nothing finds the form that was.
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
         body = nullptr;
         if (m->readError())
             page->setContent(new MError(*m->readError(), [this] { m->reload(); }));

@@ -181,11 +181,6 @@ void MCases::showEvent(QShowEvent *event)
 
 void MCases::redraw()
 {
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     page->setContent(content());
 }
 

@@ -23,6 +23,8 @@
 #include "Desktop/ClientPick/MPickBar.h"
 #include "Desktop/ClientPick/MPickBarButton.h"
 #include "Desktop/ClientPick/MPickBox.h"
+#include "Desktop/Clients/ClientPageStyle.h"
+#include "Desktop/Clients/MClientDocRow.h"
 #include "Desktop/Clients/MClientOverview.h"
 #include "Desktop/Clients/MClientForm.h"
 #include "Desktop/Components/KitSizes.h"
@@ -59,10 +61,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QEnterEvent>
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -92,78 +90,6 @@ std::optional<LeftOn> &leftOn()
 {
     static std::optional<LeftOn> left;
     return left;
-}
-
-// The page's sizes, colours and faces.
-struct ClientPageStyle
-{
-    int maxWidth = 1120;
-    QMargins page{30, 44, 30, 70};    // leading, top, trailing, bottom
-    QMargins header{0, 43, 0, 55};
-    int headerGap = 14;
-    qreal badge = 56;
-    Type::Face name{26.18, Type::HEAVY};
-    Type::Face crumb = Type::headline.at(Type::REGULAR);
-    qreal cardRadius = 12;
-    int tabsPad = 10;
-    Type::Face tab = Type::body;
-    int tabPad = 18;
-    int tabHeight = 64;
-    int tabBar = 2;
-    int docPad = 22;
-    int docGap = 6;
-    qreal docIcon = 17;
-    Type::Face docText = Type::control.at(Type::HEAVY);
-    int switchPad = 20;
-    QMargins figures{46, 44, 46, 30};
-    int figuresGap = 56;
-    Type::Face statBig{26, Type::BOLD};
-    Type::Face statSmall = Type::deskTitle.at(Type::SEMIBOLD);
-    Type::Face statLabel = Type::caption;
-    Type::Face general = Type::callout;
-    Type::Face generalValue = Type::callout.at(Type::SEMIBOLD);
-    Type::Face info = Type::caption;
-    int headRow = 40;
-    Type::Face th = Type::caption.at(Type::MEDIUM);
-    int thPad = 10;
-    Type::Face monthTitle = Type::caption.at(Type::MEDIUM);
-    Type::Face monthCount = Type::caption;
-    Type::Face got = Type::caption.at(Type::MEDIUM);
-    Type::Face gotValue = Type::caption.at(Type::SEMIBOLD);
-    int monthGap = 22;
-    int monthPad = 21;
-    int monthTopFirst = 4;
-    int monthTop = 24;
-    int monthBottom = 9;
-    qreal monthRadius = 26;
-    int rowHeight = 44;
-    Type::Face cell = Type::body;
-    Type::Face amount = Type::control.at(Type::REGULAR);
-    Type::Face empty = Type::callout;
-    Type::Face onlyDrafts = Type::control.at(Type::REGULAR);
-    Type::Face draftsLabel = Type::control.at(Type::REGULAR);
-    int pickBarBottom = 22;
-    QMargins tabBody{44, 40, 44, 40};
-    int notesHeight = 160;
-    Color rowsFill = W::c().actBtn;
-    Color pickedFill = W::c().clientPicked;
-    int actsEndPad = 20;
-    int draftsGap = 12;                  // between the waiting drafts of the rent tabs
-    int draftsTop = 24;
-    int draftsBottom = 36;               // under the drafts when no lease follows
-    QMargins loadingPad{44, 44, 44, 44}; // around a tab's loading line
-    QMargins notesPad{44, 32, 44, 40};
-    int notesGap = 12;
-    QMargins overviewPad{44, 36, 44, 42};
-    QMargins statementPad{46, 0, 0, 14}; // around the statement button under the figures
-    int pillSide = 10;                   // at each side of a row's status pill
-    int descriptionMin = 72; // the narrowest a table's description column gets
-};
-
-const ClientPageStyle &pageStyle()
-{
-    static const ClientPageStyle s;
-    return s;
 }
 
 // The documents table's columns: a fixed nominal width (and the least it may
@@ -203,7 +129,7 @@ QWidget *cdFrame(QWidget *cell, Col col, int width = 0)
         return framed;
     }
     if (col == Col::description) {
-        cell->setMinimumWidth(pageStyle().descriptionMin);
+        cell->setMinimumWidth(clientPageStyle().descriptionMin);
         cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         return cell;
     }
@@ -220,68 +146,6 @@ QWidget *pageRow(int spacing, const QMargins &margins = {})
     l->setContentsMargins(margins);
     return w;
 }
-
-// One document row: a click anywhere but its pick box opens the document; the
-// pointer over it lights it and shows the document's actions at its end (as
-// does the context menu); a picked row keeps its picked colour.
-class DocRow : public QWidget
-{
-public:
-    // The row's actions show on the window's hover action bar, `endPad` from its
-    // trailing end, and in its context menu.
-    DocRow(const QString &docId, bool picked, std::function<void()> open, std::function<RowActs()> acts, int endPad)
-        : picked(picked), open(std::move(open)), acts(std::move(acts))
-    {
-        setAttribute(Qt::WA_Hover);
-        auto *l = new QHBoxLayout(this);
-        l->setSpacing(0);
-        RowActsHover::attach(this, u"cdoc:" + docId, 0, endPad, this->acts);
-    }
-
-protected:
-    void enterEvent(QEnterEvent *) override
-    {
-        lit = true;
-        update();
-    }
-    void leaveEvent(QEvent *) override
-    {
-        lit = false;
-        update();
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!picked && !lit)
-            return;
-        QPainter p(this);
-        p.fillRect(rect(), (picked ? pageStyle().pickedFill : W::c().hover).now());
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        // Taken, so that the release comes here too.
-        event->setAccepted(event->button() == Qt::LeftButton);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && open)
-            open();
-    }
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        auto *menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->setLayoutDirection(layoutDirection());
-        for (const RowAct &a : acts())
-            menu->addAction(I18n::t(a.label), a.run);
-        menu->popup(event->globalPos());
-    }
-
-private:
-    bool picked;
-    bool lit = false;
-    std::function<void()> open;
-    std::function<RowActs()> acts;
-};
 
 QWidget *pageStack(int spacing, const QMargins &margins = {})
 {
@@ -321,21 +185,21 @@ class TabButton : public MHandButton
 public:
     TabButton(QString title, bool open) : title(std::move(title)), open(open)
     {
-        const ClientPageStyle &st = pageStyle();
+        const ClientPageStyle &st = clientPageStyle();
         setFixedHeight(st.tabHeight);
         setMinimumWidth(int(Kit::textWidth(I18n::t(this->title), Kit::font(face()))) + 2 * st.tabPad
                         + KitSizes::textSlack);
     }
-    QSize sizeHint() const override { return {minimumWidth(), pageStyle().tabHeight}; }
+    QSize sizeHint() const override { return {minimumWidth(), clientPageStyle().tabHeight}; }
     Speaks speaks() const override { return Speaks::pageTab; }
     QString spokenName() const override { return I18n::t(title); }
     bool spokenOn() const override { return open; }
 
 protected:
-    Type::Face face() const { return open ? pageStyle().tab.at(Type::HEAVY) : pageStyle().tab; }
+    Type::Face face() const { return open ? clientPageStyle().tab.at(Type::HEAVY) : clientPageStyle().tab; }
     void paintEvent(QPaintEvent *) override
     {
-        const ClientPageStyle &st = pageStyle();
+        const ClientPageStyle &st = clientPageStyle();
         QPainter p(this);
         p.setFont(Kit::font(face()));
         p.setPen(open ? W::c().accent.now() : W::c().muted.now());
@@ -368,13 +232,13 @@ public:
         }
         return {};
     }
-    QSize sizeHint() const override { return {widthFor(QStringLiteral("הפקת מסמך ללקוח זה")), pageStyle().tabHeight}; }
-    QSize minimumSizeHint() const override { return {widthFor(QString()), pageStyle().tabHeight}; }
+    QSize sizeHint() const override { return {widthFor(QStringLiteral("הפקת מסמך ללקוח זה")), clientPageStyle().tabHeight}; }
+    QSize minimumSizeHint() const override { return {widthFor(QString()), clientPageStyle().tabHeight}; }
 
 protected:
     int widthFor(const QString &text) const
     {
-        const ClientPageStyle &st = pageStyle();
+        const ClientPageStyle &st = clientPageStyle();
         qreal w = st.docIcon + 2 * st.docPad;
         if (!text.isEmpty())
             w += st.docGap + Kit::textWidth(I18n::t(text), Kit::font(st.docText));
@@ -382,7 +246,7 @@ protected:
     }
     void paintEvent(QPaintEvent *) override
     {
-        const ClientPageStyle &st = pageStyle();
+        const ClientPageStyle &st = clientPageStyle();
         QPainter p(this);
         const QString text = shownText();
         const QFont font = Kit::font(st.docText);
@@ -416,7 +280,7 @@ QString figurePiece(const QString &text)
 // left to right; the label under it.
 QWidget *statBox(const QString &title, const Decimal &amount)
 {
-    const ClientPageStyle &st = pageStyle();
+    const ClientPageStyle &st = clientPageStyle();
     auto *box = pageStack(8);
     auto *line = pageRow(0);
     line->setObjectName(QStringLiteral("figure"));
@@ -473,7 +337,7 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
         leftOn().reset();
     }
     drafts = app.prefs().flag(QStringLiteral("client_drafts"));
-    const ClientPageStyle &st = pageStyle();
+    const ClientPageStyle &st = clientPageStyle();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
@@ -760,7 +624,7 @@ void MClientPage::watchLogo()
 
 void MClientPage::buildHeader()
 {
-    const ClientPageStyle &st = pageStyle();
+    const ClientPageStyle &st = clientPageStyle();
     header = pageRow(st.headerGap, st.header);
     column->addWidget(header);
     body = pageStack(0);
@@ -771,7 +635,7 @@ void MClientPage::buildHeader()
 void MClientPage::redraw()
 {
     pending = false;
-    const ClientPageStyle &st = pageStyle();
+    const ClientPageStyle &st = clientPageStyle();
     const std::optional<Client> c = shownClient();
 
     // The tab and the top bar name the client once it is known.
@@ -821,7 +685,7 @@ void MClientPage::redraw()
 
 QWidget *MClientPage::buildCard(const Client &c, const ClientDocsView &view)
 {
-    auto *card = new MFillBox(W::c().card, pageStyle().cardRadius);
+    auto *card = new MFillBox(W::c().card, clientPageStyle().cardRadius);
     auto *stack = new QVBoxLayout(card);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -833,7 +697,7 @@ QWidget *MClientPage::buildCard(const Client &c, const ClientDocsView &view)
 
 QWidget *MClientPage::buildTabsRow(const Client &c)
 {
-    const ClientPageStyle &st = pageStyle();
+    const ClientPageStyle &st = clientPageStyle();
     auto *row = pageRow(0, QMargins(st.tabsPad, 0, st.tabsPad, 0));
     row->setObjectName(QStringLiteral("tabsRow"));
     KitAccess::markTabList(row, QStringLiteral("לשוניות"));
@@ -878,7 +742,7 @@ QWidget *MClientPage::buildTabsRow(const Client &c)
 
 QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &view)
 {
-    const ClientPageStyle &st = pageStyle();
+    const ClientPageStyle &st = clientPageStyle();
     if (tabKey == u"contact") {
         auto *box = pageStack(0, st.tabBody);
         if (app.hasPermission(QStringLiteral("clients.edit"))) {
@@ -989,7 +853,7 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
 
 QWidget *MClientPage::buildFigures(const ClientDocsView &view)
 {
-    const ClientPageStyle &st = pageStyle();
+    const ClientPageStyle &st = clientPageStyle();
     auto *box = pageStack(0);
     auto *row = pageRow(st.figuresGap, st.figures);
     rowOf(row)->setAlignment(Qt::AlignTop);
@@ -1038,7 +902,7 @@ QWidget *MClientPage::buildFigures(const ClientDocsView &view)
 
 QWidget *MClientPage::buildList(const ClientDocsView &view)
 {
-    const ClientPageStyle &st = pageStyle();
+    const ClientPageStyle &st = clientPageStyle();
     auto *list = pageStack(0);
     list->setObjectName(QStringLiteral("docslist"));
     if (!m->docs())
@@ -1061,7 +925,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
     };
     const auto draftsSwitch = [this]() {
         auto *row = pageRow(10);
-        rowOf(row)->addWidget(Kit::text(QStringLiteral("הצגת טיוטות"), pageStyle().draftsLabel, W::c().sub));
+        rowOf(row)->addWidget(Kit::text(QStringLiteral("הצגת טיוטות"), clientPageStyle().draftsLabel, W::c().sub));
         auto *sw = new MSwitch(drafts);
         sw->setObjectName(QStringLiteral("drafts"));
         connect(sw, &MSwitch::onChanged, this, &MClientPage::setShowDrafts);
@@ -1144,7 +1008,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
         for (const Doc &d : docs) {
             const QPointer<MRouter> to(&nav);
             const Doc opened = d;
-            auto *row = new DocRow(
+            auto *row = new MClientDocRow(
                 d.id, picks.contains(d.id),
                 [to, opened] {
                     if (to)
@@ -1274,7 +1138,7 @@ void MClientPage::placePickBar()
         return;
     bar->adjustSize();
     const QSize size = bar->sizeHint();
-    bar->setGeometry((width() - size.width()) / 2, height() - pageStyle().pickBarBottom - size.height(), size.width(),
+    bar->setGeometry((width() - size.width()) / 2, height() - clientPageStyle().pickBarBottom - size.height(), size.width(),
                      size.height());
     bar->raise();
 }

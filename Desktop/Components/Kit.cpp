@@ -22,6 +22,7 @@
 #include <QPainterPathStroker>
 #include <QRawFont>
 #include <QVarLengthArray>
+#include <QVBoxLayout>
 #include <QStaticText>
 #include <QtMath>
 
@@ -776,6 +777,15 @@ void dispose(QWidget *widget)
     widget->deleteLater();
 }
 
+void discard(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
@@ -784,6 +794,15 @@ void clearLayout(QLayout *layout)
             clearLayout(inner);
         delete item;
     }
+}
+
+QWidget *column(int spacing)
+{
+    auto *w = new QWidget;
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(spacing);
+    return w;
 }
 
 void watchApp(QObject *filter, bool &watching, bool on)

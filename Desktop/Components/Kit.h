@@ -156,6 +156,11 @@ void coverParent(QWidget *layer);
 // Takes a widget out of sight at once and deletes it once the events in flight, which
 // may still name it, are handled. Null is fine.
 void dispose(QWidget *widget);
+// Takes a widget out of sight and out of the tree at once, so that nothing finds it
+// any more (a press may still be running in it), and deletes it once the events in
+// flight are handled. Null is fine. MPage::setContent does this to the content it
+// replaces.
+void discard(QWidget *widget);
 // Opens a menu just under `anchor`, at its leading edge. A pop-up takes the screen
 // point of its top-left corner whatever its direction: right to left, the menu's
 // right edge goes under the anchor's, so a menu wider than the anchor grows away
@@ -166,6 +171,9 @@ void popUnder(QMenu *menu, const QWidget *anchor);
 bool menuKey(const QKeyEvent *event);
 // Empties a layout and the layouts inside it, disposing of their widgets.
 void clearLayout(QLayout *layout);
+// A widget whose vertical layout has no margins and this spacing, for a column of
+// boxes or lines.
+QWidget *column(int spacing);
 // Lets `filter` see the whole application's events while `on`, for an object that
 // follows what happens beyond its own widgets for a while (the pointer over a row's
 // children, a key anywhere, the page under a toast). `watching` holds whether it

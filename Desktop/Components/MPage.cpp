@@ -1,5 +1,6 @@
 #include "Desktop/Components/MPage.h"
 
+#include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Screens/DeskEnv.h"
 #include "Desktop/Screens/DeskTitle.h"
@@ -149,8 +150,7 @@ void MPage::setContent(QWidget *content)
 {
     if (body == content)
         return;
-    if (body)
-        body->deleteLater();
+    Kit::discard(body);
     body = content;
     if (content) {
         // Below the header row, above the stretch that keeps it at the top.

@@ -45,7 +45,9 @@ public:
     void setTitle(const QString &title);
 
     // Each takes ownership; nullptr removes the part. A header row exists only
-    // while at least one of top, sub and trailing is set.
+    // while at least one of top, sub and trailing is set. The content replaced
+    // leaves the tree at once, so nothing finds it, and goes at the next turn of
+    // the loop (Kit::discard).
     void setTop(QWidget *top);
     void setSub(QWidget *sub);
     void setTrailing(QWidget *trailing);

@@ -316,11 +316,8 @@ private:
 // event loop, never from inside the deletion of the tab that holds it.
 void releasePages(QWidget *root)
 {
-    for (MPdfPages *pages : root->findChildren<MPdfPages *>()) {
-        pages->hide();
-        pages->setParent(nullptr);
-        pages->deleteLater();
-    }
+    for (MPdfPages *pages : root->findChildren<MPdfPages *>())
+        Kit::discard(pages);
 }
 
 } // namespace

@@ -17,16 +17,17 @@
 
 class AppModel;
 
-// The pages sheet's side of the photos of one receipt: the reading and joining
-// (ExpPagesModel, which it holds) and each page's thumbnail, made from the photo in
-// the thread pool.
+// The pages sheet's side of the photos of one receipt: the reading and joining are
+// its model's (model(): the pages, their state and the commands), the job adds each
+// page's thumbnail, made from the photo in the thread pool.
 //
 //   auto *job = new ExpPagesJob(app, this);
 //   job->onReady = [this](std::optional<ReceiptFile> file, ReceiptSrc src, QString) { … };
 //   job->add({{bytes, name}, …});
-//   job->finish();
-//   …                           // the pages sheet draws the job and calls retry/without
-//   job->stop();                // the sheet closed: no new work starts
+//   job->model().finish();
+//   …                           // the pages sheet draws the model and the thumbnails,
+//                               // and calls the model's retry/without
+//   job->model().stop();        // the sheet closed: no new work starts
 //
 // Lifetime: the model goes with the job (its reads and join cancelled); a thumbnail
 // still being made finds the job gone and is dropped.
@@ -42,10 +43,6 @@ public:
 
     using Page = ExpPagesModel::Page;
     ExpPagesModel &model() const { return *model_; }
-    const QList<Page> &pages() const { return model_->pages(); }
-    bool busy() const { return model_->busy(); }
-    bool failed() const { return model_->failed(); }
-    const QString &joinErr() const { return model_->joinErr(); }
     // 140 px at most on its longer side; null while it is made (in the thread
     // pool, after the page is added) and when the bytes are no image.
     QImage thumb(const Page &page) const { return thumbs_.value(page->id); }
@@ -59,12 +56,6 @@ public:
     // reads; each photo's thumbnail is made in the thread pool on its own and
     // shows on its page as soon as it is made, whatever the others take.
     void add(const QList<std::pair<QByteArray, QString>> &photos);
-    void finish() { model_->finish(); }
-    void retry() { model_->retry(); }
-    bool without() { return model_->without(); }
-    QList<Page> bad() const { return model_->bad(); }
-    void stop() { model_->stop(); }
-    bool stopped() const { return model_->stopped(); }
 
 Q_SIGNALS:
     void pagesChanged();

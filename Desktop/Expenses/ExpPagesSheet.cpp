@@ -170,12 +170,12 @@ private:
 
 QList<ExpPagesJob::Page> badOf(const ExpPagesJob &job)
 {
-    return job.failed() ? job.bad() : QList<ExpPagesJob::Page>();
+    return job.model().failed() ? job.model().bad() : QList<ExpPagesJob::Page>();
 }
 
 int oneOf(const ExpPagesJob &job, const QList<ExpPagesJob::Page> &bad)
 {
-    return bad.size() == 1 ? int(job.pages().indexOf(bad.first())) + 1 : 0;
+    return bad.size() == 1 ? int(job.model().pages().indexOf(bad.first())) + 1 : 0;
 }
 
 } // namespace
@@ -226,14 +226,14 @@ QString ExpPagesSheet::title() const
         return I18n::t(QStringLiteral("עמוד {0} לא נקרא"), {QString::number(oneOf(*job, bad))});
     if (bad.size() >= 2)
         return I18n::plural(bad.size(), QStringLiteral("עמוד אחד לא נקרא"), QStringLiteral("{0} עמודים לא נקראו"));
-    return I18n::t(QStringLiteral("עמוד {0} צולם"), {QString::number(job->pages().size())});
+    return I18n::t(QStringLiteral("עמוד {0} צולם"), {QString::number(job->model().pages().size())});
 }
 
 std::optional<QString> ExpPagesSheet::sub() const
 {
-    if (!job || job->pages().isEmpty())
+    if (!job || job->model().pages().isEmpty())
         return std::nullopt;
-    const std::optional<ReceiptFile> &file = job->pages().first()->file();
+    const std::optional<ReceiptFile> &file = job->model().pages().first()->file();
     if (!file || file->docs.isEmpty())
         return std::nullopt;
     const ReceiptRead &read = file->docs.first().read;
@@ -256,7 +256,7 @@ QString ExpPagesSheet::note() const
         return I18n::t(QStringLiteral("הצילום שמור. אפשר לנסות שוב או להמשיך בלעדיו."));
     if (!bad.isEmpty())
         return I18n::t(QStringLiteral("הצילומים שמורים. אפשר לנסות שוב או להמשיך בלעדיהם."));
-    return job->joinErr();
+    return job->model().joinErr();
 }
 
 QStringList ExpPagesSheet::buttons() const
@@ -269,8 +269,8 @@ QStringList ExpPagesSheet::buttons() const
     if (!bad.isEmpty())
         titles << I18n::t(QStringLiteral("ניסיון נוסף"));
     else
-        titles << I18n::t(job->busy() ? QStringLiteral("קורא את המסמך…") : QStringLiteral("זה הכול"));
-    if (!job->busy()) {
+        titles << I18n::t(job->model().busy() ? QStringLiteral("קורא את המסמך…") : QStringLiteral("זה הכול"));
+    if (!job->model().busy()) {
         if (!bad.isEmpty())
             titles << (one >= 1 ? I18n::t(QStringLiteral("המשך בלי עמוד {0}"), {QString::number(one)})
                                 : I18n::t(QStringLiteral("המשך בלעדיהם")));
@@ -286,7 +286,7 @@ void ExpPagesSheet::redraw()
         return;
     const ExpPagesStyle &st = EXP_PAGES();
     // A page's change redraws too; connect the pages that arrived since.
-    for (const ExpPagesJob::Page &p : job->pages())
+    for (const ExpPagesJob::Page &p : job->model().pages())
         connect(p.get(), &ExpPage::changed, this, &ExpPagesSheet::later, Qt::UniqueConnection);
     frame->titleText()->setVerbatim(true);
     frame->titleText()->setText(title());
@@ -303,9 +303,9 @@ void ExpPagesSheet::redraw()
     auto *flow = new ExpFlow(st.flowGap, strip);
     flow->setContentsMargins(0, st.stripPad, 0, st.stripPad);
     int number = 0;
-    for (const ExpPagesJob::Page &p : job->pages())
+    for (const ExpPagesJob::Page &p : job->model().pages())
         flow->addWidget(new ExpPageTile(job->thumb(p), ++number, !p->done(), p->done() && !p->error().isEmpty(), strip));
-    if (!job->busy() && !job->failed()) {
+    if (!job->model().busy() && !job->model().failed()) {
         auto *add = new ExpAddTile(strip);
         add->setToolTip(I18n::t(QStringLiteral("צילום עמוד נוסף")));
         add->setAccessibleName(I18n::t(QStringLiteral("צילום עמוד נוסף")));
@@ -336,25 +336,25 @@ void ExpPagesSheet::redraw()
     if (!bad.isEmpty()) {
         auto *retry = new MBtn(titles[0], MBtnKind::blue, [j] {
             if (j)
-                j->retry();
+                j->model().retry();
         }, actions);
         retry->setWide(true);
         row->addWidget(retry, 1);
     } else {
         auto *finish = new ExpSoftBtn(titles[0], [j] {
             if (j)
-                j->finish();
+                j->model().finish();
         }, actions);
         finish->setWide(true);
-        finish->setBusy(job->busy());
-        finish->setDisabled(job->busy());
+        finish->setBusy(job->model().busy());
+        finish->setDisabled(job->model().busy());
         row->addWidget(finish, 1);
     }
     if (titles.size() > 1) {
         ExpSoftBtn *second;
         if (!bad.isEmpty()) {
             second = new ExpSoftBtn(titles[1], [this, j] {
-                if (j && j->without() && onClose)
+                if (j && j->model().without() && onClose)
                     onClose();
             }, actions);
         } else {

@@ -414,7 +414,7 @@ MExpenses::~MExpenses()
     disconnect(uploads.get(), nullptr, this, nullptr);
     tasks.release();
     if (job)
-        job->stop();
+        job->model().stop();
     delete sheet.data();
     delete many.data();
     delete pagesView.data();
@@ -1346,7 +1346,7 @@ void MExpenses::startJob(const QList<File> &pages)
             if (!self)
                 return;
             if (self->job) {
-                self->job->stop();
+                self->job->model().stop();
                 self->job->deleteLater();
             }
             self->job = nullptr;
@@ -1354,7 +1354,7 @@ void MExpenses::startJob(const QList<File> &pages)
                 self->pagesView->deleteLater();
         },
         this);
-    made->finish();
+    made->model().finish();
 }
 
 void MExpenses::morePages(ExpPagesJob *running)
@@ -1371,7 +1371,7 @@ void MExpenses::morePages(ExpPagesJob *running)
 void MExpenses::addPages(ExpPagesJob *running, const QList<QUrl> &urls)
 {
     // The job holds a limited number of pages: say so instead of dropping the rest silently.
-    const qsizetype room = std::max<qsizetype>(0, ExpPagesJob::MAX_PAGES - running->pages().size());
+    const qsizetype room = std::max<qsizetype>(0, ExpPagesJob::MAX_PAGES - running->model().pages().size());
     if (urls.size() > room)
         app.toast(I18n::plural(ExpPagesJob::MAX_PAGES, QStringLiteral("אפשר עד קובץ אחד בבת אחת"),
                                QStringLiteral("אפשר עד {0} קבצים בבת אחת")));
@@ -1383,7 +1383,7 @@ void MExpenses::addPages(ExpPagesJob *running, const QList<QUrl> &urls)
     tasks.start([self, target, some]() -> Task<void> {
         auto reading = loading(self, some, true);
         const std::optional<QList<File>> loaded = co_await std::move(reading);
-        if (loaded && target && !target->stopped())
+        if (loaded && target && !target->model().stopped())
             target->add(*loaded);
     });
 }

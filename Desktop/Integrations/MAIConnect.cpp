@@ -17,6 +17,7 @@
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MIcon.h"
+#include "Desktop/Integrations/IntegrationsKit.h"
 #include "Desktop/Platform/ImageDecode.h"
 #include "Desktop/Names/MAzAdd.h"
 #include "Desktop/Names/MAzBox.h"
@@ -68,15 +69,6 @@ struct AiStyle
 
 const AiStyle AI;
 
-QWidget *aiColumn(int spacing)
-{
-    auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(spacing);
-    return w;
-}
-
 // A label and its value on one line of the details sheet.
 QWidget *aiKv(const QString &label, const QString &value, const QString &name = QString())
 {
@@ -125,12 +117,7 @@ MAIConnect::MAIConnect(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), m(new AIConnectModel(app))
 {
     setObjectName(QStringLiteral("MAIConnect"));
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    page = new MPage(router, QStringLiteral("חיבור ל-AI"), this);
-    page->setShowNew(true);
-    page->setBack(false);
-    box->addWidget(page);
+    page = IntegrationsKit::framePage(this, router, QStringLiteral("חיבור ל-AI"));
     const QPointer<MAIConnect> self(this);
     m->setDecode([self](QString file, QByteArray bytes) { return decodePic(self, std::move(file), std::move(bytes)); });
     m->setDark(Theme::shared().dark());
@@ -176,11 +163,6 @@ void MAIConnect::redraw()
     }
     if (now != pageShown || !page->content()) {
         pageShown = now;
-        if (QWidget *old = page->content()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
         page->setContent(content());
     }
     syncSheets();
@@ -188,7 +170,7 @@ void MAIConnect::redraw()
 
 QWidget *MAIConnect::content()
 {
-    QWidget *w = aiColumn(0);
+    QWidget *w = Kit::column(0);
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     auto *intro = Kit::text(QStringLiteral("שאלו על העסק ובקשו פעולות בצ'אט: מסמכים, הוצאות, לקוחות ותזכורות"), AI.intro,
                             W::c().muted, {.lines = 0});
@@ -196,7 +178,7 @@ QWidget *MAIConnect::content()
     col->addSpacing(AI.introBelow);
     auto *boxes = new QHBoxLayout;
     boxes->setSpacing(AI.gap);
-    QWidget *left = aiColumn(0);
+    QWidget *left = Kit::column(0);
     auto *leftCol = static_cast<QVBoxLayout *>(left->layout());
     if (const auto &st = m->state()) {
         if (!st->list.isEmpty()) {
@@ -250,7 +232,7 @@ QWidget *MAIConnect::examples()
 
 QWidget *MAIConnect::empty()
 {
-    QWidget *w = aiColumn(AI.emptyGap);
+    QWidget *w = Kit::column(AI.emptyGap);
     w->setContentsMargins(AI.emptyPad);
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     auto *circle = new MFillBox(MTint::green().wash, AI.emptyCircle / 2.0);
@@ -275,7 +257,7 @@ QWidget *MAIConnect::empty()
 
 QWidget *MAIConnect::connections()
 {
-    QWidget *w = aiColumn(0);
+    QWidget *w = Kit::column(0);
     for (const AIConnection &c : m->state()->list) {
         w->layout()->addWidget(new MRowLine);
         w->layout()->addWidget(row(c));
@@ -327,13 +309,13 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
 {
     auto *sheet = new MSheet(QStringLiteral("פרטי החיבור"), AI.sheetWidth, [this] { m->close(); }, this);
     sheet->setObjectName(QStringLiteral("connSheet"));
-    QWidget *body = aiColumn(AI.sheetGap);
+    QWidget *body = Kit::column(AI.sheetGap);
     body->setContentsMargins(0, AI.sheetTop, 0, AI.sheetBottom);
     auto *col = static_cast<QVBoxLayout *>(body->layout());
     auto *head = new QHBoxLayout;
     head->setSpacing(AI.headGap);
     head->addWidget(new MAiMark(c.app, AI.sheetMark));
-    QWidget *who = aiColumn(AI.nameGap);
+    QWidget *who = Kit::column(AI.nameGap);
     who->layout()->addWidget(Kit::text(c.app, AI.name, W::c().ink, {.verbatim = true}));
     if (!c.userName.isEmpty()) {
         QString name = c.userName;
@@ -357,7 +339,7 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
         auto *w = new QWidget;
         auto *row = new QHBoxLayout(w);
         row->setContentsMargins(0, AI.kvV, 0, AI.kvV);
-        QWidget *texts = aiColumn(AI.nameGap);
+        QWidget *texts = Kit::column(AI.nameGap);
         texts->layout()->addWidget(Kit::text(QStringLiteral("הפקה ושליחה"), AI.line.at(Type::SEMIBOLD), W::c().ink));
         texts->layout()->addWidget(
             Kit::text(QStringLiteral("מסמך חדש מופק רק אחרי שתאשרו אותו ב-Pelvo"), AI.foot, W::c().muted, {.lines = 0}));
@@ -387,15 +369,7 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
     }
     sheet->addContent(body);
     const AIConnection conn = c;
-    auto *off = new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [this, conn] { m->disconnectFrom(conn); });
-    off->setObjectName(QStringLiteral("disconnect"));
-    off->setWide(true);
-    off->setBusy(m->busy());
-    auto *foot = new QWidget;
-    auto *footRow = new QHBoxLayout(foot);
-    footRow->setContentsMargins(0, 0, 0, 0);
-    footRow->addWidget(off, 1);
-    sheet->setActions(foot);
+    IntegrationsKit::setDisconnect(sheet, m->busy(), [this, conn] { m->disconnectFrom(conn); });
     sheet->show();
     return sheet;
 }
@@ -414,7 +388,7 @@ QWidget *MAIConnect::roles()
         {app.lawyersOn(), u"תיקים:", u"שעות, שעון, אגרות, פיקדון וחיוב"},
         {b && b->clinicsOn, u"קליניקה:", u"מטופלים, פגישות, כרטיסיות וסגירת חודש"},
     };
-    QWidget *w = aiColumn(AI.rightsGap);
+    QWidget *w = Kit::column(AI.rightsGap);
     w->setObjectName(QStringLiteral("roles"));
     bool any = false;
     for (const Area &a : areas) {

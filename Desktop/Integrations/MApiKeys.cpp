@@ -9,6 +9,7 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MPage.h"
+#include "Desktop/Integrations/IntegrationsKit.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MTag.h"
@@ -102,12 +103,7 @@ MApiKeys::MApiKeys(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), m(new ApiKeysModel(app))
 {
     setObjectName(QStringLiteral("MApiKeys"));
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    page = new MPage(router, QStringLiteral("חיבור API"), this);
-    page->setShowNew(true);
-    page->setBack(false);
-    box->addWidget(page);
+    page = IntegrationsKit::framePage(this, router, QStringLiteral("חיבור API"));
     connect(m.get(), &ApiKeysModel::changed, this, &MApiKeys::redraw);
     redraw();
 }
@@ -138,11 +134,6 @@ void MApiKeys::redraw()
     const QString now = keySignature(*m);
     if (now != keysShown || !page->content()) {
         keysShown = now;
-        if (QWidget *old = page->content()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
         page->setContent(content());
     }
     syncSheet();

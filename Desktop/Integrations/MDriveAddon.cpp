@@ -12,6 +12,7 @@
 #include "Desktop/Components/MFillBox.h"
 #include "Desktop/Components/MLoading.h"
 #include "Desktop/Components/MPage.h"
+#include "Desktop/Integrations/IntegrationsKit.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Components/MText.h"
@@ -103,12 +104,7 @@ MDriveAddon::MDriveAddon(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), m(new DriveModel(app))
 {
     setObjectName(QStringLiteral("MDriveAddon"));
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    page = new MPage(router, QStringLiteral("Google Drive"), this);
-    page->setShowNew(true);
-    page->setBack(false);
-    box->addWidget(page);
+    page = IntegrationsKit::framePage(this, router, QStringLiteral("Google Drive"));
     connect(m.get(), &DriveModel::changed, this, &MDriveAddon::redraw);
     connect(m.get(), &DriveModel::openAddress, this, [](const QString &url) { WebOpen::https(url); });
     // Back from the browser: a connection or a folder chosen there shows.
@@ -132,11 +128,6 @@ void MDriveAddon::showEvent(QShowEvent *event)
 
 void MDriveAddon::redraw()
 {
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     page->setContent(content());
 }
 

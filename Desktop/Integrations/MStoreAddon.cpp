@@ -10,6 +10,7 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MLoading.h"
 #include "Desktop/Components/MPage.h"
+#include "Desktop/Integrations/IntegrationsKit.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MTag.h"
@@ -86,27 +87,13 @@ QString storeDate(const std::optional<QString> &since)
         .arg(d->year(), 4, 10, QLatin1Char('0'));
 }
 
-QWidget *storeColumn(int spacing)
-{
-    auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(spacing);
-    return w;
-}
-
 } // namespace
 
 MStoreAddon::MStoreAddon(AppModel &app, MRouter &router, const QString &kind, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new StoreAddonModel(app, kind))
 {
     setObjectName(QStringLiteral("MStoreAddon"));
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    page = new MPage(router, StoreTexts::title(kind), this);
-    page->setShowNew(true);
-    page->setBack(false);
-    box->addWidget(page);
+    page = IntegrationsKit::framePage(this, router, StoreTexts::title(kind));
     connect(m.get(), &StoreAddonModel::changed, this, &MStoreAddon::redraw);
     connect(m.get(), &StoreAddonModel::openAddress, this, [](const QString &url) { WebOpen::https(url); });
     redraw();
@@ -130,11 +117,6 @@ void MStoreAddon::showEvent(QShowEvent *event)
 
 void MStoreAddon::redraw()
 {
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     const auto st = m->state();
     if (!st) {
         page->setContent(new MLoading);
@@ -145,10 +127,10 @@ void MStoreAddon::redraw()
 
 QWidget *MStoreAddon::content(const StoreState &st)
 {
-    QWidget *w = storeColumn(18);
+    QWidget *w = Kit::column(18);
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     col->addWidget(Kit::text(StoreTexts::hint(m->kind(), st.docType), STORE.hint, W::c().sub, {.lines = 0}));
-    QWidget *stack = storeColumn(STORE.gap);
+    QWidget *stack = Kit::column(STORE.gap);
     stack->setMaximumWidth(STORE.maxWidth);
     stack->layout()->addWidget(st.rows.isEmpty() ? before(st) : connected(st));
     if (!st.rows.isEmpty() || !st.orders.isEmpty())
@@ -164,7 +146,7 @@ QWidget *MStoreAddon::content(const StoreState &st)
 
 QWidget *MStoreAddon::before(const StoreState &st)
 {
-    QWidget *w = storeColumn(STORE.gap);
+    QWidget *w = Kit::column(STORE.gap);
     const QString kind = m->kind();
     auto *box = new MAzBox(StoreTexts::boxTitle(kind), std::nullopt, std::nullopt, MTint::green().tint, W::c().soft,
                            new MAddonMark(kind));
@@ -204,7 +186,7 @@ QWidget *MStoreAddon::before(const StoreState &st)
 
 QWidget *MStoreAddon::connected(const StoreState &st)
 {
-    QWidget *w = storeColumn(STORE.gap);
+    QWidget *w = Kit::column(STORE.gap);
     for (const StoreRow &row : st.rows)
         w->layout()->addWidget(storeBlock(st, row));
     return w;
@@ -213,7 +195,7 @@ QWidget *MStoreAddon::connected(const StoreState &st)
 QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
 {
     const QString kind = m->kind();
-    QWidget *w = storeColumn(STORE.gap);
+    QWidget *w = Kit::column(STORE.gap);
     w->setObjectName(QStringLiteral("store:") + row.id);
     auto *first = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
     auto *head = new QWidget;
@@ -221,7 +203,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
     line->setContentsMargins(KitSizes::boxSide, STORE.headV, KitSizes::boxSide, STORE.headV);
     line->setSpacing(STORE.headGap);
     line->addWidget(new MAddonMark(kind));
-    QWidget *names = storeColumn(2);
+    QWidget *names = Kit::column(2);
     names->layout()->addWidget(Kit::text(row.name, STORE.name, W::c().ink, {.verbatim = true}));
     if (!row.addr.isEmpty()) {
         auto *addr = Kit::text(row.addr, STORE.small, W::c().muted, {.verbatim = true});
@@ -263,7 +245,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
         switchRow(StoreTexts::refundLabel(kind), QStringLiteral("creditRefunds"), row.creditRefunds);
     second->addContent(storeLine());
     if (m->confirm() == id) {
-        QWidget *ask = storeColumn(10);
+        QWidget *ask = Kit::column(10);
         ask->layout()->setContentsMargins(KitSizes::boxSide, STORE.askTop, KitSizes::boxSide, STORE.askBottom);
         ask->layout()->addWidget(Kit::text(StoreTexts::unlinkQuestion(kind), STORE.strong, W::c().ink, {.lines = 0}));
         auto *buttons = new QHBoxLayout;

@@ -15,6 +15,7 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MIcon.h"
+#include "Desktop/Integrations/IntegrationsKit.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MTint.h"
 #include "Desktop/Style/Palette.h"
@@ -113,15 +114,6 @@ protected:
     void paintEvent(QPaintEvent *) override {}
 };
 
-QWidget *zapColumn(int spacing)
-{
-    auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(spacing);
-    return w;
-}
-
 QWidget *zapLine()
 {
     auto *line = new MRowLine;
@@ -151,12 +143,7 @@ MZapAddon::MZapAddon(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), m(new ZapModel(app))
 {
     setObjectName(QStringLiteral("MZapAddon"));
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    page = new MPage(router, QStringLiteral("Zapier ו-Make"), this);
-    page->setShowNew(true);
-    page->setBack(false);
-    box->addWidget(page);
+    page = IntegrationsKit::framePage(this, router, QStringLiteral("Zapier ו-Make"));
     connect(m.get(), &ZapModel::changed, this, &MZapAddon::redraw);
     redraw();
 }
@@ -183,11 +170,6 @@ void MZapAddon::redraw()
     }
     if (now != pageShown || !page->content()) {
         pageShown = now;
-        if (QWidget *old = page->content()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
         page->setContent(content());
     }
     syncSheet();
@@ -195,7 +177,7 @@ void MZapAddon::redraw()
 
 QWidget *MZapAddon::content()
 {
-    QWidget *w = zapColumn(0);
+    QWidget *w = Kit::column(0);
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     col->addWidget(Kit::text(QStringLiteral("מחברים את Pelvo לאלפי אפליקציות, בלי מתכנת. כמה דוגמאות:"), ZAP.intro, W::c().sub,
                              {.lines = 0}));
@@ -294,7 +276,7 @@ QWidget *MZapAddon::row(const ZapConnection &c)
     line->setContentsMargins(KitSizes::boxSide, ZAP.rowV, KitSizes::boxSide, ZAP.rowV);
     line->setSpacing(ZAP.rowGap);
     line->addWidget(new ZapMark(c.app));
-    QWidget *texts = zapColumn(ZAP.nameGap);
+    QWidget *texts = Kit::column(ZAP.nameGap);
     texts->layout()->addWidget(Kit::text(c.app, ZAP.name, W::c().ink, {.verbatim = true}));
     auto *who = Kit::text(ZapTexts::who(c), ZAP.line, W::c().sub, {.verbatim = true});
     who->setObjectName(QStringLiteral("who"));
@@ -346,15 +328,7 @@ MSheet *MZapAddon::connSheet(const ZapConnection &c)
     holder->addWidget(card);
     s->addContent(body);
     const ZapConnection conn = c;
-    auto *off = new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [this, conn] { m->disconnectFrom(conn); });
-    off->setObjectName(QStringLiteral("disconnect"));
-    off->setWide(true);
-    off->setBusy(m->busy());
-    auto *foot = new QWidget;
-    auto *footRow = new QHBoxLayout(foot);
-    footRow->setContentsMargins(0, 0, 0, 0);
-    footRow->addWidget(off, 1);
-    s->setActions(foot);
+    IntegrationsKit::setDisconnect(s, m->busy(), [this, conn] { m->disconnectFrom(conn); });
     s->show();
     return s;
 }

@@ -173,11 +173,6 @@ void MItaConnect::resizeEvent(QResizeEvent *event)
 
 void MItaConnect::redraw()
 {
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     page->setContent(content());
     syncOverlay();
 }

@@ -99,11 +99,6 @@ void MMarket::redraw()
             card->setParent(this);
         }
     }
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     page->setContent(content());
 }
 

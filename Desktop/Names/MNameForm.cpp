@@ -213,11 +213,6 @@ void MNameForm::redraw()
 {
     const auto stored = app.business() && !saved.isEmpty() ? app.business()->nameOf(saved) : std::nullopt;
     page->setTitle(stored ? stored->name : QStringLiteral("שם חדש"));
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     page->setContent(content());
     syncSheet();
 }

@@ -149,11 +149,6 @@ MNames::MNames(AppModel &app, MRouter &router, QWidget *parent) : QWidget(parent
 
 void MNames::redraw()
 {
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     page->setContent(content());
 }
 

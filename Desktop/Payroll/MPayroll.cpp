@@ -137,11 +137,6 @@ void MPayroll::showEvent(QShowEvent *event)
 
 void MPayroll::redraw()
 {
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     page->setContent(content());
 }
 

@@ -266,11 +266,6 @@ void MPayrollMonth::build()
             }
         }
     }
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     totals.clear();
     auto *w = column(PR_MONTH.columnGap);
     w->setObjectName(QStringLiteral("payrollMonthBody"));

@@ -45,11 +45,6 @@ void MRental::showEvent(QShowEvent *event)
 
 void MRental::redraw()
 {
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     if (m->error())
         page->setContent(new MError(*m->error(), [this] { m->open(); }));
     else

@@ -256,8 +256,6 @@ void MSearch::redraw()
         bodyBox->addWidget(card);
     }
     bodyBox->addStretch(1);
-    if (QWidget *old = page->content())
-        old->hide();
     page->setContent(body);
 }
 

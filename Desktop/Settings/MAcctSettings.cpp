@@ -141,11 +141,6 @@ void MAcctSettings::redraw()
 {
     QScrollBar *bar = page->scrollArea()->verticalScrollBar();
     const int at = bar->value();
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     page->setContent(content());
     bar->setValue(at);
 }

@@ -130,11 +130,6 @@ void MBusinessSettings::showEvent(QShowEvent *event)
 
 void MBusinessSettings::redraw()
 {
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     page->setContent(content());
     syncLayer();
 }

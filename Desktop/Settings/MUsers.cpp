@@ -95,11 +95,6 @@ void MUsers::showEvent(QShowEvent *event)
 
 void MUsers::redraw()
 {
-    if (QWidget *old = page->content()) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
     page->setContent(content());
     syncSheet();
 }

@@ -515,7 +515,7 @@ private Q_SLOTS:
         image.save(&buffer, "JPEG");
         page.startPages({{jpeg, QStringLiteral("p1.jpg")}, {jpeg, QStringLiteral("p2.jpg")}});
         QTRY_VERIFY(page.pagesJob() && page.pagesSheet());
-        QCOMPARE(page.pagesJob()->pages().size(), 2);
+        QCOMPARE(page.pagesJob()->model().pages().size(), 2);
         QTemporaryDir dir;
         QStringList paths;
         for (int i = 0; i < 30; ++i) {
@@ -528,7 +528,7 @@ private Q_SLOTS:
         FilePanels::hooks().openFiles = [paths](const QStringList &, bool) { return paths; };
         page.morePages(page.pagesJob());
         FilePanels::hooks().openFiles = nullptr;
-        QTRY_COMPARE(page.pagesJob()->pages().size(), ExpPagesJob::MAX_PAGES);
+        QTRY_COMPARE(page.pagesJob()->model().pages().size(), ExpPagesJob::MAX_PAGES);
         QCOMPARE(toastText(*p.app), I18n::t(QStringLiteral("אפשר עד {0} קבצים בבת אחת")).replace(QStringLiteral("{0}"), QStringLiteral("30")));
 
         // The job hands over nothing: the new sheet opens with the note and the advice.

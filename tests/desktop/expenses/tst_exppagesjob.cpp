@@ -69,7 +69,7 @@ struct JobRig
 
     bool allDone() const
     {
-        return std::all_of(job->pages().cbegin(), job->pages().cend(), [](const auto &p) { return p->done(); });
+        return std::all_of(job->model().pages().cbegin(), job->model().pages().cend(), [](const auto &p) { return p->done(); });
     }
 };
 
@@ -95,16 +95,16 @@ void TestExpPagesJob::pageCapAndThumbnails()
         many.append({QByteArray("photo-") + QByteArray::number(i), QStringLiteral("p%1.jpg").arg(i)});
     many[0].first = jpeg();
     rig.job->add(many);
-    QCOMPARE(rig.job->pages().size(), ExpPagesJob::MAX_PAGES);
+    QCOMPARE(rig.job->model().pages().size(), ExpPagesJob::MAX_PAGES);
     // The thumbnails come from the pool.
-    const auto first = rig.job->pages()[0];
+    const auto first = rig.job->model().pages()[0];
     QVERIFY(rig.job->thumb(first).isNull());
     QVERIFY(until([&] { return !rig.job->thumb(first).isNull(); }));
     QVERIFY(rig.job->thumb(first).width() <= 140);
     QVERIFY(until([&] { return rig.allDone(); }));
     Async::drain();
     QVERIFY(rig.f.server.waitForIdle());
-    QVERIFY(rig.job->thumb(rig.job->pages()[1]).isNull()); // no picture, still read
+    QVERIFY(rig.job->thumb(rig.job->model().pages()[1]).isNull()); // no picture, still read
     QCOMPARE(rig.f.count("POST", PAGE_READ), 30);
 }
 
@@ -124,7 +124,7 @@ void TestExpPagesJob::eachThumbnailShowsWhenMade()
     };
     QSignalSpy made(rig.job.get(), &ExpPagesJob::thumbMade);
     rig.job->add({{jpeg(), "a.jpg"}, {held, "b.jpg"}, {jpeg(Qt::yellow), "c.jpg"}});
-    const QList<ExpPagesJob::Page> pages = rig.job->pages();
+    const QList<ExpPagesJob::Page> pages = rig.job->model().pages();
     const auto thumb = [&](int i) { return rig.job->thumb(pages[i]); };
     QVERIFY(until([&] { return !thumb(0).isNull() && !thumb(2).isNull(); }));
     QVERIFY(thumb(1).isNull());
@@ -143,13 +143,13 @@ void TestExpPagesJob::onePageHandedOver()
     JobRig rig;
     QVERIFY(rig.start());
     rig.job->add({{QByteArray("12345"), QStringLiteral("IMG_1.HEIC")}});
-    rig.job->finish();
-    QVERIFY(rig.job->busy());
+    rig.job->model().finish();
+    QVERIFY(rig.job->model().busy());
     QVERIFY(until([&] {
         rig.clock.advance(150ms);
         return rig.ready == 1;
     }));
-    QVERIFY(!rig.job->busy());
+    QVERIFY(!rig.job->model().busy());
     QCOMPARE(rig.src.upload, QStringLiteral("u-IMG_1.HEIC"));
     QCOMPARE(rig.src.size, 5);
 }
@@ -169,10 +169,10 @@ void TestExpPagesJob::jobGoneCancelsItsRead()
         return expThumb(bytes, 140);
     };
     rig.job->add({{jpeg(), "a.jpg"}});
-    const auto page = rig.job->pages().first();
+    const auto page = rig.job->model().pages().first();
     QVERIFY(until([&] { return rig.f.count("POST", PAGE_READ) == 1; }));
     const QPointer<ExpPagesModel> model(&rig.job->model());
-    rig.job->stop();
+    rig.job->model().stop();
     rig.job.reset();
     // The read is awaited to its end (a write to the transport); its answer comes
     // to a model that is going.

@@ -493,12 +493,12 @@ void TestExpSheets::pagesSheetFaces()
     for (int i = 1; i <= 4; ++i)
         photos.append({jpeg(QColor::fromHsv(i * 60, 120, 220)), QStringLiteral("p%1.jpg").arg(i)});
     job.add(photos);
-    job.finish();
+    job.model().finish();
     auto *sheet = new ExpPagesSheet(&job, [] {}, [] {}, &s.layer);
     QCOMPARE(sheet->buttons(), QStringList({"קורא את המסמך…"}));
     QVERIFY(until([&] {
         clock.advance(std::chrono::milliseconds(150));
-        return job.failed();
+        return job.model().failed();
     }));
     QCOMPARE(sheet->title(), QStringLiteral("עמוד 3 לא נקרא"));
     QCOMPARE(sheet->buttons(), QStringList({"ניסיון נוסף", "המשך בלי עמוד 3"}));
@@ -750,11 +750,11 @@ void TestExpSheets::shots()
                 ExpPagesJob job(*s.app);
                 job.add({{jpeg(QColor(200, 180, 140)), "p1.jpg"}, {jpeg(QColor(140, 180, 200)), "p2.jpg"},
                          {jpeg(QColor(180, 200, 140)), "p3.jpg"}});
-                job.finish();
+                job.model().finish();
                 ExpPagesSheet sheet(&job, [] {}, [] {}, &s.layer);
                 QVERIFY(until([&] {
                     clock.advance(std::chrono::milliseconds(150));
-                    return job.failed();
+                    return job.model().failed();
                 }));
                 QApplication::processEvents();
                 s.shot(QStringLiteral("pages"), lang, dark);

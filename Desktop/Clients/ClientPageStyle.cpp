@@ -1,0 +1,7 @@
+#include "Desktop/Clients/ClientPageStyle.h"
+
+const ClientPageStyle &clientPageStyle()
+{
+    static const ClientPageStyle s;
+    return s;
+}
