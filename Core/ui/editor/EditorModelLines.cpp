@@ -15,6 +15,7 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 
@@ -27,7 +28,7 @@ LineBuf EditorModel::newLine() const
 {
     LineBuf buf;
     buf.vat = clientVat_.isEmpty() ? QStringLiteral("standard") : clientVat_;
-    const auto &business = app_.business();
+    const auto &business = BusinessStore::of(app_).business();
     buf.incVat = business && business->pricesIncludeVat && business->entityType != u"osek_patur";
     return buf;
 }
@@ -242,8 +243,8 @@ Decimal EditorModel::lineRate(const LineBuf &buf) const
         return Decimal();
     if (detail_)
         return detail_->doc.vatRate;
-    if (app_.business())
-        return app_.business()->vatRate;
+    if (BusinessStore::of(app_).business())
+        return BusinessStore::of(app_).business()->vatRate;
     return Decimal();
 }
 
