@@ -179,7 +179,7 @@ public:
     const QList<InactiveBusiness> &inactiveBusinesses() const { return inactiveBusinesses_; }
     bool devEmpty() const { return devEmpty_; }
 
-    // ---- business ----
+    // ---- hand-overs between screens ----
     const std::optional<QString> &creditManualNext() const { return creditManualNext_; }
     const std::optional<ReceiptHint> &receiptHint() const { return receiptHint_; }
     const std::optional<QUrl> &morningZip() const { return morningZip_; }
@@ -303,7 +303,7 @@ public:
     // False, changing nothing, when no request for key waits.
     bool takeSettingFocus(const QString &key);
 
-    // ---- Business ----
+    // ---- Pending saves and signing out ----
     Task<void> saveUnsaved();
     void logout();
     // A folder of this program's own data (under its application data location);
@@ -374,7 +374,7 @@ Q_SIGNALS:
     void businessesChanged();
     void inactiveBusinessesChanged();
     void devEmptyChanged();
-    // business
+    // hand-overs
     void creditManualNextChanged();
     void receiptHintChanged();
     void morningZipChanged();
@@ -424,7 +424,7 @@ private:
     void setBusinesses(QList<BusinessRef> value);
     void setInactiveBusinesses(QList<InactiveBusiness> value);
     void setDevEmpty(bool value);
-    // business
+    // hand-overs
     void setCreditManualNext(std::optional<QString> value);
     void setReceiptHint(std::optional<ReceiptHint> value);
     void setMorningZip(std::optional<QUrl> value);
@@ -528,7 +528,7 @@ private:
     QList<BusinessRef> businesses_;
     QList<InactiveBusiness> inactiveBusinesses_;
     bool devEmpty_ = false;
-    // business
+    // hand-overs
     std::optional<QString> creditManualNext_;
     std::optional<ReceiptHint> receiptHint_;
     std::optional<QUrl> morningZip_;

@@ -31,7 +31,7 @@ Task<Business> AppModelSupport::fetchBusiness(ApiCore *api)
     co_return business;
 }
 
-// ---- Opening and reloading ----
+// ---- The device, on opening a business ----
 
 Task<void> AppModel::trustDevice(Me user)
 {
@@ -117,11 +117,7 @@ Task<void> AppModel::syncDeviceState()
     }
 }
 
-// ---- Design, images, suggestions, catalogue ----
-
-// ---- Creating a business ----
-
-// ---- Switching, leaving, reactivating ----
+// ---- Pending editor saves ----
 
 Task<void> AppModel::saveUnsaved()
 {
@@ -207,5 +203,3 @@ Task<void> AppModel::logoutTask()
     setPhase(Phase::signedOut);
     signingOut_ = false;
 }
-
-// ---- Sample data ----

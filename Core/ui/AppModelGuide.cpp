@@ -158,8 +158,7 @@ Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString ta
     } catch (...) {
         keepCancellation();
     }
-    tasks.cancel("suggestJob");
-    stores_->business().setSuggestions(std::nullopt);
+    stores_->business().dropSuggestions();
     if (!isBlank(activity))
         stores_->business().loadSuggestions();
     if (businessAsk_) {

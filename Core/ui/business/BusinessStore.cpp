@@ -270,6 +270,12 @@ void BusinessStore::clear()
     closeBusinessSheets();
 }
 
+void BusinessStore::dropSuggestions()
+{
+    tasks.cancel("suggestJob");
+    setSuggestions(std::nullopt);
+}
+
 // ---- Opening and reloading ----
 
 Task<void> BusinessStore::open(Me user)

@@ -160,6 +160,8 @@ private:
     Task<void> open(Me user);
     // Empties the business, cancelling its loaders, and closes its sheets.
     void clear();
+    // The suggestions dropped, their read cancelled (the business's activity changed).
+    void dropSuggestions();
 
     Task<void> suggestionsJob(QString businessId);
     Task<void> createBusinessTask(QString legalName, QString tradeName, QString taxId, QString entity);
