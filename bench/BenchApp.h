@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@ inline AppModel *benchSignedIn(ModelTest::Fixture &f, benchmark::State &state)
     ModelTest::scriptOpening(f.server);
     f.signedIn();
     AppModel &app = f.make();
-    if (!ModelTest::until([&] { return app.phase() == Phase::ready && app.business(); })) {
+    if (!ModelTest::until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business(); })) {
         state.SkipWithError("no sign-in");
         return nullptr;
     }

@@ -19,6 +19,7 @@
 #include "TimeGoals.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "core/ui/LargeLists.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QApplication>
 #include <QImage>
@@ -39,7 +40,7 @@ void BM_HomeRedraw(benchmark::State &state)
     }
     AppModel &app = f.make();
     if (!ModelTest::outcomeOf(app.demoLogin()).isEmpty()
-        || !ModelTest::until([&] { return app.phase() == Phase::ready && app.business(); })) {
+        || !ModelTest::until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business(); })) {
         state.SkipWithError("no demo sign-in");
         return;
     }

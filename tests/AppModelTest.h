@@ -3,6 +3,7 @@
 #include "Core/data/records/Bank.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/DesignImage.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <utility>
 
@@ -30,22 +31,22 @@ struct AppModelTest
     static void setBusinesses(AppModel &m, QList<BusinessRef> v) { m.setBusinesses(std::move(v)); }
     static void setInactiveBusinesses(AppModel &m, QList<InactiveBusiness> v) { m.setInactiveBusinesses(std::move(v)); }
     static void setDevEmpty(AppModel &m, bool v) { m.setDevEmpty(v); }
-    static void setBusiness(AppModel &m, std::optional<Business> v) { m.setBusiness(std::move(v)); }
-    static void setCatalog(AppModel &m, std::optional<Catalog> v) { m.setCatalog(std::move(v)); }
-    static void setSuggestions(AppModel &m, std::optional<Suggestions> v) { m.setSuggestions(std::move(v)); }
-    static void setDesign(AppModel &m, Design v) { m.setDesign(std::move(v)); }
-    static void setLogo(AppModel &m, std::shared_ptr<const DesignImage> v) { m.setLogo(std::move(v)); }
-    static void setSignature(AppModel &m, std::shared_ptr<const DesignImage> v) { m.setSignature(std::move(v)); }
-    static void setSampleOffSeq(AppModel &m, qint64 v) { m.setSampleOffSeq(v); }
+    static void setBusiness(AppModel &m, std::optional<Business> v) { BusinessStore::of(m).setBusiness(std::move(v)); }
+    static void setCatalog(AppModel &m, std::optional<Catalog> v) { BusinessStore::of(m).setCatalog(std::move(v)); }
+    static void setSuggestions(AppModel &m, std::optional<Suggestions> v) { BusinessStore::of(m).setSuggestions(std::move(v)); }
+    static void setDesign(AppModel &m, Design v) { BusinessStore::of(m).setDesign(std::move(v)); }
+    static void setLogo(AppModel &m, std::shared_ptr<const DesignImage> v) { BusinessStore::of(m).setLogo(std::move(v)); }
+    static void setSignature(AppModel &m, std::shared_ptr<const DesignImage> v) { BusinessStore::of(m).setSignature(std::move(v)); }
+    static void setSampleOffSeq(AppModel &m, qint64 v) { BusinessStore::of(m).setSampleOffSeq(v); }
     static void setCreditManualNext(AppModel &m, std::optional<QString> v) { m.setCreditManualNext(std::move(v)); }
     static void setReceiptHint(AppModel &m, std::optional<AppModel::ReceiptHint> v) { m.setReceiptHint(std::move(v)); }
     static void setMorningZip(AppModel &m, std::optional<QUrl> v) { m.setMorningZip(std::move(v)); }
-    static void setBusinessMenuOpen(AppModel &m, bool v) { m.setBusinessMenuOpen(v); }
-    static void setNewBusinessOpen(AppModel &m, bool v) { m.setNewBusinessOpen(v); }
-    static void setNewBusinessError(AppModel &m, std::optional<QString> v) { m.setNewBusinessError(std::move(v)); }
-    static void setTaxIdTaken(AppModel &m, bool v) { m.setTaxIdTaken(v); }
-    static void setTaxIdYours(AppModel &m, std::optional<AppModel::TaxIdOwner> v) { m.setTaxIdYours(std::move(v)); }
-    static void setSwitchingBusiness(AppModel &m, bool v) { m.setSwitchingBusiness(v); }
+    static void setBusinessMenuOpen(AppModel &m, bool v) { BusinessStore::of(m).setBusinessMenuOpen(v); }
+    static void setNewBusinessOpen(AppModel &m, bool v) { BusinessStore::of(m).setNewBusinessOpen(v); }
+    static void setNewBusinessError(AppModel &m, std::optional<QString> v) { BusinessStore::of(m).setNewBusinessError(std::move(v)); }
+    static void setTaxIdTaken(AppModel &m, bool v) { BusinessStore::of(m).setTaxIdTaken(v); }
+    static void setTaxIdYours(AppModel &m, std::optional<BusinessStore::TaxIdOwner> v) { BusinessStore::of(m).setTaxIdYours(std::move(v)); }
+    static void setSwitchingBusiness(AppModel &m, bool v) { BusinessStore::of(m).setSwitchingBusiness(v); }
     static void setMfaAsk(AppModel &m, std::shared_ptr<MfaAsk> v) { m.setMfaAsk(std::move(v)); }
     static void setPwAsk(AppModel &m, std::shared_ptr<PwAsk> v) { m.setPwAsk(std::move(v)); }
     static void setBusinessAsk(AppModel &m, std::shared_ptr<BusinessAsk> v) { m.setBusinessAsk(std::move(v)); }
@@ -56,8 +57,8 @@ struct AppModelTest
     static void setGuideRev(AppModel &m, qint64 v) { m.setGuideRev(v); }
     static void setGuideClients(AppModel &m, QList<Client> v) { m.setGuideClients(std::move(v)); }
     static void setToast(AppModel &m, std::optional<ToastMsg> v) { m.setToast(std::move(v)); }
-    static void setSampleOff(AppModel &m, bool v) { m.setSampleOff(v); }
-    static void setSlogans(AppModel &m, QList<SloganIdea> v) { m.setSlogans(std::move(v)); }
+    static void setSampleOff(AppModel &m, bool v) { BusinessStore::of(m).setSampleOff(v); }
+    static void setSlogans(AppModel &m, QList<SloganIdea> v) { BusinessStore::of(m).setSlogans(std::move(v)); }
     static void setCashFind(AppModel &m, std::optional<BankTx> v) { m.setCashFind(std::move(v)); }
     static void setWallClock(AppModel &m, std::function<qint64()> v) { m.setWallClock(std::move(v)); }
     static void setOnForgetBusiness(AppModel &m, std::function<void()> v) { m.setOnForgetBusiness(std::move(v)); }

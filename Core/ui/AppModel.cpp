@@ -22,6 +22,7 @@
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/books/BooksStore.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/docs/DeskPeek.h"
@@ -83,16 +84,6 @@ QMap<QString, FreqEntry> AppModel::clientFreq(const QString &businessId) const
     return store.clientFreq(businessId);
 }
 
-int AppModel::catalogPct() const
-{
-    return store.catalogPct();
-}
-
-QString AppModel::catalogRound() const
-{
-    return store.catalogRound();
-}
-
 AppModel::WebSession AppModel::webSession() const
 {
     return WebSession{store.serverUrl(), store.cookie()};
@@ -110,27 +101,14 @@ AppModel &AppModel::shared()
     return *model;
 }
 
-Design AppModel::defaultDesign()
-{
-    Design d;
-    d.templateName = QStringLiteral("classic");
-    d.accent = QStringLiteral("#2a78d6");
-    d.showLogo = true;
-    d.copies = QStringLiteral("both");
-    d.showBank = false;
-    d.hasLogo = false;
-    d.hasSignature = false;
-    d.logoClean = true;
-    d.hasLogoOrig = false;
-    return d;
-}
-
 AppModel::AppModel(Services services_, QObject *parent)
     : QObject(parent), store(services_.store), api(services_.api), measure(services_.measure),
       platform(services_.platform), bankLock(services_.bankLock),
       changes_(std::make_unique<AppChanges>()), stores_(std::make_unique<AppStores>())
 {
     // The feature stores: each is made, emptied, closed and joined as one of this list.
+    // The open business comes first: the others read it.
+    stores_->businessStore = stores_->make<BusinessStore>(*this);
     stores_->alertsStore = stores_->make<AlertsStore>(*this);
     stores_->vatStore = stores_->make<VatStore>(*this);
     stores_->integrationsStore = stores_->make<IntegrationsStore>(*this);
@@ -386,44 +364,11 @@ void AppModel::setMe(std::optional<Me> value)
         measure.me(*me_);
 }
 
-void AppModel::changeBusiness(const std::function<void(Business &)> &change)
-{
-    if (!business_)
-        return;
-    change(*business_);
-    Q_EMIT businessChanged();
-}
-
 // ---- Derived values ----
-
-bool AppModel::rentalsOn() const
-{
-    return me_ && me_->rentals && business_ && business_->rentalsOn;
-}
-
-bool AppModel::lawyersOn() const
-{
-    return me_ && me_->lawyers && business_ && business_->lawyersOn;
-}
 
 bool AppModel::lawyersChecked() const
 {
     return me_ && me_->lawyers && me_->lawyersChecked;
-}
-
-QString AppModel::displayName(const Business &business)
-{
-    return isBlank(business.tradeName) ? business.legalName : business.tradeName;
-}
-
-QString AppModel::displayName(const BusinessRef &ref)
-{
-    return isBlank(ref.tradeName) ? ref.legalName : ref.tradeName;
-}
-
-std::optional<QString> AppModel::openBusinessId() const
-{
-    return business_ ? std::optional<QString>(business_->id) : std::nullopt;
 }
 
 bool AppModel::hasPermission(const QString &key) const

@@ -43,6 +43,7 @@ class AppChanges;
 class AppStores;
 class AppPlatform;
 class BankLockStore;
+class BusinessStore;
 struct BankTx;
 struct FreqEntry;
 struct GuideState;
@@ -56,9 +57,11 @@ class SessionStore;
 class UserDefaults;
 
 // The one observable store of the application: the session phase, the signed-in
-// user, the open business with its design and catalog, step-up prompts, the
-// toast, and what changed on the server. Every screen reads it; every operation
-// of the sign-in flow and of the business lifecycle is one of its methods. The state of each feature of the
+// user, step-up prompts, the toast, and what changed on the server. Every screen
+// reads it; every operation of the sign-in flow is one of its methods. The open
+// business (its record, design and catalogue, the business menu, switching and
+// leaving) is the business store's (Core/ui/business/BusinessStore.h), the first
+// of the model's stores. The state of each feature of the
 // open business (alerts, VAT reminder, connections and online stores, rentals,
 // cases, events, notices, support view, change polling, payroll, books) is kept
 // in a store of its own (Core/ui/<feature>/, a FeatureStore), which the model
@@ -102,13 +105,6 @@ public:
         Decimal amount;
         friend bool operator==(const ReceiptHint &, const ReceiptHint &) = default;
     };
-    // The business that already holds a tax number the user typed.
-    struct TaxIdOwner
-    {
-        QString id;
-        QString name;
-        friend bool operator==(const TaxIdOwner &, const TaxIdOwner &) = default;
-    };
 
     // The check times' "never": far enough in the past for any comparison.
     static constexpr qint64 DISTANT_PAST = FeatureStore::DISTANT_PAST;
@@ -140,9 +136,6 @@ public:
     AppModel(const AppModel &) = delete;
     AppModel &operator=(const AppModel &) = delete;
 
-    // The design of a store without a business.
-    static Design defaultDesign();
-
     // What the screens read of the session. The session store itself (its cookies
     // among the rest) and the API client are the models' alone: they reach them
     // through sessionOf() (Core/ui/AppServices.h) and apiCoreOf() (Core/ui/ModelApi.h),
@@ -153,10 +146,6 @@ public:
     UserDefaults &prefs() const;
     // How often each client of a business was picked (FreqMap, Core/data/ClientFrequency.h).
     QMap<QString, FreqEntry> clientFreq(const QString &businessId) const;
-    // The markup the catalog sheet proposes for expense items: its percent and
-    // rounding ("none", "10", "90", "1").
-    int catalogPct() const;
-    QString catalogRound() const;
     // What a page of the server's shown in the web window's program opens with:
     // the server and the session's cookie, which that program sends to it alone.
     struct WebSession
@@ -190,25 +179,10 @@ public:
     const QList<InactiveBusiness> &inactiveBusinesses() const { return inactiveBusinesses_; }
     bool devEmpty() const { return devEmpty_; }
 
-    // ---- business ----
-    const std::optional<Business> &business() const { return business_; }
-    const std::optional<Catalog> &catalog() const { return catalog_; }
-    const std::optional<Suggestions> &suggestions() const { return suggestions_; }
-    const Design &design() const { return design_; }
-    const std::shared_ptr<const DesignImage> &logo() const { return logo_; }
-    const std::shared_ptr<const DesignImage> &signature() const { return signature_; }
-    qint64 sampleOffSeq() const { return sampleOffSeq_; }
+    // ---- hand-overs between screens ----
     const std::optional<QString> &creditManualNext() const { return creditManualNext_; }
     const std::optional<ReceiptHint> &receiptHint() const { return receiptHint_; }
     const std::optional<QUrl> &morningZip() const { return morningZip_; }
-
-    // ---- business menu ----
-    bool businessMenuOpen() const { return businessMenuOpen_; }
-    bool newBusinessOpen() const { return newBusinessOpen_; }
-    const std::optional<QString> &newBusinessError() const { return newBusinessError_; }
-    bool taxIdTaken() const { return taxIdTaken_; }
-    const std::optional<TaxIdOwner> &taxIdYours() const { return taxIdYours_; }
-    bool switchingBusiness() const { return switchingBusiness_; }
 
     // ---- prompts ----
     const std::shared_ptr<MfaAsk> &mfaAsk() const { return mfaAsk_; }
@@ -229,12 +203,7 @@ public:
     const std::optional<ToastMsg> &toast() const { return toast_; }
 
     // ---- Derived values ----
-    bool rentalsOn() const;
-    bool lawyersOn() const;
     bool lawyersChecked() const;
-    // The business's display name: trade name, else legal name.
-    static QString displayName(const Business &business);
-    static QString displayName(const BusinessRef &ref);
 
     // ---- Plain state other parts read ----
     bool signedOutSeen() const { return signedOutSeen_; }
@@ -334,28 +303,9 @@ public:
     // False, changing nothing, when no request for key waits.
     bool takeSettingFocus(const QString &key);
 
-    // ---- Business ----
-    void createBusiness(QString legalName, QString tradeName, QString taxId, QString entity);
-    Task<void> reloadBusiness();
-    Task<void> loadDesign();
-    void refreshDesign();
-    Task<std::shared_ptr<const DesignImage>> brandLogoData(QString id);
-    void loadSuggestions();
-    Task<void> refreshCatalog();
-    void switchBusiness(QString id);
+    // ---- Pending saves and signing out ----
     Task<void> saveUnsaved();
-    Task<bool> movedAnyway(std::optional<QString> target, QString note);
-    void deactivateBusiness();
-    void leaveBusiness();
-    Task<std::optional<QString>> activateBusiness(QString id);
-    void refreshInactive();
     void logout();
-    void closeBusinessSheets();
-    // The settings' new business sheet went, however it was closed: opened again,
-    // it starts without the last attempt's refusal.
-    void newBusinessSheetClosed();
-    // The user hid the sample data: off at once, with an undo on the toast.
-    void hideSample();
     // A folder of this program's own data (under its application data location);
     // empty when the program has no name of its own to keep it apart.
     static QString dataFolder(const QString &name);
@@ -376,10 +326,7 @@ public:
 
     // ---- For the feature stores ----
     AppPlatform &appPlatform() const { return platform; }
-    std::optional<QString> openBusinessId() const;
     bool hasPermission(const QString &key) const;
-    // An in-place change of the open business: always signals.
-    void changeBusiness(const std::function<void(Business &)> &change);
     // The store is shutting down or being destroyed: nothing new starts.
     bool isClosing() const { return closing; }
 
@@ -427,24 +374,10 @@ Q_SIGNALS:
     void businessesChanged();
     void inactiveBusinessesChanged();
     void devEmptyChanged();
-    // business
-    void businessChanged();
-    void catalogChanged();
-    void suggestionsChanged();
-    void designChanged();
-    void logoChanged();
-    void signatureChanged();
-    void sampleOffSeqChanged();
+    // hand-overs
     void creditManualNextChanged();
     void receiptHintChanged();
     void morningZipChanged();
-    // business menu
-    void businessMenuOpenChanged();
-    void newBusinessOpenChanged();
-    void newBusinessErrorChanged();
-    void taxIdTakenChanged();
-    void taxIdYoursChanged();
-    void switchingBusinessChanged();
     // prompts
     void mfaAskChanged();
     void pwAskChanged();
@@ -464,6 +397,9 @@ private:
     friend ApiCore &apiCoreOf(const AppModel &app);
     friend class AppStores;
     friend class AppChanges;
+    // The open business is the session's own part: it opens, switches and leaves
+    // businesses through the session's steps.
+    friend class BusinessStore;
     friend SessionStore &sessionOf(const AppModel &app);
     // ---- Setters ----
     // The observed fields are written by the model's own files; the stores and
@@ -488,24 +424,10 @@ private:
     void setBusinesses(QList<BusinessRef> value);
     void setInactiveBusinesses(QList<InactiveBusiness> value);
     void setDevEmpty(bool value);
-    // business
-    void setBusiness(std::optional<Business> value);
-    void setCatalog(std::optional<Catalog> value);
-    void setSuggestions(std::optional<Suggestions> value);
-    void setDesign(Design value);
-    void setLogo(std::shared_ptr<const DesignImage> value);
-    void setSignature(std::shared_ptr<const DesignImage> value);
-    void setSampleOffSeq(qint64 value);
+    // hand-overs
     void setCreditManualNext(std::optional<QString> value);
     void setReceiptHint(std::optional<ReceiptHint> value);
     void setMorningZip(std::optional<QUrl> value);
-    // business menu
-    void setBusinessMenuOpen(bool value);
-    void setNewBusinessOpen(bool value);
-    void setNewBusinessError(std::optional<QString> value);
-    void setTaxIdTaken(bool value);
-    void setTaxIdYours(std::optional<TaxIdOwner> value);
-    void setSwitchingBusiness(bool value);
     // prompts
     void setMfaAsk(std::shared_ptr<MfaAsk> value);
     void setPwAsk(std::shared_ptr<PwAsk> value);
@@ -524,8 +446,6 @@ private:
     // the slogans of the suggestions, the transaction the bank list opens with, the
     // clock the instants come from, and a hook run after the business's alert state
     // was reset (nothing installs one).
-    void setSampleOff(bool off);
-    void setSlogans(QList<SloganIdea> ideas);
     void setCashFind(std::optional<BankTx> tx);
     void setWallClock(std::function<qint64()> clock);
     void setOnForgetBusiness(std::function<void()> action) { onForgetBusiness_ = std::move(action); }
@@ -571,15 +491,9 @@ private:
     void forgetBrowserSignIn();
     Task<std::optional<QUrl>> webAuth(QUrl url);
     // Business.
-    Task<void> loadBusiness(Me user);
     Task<void> trustDevice(Me user);
     Task<void> syncDeviceState();
-    Task<void> suggestionsJob(QString businessId);
-    Task<void> createBusinessTask(QString legalName, QString tradeName, QString taxId, QString entity);
-    Task<void> switchTask(QString id, QString name);
-    Task<void> leaveTask(bool leaving);
     Task<void> logoutTask();
-    Task<void> sampleTask(bool off, qint64 seq, QString businessId, bool before);
     // Guide.
     Task<void> carryGuide(QString text);
     // Empties every feature store.
@@ -614,24 +528,10 @@ private:
     QList<BusinessRef> businesses_;
     QList<InactiveBusiness> inactiveBusinesses_;
     bool devEmpty_ = false;
-    // business
-    std::optional<Business> business_;
-    std::optional<Catalog> catalog_;
-    std::optional<Suggestions> suggestions_;
-    Design design_ = defaultDesign();
-    std::shared_ptr<const DesignImage> logo_;
-    std::shared_ptr<const DesignImage> signature_;
-    qint64 sampleOffSeq_ = 0;
+    // hand-overs
     std::optional<QString> creditManualNext_;
     std::optional<ReceiptHint> receiptHint_;
     std::optional<QUrl> morningZip_;
-    // business menu
-    bool businessMenuOpen_ = false;
-    bool newBusinessOpen_ = false;
-    std::optional<QString> newBusinessError_;
-    bool taxIdTaken_ = false;
-    std::optional<TaxIdOwner> taxIdYours_;
-    bool switchingBusiness_ = false;
     // prompts
     std::shared_ptr<MfaAsk> mfaAsk_;
     std::shared_ptr<PwAsk> pwAsk_;
@@ -660,7 +560,6 @@ private:
     bool signingOut_ = false;
     bool startWaiting_ = false;
     bool foreground_ = true;
-    QHash<QString, std::shared_ptr<const DesignImage>> brandLogos;
     QList<std::pair<const void *, std::function<Task<void>()>>> unsaved;
     std::function<void()> onForgetBusiness_;
     std::unique_ptr<BankTx> cashFind_;

@@ -71,45 +71,6 @@ void AppModel::setDevEmpty(bool value)
     assign(devEmpty_, std::move(value), &AppModel::devEmptyChanged);
 }
 
-void AppModel::setBusiness(std::optional<Business> value)
-{
-    assign(business_, std::move(value), &AppModel::businessChanged);
-}
-
-void AppModel::setCatalog(std::optional<Catalog> value)
-{
-    assign(catalog_, std::move(value), &AppModel::catalogChanged);
-}
-
-void AppModel::setSuggestions(std::optional<Suggestions> value)
-{
-    assign(suggestions_, std::move(value), &AppModel::suggestionsChanged);
-}
-
-void AppModel::setDesign(Design value)
-{
-    assign(design_, std::move(value), &AppModel::designChanged);
-}
-
-void AppModel::setLogo(std::shared_ptr<const DesignImage> value)
-{
-    // An image is held by reference: every write signals, nothing included.
-    logo_ = std::move(value);
-    Q_EMIT logoChanged();
-}
-
-void AppModel::setSignature(std::shared_ptr<const DesignImage> value)
-{
-    // An image is held by reference: every write signals, nothing included.
-    signature_ = std::move(value);
-    Q_EMIT signatureChanged();
-}
-
-void AppModel::setSampleOffSeq(qint64 value)
-{
-    assign(sampleOffSeq_, std::move(value), &AppModel::sampleOffSeqChanged);
-}
-
 void AppModel::setCreditManualNext(std::optional<QString> value)
 {
     assign(creditManualNext_, std::move(value), &AppModel::creditManualNextChanged);
@@ -123,36 +84,6 @@ void AppModel::setReceiptHint(std::optional<ReceiptHint> value)
 void AppModel::setMorningZip(std::optional<QUrl> value)
 {
     assign(morningZip_, std::move(value), &AppModel::morningZipChanged);
-}
-
-void AppModel::setBusinessMenuOpen(bool value)
-{
-    assign(businessMenuOpen_, std::move(value), &AppModel::businessMenuOpenChanged);
-}
-
-void AppModel::setNewBusinessOpen(bool value)
-{
-    assign(newBusinessOpen_, std::move(value), &AppModel::newBusinessOpenChanged);
-}
-
-void AppModel::setNewBusinessError(std::optional<QString> value)
-{
-    assign(newBusinessError_, std::move(value), &AppModel::newBusinessErrorChanged);
-}
-
-void AppModel::setTaxIdTaken(bool value)
-{
-    assign(taxIdTaken_, std::move(value), &AppModel::taxIdTakenChanged);
-}
-
-void AppModel::setTaxIdYours(std::optional<TaxIdOwner> value)
-{
-    assign(taxIdYours_, std::move(value), &AppModel::taxIdYoursChanged);
-}
-
-void AppModel::setSwitchingBusiness(bool value)
-{
-    assign(switchingBusiness_, std::move(value), &AppModel::switchingBusinessChanged);
 }
 
 void AppModel::setMfaAsk(std::shared_ptr<MfaAsk> value)

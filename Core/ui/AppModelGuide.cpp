@@ -5,6 +5,8 @@
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppChanges.h"
 
 #include "Core/Text.h"
@@ -48,7 +50,7 @@ QString AppModel::guideKey() const
 {
     if (phase_ == Phase::signedOut && anonWanted_)
         return QStringLiteral("anon");
-    return business_ ? business_->id : QString();
+    return stores_->business().business() ? stores_->business().business()->id : QString();
 }
 
 GuideState AppModel::guideLoad() const
@@ -60,7 +62,7 @@ bool AppModel::guideInvoice() const
 {
     QString entity = guideLoad().ent;
     if (isBlank(entity))
-        entity = guideBizNeeded() || !business_ ? QString() : business_->entityType;
+        entity = guideBizNeeded() || !stores_->business().business() ? QString() : stores_->business().business()->entityType;
     return entity == u"osek_murshe" || entity == u"company" || entity == u"partnership";
 }
 
@@ -77,7 +79,7 @@ std::optional<BankTx> AppModel::takeCashFind()
 
 bool AppModel::guideBizNeeded() const
 {
-    if (business_ && business_->detailsPending)
+    if (stores_->business().business() && stores_->business().business()->detailsPending)
         return true;
     return me_ && me_->businessPending;
 }
@@ -94,7 +96,7 @@ Task<void> AppModel::guideBusiness(QString legalName, QString entity, QString ta
     auto reading = AppModelSupport::fetchBusiness(&api);
     const Business fetched = co_await std::move(reading);
     if (legalName == fetched.legalName && entity == fetched.entityType && taxId == fetched.taxId) {
-        setBusiness(fetched);
+        stores_->business().setBusiness(fetched);
         co_return;
     }
     // Only what changed of the legal details; the contact details as they are.
@@ -112,7 +114,7 @@ Task<void> AppModel::guideBusiness(QString legalName, QString entity, QString ta
     });
     auto writing = api.client<SettingsApi>().updateBusiness(body);
     const Business updated = co_await std::move(writing);
-    setBusiness(updated);
+    stores_->business().setBusiness(updated);
 }
 
 Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString taxId, QString email,
@@ -120,7 +122,7 @@ Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString ta
 {
     const JObj body = obj({
         {"legalName", legalName},
-        {"tradeName", business_ ? business_->tradeName : QString()},
+        {"tradeName", stores_->business().business() ? stores_->business().business()->tradeName : QString()},
         {"entityType", entity},
         {"taxId", taxId},
         {"email", email},
@@ -138,7 +140,7 @@ Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString ta
     try {
         auto reading = api.client<SettingsApi>().business();
         const Business fresh = co_await std::move(reading);
-        setBusiness(fresh);
+        stores_->business().setBusiness(fresh);
     } catch (...) {
         keepCancellation();
     }
@@ -156,10 +158,9 @@ Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString ta
     } catch (...) {
         keepCancellation();
     }
-    tasks.cancel("suggestJob");
-    setSuggestions(std::nullopt);
+    stores_->business().dropSuggestions();
     if (!isBlank(activity))
-        loadSuggestions();
+        stores_->business().loadSuggestions();
     if (businessAsk_) {
         businessAsk_->result.complete(true);
         setBusinessAsk(nullptr);
@@ -186,7 +187,7 @@ Task<void> AppModel::carryGuide(QString text)
                 failure = std::current_exception();
             }
         }
-    } else if (!switched && number && IlId::canon(business_ ? business_->taxId : QString()) != number) {
+    } else if (!switched && number && IlId::canon(stores_->business().business() ? stores_->business().business()->taxId : QString()) != number) {
         // The guide describes another business: find it among the user's, or make it.
         QList<BusinessRef> list;
         try {
@@ -230,9 +231,9 @@ Task<void> AppModel::carryGuide(QString text)
         } catch (const ApiException &e) {
             if (e.code == ErrorCode::TAXID_TAKEN) {
                 if (e.dataBusinessId.isEmpty())
-                    setTaxIdTaken(true);
+                    stores_->business().setTaxIdTaken(true);
                 else
-                    setTaxIdYours(TaxIdOwner{e.dataBusinessId, e.dataBusinessName});
+                    stores_->business().setTaxIdYours(BusinessStore::TaxIdOwner{e.dataBusinessId, e.dataBusinessName});
             } else {
                 toast(userMessage(e));
             }
@@ -250,5 +251,5 @@ Task<void> AppModel::carryGuide(QString text)
     kept.email.clear();
     kept.bizStep = true;
     kept.step = 1;
-    store.setText(QStringLiteral("guide:") + (business_ ? business_->id : QString()), kept.toJson());
+    store.setText(QStringLiteral("guide:") + (stores_->business().business() ? stores_->business().business()->id : QString()), kept.toJson());
 }

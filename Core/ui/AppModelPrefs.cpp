@@ -4,6 +4,8 @@
 // told on the toast. A language the server could not be reached for stays
 // pending ("lang_pick") and goes out again with the next start of the session.
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppModelSupport.h"
 
 #include "Core/data/ApiException.h"
@@ -137,8 +139,8 @@ void AppModel::chooseTheme(const QString &theme)
 void AppModel::rememberClient(const QString &clientId)
 {
     store.rememberClient(clientId);
-    if (business_) {
-        const QString biz = business_->id;
+    if (stores_->business().business()) {
+        const QString biz = stores_->business().business()->id;
         const FreqMap ranked = bumpFreq(store.clientFreq(biz), clientId, nowMs());
         store.setClientFreqText(biz, encodeFreq(ranked));
     }

@@ -5,6 +5,8 @@
 #include "Core/data/api/MembersApi.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppChanges.h"
 
 #include "Core/Clock.h"
@@ -100,7 +102,7 @@ Task<void> AppModel::resolveSteps()
     }
 
     if (!user.businessId.isEmpty()) {
-        auto opening = loadBusiness(user);
+        auto opening = stores_->business().open(user);
         co_await std::move(opening);
         readySteps(user);
         co_return;
@@ -234,14 +236,7 @@ void AppModel::reenter(std::optional<QString> note)
 
 void AppModel::clearBusinessState()
 {
-    setBusiness(std::nullopt);
-    setCatalog(std::nullopt);
-    tasks.cancel("suggestJob"); // cancels the job
-    setSuggestions(std::nullopt);
-    setDesign(defaultDesign());
-    setLogo(nullptr);
-    setSignature(nullptr);
-    closeBusinessSheets();
+    stores_->business().clear();
 }
 
 // The business is left for the screen that says the server cannot be reached,
@@ -364,18 +359,11 @@ void AppModel::clearSession()
     api.forget();
     store.clearNavStates();
     setMe(std::nullopt);
-    setBusiness(std::nullopt);
-    setCatalog(std::nullopt);
-    tasks.cancel("suggestJob");
-    setSuggestions(std::nullopt);
+    stores_->business().clear();
     setBusinesses({});
     setInvitations({});
     setPickNote(std::nullopt);
-    closeBusinessSheets();
     store.prefs().remove(QStringLiteral("business_setup"));
-    setDesign(defaultDesign());
-    setLogo(nullptr);
-    setSignature(nullptr);
     if (const auto &forget = ClientLogoCache::forget())
         forget();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <utility>
 
@@ -22,13 +23,13 @@ public:
     explicit AppModelWrites(AppModel &app) : app(app) {}
 
     void setMe(std::optional<Me> value) const { app.setMe(std::move(value)); }
-    void setBusiness(std::optional<Business> value) const { app.setBusiness(std::move(value)); }
+    void setBusiness(std::optional<Business> value) const { BusinessStore::of(app).setBusiness(std::move(value)); }
     void setBusinesses(QList<BusinessRef> value) const { app.setBusinesses(std::move(value)); }
-    void setDesign(Design value) const { app.setDesign(std::move(value)); }
-    void setSlogans(QList<SloganIdea> ideas) const { app.setSlogans(std::move(ideas)); }
+    void setDesign(Design value) const { BusinessStore::of(app).setDesign(std::move(value)); }
+    void setSlogans(QList<SloganIdea> ideas) const { BusinessStore::of(app).setSlogans(std::move(ideas)); }
     void setReceiptHint(std::optional<AppModel::ReceiptHint> value) const { app.setReceiptHint(std::move(value)); }
     void setMorningZip(std::optional<QUrl> value) const { app.setMorningZip(std::move(value)); }
-    void setTaxIdTaken(bool value) const { app.setTaxIdTaken(value); }
+    void setTaxIdTaken(bool value) const { BusinessStore::of(app).setTaxIdTaken(value); }
     void setAnonWanted(bool value) const { app.setAnonWanted(value); }
     void setGuideClients(QList<Client> value) const { app.setGuideClients(std::move(value)); }
 

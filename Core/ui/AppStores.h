@@ -11,6 +11,7 @@
 
 class AppModel;
 class AlertsStore;
+class BusinessStore;
 class CasesStore;
 class ChangeWatch;
 class EventsStore;
@@ -37,6 +38,7 @@ public:
     // The application model's stores.
     static AppStores &of(const AppModel &app);
 
+    BusinessStore &business() const { return *businessStore; }
     AlertsStore &alerts() const { return *alertsStore; }
     VatStore &vat() const { return *vatStore; }
     IntegrationsStore &integrations() const { return *integrationsStore; }
@@ -60,6 +62,7 @@ private:
 
     std::vector<std::unique_ptr<FeatureStore>> stores;
     // The ones with an accessor of their own.
+    BusinessStore *businessStore = nullptr;
     AlertsStore *alertsStore = nullptr;
     VatStore *vatStore = nullptr;
     IntegrationsStore *integrationsStore = nullptr;

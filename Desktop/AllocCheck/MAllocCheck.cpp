@@ -1,6 +1,7 @@
 #include "Desktop/AllocCheck/MAllocCheck.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -132,7 +133,7 @@ MAllocCheck::MAllocCheck(AppModel &app, MRouter &router, QWidget *parent)
         connect(field->edit(), &QLineEdit::returnPressed, this, [this] { m->check(); });
     connect(m.get(), &AllocCheckModel::answerChanged, this, [this] { sync(); });
     connect(m.get(), &AllocCheckModel::busyChanged, this, [this] { sync(); });
-    connect(&app, &AppModel::catalogChanged, this, [this] { sync(); });
+    connect(&BusinessStore::of(app), &BusinessStore::catalogChanged, this, [this] { sync(); });
     sync();
 }
 

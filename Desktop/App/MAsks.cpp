@@ -3,6 +3,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/auth/KeyringModel.h"
 #include "Core/ui/auth/StepUpAsks.h"
 #include "Desktop/App/MAsksBusiness.h"
@@ -61,7 +62,7 @@ void MAsks::init()
     connect(&app, &AppModel::mfaAskChanged, this, &MAsks::refresh);
     connect(&app, &AppModel::pwAskChanged, this, &MAsks::refresh);
     connect(&app, &AppModel::businessAskChanged, this, &MAsks::refresh);
-    connect(&app, &AppModel::businessChanged, this, &MAsks::checkOffer);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MAsks::checkOffer);
     connect(&app, &AppModel::meChanged, this, &MAsks::checkOffer);
     connect(keyring, &KeyringModel::changed, this, &MAsks::askKeyring);
     checkOffer();
@@ -369,7 +370,7 @@ void MAsks::password()
 
 void MAsks::checkOffer()
 {
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     if (!business || !business->detailsPending)
         return;
     const auto &user = app.me();

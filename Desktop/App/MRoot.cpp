@@ -19,6 +19,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Desktop/Style/Theme.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -35,7 +36,7 @@ constexpr qreal BASE_FONT = Type::body.px;
 
 std::optional<QString> businessIdOf(const AppModel &app)
 {
-    return app.business() ? std::optional<QString>(app.business()->id) : std::nullopt;
+    return BusinessStore::of(app).business() ? std::optional<QString>(BusinessStore::of(app).business()->id) : std::nullopt;
 }
 } // namespace
 
@@ -75,7 +76,7 @@ MRoot::MRoot(AppModel &model, MRouter &r, QWidget *parent)
     });
 
     connect(&app, &AppModel::phaseChanged, this, &MRoot::phaseMoved);
-    connect(&app, &AppModel::businessChanged, this, &MRoot::businessMoved);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MRoot::businessMoved);
     connect(&app, &AppModel::langChanged, this, &MRoot::applyLang);
     connect(&app, &AppModel::themeChanged, this, &MRoot::applyTheme);
     connect(&app, &AppModel::toastChanged, this, &MRoot::toastMoved);

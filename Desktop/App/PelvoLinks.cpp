@@ -1,6 +1,7 @@
 #include "Desktop/App/PelvoLinks.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 
 PelvoLinks::PelvoLinks(AppModel &model) : app(model) {}
 
@@ -14,7 +15,7 @@ bool PelvoLinks::userBusiness(const QString &id) const
 {
     if (!app.me())
         return false;
-    if (app.business() && app.business()->id == id)
+    if (BusinessStore::of(app).business() && BusinessStore::of(app).business()->id == id)
         return true;
     for (const BusinessRef &b : app.businesses())
         if (b.id == id)

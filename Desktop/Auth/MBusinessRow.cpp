@@ -1,6 +1,7 @@
 #include "Desktop/Auth/MBusinessRow.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/auth/AuthLogic.h"
 #include "Desktop/Components/HoverRow.h"
 #include "Desktop/Components/Kit.h"
@@ -64,12 +65,12 @@ QString MBusinessRow::initialOf(const QString &text)
 }
 
 MBusinessRow::MBusinessRow(const BusinessRef &business, QWidget *parent)
-    : MHandButton(parent), ref(business), letter(initialOf(AppModel::displayName(business))),
-      tile(new Tile(letter)), name(new MText(AppModel::displayName(business))), desc(new MText(businessPickDesc(business))),
+    : MHandButton(parent), ref(business), letter(initialOf(BusinessStore::displayName(business))),
+      tile(new Tile(letter)), name(new MText(BusinessStore::displayName(business))), desc(new MText(businessPickDesc(business))),
       spinner(new MSpinner(MSpinner::Size::Small))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(AppModel::displayName(business));
+    setAccessibleName(BusinessStore::displayName(business));
     name->setVerbatim(true);
     name->setFont(ROW.name);
     name->setColor(ROW.nameInk);

@@ -3,6 +3,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppStart.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -99,7 +100,7 @@ void Background::follow()
 {
     connect(&AppStores::of(app).alerts(), &AlertsStore::alertsChanged, this, &Background::scheduleApply);
     connect(&app, &AppModel::phaseChanged, this, &Background::scheduleApply);
-    connect(&app, &AppModel::businessChanged, this, &Background::scheduleApply);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &Background::scheduleApply);
 }
 
 void Background::scheduleApply()
@@ -490,8 +491,8 @@ void Background::openWidgetLink(const QUrl &link)
         const QString b = query.queryItemValue(QStringLiteral("b"), QUrl::FullyDecoded);
         if (d.isEmpty())
             return;
-        if (!b.isEmpty() && (!app.business() || app.business()->id != b)) {
-            app.switchBusiness(b);
+        if (!b.isEmpty() && (!BusinessStore::of(app).business() || BusinessStore::of(app).business()->id != b)) {
+            BusinessStore::of(app).switchBusiness(b);
             return;
         }
         go(WindowPlace::docs);

@@ -4,6 +4,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/home/TrayDocs.h"
@@ -56,7 +57,7 @@ MMenuPanel::MMenuPanel(AppModel &app, Background &background, bool readDocs, std
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetFixedSize);
     connect(&app, &AppModel::phaseChanged, this, &MMenuPanel::scheduleRebuild);
-    connect(&app, &AppModel::businessChanged, this, &MMenuPanel::scheduleRebuild);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MMenuPanel::scheduleRebuild);
     connect(&app, &AppModel::meChanged, this, &MMenuPanel::scheduleRebuild);
     connect(&AppStores::of(app).integrations(), &IntegrationsStore::mailAlertChanged, this, &MMenuPanel::scheduleRebuild);
     connect(&Theme::shared(), &Theme::changed, this, [this] { rebuild(); });
@@ -163,8 +164,8 @@ void MMenuPanel::rebuild()
     header->setSpacing(MENU_PANEL.headerGap);
     header->addWidget(new MLogo(22, brandInk, isDevServer(app.serverUrl()), body), 0, Qt::AlignVCenter);
     header->addStretch(1);
-    if (ready && app.business()) {
-        const Business &b = *app.business();
+    if (ready && BusinessStore::of(app).business()) {
+        const Business &b = *BusinessStore::of(app).business();
         shownName = isBlank(b.tradeName) ? b.legalName : b.tradeName;
         auto *name = new MText(shownName, body);
         name->setVerbatim(true);

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/bank/BankDocModel.h"
 #include "Core/ui/bank/BankDocRules.h"
 #include "Core/ui/bank/BankRules.h"
@@ -462,7 +463,7 @@ void BankDocWindow::redraw()
 
     // The types.
     Kit::clearLayout(typesRow->layout());
-    for (const auto &[key, title] : BankDocRules::types(app.business(), t.date)) {
+    for (const auto &[key, title] : BankDocRules::types(BusinessStore::of(app).business(), t.date)) {
         const bool on = key == kind;
         auto *btn = new DocRowButton(
             [on](bool) {

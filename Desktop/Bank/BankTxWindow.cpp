@@ -5,6 +5,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/bank/BankModel.h"
 #include "Core/ui/bank/BankRules.h"
 #include "Core/ui/bank/BankTxModel.h"
@@ -261,7 +262,7 @@ QList<BankOpt> BankTxWindow::openOptions(bool draftOK) const
                             if (self && self->onMake)
                                 self->onMake(QStringLiteral("receipt"), client);
                         }});
-            if (cashDocAllowed(QStringLiteral("tax_receipt"), app.business(), t.date)) {
+            if (cashDocAllowed(QStringLiteral("tax_receipt"), BusinessStore::of(app).business(), t.date)) {
                 out.append({Icons::DocFile(), QStringLiteral("חשבונית מס - קבלה חדשה"), QString(), true, true,
                             [self, client] {
                                 if (self && self->onMake)

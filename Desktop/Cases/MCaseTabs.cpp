@@ -7,6 +7,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/LawWords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/TrustRules.h"
@@ -206,7 +207,7 @@ QWidget *MCase::workTab(const LegalCase &c, bool edit)
 QWidget *MCase::milestones(const LegalCase &c, bool edit)
 {
     const CaseStyle &st = caseStyle();
-    const Decimal vat = mlwVat(app.business());
+    const Decimal vat = mlwVat(BusinessStore::of(app).business());
     const StepSums sums = caseStepSums(c, vat);
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("milestones"));

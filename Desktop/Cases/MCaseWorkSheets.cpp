@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/LawWords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CaseWork.h"
 #include "Desktop/Components/Kit.h"
@@ -223,7 +224,7 @@ void MCaseIssueSheet::fill(QWidget *body)
                                  picked = key;
                                  redraw();
                              }));
-    const IssuePreview preview = issuePreview(x, md, mlwVat(app.business()));
+    const IssuePreview preview = issuePreview(x, md, mlwVat(BusinessStore::of(app).business()));
     col->addWidget(Kit::text(preview.header, st.line, W::c().sub, {.verbatim = true, .lines = 0}));
     for (const IssueCard &card : preview.cards)
         col->addWidget(mlwDocCard(card.title, card.tag, card.tone, card.lines, card.total, card.foot));

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CaseTexts.h"
@@ -265,7 +266,7 @@ QWidget *MCases::main()
 
 QWidget *MCases::figs(const CasesPage &p)
 {
-    const bool exempt = app.business() && app.business()->entityType == u"osek_patur";
+    const bool exempt = BusinessStore::of(app).business() && BusinessStore::of(app).business()->entityType == u"osek_patur";
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("casesFigs"));
     auto *line = new QHBoxLayout(w);

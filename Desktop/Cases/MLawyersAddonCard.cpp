@@ -1,6 +1,7 @@
 #include "Desktop/Cases/MLawyersAddonCard.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/Screens/MRouter.h"
@@ -19,7 +20,7 @@ MAreaAddonCard::Area lawyersArea()
             QStringLiteral("תיקים יוסר מהתפריט, מהבית ומההתראות. התיקים, השעות והפיקדונות נשמרים, וטיוטות הריטיינר נעצרות עד שמוסיפים שוב."),
             QStringLiteral("תיקים נוסף לתפריט"),
             QStringLiteral("תיקים הוסר מהתפריט"),
-            [](const AppModel &app) { return app.lawyersOn(); },
+            [](const AppModel &app) { return BusinessStore::of(app).lawyersOn(); },
             [](AppModel &app, bool on) { return AppStores::of(app).cases().setLawyersOn(on); },
             [](MRouter &router) { router.go(MScreen::Kind::cases); },
             [] { return MAreaAddonCard::tile(Icons::TitleCases(), W::lw().LW_INDIGO, W::c().indigoTileTop); }};

@@ -4,6 +4,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/clients/ClientsFigures.h"
@@ -176,8 +177,8 @@ MClientOverview::MClientOverview(AppModel &app, QString clientId, QList<Doc> doc
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [this] { reload(); });
-    connect(&app, &AppModel::catalogChanged, this, &MClientOverview::rebuild);
-    connect(&app, &AppModel::businessChanged, this, &MClientOverview::rebuild);
+    connect(&BusinessStore::of(app), &BusinessStore::catalogChanged, this, &MClientOverview::rebuild);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MClientOverview::rebuild);
     reload();
     // The first drawing takes the business's list from the recent answers, if
     // any: a small one is there for it, a large one redraws once decoded, unless
@@ -236,8 +237,8 @@ bool MClientOverview::listComplete() const
 QHash<QString, int> MClientOverview::signs() const
 {
     QHash<QString, int> out;
-    if (app.catalog()) {
-        for (const DocType &t : app.catalog()->types) {
+    if (BusinessStore::of(app).catalog()) {
+        for (const DocType &t : BusinessStore::of(app).catalog()->types) {
             if (!out.contains(t.key))
                 out.insert(t.key, int(t.sign));
         }
@@ -247,7 +248,7 @@ QHash<QString, int> MClientOverview::signs() const
 
 bool MClientOverview::patur() const
 {
-    return app.business() && app.business()->entityType == u"osek_patur";
+    return BusinessStore::of(app).business() && BusinessStore::of(app).business()->entityType == u"osek_patur";
 }
 
 ClientOverviewFigures MClientOverview::figures() const

@@ -8,6 +8,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
@@ -372,20 +373,20 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     connect(&AppStores::of(app).rentals(), &RentalsStore::rentalsChanged, this, &MClientPage::rentalsChanged);
     // The rentals are read when the area is (or comes) on and nothing is loaded.
     const auto rentalsKey = [this] {
-        if (this->app.rentalsOn() && !AppStores::of(this->app).rentals().rentals())
+        if (BusinessStore::of(this->app).rentalsOn() && !AppStores::of(this->app).rentals().rentals())
             AppStores::of(this->app).rentals().loadRentals(false);
         schedule();
     };
     connect(&app, &AppModel::meChanged, this, rentalsKey);
-    connect(&app, &AppModel::catalogChanged, this, &MClientPage::schedule);
-    connect(&app, &AppModel::businessChanged, this, rentalsKey);
+    connect(&BusinessStore::of(app), &BusinessStore::catalogChanged, this, &MClientPage::schedule);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, rentalsKey);
     // A document written anywhere (saved, issued, sent, paid) shows on the page.
     AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [model = m.get()] { model->load(); });
     rentsWereEmpty = rents().isEmpty();
     redraw();
     QTimer::singleShot(0, this, [this] {
         m->load();
-        if (this->app.rentalsOn() && !AppStores::of(this->app).rentals().rentals())
+        if (BusinessStore::of(this->app).rentalsOn() && !AppStores::of(this->app).rentals().rentals())
             AppStores::of(this->app).rentals().loadRentals(false);
         rentalsChanged();
     });
@@ -434,7 +435,7 @@ std::optional<Client> MClientPage::shownClient() const
 
 QList<Rental> MClientPage::rents() const
 {
-    if (!app.rentalsOn())
+    if (!BusinessStore::of(app).rentalsOn())
         return {};
     QList<Rental> all;
     if (const auto &page = AppStores::of(app).rentals().rentals())
@@ -451,7 +452,7 @@ QList<Rental> MClientPage::rents() const
 
 QList<RentalDraft> MClientPage::rentDrafts() const
 {
-    if (!app.rentalsOn())
+    if (!BusinessStore::of(app).rentalsOn())
         return {};
     QList<RentalDraft> all;
     if (const auto &page = AppStores::of(app).rentals().rentals())
@@ -524,14 +525,14 @@ void MClientPage::clearPicks()
 
 bool MClientPage::patur() const
 {
-    return app.business() && app.business()->entityType == u"osek_patur";
+    return BusinessStore::of(app).business() && BusinessStore::of(app).business()->entityType == u"osek_patur";
 }
 
 ClientDocsView MClientPage::docsView() const
 {
     QHash<QString, int> signs;
-    if (app.catalog()) {
-        for (const DocType &t : app.catalog()->types)
+    if (BusinessStore::of(app).catalog()) {
+        for (const DocType &t : BusinessStore::of(app).catalog()->types)
             signs.insert(t.key, int(t.sign));
     }
     return ClientDocsView::of(m->docs().value_or(QList<Doc>()), drafts, patur(), signs, m->client(), todayText());
@@ -597,7 +598,7 @@ void MClientPage::rentalsChanged()
     const bool empty = rents().isEmpty();
     if (empty && !rentsWereEmpty) {
         const bool rentalTab = tabKey == u"rent" || tabKey == u"lease" || tabKey == u"checks";
-        const bool settled = AppStores::of(app).rentals().rentals().has_value() || !app.rentalsOn();
+        const bool settled = AppStores::of(app).rentals().rentals().has_value() || !BusinessStore::of(app).rentalsOn();
         if (rentDrafts().isEmpty() && rentalTab && settled)
             tabKey = QStringLiteral("docs");
     }
@@ -719,7 +720,7 @@ QWidget *MClientPage::buildTabsRow(const Client &c)
     rowOf(row)->addWidget(doc, 1);
     rowOf(row)->addStretch(0);
     const Client client = c;
-    if (app.rentalsOn() && app.hasPermission(QStringLiteral("documents.draft"))) {
+    if (BusinessStore::of(app).rentalsOn() && app.hasPermission(QStringLiteral("documents.draft"))) {
         const bool busy = tenantRunning || (!AppStores::of(app).rentals().rentals() && !AppStores::of(app).rentals().handOver().known);
         auto *tenant = new MClientTenant(tenantShown(), !leases.isEmpty(), busy,
                                          [this, client](bool on) { setTenant(client, on); });

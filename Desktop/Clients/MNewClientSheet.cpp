@@ -7,6 +7,7 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/GraveRetry.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/NewClientModel.h"
@@ -325,7 +326,7 @@ MNewClientSheet::~MNewClientSheet()
 
 bool MNewClientSheet::tenantOk() const
 {
-    return tenantWanted && !allowOcc && app.rentalsOn() && app.me() &&
+    return tenantWanted && !allowOcc && BusinessStore::of(app).rentalsOn() && app.me() &&
            app.me()->permissions.contains(QStringLiteral("documents.draft"));
 }
 

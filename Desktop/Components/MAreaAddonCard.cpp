@@ -1,6 +1,7 @@
 #include "Desktop/Components/MAreaAddonCard.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/market/AddonSwitch.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
@@ -39,7 +40,7 @@ MAreaAddonCard::MAreaAddonCard(AppModel &app, MRouter &router, Area a, QWidget *
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     new MLit(app, QStringLiteral("addon.") + area.key, this);
-    connect(&app, &AppModel::businessChanged, this, &MAreaAddonCard::redraw);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MAreaAddonCard::redraw);
     connect(&app, &AppModel::meChanged, this, &MAreaAddonCard::redraw);
     redraw();
 }

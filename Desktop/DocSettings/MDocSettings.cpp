@@ -4,6 +4,7 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/DesignImage.h"
 #include "Core/ui/docs/BodyPresetsLogic.h"
 #include "Core/ui/docsettings/DocSettingsLogic.h"
@@ -158,7 +159,7 @@ public:
     {
         setFixedSize(DS.logoBox);
         setObjectName(QStringLiteral("logoBox"));
-        connect(&app, &AppModel::logoChanged, this, [this] { decode(); });
+        connect(&BusinessStore::of(app), &BusinessStore::logoChanged, this, [this] { decode(); });
         decode();
     }
 
@@ -205,7 +206,7 @@ protected:
 private:
     void decode()
     {
-        const std::shared_ptr<const DesignImage> logo = app.logo();
+        const std::shared_ptr<const DesignImage> logo = BusinessStore::of(app).logo();
         if (logo == decodedFor && (pending || !image.isNull() || !logo))
             return;
         decodedFor = logo;
@@ -494,7 +495,7 @@ QWidget *MDocSettings::designTab()
         spin->move((DS.logoBox.width() - spin->sizeHint().width()) / 2, (DS.logoBox.height() - spin->sizeHint().height()) / 2);
         spin->setVisible(m->busyLogo());
         logoBox->addWidget(hrow({static_cast<QWidget *>(box)}, 0, true));
-        if (app.logo() && m->canEdit()) {
+        if (BusinessStore::of(app).logo() && m->canEdit()) {
             logoBox->addSpacing(DS.logoOwnAbove);
             auto *trash = new IconButton(Icons::Trash(), 18, nullptr);
             trash->setObjectName(QStringLiteral("logoTrash"));
@@ -672,7 +673,7 @@ QWidget *MDocSettings::contentTab()
     auto *scope = new MFloatMenu(QStringLiteral("סוג המסמך"), W::c().card);
     scope->setObjectName(QStringLiteral("scopeMenu"));
     QList<MFloatMenu::Option> scopes;
-    for (const auto &[key, name] : DocSettings::scopeOptions(app.catalog()))
+    for (const auto &[key, name] : DocSettings::scopeOptions(BusinessStore::of(app).catalog()))
         scopes.append({key, name});
     scope->setOptions(scopes);
     scope->setPick([this](const QString &key) { m->setScope(key); });
@@ -775,7 +776,7 @@ QWidget *MDocSettings::contentTab()
 
     const auto fillTexts = [this, scope, presets, bodyArea, bodyCount, footerBox, footerArea, footerCount, enSwitch, enBox,
                             bodyEnArea, footerEnBox, footerEnArea] {
-        for (const auto &[key, name] : DocSettings::scopeOptions(app.catalog()))
+        for (const auto &[key, name] : DocSettings::scopeOptions(BusinessStore::of(app).catalog()))
             if (key == m->scope())
                 scope->setText(name);
         const DocText saved = m->savedText(m->scope());
@@ -791,14 +792,14 @@ QWidget *MDocSettings::contentTab()
         footerEnBox->setVisible(!saved.footerEn.trimmed().isEmpty());
         // The ready-made texts: the field's notes for the scope, then the groups.
         QList<MFloatMenu::Option> options;
-        if (const auto &s = app.suggestions()) {
+        if (const auto &s = BusinessStore::of(app).suggestions()) {
             const QStringList notes = m->scope() == u"all" || !s->byType.contains(m->scope()) ? s->notes
                                                                                               : s->byType.value(m->scope()).notes;
             for (const QString &n : notes)
                 options.append({n, n});
         }
-        const Design design = m->design() ? *m->design() : app.design();
-        for (const SuggestionGroup &g : bodyPresetGroups(app.business(), design.bankDetails))
+        const Design design = m->design() ? *m->design() : BusinessStore::of(app).design();
+        for (const SuggestionGroup &g : bodyPresetGroups(BusinessStore::of(app).business(), design.bankDetails))
             for (const Suggestion &item : g.items)
                 options.append({item.text, item.text});
         presets->setOptions(options);

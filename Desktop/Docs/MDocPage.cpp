@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocScreenLogic.h"
@@ -72,8 +73,8 @@ MDocPage::MDocPage(AppModel &app, MRouter &router, const MScreen &screen, QWidge
     connect(m.get(), &DocModel::errorChanged, this, [this] { showBody(); });
     connect(m.get(), &DocModel::busyChanged, this, [this] { refreshPanel(); });
     connect(&app, &AppModel::meChanged, this, [this] { refreshPanel(); });
-    connect(&app, &AppModel::businessChanged, this, [this] { refreshPanel(); });
-    connect(&app, &AppModel::catalogChanged, this, [this] { refreshPanel(); });
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, [this] { refreshPanel(); });
+    connect(&BusinessStore::of(app), &BusinessStore::catalogChanged, this, [this] { refreshPanel(); });
     connect(m.get(), &DocModel::attentionChanged, this, [this] { refreshPanel(); });
     connect(m.get(), &DocModel::baseLeftChanged, this, [this] { refreshPanel(); });
     connect(m.get(), &DocModel::voidPdfChanged, this, &MDocPage::stateChanged);
@@ -184,7 +185,7 @@ QWidget *MDocPage::body() const
 
 bool MDocPage::patur() const
 {
-    return app.business() && app.business()->entityType == u"osek_patur";
+    return BusinessStore::of(app).business() && BusinessStore::of(app).business()->entityType == u"osek_patur";
 }
 
 bool MDocPage::can(const QString &key) const
@@ -475,7 +476,7 @@ void MDocPage::receiptDoc(const DocDetail &detail)
 
 void MDocPage::invoiceFromQuote(const Doc &doc)
 {
-    if (DocPageRules::paturRefusesTaxInvoice(app.business())) {
+    if (DocPageRules::paturRefusesTaxInvoice(BusinessStore::of(app).business())) {
         app.toast(PATUR_REFUSAL);
         return;
     }
@@ -484,7 +485,7 @@ void MDocPage::invoiceFromQuote(const Doc &doc)
 
 void MDocPage::monthly(const Doc &doc, const QList<OpenNote> &notes)
 {
-    if (DocPageRules::paturRefusesTaxInvoice(app.business())) {
+    if (DocPageRules::paturRefusesTaxInvoice(BusinessStore::of(app).business())) {
         app.toast(PATUR_REFUSAL);
         return;
     }

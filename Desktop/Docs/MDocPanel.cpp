@@ -8,6 +8,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocScreenLogic.h"
@@ -428,7 +429,7 @@ QWidget *MDocPanel::pairs()
     if (rights.signedIn)
         rights.permissions = page.appModel().me()->permissions;
     const QStringList keys =
-        DocPageRules::followActions(doc, rights, page.appModel().business(), page.model().originalFailed());
+        DocPageRules::followActions(doc, rights, BusinessStore::of(page.appModel()).business(), page.model().originalFailed());
     MDocPage *owner = &page;
     const DocDetail d = detail;
     const bool busy = page.model().busy();
@@ -539,8 +540,8 @@ QWidget *MDocPanel::items()
             const DocRef &ref = l.coveredBy.first();
             const QString key = ref.type.isEmpty() ? QStringLiteral("tax_invoice") : ref.type;
             QString name = QStringLiteral("חשבונית מס");
-            if (app.catalog()) {
-                if (const auto t = app.catalog()->type(key))
+            if (BusinessStore::of(app).catalog()) {
+                if (const auto t = BusinessStore::of(app).catalog()->type(key))
                     name = t->name;
             }
             QString chip = I18n::t(QStringLiteral("יש עליה")) + u' ' + I18n::t(name);
@@ -552,7 +553,7 @@ QWidget *MDocPanel::items()
     }
 
     const std::optional<QString> entity =
-        app.business() ? std::optional<QString>(app.business()->entityType) : std::nullopt;
+        BusinessStore::of(app).business() ? std::optional<QString>(BusinessStore::of(app).business()->entityType) : std::nullopt;
     if (doc.type == u"delivery_note" && !doc.isImported()
         && DocRules::canInvoiceLines(doc, entity, page.can(QStringLiteral("documents.draft")))) {
         auto *button = new MRowButton(0, Color(), card);

@@ -5,6 +5,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -110,7 +111,7 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
     connect(m.get(), &DocsModel::errorChanged, this, &MDocsList::redraw);
     connect(m.get(), &DocsModel::moreChanged, this, &MDocsList::redraw);
     connect(m.get(), &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
-    connect(&app, &AppModel::catalogChanged, this, &MDocsList::redraw);
+    connect(&BusinessStore::of(app), &BusinessStore::catalogChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::meChanged, this, &MDocsList::redraw);
     AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS}, [this] {
         ++changesSeen; // the panel's buttons are made again
@@ -148,9 +149,9 @@ void MDocsList::buildBar()
     bar->addWidget(periodFilter);
     typeFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
         menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setTypes({}); });
-        if (!app.catalog())
+        if (!BusinessStore::of(app).catalog())
             return;
-        for (const DocType &t : app.catalog()->types) {
+        for (const DocType &t : BusinessStore::of(app).catalog()->types) {
             QAction *toggle = menu->addAction(I18n::t(t.name));
             toggle->setCheckable(true);
             toggle->setChecked(typeKeys.contains(t.key));
@@ -187,9 +188,9 @@ void MDocsList::buildBar()
         bar->addWidget(statusFilter);
         methodFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
             menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setMethod({}); });
-            if (!app.catalog())
+            if (!BusinessStore::of(app).catalog())
                 return;
-            for (const PayMethod &pm : app.catalog()->methods) {
+            for (const PayMethod &pm : BusinessStore::of(app).catalog()->methods) {
                 const QString key = pm.key;
                 menu->addAction(I18n::t(pm.name), this, [this, key] { setMethod(key); });
             }
@@ -421,8 +422,8 @@ void MDocsList::refreshBar(int shown, int total)
     periodFilter->setText(periodText, !periodKey.isEmpty());
 
     const auto typeLabel = [this](const QString &key) {
-        if (app.catalog())
-            if (const auto t = app.catalog()->type(key))
+        if (BusinessStore::of(app).catalog())
+            if (const auto t = BusinessStore::of(app).catalog()->type(key))
                 return I18n::t(t->name);
         return I18n::t(key);
     };
@@ -445,8 +446,8 @@ void MDocsList::refreshBar(int shown, int total)
         QString methodText = QStringLiteral("אמצעי תשלום");
         if (!methodKey.isEmpty()) {
             methodText = methodKey;
-            if (app.catalog())
-                if (const auto pm = app.catalog()->method(methodKey))
+            if (BusinessStore::of(app).catalog())
+                if (const auto pm = BusinessStore::of(app).catalog()->method(methodKey))
                     methodText = pm->name;
         }
         methodFilter->setText(methodText, !methodKey.isEmpty());

@@ -9,6 +9,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/DocMoney.h"
@@ -117,7 +118,7 @@ void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<DocRow> &rows
     // changes it is still running, so the old content goes later.
     QStringList key{QString::number(rowsNow.size()), rowsSum.toString(), QString::number(savingNow),
                     QString::number(unlinkNow), QString::number(changesSeen), QString::number(bool(app.me())),
-                    QString::number(bool(app.catalog())), I18n::lang()};
+                    QString::number(bool(BusinessStore::of(app).catalog())), I18n::lang()};
     for (const Doc &d : chosen)
         key.append(d.id + u':' + d.status + u':' + QString::number(d.links.size()));
     const QString joined = key.join(u'|');
@@ -317,8 +318,8 @@ QWidget *MDocsList::linkRow(const Doc &doc, const DocLink &link)
 
     QWidget *lines = column(PANEL.labelGap);
     QString typeName = I18n::t(link.typeName);
-    if (app.catalog())
-        if (const auto t = app.catalog()->type(link.type))
+    if (BusinessStore::of(app).catalog())
+        if (const auto t = BusinessStore::of(app).catalog()->type(link.type))
             typeName = I18n::t(t->name);
     boxOf(lines)->addWidget(Kit::text(typeName + QStringLiteral(" | ") + link.number, PANEL.linkLabel, W::c().ink, {.verbatim = true}));
     if (link.kind == u"invoicedBy" && !link.payments.isEmpty())

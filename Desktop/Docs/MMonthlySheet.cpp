@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocsStore.h"
@@ -166,7 +167,7 @@ DiFootBtn *MMonthlySheet::goButtonFor(qsizetype count)
 
 QString MMonthlySheet::typeNameOf(const OpenNote &note) const
 {
-    const std::optional<Catalog> &catalog = app.catalog();
+    const std::optional<Catalog> &catalog = BusinessStore::of(app).catalog();
     if (catalog) {
         if (const std::optional<DocType> type = catalog->type(note.type))
             return I18n::t(type->name);

@@ -7,6 +7,7 @@
 
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MAmount.h"
@@ -146,7 +147,7 @@ void MEditor::showBar()
     bar->setText(issueErr.value_or(QString()));
     bar->setVisible(issueErr.has_value());
     offers->setVisible(issueErr.has_value() && offerLaterOn);
-    const auto &catalog = app.catalog();
+    const auto &catalog = BusinessStore::of(app).catalog();
     offerConnect->setVisible(!catalog || !catalog->itaConnected);
     const auto &saveError = editor->saveError();
     saveErrorText->setText(saveError.value_or(QString()));

@@ -10,6 +10,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Desktop/Components/AgorotAmount.h"
@@ -335,7 +336,7 @@ void MEditor::showLines()
         linesCard->setHead(sectionHead(rc ? QStringLiteral("פריטים או שירותים") : QStringLiteral("פריטים או שירותים *"),
                                        std::nullopt, Icons::Box(), W::c().secLines));
     }
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     savedLines->setTotalHead(business && business->entityType == u"osek_patur" ? QStringLiteral("סה״כ")
                                                                                 : QStringLiteral("סה״כ לפני מע״מ"));
     const auto &d = editor->detail();

@@ -7,6 +7,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/EditorModel.h"
@@ -267,7 +268,7 @@ void MEditor::showPayments()
     addPay->parentWidget()->setVisible(open < 0);
 
     const PayBuf &buf = editor->payBuf();
-    const QList<PayMethod> methods = app.catalog() ? app.catalog()->methods : QList<PayMethod>();
+    const QList<PayMethod> methods = BusinessStore::of(app).catalog() ? BusinessStore::of(app).catalog()->methods : QList<PayMethod>();
     QList<MFloatMenu::Option> options;
     QString methodText = buf.method;
     for (const PayMethod &m : methods) {

@@ -9,6 +9,7 @@
 #include "Core/Text.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/editor/WizardSteps.h"
@@ -225,7 +226,7 @@ void MEditor::buildSheet()
         // Opening: whether the number is asked for later, and the credit switch's default.
         if (const auto &d = editor->detail()) {
             const auto type = editor->type();
-            const auto &catalog = app.catalog();
+            const auto &catalog = BusinessStore::of(app).catalog();
             const Decimal amount = d->doc.subtotal * d->doc.currencyRate;
             const bool needs = type && type->needsAllocation && catalog && catalog->threshold
                                && *catalog->threshold < amount;
@@ -251,8 +252,8 @@ MSheet *MEditor::typeSheet()
 {
     auto *s = new MSheet(QStringLiteral("סוג המסמך"), EDITOR_PAGE.sheetWidth, [this] { setSheet(std::nullopt); }, this);
     QWidget *list = sheetColumn(EDITOR_PAGE.listGap, EDITOR_PAGE.rowPad);
-    const auto &catalog = app.catalog();
-    const auto &business = app.business();
+    const auto &catalog = BusinessStore::of(app).catalog();
+    const auto &business = BusinessStore::of(app).business();
     const bool patur = business && business->entityType == u"osek_patur";
     const std::optional<QString> current =
         editor->detail() ? std::optional<QString>(editor->detail()->doc.type) : std::nullopt;
@@ -382,7 +383,7 @@ MSheet *MEditor::summarySheet()
         return nullptr;
     const Doc &doc = detail->doc;
     const auto type = editor->type();
-    const auto &catalog = app.catalog();
+    const auto &catalog = BusinessStore::of(app).catalog();
     const Decimal amount = doc.subtotal * doc.currencyRate;
     const bool above = catalog && catalog->threshold && *catalog->threshold < amount;
     const bool needsNumber = type && type->needsAllocation && above;

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/EditorModel.h"
@@ -239,7 +240,7 @@ void MEditor::showHeader()
 {
     if (!headerClient)
         return;
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     const QList<BrandName> shown = business ? business->shownNames() : QList<BrandName>();
     brandRow->setVisible(!shown.isEmpty());
     if (business && !shown.isEmpty()) {
@@ -330,7 +331,7 @@ void MEditor::bind()
     connect(&m->numberingPart(), &EditorNumberingPart::nextNumberChanged, this, [this] { showHeader(); });
     connect(m, &EditorModel::brandIdChanged, this, [this] { showHeader(); });
     connect(&m->totalsPart(), &EditorTotalsPart::rateInfoChanged, this, [this] { showTotals(); });
-    connect(&app, &AppModel::businessChanged, this, [this] {
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, [this] {
         showHeader();
         showLines();
     });
@@ -491,7 +492,7 @@ void MEditor::showTotals()
     std::optional<EditorTotals::Rate> rate;
     if (const auto &info = editor->rateInfo())
         rate = EditorTotals::Rate{info->rate, info->date, info->error};
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     totals->show(doc, editor->type(), rate, business && business->entityType == u"osek_patur");
     showBar();
 }

@@ -4,6 +4,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitSizes.h"
@@ -76,8 +77,8 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
     : QObject(layer), app(app), items(std::move(items)), onSave(std::move(onSave))
 {
     const ExpCatalogStyle &st = EXP_CATALOG();
-    percent = app.catalogPct();
-    key = app.catalogRound();
+    percent = BusinessStore::of(app).catalogPct();
+    key = BusinessStore::of(app).catalogRound();
     frame = new MSheet(I18n::plural(this->items.size(), QStringLiteral("הוספת הפריט לקטלוג"), QStringLiteral("הוספת {0} הפריטים לקטלוג")),
                        st.width, onClose, layer);
     new ExpEscape(frame, onClose);
@@ -156,7 +157,7 @@ ExpCatalogSheet::~ExpCatalogSheet()
 
 std::optional<Decimal> ExpCatalogSheet::rate() const
 {
-    return expCatalogRate(app.business());
+    return expCatalogRate(BusinessStore::of(app).business());
 }
 
 void ExpCatalogSheet::setPct(int value)

@@ -3,6 +3,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/KitSizes.h"
@@ -198,7 +199,7 @@ void inboxCopy(AppModel &app, const QString &text, const QString &toast)
 
 QString inboxBusinessName(const AppModel &app)
 {
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     if (!business)
         return QString();
     return isBlank(business->tradeName) ? business->legalName : business->tradeName;

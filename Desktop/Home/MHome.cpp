@@ -5,6 +5,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -266,15 +267,15 @@ MHome::MHome(AppModel &app, MRouter &router, QWidget *parent)
     connect(m.get(), &HomeModel::expensesChanged, this, again);
     connect(m.get(), &HomeModel::allocsChanged, this, again);
     connect(m.get(), &HomeModel::errorChanged, this, again);
-    connect(&app, &AppModel::businessChanged, this, again);
-    connect(&app, &AppModel::catalogChanged, this, again);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, again);
+    connect(&BusinessStore::of(app), &BusinessStore::catalogChanged, this, again);
     connect(&app, &AppModel::meChanged, this, again);
     connect(&app, &AppModel::guideRevChanged, this, again);
     connect(&AppStores::of(app).notices(), &NoticesStore::pelvoNoticesChanged, this, again);
     AppChanges::of(app).onChange(this, HomeModel::READS, [this] { m->load(); });
     connect(&AppStores::of(app).rentals(), &RentalsStore::rentalOfferChanged, this, again);
     connect(&AppStores::of(app).cases(), &CasesStore::caseOfferChanged, this, again);
-    connect(&app, &AppModel::businessChanged, this, [this] { loadOffers(); });
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, [this] { loadOffers(); });
     connect(&app, &AppModel::meChanged, this, [this] { loadOffers(); });
     DeskEnv::watch(this, DeskEnv::Key::pageHeight, [this] {
         if (HomeRules::fitRows(DeskEnv::pageHeight(frame->content() ? frame->content() : frame)) != shownRows)
@@ -290,10 +291,10 @@ void MHome::loadOffers()
 {
     // Each offer is asked for again only when the business, whether its area is
     // on, or the user's flag for it changes.
-    const QString biz = app.business() ? app.business()->id : QString();
+    const QString biz = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
     const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
-    const QString rentalKey = biz + u'|' + flag(app.rentalsOn()) + u'|' + flag(app.me() && app.me()->rentals);
-    const QString caseKey = biz + u'|' + flag(app.lawyersOn()) + u'|' + flag(app.me() && app.me()->lawyers);
+    const QString rentalKey = biz + u'|' + flag(BusinessStore::of(app).rentalsOn()) + u'|' + flag(app.me() && app.me()->rentals);
+    const QString caseKey = biz + u'|' + flag(BusinessStore::of(app).lawyersOn()) + u'|' + flag(app.me() && app.me()->lawyers);
     if (rentalKey != rentalOfferKey) {
         rentalOfferKey = rentalKey;
         AppStores::of(app).rentals().loadRentalOffer();
@@ -315,12 +316,12 @@ MHome::~MHome()
 
 bool MHome::patur() const
 {
-    return app.business() && app.business()->entityType == u"osek_patur";
+    return BusinessStore::of(app).business() && BusinessStore::of(app).business()->entityType == u"osek_patur";
 }
 
 bool MHome::sample() const
 {
-    return Sample::on(m->docs(), app.business()) && (!m->allocs() || m->allocs()->isEmpty());
+    return Sample::on(m->docs(), BusinessStore::of(app).business()) && (!m->allocs() || m->allocs()->isEmpty());
 }
 
 std::optional<GuideMode> MHome::guideHome() const
@@ -330,7 +331,7 @@ std::optional<GuideMode> MHome::guideHome() const
 
 QHash<QString, qint64> MHome::signs() const
 {
-    return HomeRules::signsOf(app.catalog());
+    return HomeRules::signsOf(BusinessStore::of(app).catalog());
 }
 
 qint64 MHome::period() const
@@ -395,7 +396,7 @@ const HomeClientDocs *MHome::clientDocs() const
 
 QList<Client> MHome::clientRows() const
 {
-    const QString biz = app.business() ? app.business()->id : QString();
+    const QString biz = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
     const FreqMap freq = app.clientFreq(biz);
     const QList<Client> clients = m->clientList().value_or(QList<Client>());
     // Outside a search, from what the lists' own jobs worked out: no pass over either here.
@@ -531,7 +532,7 @@ QWidget *MHome::makeContent()
     sampleLabel->setContentsMargins(int(st.sampleSide), 0, int(st.sampleSide), 0);
     connect(sampleLabel, &QLabel::linkActivated, this, [this](const QString &link) {
         if (link == QLatin1String(SAMPLE_LINK))
-            app.hideSample();
+            BusinessStore::of(app).hideSample();
     });
     sampleBox = spaced(sampleLabel, st.gapSample);
     sampleBox->setObjectName(QStringLiteral("sampleBox"));
@@ -643,9 +644,9 @@ void MHome::refreshOffer()
     std::optional<RentalOffer> rental;
     std::optional<CaseOffer> caseOffer;
     if (app.hasPermission(QStringLiteral("settings.business"))) {
-        if (const auto &o = AppStores::of(app).rentals().rentalOffer(); o && !app.rentalsOn())
+        if (const auto &o = AppStores::of(app).rentals().rentalOffer(); o && !BusinessStore::of(app).rentalsOn())
             rental = *o;
-        else if (const auto &c = AppStores::of(app).cases().caseOffer(); c && !app.lawyersOn())
+        else if (const auto &c = AppStores::of(app).cases().caseOffer(); c && !BusinessStore::of(app).lawyersOn())
             caseOffer = *c;
     }
     // A card kept while its offer stays keeps what the user is doing in it.
@@ -670,8 +671,8 @@ void MHome::refreshGuide()
     // What the guide's entry shows is read from the application as it is made.
     QString key;
     if (mode) {
-        const QString biz = app.business() ? app.business()->id + u'|' + app.business()->entityType + u'|'
-                                                 + AppModel::displayName(*app.business())
+        const QString biz = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id + u'|' + BusinessStore::of(app).business()->entityType + u'|'
+                                                 + BusinessStore::displayName(*BusinessStore::of(app).business())
                                            : QString();
         key = QString::number(int(*mode)) + u'|' + QString::number(app.guideRev()) + u'|' + biz + u'|'
               + (MGuideCard::invoiceWording(app) ? u'i' : u'd') + u'|' + app.guideLoad().toJson();

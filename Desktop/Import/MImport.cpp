@@ -3,6 +3,7 @@
 #include "Core/data/BucketPut.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/import/ImportScreenTexts.h"
@@ -92,7 +93,7 @@ MImport::MImport(AppModel &app, MRouter &router, QWidget *parent)
     });
     for (auto signal : {&ImportModel::historyChanged, &ImportModel::backupsChanged, &ImportModel::busyChanged})
         connect(&m, signal, this, [this] { syncSheet(); });
-    connect(&app, &AppModel::businessChanged, this, [this] { refresh(); });
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, [this] { refresh(); });
     hadState = m.state().has_value();
     hadPlan = m.autoPlan().has_value();
     refresh();

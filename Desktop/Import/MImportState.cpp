@@ -7,6 +7,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/import/ImportScreenTexts.h"
 #include "Desktop/Components/Kit.h"
@@ -275,9 +276,9 @@ QWidget *MImport::autoVat(const AutoItem &item)
     static_cast<QHBoxLayout *>(choices->layout())->setStretch(0, 1);
     static_cast<QHBoxLayout *>(choices->layout())->setStretch(1, 1);
     box->addWidget(choices);
-    if (!app.business() || app.business()->id != item.business) {
+    if (!BusinessStore::of(app).business() || BusinessStore::of(app).business()->id != item.business) {
         const QString id = item.business;
-        auto *go = new MBtn(QStringLiteral("מעבר לעסק הזה"), MBtnKind::ghost, [this, id] { app.switchBusiness(id); });
+        auto *go = new MBtn(QStringLiteral("מעבר לעסק הזה"), MBtnKind::ghost, [this, id] { BusinessStore::of(app).switchBusiness(id); });
         go->setObjectName(QStringLiteral("autoSwitch"));
         go->setSmall(true);
         box->addWidget(row({go, nullptr}, 0));

@@ -3,6 +3,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/integrations/AIConnectModel.h"
 #include "Desktop/Integrations/MAiMark.h"
 #include "Desktop/Components/Kit.h"
@@ -382,10 +383,10 @@ QWidget *MAIConnect::roles()
         const char16_t *label;
         const char16_t *text;
     };
-    const auto &b = app.business();
+    const auto &b = BusinessStore::of(app).business();
     const Area areas[] = {
-        {app.rentalsOn(), u"שוכרים:", u"חודשים, צ׳קים, חיובים ובניינים"},
-        {app.lawyersOn(), u"תיקים:", u"שעות, שעון, אגרות, פיקדון וחיוב"},
+        {BusinessStore::of(app).rentalsOn(), u"שוכרים:", u"חודשים, צ׳קים, חיובים ובניינים"},
+        {BusinessStore::of(app).lawyersOn(), u"תיקים:", u"שעות, שעון, אגרות, פיקדון וחיוב"},
         {b && b->clinicsOn, u"קליניקה:", u"מטופלים, פגישות, כרטיסיות וסגירת חודש"},
     };
     QWidget *w = Kit::column(AI.rightsGap);

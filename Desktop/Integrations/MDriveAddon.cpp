@@ -3,6 +3,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/integrations/DriveModel.h"
 #include "Core/ui/integrations/DriveReports.h"
 #include "Desktop/Components/Kit.h"
@@ -242,7 +243,7 @@ QWidget *MDriveAddon::account(const DriveStatus &st)
 
 QString MDriveAddon::homeName() const
 {
-    const auto &b = app.business();
+    const auto &b = BusinessStore::of(app).business();
     return DriveReports::homeFolder(b ? b->tradeName : QString(), b ? b->legalName : QString(), b.has_value());
 }
 

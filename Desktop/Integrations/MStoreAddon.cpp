@@ -4,6 +4,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/integrations/StoreAddonModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitSizes.h"
@@ -223,7 +224,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
         w->layout()->addWidget(new MNote(note));
     auto *second = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
     second->addContent(storeKv(QStringLiteral("לכל הזמנה ששולמה"), I18n::t(st.docType), true));
-    if (app.business() && !app.business()->shownNames().isEmpty()) {
+    if (BusinessStore::of(app).business() && !BusinessStore::of(app).business()->shownNames().isEmpty()) {
         second->addContent(storeLine());
         second->addContent(brandRow(row));
     }
@@ -272,7 +273,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
 
 QWidget *MStoreAddon::brandRow(const StoreRow &row)
 {
-    const Business &b = *app.business();
+    const Business &b = *BusinessStore::of(app).business();
     const QString main = isBlank(b.tradeName) ? b.legalName : b.tradeName;
     QList<MFloatMenu::Option> options{{QString(), main}};
     QString shown = main;

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/itaconnect/ItaConnectLogic.h"
 #include "Core/ui/itaconnect/ItaConnectModel.h"
 #include "Desktop/Components/Kit.h"
@@ -247,8 +248,8 @@ QWidget *MItaConnect::statusBox()
         box(holder)->addWidget(connectBtn);
         status->addContent(holder);
     }
-    const QString taxId = L::taxIdText(app.business() ? std::optional<QString>(app.business()->taxId) : std::nullopt);
-    const QString threshold = L::thresholdText(app.catalog() ? app.catalog()->threshold : std::nullopt);
+    const QString taxId = L::taxIdText(BusinessStore::of(app).business() ? std::optional<QString>(BusinessStore::of(app).business()->taxId) : std::nullopt);
+    const QString threshold = L::thresholdText(BusinessStore::of(app).catalog() ? BusinessStore::of(app).catalog()->threshold : std::nullopt);
     if (green) {
         status->addContent(new MSecLine(true));
         status->addContent(new MBoxKv(QStringLiteral("מספר עוסק"), fact(taxId)));
@@ -304,11 +305,11 @@ QWidget *MItaConnect::factsBox()
     auto *facts = new MAzBox(std::nullopt, std::nullopt, std::nullopt, W::c().check, W::c().soft);
     facts->setObjectName(QStringLiteral("itaFacts"));
     facts->addContent(new MBoxKv(QStringLiteral("מספר עוסק"),
-                                 fact(L::taxIdText(app.business() ? std::optional<QString>(app.business()->taxId)
+                                 fact(L::taxIdText(BusinessStore::of(app).business() ? std::optional<QString>(BusinessStore::of(app).business()->taxId)
                                                                   : std::nullopt))));
     facts->addContent(new MSecLine(true));
     facts->addContent(new MBoxKv(QStringLiteral("סף מספר הקצאה"),
-                                 fact(L::thresholdText(app.catalog() ? app.catalog()->threshold : std::nullopt))));
+                                 fact(L::thresholdText(BusinessStore::of(app).catalog() ? BusinessStore::of(app).catalog()->threshold : std::nullopt))));
     return facts;
 }
 

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/items/ItemsModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MSheet.h"
@@ -74,7 +75,7 @@ MItems::MItems(AppModel &app, MRouter &router, QWidget *parent)
 
     connect(m.get(), &ItemsModel::itemsChanged, this, &MItems::redraw);
     connect(m.get(), &ItemsModel::errorChanged, this, &MItems::redraw);
-    connect(&app, &AppModel::suggestionsChanged, this, &MItems::redraw);
+    connect(&BusinessStore::of(app), &BusinessStore::suggestionsChanged, this, &MItems::redraw);
     connect(&app, &AppModel::meChanged, this, &MItems::redraw);
     redraw();
     readOnce(FirstRead::built, [this] { m->load(); });
@@ -92,9 +93,9 @@ MItems::~MItems()
 void MItems::showEvent(QShowEvent *event)
 {
     MDeskPage::showEvent(event);
-    const std::optional<Business> &b = app.business();
-    if (!app.suggestions() && b && !b->activity.trimmed().isEmpty())
-        app.loadSuggestions();
+    const std::optional<Business> &b = BusinessStore::of(app).business();
+    if (!BusinessStore::of(app).suggestions() && b && !b->activity.trimmed().isEmpty())
+        BusinessStore::of(app).loadSuggestions();
 }
 
 QList<Item> MItems::shown() const
@@ -144,7 +145,7 @@ QStringList MItems::ideas() const
 {
     if (!m->items() || !query().trimmed().isEmpty() || !app.hasPermission(QStringLiteral("documents.draft")))
         return {};
-    const QStringList candidates = app.suggestions() ? app.suggestions()->items : QStringList();
+    const QStringList candidates = BusinessStore::of(app).suggestions() ? BusinessStore::of(app).suggestions()->items : QStringList();
     return newIdeas(*m->items(), candidates);
 }
 

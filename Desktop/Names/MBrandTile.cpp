@@ -2,6 +2,7 @@
 
 #include "Core/ThreadPool.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/DesignImage.h"
 #include "Core/ui/names/NamesStore.h"
@@ -44,8 +45,8 @@ MBrandTile::MBrandTile(AppModel &app, QString brandId, qreal size, std::optional
       picked(std::move(picked)), greyed(grey)
 {
     setFixedSize(int(side), int(side));
-    connect(&app, &AppModel::businessChanged, this, &MBrandTile::follow);
-    connect(&app, &AppModel::logoChanged, this, &MBrandTile::follow);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MBrandTile::follow);
+    connect(&BusinessStore::of(app), &BusinessStore::logoChanged, this, &MBrandTile::follow);
     follow();
 }
 
@@ -73,11 +74,11 @@ QSize MBrandTile::sizeHint() const
 
 void MBrandTile::follow()
 {
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     const auto brand = business ? business->nameOf(brandId) : std::nullopt;
     const QPointer<MBrandTile> self(this);
-    if (!brand && app.logo()) {
-        const QByteArray bytes = app.logo()->png();
+    if (!brand && BusinessStore::of(app).logo()) {
+        const QByteArray bytes = BusinessStore::of(app).logo()->png();
         tasks.start("own", [self, bytes]() -> Task<void> {
             auto decoding = Async::runInPool([bytes] { return QImage::fromData(bytes); });
             QImage image = co_await std::move(decoding);
@@ -129,7 +130,7 @@ QImage MBrandTile::picture() const
 {
     if (picked)
         return *picked;
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     const bool hasBrand = business && business->nameOf(brandId);
     if (!hasBrand)
         return typed ? QImage() : ownLogo;
@@ -143,7 +144,7 @@ bool MBrandTile::showsPicture() const
 
 int MBrandTile::tint() const
 {
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     if (business) {
         for (qsizetype i = 0; i < business->names.size(); ++i) {
             if (business->names[i].id == brandId)
@@ -157,7 +158,7 @@ int MBrandTile::tint() const
 
 QString MBrandTile::letter() const
 {
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     const auto brand = business ? business->nameOf(brandId) : std::nullopt;
     QString source;
     if (typed)

@@ -5,6 +5,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
@@ -169,8 +170,8 @@ MNameForm::MNameForm(AppModel &app, MRouter &router, const MScreen &screen, QWid
     page->setBack(true);
     box->addWidget(page);
     fill();
-    connect(&app, &AppModel::businessChanged, this, &MNameForm::redraw);
-    connect(&app, &AppModel::designChanged, this, &MNameForm::redraw);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MNameForm::redraw);
+    connect(&BusinessStore::of(app), &BusinessStore::designChanged, this, &MNameForm::redraw);
     connect(&AppStores::of(app).feature<NamesStore>(), &NamesStore::busyChanged, this, [this] {
         if (saveBtn)
             saveBtn->setBusy(AppStores::of(this->app).feature<NamesStore>().saving());
@@ -198,9 +199,9 @@ void MNameForm::fill()
         return;
     loaded = true;
     saved = givenId;
-    if (!app.business())
+    if (!BusinessStore::of(app).business())
         return;
-    if (const auto n = app.business()->nameOf(givenId))
+    if (const auto n = BusinessStore::of(app).business()->nameOf(givenId))
         form = NameDraft::of(*n);
 }
 
@@ -211,7 +212,7 @@ MFloatField *MNameForm::field(const QString &name) const
 
 void MNameForm::redraw()
 {
-    const auto stored = app.business() && !saved.isEmpty() ? app.business()->nameOf(saved) : std::nullopt;
+    const auto stored = BusinessStore::of(app).business() && !saved.isEmpty() ? BusinessStore::of(app).business()->nameOf(saved) : std::nullopt;
     page->setTitle(stored ? stored->name : QStringLiteral("שם חדש"));
     page->setContent(content());
     syncSheet();
@@ -293,7 +294,7 @@ QWidget *MNameForm::nameBox()
 QWidget *MNameForm::contactBox()
 {
     QWidget *same = nullptr;
-    if (const auto c = sameContact(app.business())) {
+    if (const auto c = sameContact(BusinessStore::of(app).business())) {
         const NameContact copy = *c;
         auto *btn = new MBtn(QStringLiteral("כמו בעסק הראשי"), MBtnKind::link, [this, copy] {
             form.setAddr(copy.addr);
@@ -341,7 +342,7 @@ QWidget *MNameForm::contactBox()
 QWidget *MNameForm::bankBox()
 {
     QWidget *same = nullptr;
-    if (const auto parts = sameBank(app.design())) {
+    if (const auto parts = sameBank(BusinessStore::of(app).design())) {
         const BankParts copy = *parts;
         auto *btn = new MBtn(QStringLiteral("כמו בעסק הראשי"), MBtnKind::link, [this, copy] {
             form.bank = copy;
@@ -514,7 +515,7 @@ MSheet *MNameForm::removeSheet(const QList<NamesStore::Use> &uses)
         auto *choices = new QWidget;
         QVBoxLayout *options = formColumn(choices, FORM.rowGap);
         options->addWidget(Kit::text(QStringLiteral("מה יקרה איתם?"), FORM.heading, W::c().ink));
-        auto *move = new Choice(!keep, QStringLiteral("יעברו להפיק בשם הראשי"), mainName(app.business()), true, [this] {
+        auto *move = new Choice(!keep, QStringLiteral("יעברו להפיק בשם הראשי"), mainName(BusinessStore::of(app).business()), true, [this] {
             keep = false;
             syncSheet();
         });

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/names/NamesStore.h"
 #include "Desktop/Components/Kit.h"
@@ -141,7 +142,7 @@ MNames::MNames(AppModel &app, MRouter &router, QWidget *parent) : QWidget(parent
     page->setShowNew(true);
     page->setBack(true);
     box->addWidget(page);
-    connect(&app, &AppModel::businessChanged, this, &MNames::redraw);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MNames::redraw);
     connect(&app, &AppModel::meChanged, this, &MNames::redraw);
     connect(&AppStores::of(app).feature<NamesStore>(), &NamesStore::busyChanged, this, &MNames::redraw);
     redraw();
@@ -156,7 +157,7 @@ QWidget *MNames::content()
 {
     auto *w = new QWidget;
     QVBoxLayout *col = stack(w, 0);
-    if (!app.business()) {
+    if (!BusinessStore::of(app).business()) {
         col->addStretch(1);
         return w;
     }
@@ -192,7 +193,7 @@ QWidget *MNames::content()
 
 QWidget *MNames::registered()
 {
-    const Business &b = *app.business();
+    const Business &b = *BusinessStore::of(app).business();
     auto *box = new MAzBox(QStringLiteral("העסק הרשום"), QStringLiteral("כפי שהוא רשום ברשות המיסים"), Icons::BxIdCard(),
                            MTint::green().tint, MTint::green().wash);
     box->setObjectName(QStringLiteral("registeredBox"));
@@ -205,7 +206,7 @@ QWidget *MNames::registered()
 
 QWidget *MNames::namesBox(bool canEdit)
 {
-    const Business &b = *app.business();
+    const Business &b = *BusinessStore::of(app).business();
     auto *box = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::blue().tint, MTint::blue().wash);
     box->setObjectName(QStringLiteral("namesBox"));
     const QString main = b.tradeName.trimmed().isEmpty() ? b.legalName : b.tradeName;
@@ -242,7 +243,7 @@ QWidget *MNames::namesBox(bool canEdit)
 
 QWidget *MNames::goneBox(bool canEdit)
 {
-    const Business &b = *app.business();
+    const Business &b = *BusinessStore::of(app).business();
     QList<BrandName> gone;
     for (const BrandName &n : b.names) {
         if (n.hidden)

@@ -4,6 +4,7 @@
 #include "Core/data/records/RentalWords.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -278,7 +279,7 @@ MRentMonthField::MRentMonthField(std::shared_ptr<EditorModel> m, AppModel &app, 
     row->addStretch(1);
 
     connect(&AppStores::of(app).rentals(), &RentalsStore::rentalsChanged, this, [this] { reload(); });
-    connect(&app, &AppModel::businessChanged, this, [this] { reload(); });
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, [this] { reload(); });
     connect(&app, &AppModel::meChanged, this, [this] { reload(); });
     connect(model.get(), &EditorModel::titleChanged, this, [this] { refresh(); });
     connect(&model->linesPart(), &EditorLinesPart::linesChanged, this, [this] { refresh(); });
@@ -297,7 +298,7 @@ void MRentMonthField::setClientId(const QString &clientId)
 
 std::optional<Rental> MRentMonthField::knownLease() const
 {
-    if (!app.rentalsOn() || client.isEmpty())
+    if (!BusinessStore::of(app).rentalsOn() || client.isEmpty())
         return std::nullopt;
     const auto &page = AppStores::of(app).rentals().rentals();
     if (page)
@@ -309,7 +310,7 @@ std::optional<Rental> MRentMonthField::knownLease() const
 void MRentMonthField::reload()
 {
     const std::optional<Rental> lease = knownLease();
-    const bool on = app.rentalsOn();
+    const bool on = BusinessStore::of(app).rentalsOn();
     const QString key = client + u'|' + (lease ? lease->id : QString()) + u'|'
                         + (on ? QStringLiteral("true") : QStringLiteral("false"));
     if (key == loadKey)

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/RentalWords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/rentals/NextMonth.h"
@@ -96,7 +97,7 @@ MRentalDocCard::MRentalDocCard(AppModel &app, MRouter &router, QString docId, QS
     box->setContentsMargins(0, 0, 0, 0);
     connect(m.get(), &RentDocCardModel::changed, this, &MRentalDocCard::redraw);
     AppChanges::of(app).onChange(this, {ApiRoot::RENTALS, ApiRoot::DOCUMENTS}, [this] { m->load(this->status); });
-    connect(&app, &AppModel::businessChanged, this, [this] { m->load(this->status); });
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, [this] { m->load(this->status); });
     m->load(this->status);
     redraw();
 }

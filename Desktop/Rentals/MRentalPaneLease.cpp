@@ -4,6 +4,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/LeaseActions.h"
 #include "Core/ui/rentals/LeasePane.h"
@@ -164,7 +165,7 @@ QWidget *MRentalPane::contractCard(const Rental &x, const LeaseOffers &o)
     auto *card = new MCard(st.cardPad);
     card->setObjectName(QStringLiteral("contractCard"));
     card->addWidget(new MCardHead(QStringLiteral("החוזה")));
-    const bool patur = app.business() && app.business()->entityType == u"osek_patur";
+    const bool patur = BusinessStore::of(app).business() && BusinessStore::of(app).business()->entityType == u"osek_patur";
     QList<LeaseRow> rows = leaseContractRows(x, patur);
     std::optional<LeaseRow> guarantee;
     if (leaseHasGuarantee(x))

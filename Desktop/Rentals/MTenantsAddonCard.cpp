@@ -1,6 +1,7 @@
 #include "Desktop/Rentals/MTenantsAddonCard.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Screens/MRouter.h"
@@ -19,7 +20,7 @@ MAreaAddonCard::Area rentalsArea()
             QStringLiteral("שוכרים יוסר מהתפריט, מהבית ומההתראות. השכירויות נשמרות, והטיוטות החודשיות נעצרות עד שמוסיפים שוב."),
             QStringLiteral("שוכרים נוסף לתפריט"),
             QStringLiteral("שוכרים הוסר מהתפריט"),
-            [](const AppModel &app) { return app.rentalsOn(); },
+            [](const AppModel &app) { return BusinessStore::of(app).rentalsOn(); },
             [](AppModel &app, bool on) { return AppStores::of(app).rentals().setRentalsOn(on); },
             [](MRouter &router) { router.go(MScreen::Kind::rentals); },
             [] { return MAreaAddonCard::tile(Icons::Key(), W::c().roseTileBottom, W::c().roseTileTop); }};

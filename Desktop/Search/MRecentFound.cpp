@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/search/FoundModel.h"
 #include "Core/ui/search/SearchLogic.h"
 #include "Desktop/Search/MSearch.h"
@@ -29,7 +30,7 @@ MRecentFound::~MRecentFound()
 
 QString MRecentFound::biz() const
 {
-    return app.business() ? app.business()->id : QString();
+    return BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
 }
 
 QList<MRecentFound::Row> MRecentFound::openedRows() const

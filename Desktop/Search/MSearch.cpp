@@ -3,6 +3,7 @@
 #include "Core/data/ClientSearch.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/accountant/CpaFiles.h"
 #include "Core/ui/market/MFoundAddon.h"
 #include "Core/ui/market/FoundAddonModel.h"
@@ -119,7 +120,7 @@ QList<MSearch::Extra> MSearch::extraHits(AppModel &app, MRouter &router, const Q
 
 void MSearch::keep(AppModel &app, const std::optional<RecentOpen> &opened, const QString &query)
 {
-    const QString biz = app.business() ? app.business()->id : QString();
+    const QString biz = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
     RecentSearch::keep(app.prefs(), biz, opened, query);
 }
 

@@ -7,6 +7,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/settings/BusinessSettingsLogic.h"
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Desktop/Components/Kit.h"
@@ -113,7 +114,7 @@ QWidget *MBusinessSettings::namesCard()
     const bool names = m->canEdit();
     const bool off = m->isOwner() || !app.inactiveBusinesses().isEmpty();
     if (names) {
-        auto *row = new MAzRow(I18n::t(QStringLiteral("שמות העסק")), I18n::t(S::namesSub(app.business())), std::nullopt,
+        auto *row = new MAzRow(I18n::t(QStringLiteral("שמות העסק")), I18n::t(S::namesSub(BusinessStore::of(app).business())), std::nullopt,
                                false, [this] { router.go(MScreen(MScreen::Kind::names)); },
                                new MAzTile(Icons::BxStore(), MTint::blue().tint, MTint::blue().wash));
         row->setObjectName(QStringLiteral("namesRow"));
@@ -172,7 +173,7 @@ void MBusinessSettings::closeLayer()
     if (shown == u"newBiz") {
         // The sheet's going clears what it was told, whatever closed it: opened again,
         // it starts without the last attempt's refusal.
-        app.newBusinessSheetClosed();
+        BusinessStore::of(app).newBusinessSheetClosed();
     }
     shown.clear();
     syncLayer();
@@ -251,18 +252,18 @@ QWidget *MBusinessSettings::offSheet()
 
 void MBusinessSettings::deactivateAsked()
 {
-    const QString name = app.business() ? AppModel::displayName(*app.business()) : QString();
+    const QString name = BusinessStore::of(app).business() ? BusinessStore::displayName(*BusinessStore::of(app).business()) : QString();
     const QString text = I18n::t(QStringLiteral("להפוך את ״{0}״ ללא פעיל? הוא ייצא מרשימת העסקים, אצלך ואצל כל מי שיש לו גישה אליו. הנתונים נשמרים, ואפשר להפעיל אותו מחדש."))
                              .replace(QStringLiteral("{0}"), name);
     MConfirm::ask(this, text, [this] {
         closeLayer();
-        app.deactivateBusiness();
+        BusinessStore::of(app).deactivateBusiness();
     });
 }
 
 QWidget *MBusinessSettings::leaveSheet()
 {
-    const QString name = app.business() ? AppModel::displayName(*app.business()) : QString();
+    const QString name = BusinessStore::of(app).business() ? BusinessStore::displayName(*BusinessStore::of(app).business()) : QString();
     auto *sheet = new MSheet(S::leaveTitle(name, I18n::lang()), BIZ.sheetWidth, [this] { closeLayer(); }, this);
     sheet->setObjectName(QStringLiteral("leaveSheet"));
     auto *actions = new QWidget;
@@ -271,7 +272,7 @@ QWidget *MBusinessSettings::leaveSheet()
     row->setSpacing(BUSINESS_CARDS.buttonGap);
     auto *leave = new MBtn(QStringLiteral("יציאה מהעסק"), MBtnKind::danger, [this] {
         closeLayer();
-        app.leaveBusiness();
+        BusinessStore::of(app).leaveBusiness();
     });
     leave->setObjectName(QStringLiteral("leave"));
     leave->setWide(true);

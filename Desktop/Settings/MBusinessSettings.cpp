@@ -4,6 +4,7 @@
 #include "Core/data/ClientSearch.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/DesignImage.h"
 #include "Core/ui/settings/BusinessSettingsLogic.h"
 #include "Core/ui/settings/BusinessSettingsModel.h"
@@ -104,9 +105,9 @@ MBusinessSettings::MBusinessSettings(AppModel &app, MRouter &router, QWidget *pa
     outer->addWidget(page);
     connect(m.get(), &BusinessSettingsModel::changed, this, &MBusinessSettings::redraw);
     connect(m.get(), &BusinessSettingsModel::filled, this, &MBusinessSettings::redraw);
-    connect(&app, &AppModel::logoChanged, this, &MBusinessSettings::decodeLogo);
-    connect(&app, &AppModel::businessChanged, this, [this] {
-        const QString id = this->app.business() ? this->app.business()->id : QString();
+    connect(&BusinessStore::of(app), &BusinessStore::logoChanged, this, &MBusinessSettings::decodeLogo);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, [this] {
+        const QString id = BusinessStore::of(this->app).business() ? BusinessStore::of(this->app).business()->id : QString();
         if (id != lastBusinessId && isVisible()) {
             lastBusinessId = id;
             m->start();
@@ -123,7 +124,7 @@ MBusinessSettings::~MBusinessSettings()
 void MBusinessSettings::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    lastBusinessId = app.business() ? app.business()->id : QString();
+    lastBusinessId = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
     m->fill();
     m->start();
 }
@@ -179,8 +180,8 @@ QWidget *MBusinessSettings::content()
 
 QWidget *MBusinessSettings::header()
 {
-    const std::optional<Business> &b = app.business();
-    const QString name = b ? AppModel::displayName(*b) : QString();
+    const std::optional<Business> &b = BusinessStore::of(app).business();
+    const QString name = b ? BusinessStore::displayName(*b) : QString();
     decodeLogo();
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
@@ -205,7 +206,7 @@ QWidget *MBusinessSettings::header()
 
 void MBusinessSettings::decodeLogo()
 {
-    const std::shared_ptr<const DesignImage> logo = app.logo();
+    const std::shared_ptr<const DesignImage> logo = BusinessStore::of(app).logo();
     if (logo == logoFor)
         return; // decoded or being decoded: the page's redraws reuse it
     logoFor = logo;
@@ -269,7 +270,7 @@ QWidget *MBusinessSettings::addressBox()
 
 QWidget *MBusinessSettings::identity()
 {
-    const std::optional<Business> &b = app.business();
+    const std::optional<Business> &b = BusinessStore::of(app).business();
     if (b && b->detailsPending) {
         auto *form = new MBusinessForm(app, QString(), true);
         form->setObjectName(QStringLiteral("setupForm"));
@@ -292,7 +293,7 @@ QWidget *MBusinessSettings::identity()
 QWidget *MBusinessSettings::licensedRow()
 {
     auto *row = new BlueRow(QStringLiteral("מעבר מעוסק פטור לעוסק מורשה"),
-                            S::licensedSub(app.business() ? app.business()->licensedFrom : std::nullopt));
+                            S::licensedSub(BusinessStore::of(app).business() ? BusinessStore::of(app).business()->licensedFrom : std::nullopt));
     row->setObjectName(QStringLiteral("licensedRow"));
     row->setAction([this] { openLayer(QStringLiteral("lic")); });
     return row;

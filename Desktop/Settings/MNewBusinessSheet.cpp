@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/settings/BusinessSettingsLogic.h"
 #include "Core/ui/support/SupportChat.h"
 #include "Desktop/Settings/BusinessForm/MBusinessForm.h"
@@ -85,10 +86,10 @@ MNewBusinessSheet::MNewBusinessSheet(AppModel &app, std::function<void()> onClos
     addContent(body);
     for (MField *f : {legal, tax})
         connect(f, &MField::textChanged, this, &MNewBusinessSheet::sync);
-    connect(&app, &AppModel::switchingBusinessChanged, this, &MNewBusinessSheet::sync);
-    connect(&app, &AppModel::newBusinessErrorChanged, this, &MNewBusinessSheet::sync);
-    connect(&app, &AppModel::taxIdTakenChanged, this, &MNewBusinessSheet::sync);
-    connect(&app, &AppModel::taxIdYoursChanged, this, &MNewBusinessSheet::sync);
+    connect(&BusinessStore::of(app), &BusinessStore::switchingBusinessChanged, this, &MNewBusinessSheet::sync);
+    connect(&BusinessStore::of(app), &BusinessStore::newBusinessErrorChanged, this, &MNewBusinessSheet::sync);
+    connect(&BusinessStore::of(app), &BusinessStore::taxIdTakenChanged, this, &MNewBusinessSheet::sync);
+    connect(&BusinessStore::of(app), &BusinessStore::taxIdYoursChanged, this, &MNewBusinessSheet::sync);
     connect(&app, &AppModel::meChanged, this, &MNewBusinessSheet::sync);
     sync();
 }
@@ -102,13 +103,13 @@ void MNewBusinessSheet::submit()
 {
     if (legal->text().trimmed().isEmpty() || tax->text().trimmed().isEmpty())
         return;
-    app.createBusiness(legal->text().trimmed(), trade->text().trimmed(), BusinessSettingsLogic::numberOnly(tax->text()),
+    BusinessStore::of(app).createBusiness(legal->text().trimmed(), trade->text().trimmed(), BusinessSettingsLogic::numberOnly(tax->text()),
                        type->value());
 }
 
 void MNewBusinessSheet::sync()
 {
-    open->setBusy(app.switchingBusiness());
+    open->setBusy(BusinessStore::of(app).switchingBusiness());
     open->setDisabled(legal->text().trimmed().isEmpty() || tax->text().trimmed().isEmpty());
     auto *ev = static_cast<QVBoxLayout *>(extra->layout());
     for (QWidget *old : {errorLine, taken}) {
@@ -119,13 +120,13 @@ void MNewBusinessSheet::sync()
     }
     errorLine = nullptr;
     taken = nullptr;
-    if (const auto &err = app.newBusinessError()) {
+    if (const auto &err = BusinessStore::of(app).newBusinessError()) {
         MText *line = Kit::text(*err, NEWBIZ.error, W::c().danger, {.lines = 0});
         line->setObjectName(QStringLiteral("newBizError"));
         errorLine = line;
         ev->addWidget(line);
     }
-    if (app.taxIdTaken() || app.taxIdYours()) {
+    if (BusinessStore::of(app).taxIdTaken() || BusinessStore::of(app).taxIdYours()) {
         auto *box = new TakenBox;
         box->setObjectName(QStringLiteral("newBizTaken"));
         auto *bv = new QVBoxLayout(box);
@@ -135,7 +136,7 @@ void MNewBusinessSheet::sync()
         bv->addWidget(Kit::text(QStringLiteral("המספר הזה כבר רשום ב-Pelvo"), NEWBIZ.takenTitle, W::c().ink, {.lines = 0}));
         bv->addWidget(Kit::text(QStringLiteral("אם זה העסק שלכם, בקשו ממי שפתח אותו להזמין אתכם כבעלים. לא יודעים מי פתח אותו? כתבו לנו ונעזור."),
                                 NEWBIZ.takenText, W::c().sub, {.lines = 0}));
-        if (app.taxIdTaken() && !app.taxIdYours() && app.me() && app.me()->supportWhatsApp) {
+        if (BusinessStore::of(app).taxIdTaken() && !BusinessStore::of(app).taxIdYours() && app.me() && app.me()->supportWhatsApp) {
             auto *chat = new MBtn(QStringLiteral("צ׳אט אנושי ישיר בוואטסאפ"), MBtnKind::blue,
                                   [] { SupportChat::shared().setOpen(true); });
             chat->setObjectName(QStringLiteral("newBizChat"));

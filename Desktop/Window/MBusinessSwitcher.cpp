@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/support/StaffAdmin.h"
 #include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/Kit.h"
@@ -80,7 +81,7 @@ MBusinessSwitcher::MBusinessSwitcher(AppModel &model, MRouter &r, QWidget *paren
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAction([this] { popup(); });
-    connect(&app, &AppModel::businessChanged, this, &MBusinessSwitcher::follow);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MBusinessSwitcher::follow);
     connect(&app, &AppModel::businessesChanged, this, &MBusinessSwitcher::follow);
     connect(&app, &AppModel::meChanged, this, &MBusinessSwitcher::follow);
     connect(&StaffAdmin::shared(), &StaffAdmin::adminChanged, this, &MBusinessSwitcher::follow);
@@ -89,16 +90,16 @@ MBusinessSwitcher::MBusinessSwitcher(AppModel &model, MRouter &r, QWidget *paren
 
 QString MBusinessSwitcher::displayName(const AppModel &app)
 {
-    return app.business() ? AppModel::displayName(*app.business()) : QString();
+    return BusinessStore::of(app).business() ? BusinessStore::displayName(*BusinessStore::of(app).business()) : QString();
 }
 
 std::optional<QString> MBusinessSwitcher::guestWho(const AppModel &app)
 {
-    if (!app.business())
+    if (!BusinessStore::of(app).business())
         return std::nullopt;
     const BusinessRef *mine = nullptr;
     for (const BusinessRef &ref : app.businesses()) {
-        if (ref.id == app.business()->id) {
+        if (ref.id == BusinessStore::of(app).business()->id) {
             mine = &ref;
             break;
         }
@@ -224,16 +225,16 @@ QMenu *MBusinessSwitcher::makeMenu(QWidget *parent)
         QFont bold = menu->font();
         bold.setWeight(QFont::DemiBold);
         heading->setFont(bold);
-        const QString current = app.business() ? app.business()->id : QString();
+        const QString current = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
         for (const BusinessRef &ref : app.businesses()) {
-            QAction *a = menu->addAction(AppModel::displayName(ref));
+            QAction *a = menu->addAction(BusinessStore::displayName(ref));
             a->setData(ref.id);
             if (ref.id == current) {
                 a->setCheckable(true);
                 a->setChecked(true);
             }
             const QString id = ref.id;
-            connect(a, &QAction::triggered, this, [this, id] { app.switchBusiness(id); });
+            connect(a, &QAction::triggered, this, [this, id] { BusinessStore::of(app).switchBusiness(id); });
         }
         menu->addSeparator();
     }

@@ -2,6 +2,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/accountant/CpaFiles.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -82,12 +83,12 @@ bool always(const AppModel &)
 
 bool rentalsArea(const AppModel &app)
 {
-    return app.me() && app.me()->rentals && app.business() && app.business()->rentalsOn;
+    return app.me() && app.me()->rentals && BusinessStore::of(app).business() && BusinessStore::of(app).business()->rentalsOn;
 }
 
 bool casesArea(const AppModel &app)
 {
-    return app.me() && app.me()->lawyers && app.business() && app.business()->lawyersOn;
+    return app.me() && app.me()->lawyers && BusinessStore::of(app).business() && BusinessStore::of(app).business()->lawyersOn;
 }
 
 bool booksArea(const AppModel &app)
@@ -233,13 +234,13 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
     column->addWidget(bottom);
 
     connect(&app, &AppModel::meChanged, this, &MSideNav::scheduleRebuild);
-    connect(&app, &AppModel::businessChanged, this, &MSideNav::scheduleRebuild);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MSideNav::scheduleRebuild);
     connect(&AppStores::of(app).alerts(), &AlertsStore::alertsChanged, this, &MSideNav::repaintRows);
     connect(&router, &MRouter::tabsChanged, this, &MSideNav::repaintRows);
     connect(&router, &MRouter::activeChanged, this, &MSideNav::repaintRows);
     connect(&router, &MRouter::alertsOpenChanged, this, &MSideNav::repaintRows);
     connect(&app, &AppModel::meChanged, this, &MSideNav::startUp);
-    connect(&app, &AppModel::businessChanged, this, &MSideNav::startUp);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MSideNav::startUp);
     // The accountant's files row comes and goes with the list of files.
     connect(&CpaFiles::shared(), &CpaFiles::changed, this, [this] {
         if (SideGate::accountantFiles(app) != filesShown)
@@ -302,7 +303,7 @@ void MSideNav::toggle(const QString &title)
 
 QString MSideNav::ownerOf(const AppModel &app)
 {
-    return (app.me() ? app.me()->userId : QString()) + u'|' + (app.business() ? app.business()->id : QString());
+    return (app.me() ? app.me()->userId : QString()) + u'|' + (BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString());
 }
 
 bool MSideNav::isSelected(const MScreen &screen) const
@@ -390,7 +391,7 @@ void MSideNav::repaintRows()
 void MSideNav::startUp()
 {
     // Signed out, or between two businesses: nobody's files to read.
-    if (!app.me() || !app.business())
+    if (!app.me() || !BusinessStore::of(app).business())
         return;
     const QString key = ownerOf(app);
     if (startCount > 0 && key == owner)

@@ -6,6 +6,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountantApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 
 CpaFiles &CpaFiles::shared()
@@ -17,7 +18,7 @@ CpaFiles &CpaFiles::shared()
 QString CpaFiles::ownerOf(const AppModel &app)
 {
     const QString user = app.me() ? app.me()->userId : QString();
-    const QString business = app.business() ? app.business()->id : QString();
+    const QString business = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
     return user + u'|' + business;
 }
 

@@ -10,6 +10,7 @@
 #include "Core/data/records/RentalWords.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -267,14 +268,14 @@ QList<AlertRow> rows(const AppModel &app, const QList<Doc> &docs, qint64 now)
     for (const ShipAlert &a : shipAlerts(docs, now))
         out.append(shipRow(app, a));
 
-    if (app.lawyersOn()) {
+    if (BusinessStore::of(app).lawyersOn()) {
         if (const auto &page = AppStores::of(app).cases().cases()) {
             for (const CaseAlert &c : page->alerts)
                 out.append(caseRow(c));
         }
     }
 
-    if (app.rentalsOn()) {
+    if (BusinessStore::of(app).rentalsOn()) {
         if (const auto &page = AppStores::of(app).rentals().rentals()) {
             const auto cheque = [](const RentalAlert &a) { return a.kind == u"check" || a.kind == u"checks_last"; };
             for (const RentalAlert &a : page->alerts) {

@@ -2,6 +2,7 @@
 
 #include "Core/data/records/Doc.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/Nav.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -23,7 +24,7 @@ AlertsModel::AlertsModel(AppModel &model, QObject *parent)
     connect(&AppStores::of(app).cases(), &CasesStore::casesChanged, this, emitChanged);
     connect(&AppStores::of(app).rentals(), &RentalsStore::rentalsChanged, this, emitChanged);
     connect(&app, &AppModel::meChanged, this, emitChanged);
-    connect(&app, &AppModel::businessChanged, this, emitChanged);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, emitChanged);
     connect(&app, &AppModel::langChanged, this, emitChanged);
 }
 

@@ -9,6 +9,7 @@
 #include "Core/data/api/ItaApi.h"
 #include "Core/data/records/Doc.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
@@ -79,7 +80,7 @@ void AlertsStore::setAlertsNav(Nav *nav)
 
 bool AlertsStore::itaUnseen() const
 {
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     if (!itaAlert_ || !business)
         return false;
     const QString seen =
@@ -124,7 +125,7 @@ void AlertsStore::followParts()
 
 void AlertsStore::markAlertsSeen()
 {
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     SessionStore &store = sessionOf(app);
     if (itaAlert_ && biz) {
         const QString key = QStringLiteral("ita_alert_seen:") + *biz;
@@ -190,7 +191,7 @@ void AlertsStore::documentsArrived(const QList<Doc> &docs)
     recountAlerts();
 
     // Feeds gone stale are read again, while a business is open and ready.
-    const auto live = [this] { return app.phase() == Phase::ready && app.business().has_value(); };
+    const auto live = [this] { return app.phase() == Phase::ready && BusinessStore::of(app).business().has_value(); };
     if (live() && now - itaCheckedAt > FEED_STALE_MS)
         loadItaAlert();
     if (live())
@@ -205,7 +206,7 @@ void AlertsStore::loadItaAlert()
         return;
     }
     itaCheckedAt = app.nowMs();
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     tasks.start("ita", [this, biz]() -> Task<void> {
         Consent consent;
         try {
@@ -214,7 +215,7 @@ void AlertsStore::loadItaAlert()
         } catch (...) {
             co_return;
         }
-        if (Async::isCancelled() || app.openBusinessId() != biz)
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz)
             co_return;
         // Kept only while it needs the user: a connection whose consent warns, or one
         // whose consent has expired (the documents then go without allocation numbers).
@@ -246,9 +247,9 @@ void AlertsStore::loadAlertsOpened(bool force)
     // the one the alerts centre would start.
     if (tasks.isRunning("opened"))
         return;
-    if (!app.business())
+    if (!BusinessStore::of(app).business())
         return;
-    const QString id = app.business()->id;
+    const QString id = BusinessStore::of(app).business()->id;
     tasks.start("opened", [this, id]() -> Task<void> {
         AlertsOpened server;
         try {
@@ -257,7 +258,7 @@ void AlertsStore::loadAlertsOpened(bool force)
         } catch (...) {
             co_return;
         }
-        if (Async::isCancelled() || app.openBusinessId() != id)
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != id)
             co_return;
         // Openings made here and not yet confirmed by the server are kept.
         QMap<QString, qint64> marks = server.marks;

@@ -9,6 +9,7 @@
 #include "Core/data/records/Catalog.h"
 #include "Core/data/records/Reminders.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ AllocCheckModel::~AllocCheckModel() = default;
 
 bool AllocCheckModel::connected() const
 {
-    return app.catalog() && app.catalog()->itaConnected;
+    return BusinessStore::of(app).catalog() && BusinessStore::of(app).catalog()->itaConnected;
 }
 
 void AllocCheckModel::setBusy(bool value)
@@ -127,7 +128,7 @@ void AllocCheckModel::check()
             answer = answerOf(std::current_exception());
         }
         if (answer->title == NOT_CONNECTED) {
-            auto refreshing = model.refreshCatalog();
+            auto refreshing = BusinessStore::of(model).refreshCatalog();
             co_await std::move(refreshing);
         }
         if (!self)

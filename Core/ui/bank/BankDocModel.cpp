@@ -8,6 +8,7 @@
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/records/BankTxDraft.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ void BankDocModel::make(const BankTx &tx, const QString &type, const QString &cl
                         std::function<void(std::optional<QString>)> done)
 {
     AppModel *a = &app;
-    const QString business = app.business() ? app.business()->id : QString();
+    const QString business = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
     // The draft is made whatever becomes of the window, so the work is the
     // application's, not this model's; but never in another business than the
     // one the transaction is of.
@@ -104,7 +105,7 @@ void BankDocModel::make(const BankTx &tx, const QString &type, const QString &cl
             }
         }
         std::optional<QString> draft;
-        if (!a->business() || a->business()->id != business) {
+        if (!BusinessStore::of(*a).business() || BusinessStore::of(*a).business()->id != business) {
             if (done)
                 done(draft);
             co_return;

@@ -9,6 +9,7 @@
 #include "Core/data/api/BankApi.h"
 #include "Core/data/api/ImportApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/BankBackup.h"
 
@@ -39,7 +40,7 @@ void BankImportModel::upload(AppModel &app, QList<QUrl> files, std::function<voi
                              std::function<void(bool)> done)
 {
     AppModel *a = &app;
-    QString business = app.business() ? app.business()->id : QString();
+    QString business = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
     app.detached([files = std::move(files), a, business = std::move(business), progress = std::move(progress),
                   done = std::move(done)]() mutable {
         return send(std::move(files), a, std::move(business), std::move(progress), std::move(done));
@@ -51,7 +52,7 @@ Task<void> BankImportModel::send(QList<QUrl> files, AppModel *app, QString busin
 {
     // The archives are the account of the business open when they were offered:
     // once another is open, nothing more is sent.
-    const auto moved = [app, &business] { return !app->business() || app->business()->id != business; };
+    const auto moved = [app, &business] { return !BusinessStore::of(*app).business() || BusinessStore::of(*app).business()->id != business; };
     const auto fail = [app, &done](const QString &message) {
         app->toast(message);
         if (done)

@@ -7,6 +7,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseFormRules.h"
@@ -84,7 +85,7 @@ bool CaseFormModel::mayAddClient() const
 
 bool CaseFormModel::patur() const
 {
-    return app.business() && app.business()->entityType == u"osek_patur";
+    return BusinessStore::of(app).business() && BusinessStore::of(app).business()->entityType == u"osek_patur";
 }
 
 bool CaseFormModel::canSave() const
@@ -283,8 +284,8 @@ void CaseFormModel::save()
             store.setOne(reply.lcase);
             store.setEdit(std::nullopt);
             AppStores::of(app).cases().setCases(std::nullopt);
-            if (!editing && app.business() && !app.business()->lawyersOn)
-                app.changeBusiness([](Business &b) { b.lawyersOn = true; });
+            if (!editing && BusinessStore::of(app).business() && !BusinessStore::of(app).business()->lawyersOn)
+                BusinessStore::of(app).changeBusiness([](Business &b) { b.lawyersOn = true; });
             app.toast(QStringLiteral("התיק נשמר"));
             if (!form)
                 co_return;

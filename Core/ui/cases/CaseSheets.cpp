@@ -10,6 +10,7 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseClock.h"
@@ -263,7 +264,7 @@ PageSheetModel::PageSheetModel(AppModel &app, LegalCase x)
 
 QString PageSheetModel::office() const
 {
-    return lwOfficeName(app.business());
+    return lwOfficeName(BusinessStore::of(app).business());
 }
 
 void PageSheetModel::run()

@@ -4,6 +4,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 
 namespace {
@@ -28,14 +29,14 @@ void CasesStore::setCaseOffer(std::optional<CaseOffer> value)
 
 void CasesStore::loadCaseOffer()
 {
-    if (!app.me() || !app.me()->lawyers || app.lawyersOn() || !app.hasPermission(QStringLiteral("settings.business"))
-        || !app.business()) {
+    if (!app.me() || !app.me()->lawyers || BusinessStore::of(app).lawyersOn() || !app.hasPermission(QStringLiteral("settings.business"))
+        || !BusinessStore::of(app).business()) {
         setCaseOffer(std::nullopt);
         return;
     }
-    if (caseOfferBiz == app.business()->id)
+    if (caseOfferBiz == BusinessStore::of(app).business()->id)
         return;
-    const QString id = app.business()->id;
+    const QString id = BusinessStore::of(app).business()->id;
     tasks.start("caseOffer", [this, id]() -> Task<void> {
         CaseSwitch answer;
         try {
@@ -44,13 +45,13 @@ void CasesStore::loadCaseOffer()
         } catch (...) {
             co_return;
         }
-        if (Async::isCancelled() || !app.business() || app.business()->id != id)
+        if (Async::isCancelled() || !BusinessStore::of(app).business() || BusinessStore::of(app).business()->id != id)
             co_return;
         caseOfferBiz = id;
         setCaseOffer(answer.on ? std::nullopt : answer.offer);
-        if (answer.on != app.lawyersOn()) {
+        if (answer.on != BusinessStore::of(app).lawyersOn()) {
             const bool on = answer.on;
-            app.changeBusiness([on](Business &b) { b.lawyersOn = on; });
+            BusinessStore::of(app).changeBusiness([on](Business &b) { b.lawyersOn = on; });
         }
     });
 }
@@ -65,7 +66,7 @@ Task<void> CasesStore::setLawyersOn(bool on)
 {
     auto switching = apiOf<CasesApi>(app).setCaseSwitch(on);
     const bool now = co_await std::move(switching);
-    app.changeBusiness([now](Business &b) { b.lawyersOn = now; });
+    BusinessStore::of(app).changeBusiness([now](Business &b) { b.lawyersOn = now; });
     setCaseOffer(std::nullopt);
     setCases(std::nullopt);
     casesAt = DISTANT_PAST;
@@ -75,13 +76,13 @@ Task<void> CasesStore::setLawyersOn(bool on)
 
 void CasesStore::loadCases(bool force)
 {
-    if (!app.hasPermission(QStringLiteral("documents.view")) || !app.lawyersOn()) {
+    if (!app.hasPermission(QStringLiteral("documents.view")) || !BusinessStore::of(app).lawyersOn()) {
         setCases(std::nullopt);
         return;
     }
     if (!force && cases_ && app.nowMs() - casesAt < CASES_FRESH_MS)
         return;
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     tasks.start("cases", [this, biz]() -> Task<void> {
         std::optional<CasesPage> page;
         try {
@@ -90,7 +91,7 @@ void CasesStore::loadCases(bool force)
         } catch (...) {
             co_return;
         }
-        if (Async::isCancelled() || app.openBusinessId() != biz)
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz)
             co_return;
         setCases(page);
         casesAt = app.nowMs();
@@ -100,7 +101,7 @@ void CasesStore::loadCases(bool force)
 void CasesStore::keepTimer()
 {
     shared_.setAsking(false);
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     tasks.start("keepTimer", [this, biz]() -> Task<void> {
         std::optional<CaseTimer> timer;
         try {
@@ -112,7 +113,7 @@ void CasesStore::keepTimer()
             co_return;
         }
         // A reply without the clock changes nothing: the local clock keeps its stamp.
-        if (Async::isCancelled() || app.openBusinessId() != biz || !timer)
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz || !timer)
             co_return;
         shared_.setTimer(timer);
     });

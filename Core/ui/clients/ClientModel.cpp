@@ -12,6 +12,7 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocsListActions.h"
 
@@ -247,7 +248,7 @@ Task<void> ClientModel::receiptTask(QList<Doc> docs)
             // Not shown: the receipt is made by transfer.
         }
     }
-    const QString method = DocsListActions::receiptMethod(last, app.catalog());
+    const QString method = DocsListActions::receiptMethod(last, BusinessStore::of(app).catalog());
     QList<std::pair<QString, Json>> fields = DocsListActions::receiptBody(docs, method, israelToday()).entries();
     if (!first.clientId || first.clientId->isEmpty()) {
         // No client on the first invoice: the server is told so, not given "".

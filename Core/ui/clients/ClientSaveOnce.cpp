@@ -4,6 +4,7 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientFormValues.h"
 
@@ -37,7 +38,7 @@ Task<qint64> knownTop(AppModel &app)
 
 QString ClientSaveOnce::saveKey(const AppModel &app, const Client &client, bool occasional)
 {
-    QString key = (app.business() ? app.business()->id : QString()) + QChar(0x1F) + clientSaveKey(client);
+    QString key = (BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString()) + QChar(0x1F) + clientSaveKey(client);
     if (occasional)
         key += QChar(0x1F) + QStringLiteral("o");
     return key;

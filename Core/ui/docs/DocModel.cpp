@@ -11,6 +11,7 @@
 #include "Core/data/api/ItaApi.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocScreenLogic.h"
@@ -391,31 +392,31 @@ void DocModel::draft(const JObj &body, const QString &toast)
 
 void DocModel::copyDoc(const DocDetail &detail)
 {
-    draft(duplicateDraft(detail, app.business()),
+    draft(duplicateDraft(detail, BusinessStore::of(app).business()),
           QStringLiteral("עותק של ") + named(detail.doc) + QStringLiteral(": טיוטה חדשה"));
 }
 
 void DocModel::creditDoc(const DocDetail &detail)
 {
-    draft(creditDraft(detail, app.business()),
+    draft(creditDraft(detail, BusinessStore::of(app).business()),
           QStringLiteral("חשבונית זיכוי ל") + named(detail.doc) + QStringLiteral(". בדקו והפיקו כדי לבטל"));
 }
 
 void DocModel::receiptDoc(const DocDetail &detail)
 {
-    draft(followDraft(detail, QStringLiteral("receipt"), app.business()),
+    draft(followDraft(detail, QStringLiteral("receipt"), BusinessStore::of(app).business()),
           QStringLiteral("קבלה מתוך ") + named(detail.doc));
 }
 
 void DocModel::invoiceFromQuote(const Doc &doc)
 {
     QString typeName = QStringLiteral("חשבונית מס");
-    if (app.catalog()) {
-        if (const auto type = app.catalog()->type(u"tax_invoice"))
+    if (BusinessStore::of(app).catalog()) {
+        if (const auto type = BusinessStore::of(app).catalog()->type(u"tax_invoice"))
             typeName = type->name;
     }
     DocsApi *api = &apiOf<DocsApi>(app);
-    const std::optional<Business> biz = app.business();
+    const std::optional<Business> biz = BusinessStore::of(app).business();
     const QString id = doc.id;
     act(std::nullopt, false, [this, api, biz, id, typeName]() -> Task<std::optional<QString>> {
         auto reading = api->document(id);
@@ -441,7 +442,7 @@ void DocModel::monthly(const Doc &doc, const QList<OpenNote> &notes)
     // another document, its summary comes from the remembered lists, which a
     // large business keeps long: they are searched in the thread pool.
     DocsApi *api = &apiOf<DocsApi>(app);
-    const std::optional<Business> biz = app.business();
+    const std::optional<Business> biz = BusinessStore::of(app).business();
     const QString firstId = sorted.first().id;
     act(std::nullopt, false, [this, api, biz, doc, notes, firstId]() -> Task<std::optional<QString>> {
         Doc base = doc;

@@ -4,6 +4,7 @@
 #include "Core/data/records/Business.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/Line.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +17,7 @@
 // credit note, and a tax invoice for a receipt. Keys come in a fixed order and an
 // absent value leaves its key out. Pure; they call nothing and keep nothing.
 //
-//   JObj body = creditDraft(detail, app.business());
+//   JObj body = creditDraft(detail, BusinessStore::of(app).business());
 //   QString id = co_await api.createDocument(body);
 //
 // The document page model (DocModel) lives in DocModel.h beside it.

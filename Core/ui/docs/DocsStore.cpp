@@ -8,6 +8,7 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocsListActions.h"
 
@@ -378,7 +379,7 @@ void DocsStore::receipt(QList<Doc> ordered, std::function<void(std::optional<QSt
         } catch (...) {
             // Without the client's last method the receipt is paid by transfer.
         }
-        const JObj body = DocsListActions::receiptBody(ordered, DocsListActions::receiptMethod(last, app.catalog()),
+        const JObj body = DocsListActions::receiptBody(ordered, DocsListActions::receiptMethod(last, BusinessStore::of(app).catalog()),
                                                        israelToday());
         QString id;
         try {

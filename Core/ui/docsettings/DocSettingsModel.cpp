@@ -11,6 +11,7 @@
 #include "Core/data/api/ItemsApi.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
@@ -31,7 +32,7 @@ DocText storedText(const App &app, const Self &self, const QString &scope)
 {
     if (self)
         return self->savedText(scope);
-    return DocSettings::savedText(app->design(), scope);
+    return DocSettings::savedText(BusinessStore::of(*app).design(), scope);
 }
 
 Task<void> saveText(App app, Self self, QString scope, DocText text)
@@ -67,7 +68,7 @@ Task<void> sendPendingWith(App app, std::shared_ptr<DocTextSaver> saver, Self se
     saver->pending.reset();
     if (!record)
         co_return;
-    const std::optional<QString> open = app->openBusinessId();
+    const std::optional<QString> open = BusinessStore::of(*app).openBusinessId();
     if (!open || *open != record->biz)
         co_return; // typed for another business: dropped
     auto saving = saveText(app, self, record->scope, record->text);
@@ -79,8 +80,8 @@ Task<void> sendPendingWith(App app, std::shared_ptr<DocTextSaver> saver, Self se
 DocSettingsModel::DocSettingsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
     tEn = sessionOf(app).prefs().flag(EN_KEY, false);
-    connect(&app, &AppModel::suggestionsChanged, this, &DocSettingsModel::slogansChanged);
-    connect(&app, &AppModel::logoChanged, this, &DocSettingsModel::logoChanged);
+    connect(&BusinessStore::of(app), &BusinessStore::suggestionsChanged, this, &DocSettingsModel::slogansChanged);
+    connect(&BusinessStore::of(app), &BusinessStore::logoChanged, this, &DocSettingsModel::logoChanged);
 }
 
 DocSettingsModel::~DocSettingsModel()
@@ -98,7 +99,7 @@ void DocSettingsModel::attach()
         return;
     attached = true;
     tasks.start("load", [this] { return loadTask(); });
-    app.loadSuggestions();
+    BusinessStore::of(app).loadSuggestions();
     const App model(&app);
     const std::shared_ptr<DocTextSaver> saver = textSaver;
     const Self self(this);
@@ -127,14 +128,14 @@ bool DocSettingsModel::canNumber() const
 Task<void> DocSettingsModel::loadTask()
 {
     const Self self(this);
-    Design loaded = app.design();
+    Design loaded = BusinessStore::of(app).design();
     try {
         auto reading = apiOf<DocSettingsApi>(app).design();
         loaded = co_await std::move(reading);
     } catch (...) {
         if (!self)
             co_return;
-        loaded = app.design(); // the application's design, without a message
+        loaded = BusinessStore::of(app).design(); // the application's design, without a message
     }
     if (!self)
         co_return;
@@ -159,7 +160,7 @@ void DocSettingsModel::change(const std::function<void(Design &)> &edit)
     Q_EMIT designChanged();
 
     const quint64 mine = ++*designGen;
-    const std::optional<QString> business = app.openBusinessId();
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
     const App model(&app);
     const Self self(this);
     const std::shared_ptr<quint64> gen = designGen;
@@ -171,7 +172,7 @@ void DocSettingsModel::change(const std::function<void(Design &)> &edit)
         } catch (...) {
             // cancelled, or a failure with no message of its own: nothing to show
         }
-        if (*gen != mine || !business || !model || model->openBusinessId() != business)
+        if (*gen != mine || !business || !model || BusinessStore::of(*model).openBusinessId() != business)
             co_return;
         try {
             auto call = apiOf<DocSettingsApi>(*model).updateDesign(sent);
@@ -243,7 +244,7 @@ Task<void> DocSettingsModel::rereadDesign()
 Task<void> DocSettingsModel::afterImage()
 {
     const Self self(this);
-    app.refreshDesign();
+    BusinessStore::of(app).refreshDesign();
     auto reading = rereadDesign();
     co_await std::move(reading);
     if (!self)
@@ -267,7 +268,7 @@ void DocSettingsModel::uploadLogo(QByteArray png)
                 auto after = self->afterImage();
                 co_await std::move(after);
             } else if (model) {
-                model->refreshDesign();
+                BusinessStore::of(*model).refreshDesign();
             }
         } catch (const ApiException &e) {
             if (model)
@@ -294,7 +295,7 @@ void DocSettingsModel::removeLogo()
                 auto after = self->afterImage();
                 co_await std::move(after);
             } else if (model) {
-                model->refreshDesign();
+                BusinessStore::of(*model).refreshDesign();
             }
         } catch (const ApiException &e) {
             if (model)
@@ -309,18 +310,18 @@ void DocSettingsModel::removeLogo()
 
 QList<SloganIdea> DocSettingsModel::ideas() const
 {
-    return app.suggestions() ? app.suggestions()->slogans : QList<SloganIdea>();
+    return BusinessStore::of(app).suggestions() ? BusinessStore::of(app).suggestions()->slogans : QList<SloganIdea>();
 }
 
 bool DocSettingsModel::activityBlank() const
 {
-    return !app.business() || app.business()->activity.trimmed().isEmpty();
+    return !BusinessStore::of(app).business() || BusinessStore::of(app).business()->activity.trimmed().isEmpty();
 }
 
 bool DocSettingsModel::ideasBusy() const
 {
     return ideas().isEmpty() && !activityBlank()
-           && (slogansRunning || !app.suggestions() || app.suggestions()->pending);
+           && (slogansRunning || !BusinessStore::of(app).suggestions() || BusinessStore::of(app).suggestions()->pending);
 }
 
 void DocSettingsModel::chooseSlogan(int index)
@@ -374,7 +375,7 @@ void DocSettingsModel::moreSlogans()
 
 DocText DocSettingsModel::savedText(const QString &scope) const
 {
-    return DocSettings::savedText(d ? *d : app.design(), scope);
+    return DocSettings::savedText(d ? *d : BusinessStore::of(app).design(), scope);
 }
 
 QString DocSettingsModel::text(Field field) const
@@ -399,7 +400,7 @@ void DocSettingsModel::textsFill()
     tFooter = saved.footer;
     tBodyEn = saved.bodyEn;
     tFooterEn = saved.footerEn;
-    if (DocSettings::hasEnglish(d ? *d : app.design()))
+    if (DocSettings::hasEnglish(d ? *d : BusinessStore::of(app).design()))
         tEn = true;
     Q_EMIT textsChanged();
 }
@@ -436,7 +437,7 @@ QString DocSettingsModel::setText(Field field, const QString &value)
 
 void DocSettingsModel::textChanged()
 {
-    const std::optional<QString> business = app.openBusinessId();
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
     if (!business)
         return;
     textSaver->pending = DocTextSaver::Record{*business, tScope, DocSettings::typedText(tBody, tFooter, tBodyEn, tFooterEn)};

@@ -9,6 +9,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/editor/EditorModel.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ LineBuf EditorLinesPart::newLine() const
 {
     LineBuf buf;
     buf.vat = editor_.clientVat().isEmpty() ? QStringLiteral("standard") : editor_.clientVat();
-    const auto &business = editor_.app().business();
+    const auto &business = BusinessStore::of(editor_.app()).business();
     buf.incVat = business && business->pricesIncludeVat && business->entityType != u"osek_patur";
     return buf;
 }
@@ -273,8 +274,8 @@ Decimal EditorLinesPart::lineRate(const LineBuf &buf) const
         return Decimal();
     if (editor_.detail())
         return editor_.detail()->doc.vatRate;
-    if (editor_.app().business())
-        return editor_.app().business()->vatRate;
+    if (BusinessStore::of(editor_.app()).business())
+        return BusinessStore::of(editor_.app()).business()->vatRate;
     return Decimal();
 }
 

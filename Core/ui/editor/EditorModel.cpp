@@ -26,6 +26,7 @@
 #include "Core/data/records/Integrations.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
@@ -128,7 +129,7 @@ UserDefaults &EditorModel::prefs() const
 
 QString EditorModel::scratchKey() const
 {
-    return sessionOf(app_).scratchKey(app_.business() ? app_.business()->id : QString(),
+    return sessionOf(app_).scratchKey(BusinessStore::of(app_).business() ? BusinessStore::of(app_).business()->id : QString(),
                                       app_.me() ? app_.me()->userId : QString(), docId_);
 }
 
@@ -347,9 +348,9 @@ Task<void> EditorModel::refreshCached(DocDetail cached)
 
 std::optional<DocType> EditorModel::type() const
 {
-    if (!detail_ || !app_.catalog())
+    if (!detail_ || !BusinessStore::of(app_).catalog())
         return std::nullopt;
-    return app_.catalog()->type(detail_->doc.type);
+    return BusinessStore::of(app_).catalog()->type(detail_->doc.type);
 }
 
 JObj EditorModel::body(std::optional<QList<Line>> lines, std::optional<QList<Payment>> payments,
@@ -359,8 +360,8 @@ JObj EditorModel::body(std::optional<QList<Line>> lines, std::optional<QList<Pay
     const Doc doc = detail_ ? detail_->doc : Doc();
     in.typeKey = typeKey ? *typeKey : doc.type;
     in.type = type();
-    if (typeKey && app_.catalog()) {
-        if (auto given = app_.catalog()->type(*typeKey))
+    if (typeKey && BusinessStore::of(app_).catalog()) {
+        if (auto given = BusinessStore::of(app_).catalog()->type(*typeKey))
             in.type = given;
     }
     in.clientId = clientId ? clientId : doc.clientId;
@@ -375,7 +376,7 @@ JObj EditorModel::body(std::optional<QList<Line>> lines, std::optional<QList<Pay
     in.issueDate = issueDate();
     in.terms = terms_;
     in.basedOnId = doc.basedOnId;
-    const auto &business = app_.business();
+    const auto &business = BusinessStore::of(app_).business();
     if (business && std::any_of(business->names.cbegin(), business->names.cend(),
                                 [](const BrandName &n) { return !n.hidden; }))
         in.brandId = brandId_;
@@ -820,7 +821,7 @@ Task<void> EditorModel::changeClient(Client picked)
 
 void EditorModel::brandFromClient(const std::optional<QString> &clientId)
 {
-    const auto &business = app_.business();
+    const auto &business = BusinessStore::of(app_).business();
     if (!clientId || brandTouched_ || !business)
         return;
     if (std::none_of(business->names.cbegin(), business->names.cend(), [](const BrandName &n) { return !n.hidden; }))

@@ -21,6 +21,7 @@
 #include "Core/data/records/Business.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 
@@ -328,7 +329,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
         const QString id = issued.doc.id;
         Async::spawn([a, id] { return warmQuietly(a, id); });
     }
-    auto refreshing = app_.refreshCatalog();
+    auto refreshing = BusinessStore::of(app_).refreshCatalog();
     co_await std::move(refreshing);
 
     // Each part is translated whole and the parts joined after: a line put together

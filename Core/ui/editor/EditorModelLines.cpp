@@ -15,6 +15,7 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 

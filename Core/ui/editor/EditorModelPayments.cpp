@@ -19,6 +19,7 @@
 #include "Core/data/records/Integrations.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
@@ -39,7 +40,7 @@ bool EditorModel::rcItems() const
     const Doc &doc = detail_->doc;
     if (doc.type != u"receipt" || doc.basedOnId || !doc.receiptOf.isEmpty())
         return false;
-    const auto &business = app_.business();
+    const auto &business = BusinessStore::of(app_).business();
     if (!business || business->entityType != u"osek_patur")
         return false;
     if (!business->licensedFrom)
@@ -98,7 +99,7 @@ Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> client
         try {
             auto asking = api().clientLastPayment(*clientId);
             std::optional<QString> key = co_await std::move(asking);
-            if (key && app_.catalog() && app_.catalog()->method(*key))
+            if (key && BusinessStore::of(app_).catalog() && BusinessStore::of(app_).catalog()->method(*key))
                 lastMethod = key;
         } catch (...) {
             // the last method only informs the suggestion
@@ -140,9 +141,9 @@ bool EditorModel::payOnlineShown() const
 
 PayBuf EditorModel::fillBank(PayBuf buf) const
 {
-    if (!client_ || !app_.catalog())
+    if (!client_ || !BusinessStore::of(app_).catalog())
         return buf;
-    const auto method = app_.catalog()->method(buf.method);
+    const auto method = BusinessStore::of(app_).catalog()->method(buf.method);
     if (!method)
         return buf;
     if (method->needsBank && !buf.acctFilled && client_->bank.has()) {
@@ -166,7 +167,7 @@ void EditorModel::offerBank(const Payment &payment)
         return;
     const BankAccount entered{payment.bankCode, payment.branchCode, payment.accountNumber};
     const QString key = client_->id + u':' + entered.key();
-    const auto method = app_.catalog() ? app_.catalog()->method(payment.methodKey) : std::nullopt;
+    const auto method = BusinessStore::of(app_).catalog() ? BusinessStore::of(app_).catalog()->method(payment.methodKey) : std::nullopt;
     const bool offer = app_.hasPermission(QStringLiteral("clients.edit")) && method && method->needsBank
                        && entered.has() && entered.key() != client_->bank.key() && key != bankDismissed_;
     if (!offer) {

@@ -7,6 +7,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/editor/EditorModel.h"
 
 void EditorPaymentsPart::openPay(qint64 index)
@@ -55,7 +56,7 @@ void EditorPaymentsPart::commitPay()
 {
     if (editPay() < 0)
         return;
-    const PayRead read = payFrom(payBuf(), editor_.app().catalog());
+    const PayRead read = payFrom(payBuf(), BusinessStore::of(editor_.app()).catalog());
     if (!read.payment) {
         setPayError(read.error);
         return;

@@ -6,6 +6,7 @@
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/records/Intake.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
@@ -124,7 +125,7 @@ bool gateOpen(const AppModel &app, bool needsBusiness)
 {
     if (app.phase() != Phase::ready || !app.me() || !app.me()->permissions.contains(EXPENSES_EDIT))
         return false;
-    return !needsBusiness || app.business().has_value();
+    return !needsBusiness || BusinessStore::of(app).business().has_value();
 }
 
 QString closedText(const AppModel &app)
@@ -203,7 +204,7 @@ Task<void> addFromFolder(AppModel &app, Named file, Tell tell)
     // The user may have signed out while the file was read.
     checkGate(app);
     AppModel *model = &app;
-    const QString id = stableId(model->business()->id, file.bytes);
+    const QString id = stableId(BusinessStore::of(*model).business()->id, file.bytes);
     auto sending = apiOf<ExpensesApi>(*model).shareFile(id, file.name, file.bytes);
     co_await std::move(sending);
     startSettle(*model, id, file.name, true, tell);
@@ -243,7 +244,7 @@ Task<SendResult> sendMany(AppModel &app, QList<Named> files)
     if (!gateOpen(app, true) || files.isEmpty())
         co_return result;
     AppModel *model = &app;
-    const QString business = app.business()->id;
+    const QString business = BusinessStore::of(app).business()->id;
     for (const Named &file : files) {
         const QString id = stableId(business, file.bytes);
         try {

@@ -11,6 +11,7 @@
 #include "Core/data/api/TaxSection.h"
 #include "Core/data/records/Intake.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpFinishRead.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
@@ -122,7 +123,7 @@ void ExpensesStore::toCatalog(JObj body, std::function<void(std::optional<Catalo
         }
         if (result) {
             try {
-                auto refresh = app.refreshCatalog();
+                auto refresh = BusinessStore::of(app).refreshCatalog();
                 co_await std::move(refresh);
             } catch (...) {
                 failure = std::current_exception(); // told below, unless a cancellation
@@ -142,7 +143,7 @@ void ExpensesStore::addItems(QStringList names, std::function<void(std::optional
         try {
             auto adding = apiOf<ItemsApi>(app).addItems(names);
             const qint64 n = co_await std::move(adding);
-            auto refreshing = app.refreshCatalog();
+            auto refreshing = BusinessStore::of(app).refreshCatalog();
             co_await std::move(refreshing);
             count = n;
         } catch (const ApiException &e) {

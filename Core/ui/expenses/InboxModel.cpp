@@ -5,6 +5,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QPointer>
@@ -17,9 +18,9 @@ namespace {
 template<class M>
 QMetaObject::Connection stopOnSwitch(AppModel &app, M *model)
 {
-    const QString id = app.business() ? app.business()->id : QString();
-    return QObject::connect(&app, &AppModel::businessChanged, model, [&app, model, id] {
-        if (!app.business() || app.business()->id != id)
+    const QString id = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
+    return QObject::connect(&BusinessStore::of(app), &BusinessStore::businessChanged, model, [&app, model, id] {
+        if (!BusinessStore::of(app).business() || BusinessStore::of(app).business()->id != id)
             model->stop();
     });
 }

@@ -11,6 +11,7 @@
 #include "Core/data/api/SettingsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
@@ -124,7 +125,7 @@ std::optional<Client> GuideModel::guideClient() const
 
 bool GuideModel::vatBiz() const
 {
-    QString entity = app.business() ? app.business()->entityType : QString();
+    QString entity = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->entityType : QString();
     if ((anon_ || app.guideBizNeeded()) && !isBlank(st_.ent))
         entity = st_.ent;
     return entity != u"osek_patur" && entity != u"amuta";
@@ -177,8 +178,8 @@ std::optional<Decimal> GuideModel::threshold1() const
 {
     if (cat_)
         return cat_->threshold;
-    if (app.catalog())
-        return app.catalog()->threshold;
+    if (BusinessStore::of(app).catalog())
+        return BusinessStore::of(app).catalog()->threshold;
     return Decimal(5000);
 }
 

@@ -22,6 +22,7 @@
 #include "Core/data/records/Client.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
@@ -117,9 +118,9 @@ QString GuideModel::legal() const
 {
     if (st().legal)
         return *st().legal;
-    if (!app.business())
+    if (!BusinessStore::of(app).business())
         return QString();
-    const QString name = app.business()->legalName;
+    const QString name = BusinessStore::of(app).business()->legalName;
     return name == u"העסק שלי" ? QString() : name;
 }
 
@@ -127,8 +128,8 @@ QString GuideModel::ent() const
 {
     if (!isBlank(st().ent))
         return st().ent;
-    if (!app.guideBizNeeded() && app.business())
-        return app.business()->entityType;
+    if (!app.guideBizNeeded() && BusinessStore::of(app).business())
+        return BusinessStore::of(app).business()->entityType;
     return QString();
 }
 
@@ -394,8 +395,8 @@ void GuideModel::next2()
     }
     clearErr();
     const bool needed = app.guideBizNeeded();
-    const bool same = !needed && app.business() && app.business()->legalName == legalName
-                      && app.business()->entityType == s.ent && app.business()->taxId == *tax;
+    const bool same = !needed && BusinessStore::of(app).business() && BusinessStore::of(app).business()->legalName == legalName
+                      && BusinessStore::of(app).business()->entityType == s.ent && BusinessStore::of(app).business()->taxId == *tax;
     setBusy(true);
     tasks.start([this, needed, changes = !same, legalName, s = st(), t = *tax]() {
         return save2(needed, changes, legalName, s, t);
@@ -616,7 +617,7 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
         if (app.hasPermission(QStringLiteral("documents.send"))) {
             app.detached([api = &apiOf<DocsApi>(app), draftId] { return api->warmIssuedPdf(draftId); });
         }
-        auto refreshing = app.refreshCatalog();
+        auto refreshing = BusinessStore::of(app).refreshCatalog();
         co_await std::move(refreshing);
         sessionOf(app).prefs().remove(QStringLiteral("guide:") + app.guideKey());
         setDone(GuideDone{issued.doc, issued.email, email, later, phone});
@@ -709,7 +710,7 @@ void GuideModel::itaDone()
     itaConnected();
     tasks.start([this]() -> Task<void> {
         try {
-            auto refreshing = app.refreshCatalog();
+            auto refreshing = BusinessStore::of(app).refreshCatalog();
             co_await std::move(refreshing);
         } catch (const CancelledError &) {
             throw;

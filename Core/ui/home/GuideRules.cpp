@@ -2,13 +2,14 @@
 
 #include "Core/Text.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/home/GuideState.h"
 
 #include <QRegularExpression>
 
 std::optional<GuideMode> guideMode(const AppModel &app, const std::optional<QList<Doc>> &docs)
 {
-    if (!docs || !app.business())
+    if (!docs || !BusinessStore::of(app).business())
         return std::nullopt;
     const auto &me = app.me();
     if (!me)

@@ -15,6 +15,7 @@
 #include "Core/data/api/HomeApi.h"
 #include "Core/data/api/ItaApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppModelWrites.h"
@@ -58,10 +59,10 @@ struct BoardChoices
 
     static BoardChoices of(AppModel &app)
     {
-        const std::optional<Business> &business = app.business();
+        const std::optional<Business> &business = BusinessStore::of(app).business();
         return BoardChoices{app.prefs().integer(QString::fromLatin1(HomeModel::PERIOD_KEY), 12),
                             app.prefs().flag(QString::fromLatin1(HomeModel::WITH_VAT_KEY), false),
-                            HomeRules::signsOf(app.catalog()), israelToday(),
+                            HomeRules::signsOf(BusinessStore::of(app).catalog()), israelToday(),
                             business && business->entityType == u"osek_patur"};
     }
     HomeBoardFor boardOf(const QList<Doc> &list) const
@@ -121,7 +122,7 @@ HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
     // choices of now (a list that turns out to want none, or choices changed
     // meanwhile, are seen to as it comes).
     const BoardChoices choices = BoardChoices::of(app);
-    const std::optional<Business> business = app.business();
+    const std::optional<Business> business = BusinessStore::of(app).business();
     recall<DocsApi>(
         [choices, business](DocsApi &a) {
             return a.documentsWith([choices, business](const DocPage &page) -> std::optional<HomeBoardFor> {
@@ -191,7 +192,7 @@ void HomeModel::setDocs(std::optional<QList<Doc>> value)
 
 bool HomeModel::boardWanted(const QList<Doc> &list) const
 {
-    return list.size() >= BOARD_IN_POOL && !(Sample::on(list, app.business()) && (!allocs_ || allocs_->isEmpty()));
+    return list.size() >= BOARD_IN_POOL && !(Sample::on(list, BusinessStore::of(app).business()) && (!allocs_ || allocs_->isEmpty()));
 }
 
 Task<std::optional<HomeBoardFor>> HomeModel::boardFor(const QList<Doc> &list)

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/api/HomeApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
@@ -57,7 +58,7 @@ bool WidgetFeed::write(const JObj &envelope) const
 
 QString WidgetFeed::shownBusiness() const
 {
-    return app.phase() == Phase::ready && app.business() ? app.business()->id : QString();
+    return app.phase() == Phase::ready && BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
 }
 
 void WidgetFeed::tick(bool force)

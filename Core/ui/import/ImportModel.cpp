@@ -11,6 +11,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ImportApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
@@ -152,7 +153,7 @@ QString ImportModel::valueKey(const ImportSource &source, const ImportField &fie
 
 QString ImportModel::biz() const
 {
-    return app.business() ? app.business()->id : QString();
+    return BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
 }
 
 QString ImportModel::autoKey() const
@@ -436,7 +437,7 @@ Task<void> ImportModel::loopJob(bool committing, quint64 g)
     while (!Async::isCancelled() && g == gen) {
         if (!state_ || state_->batch.status != status) {
             if (committing && state_ && state_->batch.status == u"done") {
-                auto reloading = app.reloadBusiness();
+                auto reloading = BusinessStore::of(app).reloadBusiness();
                 co_await std::move(reloading);
             }
             co_return;

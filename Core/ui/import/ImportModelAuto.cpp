@@ -11,6 +11,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 
@@ -162,7 +163,7 @@ Task<void> ImportModel::autoComplete()
                 self->setOpenAsk(true);
         });
     }
-    auto reloading = app.reloadBusiness();
+    auto reloading = BusinessStore::of(app).reloadBusiness();
     co_await std::move(reloading);
     auto reading = readBusinesses();
     co_await std::move(reading);

@@ -9,6 +9,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 
@@ -136,7 +137,7 @@ void ImportModel::undo(QString id)
             if (g != gen)
                 co_return;
             app.toast(QStringLiteral("הייבוא בוטל"));
-            auto reloading = app.reloadBusiness();
+            auto reloading = BusinessStore::of(app).reloadBusiness();
             co_await std::move(reloading);
         } catch (...) {
             // A refusal is told; after it, or a declined prompt, the history is

@@ -5,6 +5,7 @@
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/IntegrationsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 
@@ -100,7 +101,7 @@ QList<IntegrationsStore::FailedOrder> IntegrationsStore::failedOrders() const
 
 void IntegrationsStore::markSeen()
 {
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     SessionStore &store = sessionOf(app);
     if (!shopifyUnseen.isEmpty()) {
         if (biz)
@@ -171,7 +172,7 @@ void IntegrationsStore::loadShopify()
         return;
     }
     shopifyCheckedAt = app.nowMs();
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     tasks.start("shopify", [this, biz]() -> Task<void> {
         ShopifyState state;
         try {
@@ -180,7 +181,7 @@ void IntegrationsStore::loadShopify()
         } catch (...) {
             co_return;
         }
-        if (Async::isCancelled() || app.openBusinessId() != biz)
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz)
             co_return;
         setShopify(state);
         shopifyUnseen = unseenOrders(state.on, state.failed, biz ? sessionOf(app).shopifySeen(*biz) : QStringList());
@@ -197,7 +198,7 @@ void IntegrationsStore::loadWoo()
         return;
     }
     wooCheckedAt = app.nowMs();
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     tasks.start("woo", [this, biz]() -> Task<void> {
         WooState state;
         try {
@@ -206,7 +207,7 @@ void IntegrationsStore::loadWoo()
         } catch (...) {
             co_return;
         }
-        if (Async::isCancelled() || app.openBusinessId() != biz)
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz)
             co_return;
         setWoo(state);
         wooUnseen = unseenOrders(state.on, state.failed, biz ? sessionOf(app).wooSeen(*biz) : QStringList());
@@ -223,7 +224,7 @@ void IntegrationsStore::loadWix()
         return;
     }
     wixCheckedAt = app.nowMs();
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     tasks.start("wix", [this, biz]() -> Task<void> {
         WixState state;
         try {
@@ -232,7 +233,7 @@ void IntegrationsStore::loadWix()
         } catch (...) {
             co_return;
         }
-        if (Async::isCancelled() || app.openBusinessId() != biz)
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz)
             co_return;
         setWix(state);
         wixUnseen = unseenOrders(state.on, state.failed, biz ? sessionOf(app).wixSeen(*biz) : QStringList());
@@ -246,7 +247,7 @@ void IntegrationsStore::loadGrow()
         setGrow(std::nullopt);
         return;
     }
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     tasks.start("grow", [this, biz]() -> Task<void> {
         GrowState state;
         try {
@@ -255,7 +256,7 @@ void IntegrationsStore::loadGrow()
         } catch (...) {
             co_return;
         }
-        if (Async::isCancelled() || app.openBusinessId() != biz)
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz)
             co_return;
         setGrow(state);
     });
@@ -269,7 +270,7 @@ void IntegrationsStore::loadMailAlert()
         return;
     }
     mailCheckedAt = app.nowMs();
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     tasks.start("mail", [this, biz]() -> Task<void> {
         Mailbox mailbox;
         try {
@@ -278,7 +279,7 @@ void IntegrationsStore::loadMailAlert()
         } catch (...) {
             co_return;
         }
-        if (Async::isCancelled() || app.openBusinessId() != biz)
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz)
             co_return;
         // The same arrival marked seen here while this read was out stays seen:
         // the server may have answered before the mark reached it.
@@ -296,7 +297,7 @@ void IntegrationsStore::loadZap()
         setZap(std::nullopt);
         return;
     }
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     tasks.start("zap", [this, biz]() -> Task<void> {
         ZapConnections connections;
         try {
@@ -305,7 +306,7 @@ void IntegrationsStore::loadZap()
         } catch (...) {
             co_return;
         }
-        if (Async::isCancelled() || app.openBusinessId() != biz)
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz)
             co_return;
         setZap(connections);
     });

@@ -7,6 +7,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/IntegrationsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
@@ -139,7 +140,7 @@ StoreAddonModel::StoreAddonModel(AppModel &app, QString kind) : app(app), kind_(
                         : isWix(kind_) ? &IntegrationsStore::wixChanged
                                        : &IntegrationsStore::shopifyChanged;
     connect(&ints, signal, this, &StoreAddonModel::changed);
-    connect(&app, &AppModel::businessChanged, this, &StoreAddonModel::changed);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &StoreAddonModel::changed);
     AppChanges::of(app).onChange(this, {u"shopify", u"woo", u"wix"}, [this] { load(); });
 }
 

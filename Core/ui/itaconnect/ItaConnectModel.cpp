@@ -8,6 +8,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ItaApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
@@ -20,8 +21,8 @@ ItaConnectModel::ItaConnectModel(AppModel &app) : app(app)
 {
     // The facts and the rights are drawn from the application model.
     connect(&app, &AppModel::meChanged, this, &ItaConnectModel::changed);
-    connect(&app, &AppModel::businessChanged, this, &ItaConnectModel::changed);
-    connect(&app, &AppModel::catalogChanged, this, &ItaConnectModel::changed);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &ItaConnectModel::changed);
+    connect(&BusinessStore::of(app), &BusinessStore::catalogChanged, this, &ItaConnectModel::changed);
 }
 
 ItaConnectModel::~ItaConnectModel() = default;
@@ -75,7 +76,7 @@ Task<void> ItaConnectModel::read()
             assignChanged(*this, loadError_, std::optional<QString>(userMessage(e)), &ItaConnectModel::changed);
         co_return;
     }
-    auto catalog = app.refreshCatalog();
+    auto catalog = BusinessStore::of(app).refreshCatalog();
     co_await std::move(catalog);
 }
 
@@ -114,7 +115,7 @@ void ItaConnectModel::pageFinished(const std::optional<QString> &address, const 
         load();
         AppModel *a = &app;
         app.detached([a]() -> Task<void> {
-            auto catalog = a->refreshCatalog();
+            auto catalog = BusinessStore::of(*a).refreshCatalog();
             co_await std::move(catalog);
             AppStores::of(*a).alerts().loadItaAlert();
         });
@@ -167,7 +168,7 @@ void ItaConnectModel::disconnectIta()
             auto ending = a->grave([a] { return apiOf<ItaApi>(*a).itaDisconnect(); });
             const QString message = co_await std::move(ending);
             a->toast(isBlank(message) ? QStringLiteral("החיבור נותק") : message);
-            auto catalog = a->refreshCatalog();
+            auto catalog = BusinessStore::of(*a).refreshCatalog();
             co_await std::move(catalog);
             AppStores::of(*a).alerts().loadItaAlert();
         } catch (...) {

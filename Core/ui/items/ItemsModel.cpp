@@ -6,6 +6,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ItemsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 
 #include <utility>
@@ -105,7 +106,7 @@ Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::functi
             auto call = apiOf<ItemsApi>(app).createItem(item);
             co_await std::move(call);
         }
-        auto refresh = app.refreshCatalog();
+        auto refresh = BusinessStore::of(app).refreshCatalog();
         co_await std::move(refresh);
         app.toast(QStringLiteral("הפריט נשמר"));
         onSaved();

@@ -4,6 +4,7 @@
 #include "Core/data/SearchWords.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/market/Market.h"
@@ -25,12 +26,12 @@ QList<MFoundAddon> MFoundAddon::all(const AppModel &app)
     if (Market::rentalsCard(app)) {
         hits.append({RENTALS, QStringLiteral("שוכרים"),
                      QStringLiteral("לבעלי דירות ונכסים: מי שילם החודש ומי באיחור, טיוטה בכל חודש, חוזים ותזכורות לשוכרים"),
-                     app.rentalsOn(), manage && !app.rentalsOn()});
+                     BusinessStore::of(app).rentalsOn(), manage && !BusinessStore::of(app).rentalsOn()});
     }
     if (Market::lawyersCard(app)) {
         hits.append({LAWYERS, QStringLiteral("עורכי דין"),
                      QStringLiteral("תיקי לקוחות, רישום שעות, אגרות בקבלה נפרדת מחוץ להכנסות, ריטיינר ואבני דרך, וכספי פיקדון ונאמנות"),
-                     app.lawyersOn(), manage && !app.lawyersOn()});
+                     BusinessStore::of(app).lawyersOn(), manage && !BusinessStore::of(app).lawyersOn()});
     }
     for (const MarketAddon &a : Market::pool(app))
         hits.append({a.id, a.name, a.desc, false, false});

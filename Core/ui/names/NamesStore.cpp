@@ -4,6 +4,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/NamesApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/DesignImage.h"
 #include "Core/ui/ModelApi.h"
 
@@ -22,7 +23,7 @@ void NamesStore::forget()
 
 void NamesStore::brandLogo(QString logoId, QObject *tile, std::function<void(std::shared_ptr<const DesignImage>)> got)
 {
-    readFor<std::shared_ptr<const DesignImage>>("logo", tile, [this, logoId] { return app.brandLogoData(logoId); },
+    readFor<std::shared_ptr<const DesignImage>>("logo", tile, [this, logoId] { return BusinessStore::of(app).brandLogoData(logoId); },
                                                 std::move(got));
 }
 
@@ -79,7 +80,7 @@ Task<void> NamesStore::saveTask(QString savedId, NameDraft draft, std::optional<
         }
     }
     if (out.ok) {
-        auto reloading = app.reloadBusiness();
+        auto reloading = BusinessStore::of(app).reloadBusiness();
         co_await std::move(reloading);
         app.toast(out.logoProblem.value_or(SAVED));
     }
@@ -154,7 +155,7 @@ Task<bool> NamesStore::writeAndReload(Task<void> write)
             app.toast(*text);
         co_return false;
     }
-    auto reloading = app.reloadBusiness();
+    auto reloading = BusinessStore::of(app).reloadBusiness();
     co_await std::move(reloading);
     co_return true;
 }

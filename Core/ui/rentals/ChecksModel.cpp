@@ -9,6 +9,7 @@
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
@@ -105,7 +106,7 @@ bool CheckSheetModel::may(const QString &permission) const
 
 bool CheckSheetModel::patur() const
 {
-    return app.business() && app.business()->entityType == u"osek_patur";
+    return BusinessStore::of(app).business() && BusinessStore::of(app).business()->entityType == u"osek_patur";
 }
 
 CheckSlots CheckSheetModel::offered() const

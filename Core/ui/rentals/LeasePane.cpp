@@ -11,6 +11,7 @@
 #include "Core/data/records/RentalInput.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"
@@ -216,14 +217,14 @@ void LeasePaneModel::receiptFor(const QString &billId)
         return;
     receipting_ = true;
     Q_EMIT changed();
-    const QString method = leaseReceiptMethod(*r, app.catalog());
+    const QString method = leaseReceiptMethod(*r, BusinessStore::of(app).catalog());
     tasks.start([this, billId, method]() -> Task<void> {
         try {
             DocsApi &api = apiOf<DocsApi>(app);
             // The bill as it stands now: what it still owes is what the receipt pays.
             auto reading = api.document(billId);
             const DocDetail bill = co_await std::move(reading);
-            auto creating = api.createDocument(leaseBillReceipt(bill, method, israelToday(), app.business()));
+            auto creating = api.createDocument(leaseBillReceipt(bill, method, israelToday(), BusinessStore::of(app).business()));
             const QString made = co_await std::move(creating);
             receipting_ = false;
             Q_EMIT changed();

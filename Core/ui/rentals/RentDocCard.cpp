@@ -3,6 +3,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -11,7 +12,7 @@ RentDocCardModel::RentDocCardModel(AppModel &app, QString docId) : app(app), doc
 
 void RentDocCardModel::load(const QString &status)
 {
-    if (!app.rentalsOn() || status != u"issued") {
+    if (!BusinessStore::of(app).rentalsOn() || status != u"issued") {
         tasks.cancel("load");
         if (card_) {
             card_.reset();

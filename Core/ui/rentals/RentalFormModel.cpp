@@ -5,6 +5,7 @@
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/RentalInput.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalFormLogic.h"
@@ -28,7 +29,7 @@ void RentalFormModel::setInput(const RentalInput &value)
 
 bool RentalFormModel::patur() const
 {
-    return app.business() && app.business()->entityType == u"osek_patur";
+    return BusinessStore::of(app).business() && BusinessStore::of(app).business()->entityType == u"osek_patur";
 }
 
 bool RentalFormModel::canSave() const

@@ -5,6 +5,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/LeaseRead.h"
 
@@ -32,14 +33,14 @@ void RentalsStore::setRentalOffer(std::optional<RentalOffer> value)
 
 void RentalsStore::loadRentalOffer()
 {
-    if (!app.me() || !app.me()->rentals || app.rentalsOn() || !app.hasPermission(QStringLiteral("settings.business"))
-        || !app.business()) {
+    if (!app.me() || !app.me()->rentals || BusinessStore::of(app).rentalsOn() || !app.hasPermission(QStringLiteral("settings.business"))
+        || !BusinessStore::of(app).business()) {
         setRentalOffer(std::nullopt);
         return;
     }
-    if (rentalOfferBiz == app.business()->id)
+    if (rentalOfferBiz == BusinessStore::of(app).business()->id)
         return; // this business's offer was fetched already
-    const QString id = app.business()->id;
+    const QString id = BusinessStore::of(app).business()->id;
     tasks.start("rentalOffer", [this, id]() -> Task<void> {
         RentalSwitch answer;
         try {
@@ -48,13 +49,13 @@ void RentalsStore::loadRentalOffer()
         } catch (...) {
             co_return;
         }
-        if (Async::isCancelled() || !app.business() || app.business()->id != id)
+        if (Async::isCancelled() || !BusinessStore::of(app).business() || BusinessStore::of(app).business()->id != id)
             co_return;
         rentalOfferBiz = id;
         setRentalOffer(answer.on ? std::nullopt : answer.offer);
-        if (answer.on != app.rentalsOn()) {
+        if (answer.on != BusinessStore::of(app).rentalsOn()) {
             const bool on = answer.on;
-            app.changeBusiness([on](Business &b) { b.rentalsOn = on; });
+            BusinessStore::of(app).changeBusiness([on](Business &b) { b.rentalsOn = on; });
         }
     });
 }
@@ -70,7 +71,7 @@ Task<void> RentalsStore::setRentalsOn(bool on)
     auto switching = apiOf<RentalsApi>(app).setRentalSwitch(on);
     const RentalSwitch answer = co_await std::move(switching);
     const bool now = answer.on;
-    app.changeBusiness([now](Business &b) { b.rentalsOn = now; });
+    BusinessStore::of(app).changeBusiness([now](Business &b) { b.rentalsOn = now; });
     setRentalOffer(std::nullopt);
     setRentals(std::nullopt);
     rentalsAt = DISTANT_PAST;
@@ -85,13 +86,13 @@ void RentalsStore::leaseFor(QString leaseId, QObject *field, std::function<void(
 
 void RentalsStore::loadRentals(bool force)
 {
-    if (!app.hasPermission(QStringLiteral("documents.view")) || !app.rentalsOn()) {
+    if (!app.hasPermission(QStringLiteral("documents.view")) || !BusinessStore::of(app).rentalsOn()) {
         setRentals(std::nullopt);
         return;
     }
     if (!force && rentals_ && app.nowMs() - rentalsAt < RENTALS_FRESH_MS)
         return;
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     tasks.start("rentals", [this, biz]() -> Task<void> {
         std::optional<RentalsPage> page;
         try {
@@ -100,13 +101,13 @@ void RentalsStore::loadRentals(bool force)
         } catch (...) {
             // A failed reload leaves the page held; a failed first read is told.
             const auto text = userMessage(std::current_exception());
-            if (text && !rentals_ && app.openBusinessId() == biz) {
+            if (text && !rentals_ && BusinessStore::of(app).openBusinessId() == biz) {
                 rentalsError_ = *text;
                 Q_EMIT rentalsChanged();
             }
             co_return;
         }
-        if (Async::isCancelled() || app.openBusinessId() != biz)
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz)
             co_return;
         // The drafts seen last, for the screens that show them while the page is read again.
         handOver_.knownDrafts = page->drafts;

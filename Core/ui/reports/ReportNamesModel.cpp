@@ -6,6 +6,7 @@
 #include "Core/data/records/Business.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
@@ -15,7 +16,7 @@
 ReportNamesModel::ReportNamesModel(AppModel &app) : app(app)
 {
     AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS}, [this] { load(); });
-    connect(&app, &AppModel::businessChanged, this, &ReportNamesModel::changed);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &ReportNamesModel::changed);
     connect(&app, &AppModel::meChanged, this, &ReportNamesModel::changed);
 }
 
@@ -23,15 +24,15 @@ ReportNamesModel::~ReportNamesModel() = default;
 
 bool ReportNamesModel::on() const
 {
-    return app.business() && !app.business()->shownNames().isEmpty() && app.me()
+    return BusinessStore::of(app).business() && !BusinessStore::of(app).business()->shownNames().isEmpty() && app.me()
            && app.me()->permissions.contains(QStringLiteral("vat.view"));
 }
 
 qint64 ReportNamesModel::index(const QString &brandId) const
 {
-    if (brandId.isEmpty() || !app.business())
+    if (brandId.isEmpty() || !BusinessStore::of(app).business())
         return 0;
-    const QList<BrandName> &names = app.business()->names;
+    const QList<BrandName> &names = BusinessStore::of(app).business()->names;
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (names[i].id == brandId)
             return i + 1;

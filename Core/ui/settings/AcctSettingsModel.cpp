@@ -6,6 +6,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ReportsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/settings/AcctSettingsLogic.h"
 
@@ -107,7 +108,7 @@ void AcctSettingsModel::save()
                 self->s = std::move(stored);
                 Q_EMIT self->changed();
             }
-            auto catalog = a->refreshCatalog();
+            auto catalog = BusinessStore::of(*a).refreshCatalog();
             co_await std::move(catalog);
             a->toast(QStringLiteral("ההגדרות נשמרו"));
         } catch (...) {
@@ -136,7 +137,7 @@ void AcctSettingsModel::unlock()
             }
             a->toast(QStringLiteral("הנעילה נפתחה"));
             // Every screen that treats the books as locked reads the catalog.
-            auto catalog = a->refreshCatalog();
+            auto catalog = BusinessStore::of(*a).refreshCatalog();
             co_await std::move(catalog);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))

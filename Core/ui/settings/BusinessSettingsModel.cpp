@@ -9,6 +9,7 @@
 #include "Core/data/api/MembersApi.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/settings/BusinessSettingsLogic.h"
@@ -22,8 +23,8 @@ BusinessSettingsModel::BusinessSettingsModel(AppModel &app) : app(app)
     connect(&app, &AppModel::meChanged, this, &BusinessSettingsModel::changed);
     connect(&app, &AppModel::businessesChanged, this, &BusinessSettingsModel::changed);
     connect(&app, &AppModel::inactiveBusinessesChanged, this, &BusinessSettingsModel::changed);
-    connect(&app, &AppModel::logoChanged, this, &BusinessSettingsModel::changed);
-    connect(&app, &AppModel::businessChanged, this, [this] {
+    connect(&BusinessStore::of(app), &BusinessStore::logoChanged, this, &BusinessSettingsModel::changed);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, [this] {
         // A later change (a reload after saving, the setup form) keeps the edits.
         if (!loaded_)
             fill();
@@ -40,7 +41,7 @@ bool BusinessSettingsModel::canEdit() const
 
 bool BusinessSettingsModel::isOwner() const
 {
-    return S::isOwner(app.business(), app.businesses());
+    return S::isOwner(BusinessStore::of(app).business(), app.businesses());
 }
 
 void BusinessSettingsModel::edit(const std::function<void(Fields &)> &change)
@@ -51,7 +52,7 @@ void BusinessSettingsModel::edit(const std::function<void(Fields &)> &change)
 
 void BusinessSettingsModel::fill()
 {
-    const std::optional<Business> &b = app.business();
+    const std::optional<Business> &b = BusinessStore::of(app).business();
     if (!b)
         return;
     loaded_ = true;
@@ -73,9 +74,9 @@ void BusinessSettingsModel::setBusy(bool on)
 
 void BusinessSettingsModel::save()
 {
-    if (!app.business() || busy_)
+    if (!BusinessStore::of(app).business() || busy_)
         return;
-    const Business before = *app.business();
+    const Business before = *BusinessStore::of(app).business();
     Address address = before.address;
     address.street = f.street.trimmed();
     address.city = f.city.trimmed();
@@ -99,7 +100,7 @@ void BusinessSettingsModel::save()
         try {
             auto saving = a->grave([a, body] { return apiOf<SettingsApi>(*a).updateBusiness(body()); });
             co_await std::move(saving);
-            auto reading = a->reloadBusiness();
+            auto reading = BusinessStore::of(*a).reloadBusiness();
             co_await std::move(reading);
             a->toast(QStringLiteral("הפרטים נשמרו"));
         } catch (...) {
@@ -117,14 +118,14 @@ void BusinessSettingsModel::save()
 
 void BusinessSettingsModel::start()
 {
-    app.refreshInactive();
+    BusinessStore::of(app).refreshInactive();
     tasks.start("leave", [this] { return decideLeave(); });
 }
 
 Task<void> BusinessSettingsModel::decideLeave()
 {
     bool allowed = false;
-    const std::optional<Business> &b = app.business();
+    const std::optional<Business> &b = BusinessStore::of(app).business();
     const BusinessRef *mine = nullptr;
     if (b) {
         for (const BusinessRef &r : app.businesses()) {
@@ -154,7 +155,7 @@ void BusinessSettingsModel::activate(const QString &id, std::function<void()> cl
     AppModel *a = &app;
     const QPointer<BusinessSettingsModel> self(this);
     app.detached([a, self, id, closeSheet]() -> Task<void> {
-        auto activating = a->activateBusiness(id);
+        auto activating = BusinessStore::of(*a).activateBusiness(id);
         const std::optional<QString> refusal = co_await std::move(activating);
         if (refusal)
             a->toast(*refusal);
@@ -170,7 +171,7 @@ void BusinessSettingsModel::openLicensed()
 {
     licBusy_ = false;
     licError_.clear();
-    licDate_ = S::licensedStart(app.business() ? app.business()->licensedFrom : std::nullopt, israelToday());
+    licDate_ = S::licensedStart(BusinessStore::of(app).business() ? BusinessStore::of(app).business()->licensedFrom : std::nullopt, israelToday());
     Q_EMIT changed();
 }
 
@@ -200,7 +201,7 @@ void BusinessSettingsModel::saveLicensed(std::function<void()> close)
             Business stored = co_await std::move(saving);
             const bool stillExempt = stored.entityType == u"osek_patur";
             AppModelWrites(*a).setBusiness(std::move(stored));
-            auto catalog = a->refreshCatalog();
+            auto catalog = BusinessStore::of(*a).refreshCatalog();
             co_await std::move(catalog);
             if (self && close)
                 close();

@@ -3,6 +3,7 @@
 #include "Core/Assign.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/support/SupportReads.h"
 
 #include <QPointer>
@@ -21,7 +22,7 @@ void SupportChat::setOpen(bool open)
 QString SupportChat::keyOf(const AppModel &app)
 {
     const QString user = app.me() ? app.me()->userId : QString();
-    const QString business = app.business() ? app.business()->id : QString();
+    const QString business = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
     return I18n::lang() + u'|' + user + u'|' + business;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppServices.h"
 
 VatStore::VatStore(AppModel &app) : FeatureStore(app) {}
@@ -29,7 +30,7 @@ std::optional<Reminders::VatDue> VatStore::vatAlert() const
 bool VatStore::vatUnseen() const
 {
     const auto vat = vatAlert();
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     if (!vat || !business)
         return false;
     return sessionOf(app).text(QStringLiteral("vat_seen:") + business->id).value_or(QString()) != vat->to;
@@ -37,7 +38,7 @@ bool VatStore::vatUnseen() const
 
 void VatStore::markSeen()
 {
-    const std::optional<QString> biz = app.openBusinessId();
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
     if (const auto vat = vatAlert(); vat && biz) {
         const QString key = QStringLiteral("vat_seen:") + *biz;
         if (sessionOf(app).text(key) != vat->to)
@@ -48,7 +49,7 @@ void VatStore::markSeen()
 void VatStore::setVatReminder(std::optional<Reminders::VatDue> vat)
 {
     setVatDue(std::move(vat));
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     setVatClosedTo(business ? sessionOf(app).text(QStringLiteral("vat_closed:") + business->id).value_or(QString())
                             : QString());
     Q_EMIT unseenChanged();

@@ -6,6 +6,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModelWrites.h"
@@ -82,7 +83,7 @@ Task<void> ChangeWatch::runWatchers()
 
 Task<void> ChangeWatch::watchChanges()
 {
-    if (app.phase() == Phase::ready && app.business())
+    if (app.phase() == Phase::ready && BusinessStore::of(app).business())
         AppStores::of(app).integrations().loadMailAlert();
     for (;;) {
         freshCheck(true);
@@ -92,14 +93,14 @@ Task<void> ChangeWatch::watchChanges()
 
 void ChangeWatch::freshCheck(bool now)
 {
-    if (!app.business() || !(app.phase() == Phase::ready) || freshBusy_)
+    if (!BusinessStore::of(app).business() || !(app.phase() == Phase::ready) || freshBusy_)
         return;
     const double t = double(app.nowMs());
-    if (!now && freshBiz_ && *freshBiz_ == app.business()->id && t - freshAt_ < FRESH_SPACING_MS)
+    if (!now && freshBiz_ && *freshBiz_ == BusinessStore::of(app).business()->id && t - freshAt_ < FRESH_SPACING_MS)
         return;
     setFreshBusy(true);
     setFreshAt(t);
-    const QString id = app.business()->id;
+    const QString id = BusinessStore::of(app).business()->id;
     tasks.start([this, id] { return freshTask(id); });
 }
 
@@ -113,7 +114,7 @@ Task<void> ChangeWatch::freshTask(QString businessId)
     } catch (...) {
         read = false;
     }
-    if (!read || !mark || !app.business() || app.business()->id != businessId) {
+    if (!read || !mark || !BusinessStore::of(app).business() || BusinessStore::of(app).business()->id != businessId) {
         setFreshBusy(false);
         co_return;
     }

@@ -6,6 +6,7 @@
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -94,19 +95,19 @@ void followMenu(const Doc &doc, QWidget &page, MRouter &router, AppModel &app)
     QAction *head = menu->addAction(I18n::t(QStringLiteral("הפקה מהמסמך")));
     head->setEnabled(false);
     for (const QString &type : FOLLOW_TYPES().value(doc.type))
-        menu->addAction(I18n::t(RowActsLogic::typeLabel(type, app.catalog())))->setData(type);
+        menu->addAction(I18n::t(RowActsLogic::typeLabel(type, BusinessStore::of(app).catalog())))->setData(type);
     AppModel *model = &app;
     const auto open = openDraft(router);
-    const std::optional<QString> business = app.business() ? std::optional<QString>(app.business()->id) : std::nullopt;
+    const std::optional<QString> business = BusinessStore::of(app).business() ? std::optional<QString>(BusinessStore::of(app).business()->id) : std::nullopt;
     QObject::connect(menu, &QMenu::triggered, menu, [model, doc, open, business](QAction *item) {
         const QString type = item->data().toString();
         const std::optional<QString> now =
-            model->business() ? std::optional<QString>(model->business()->id) : std::nullopt;
+            BusinessStore::of(*model).business() ? std::optional<QString>(BusinessStore::of(*model).business()->id) : std::nullopt;
         if (type.isEmpty() || now != business)
             return;
-        const QString label = RowActsLogic::typeLabel(type, model->catalog());
+        const QString label = RowActsLogic::typeLabel(type, BusinessStore::of(*model).catalog());
         AppStores::of(*model).feature<RowActsStore>().draft(QStringLiteral("follow"), doc, RowActsLogic::followText(label, doc),
-                               [model, type](const DocDetail &d) { return followDraft(d, type, model->business()); },
+                               [model, type](const DocDetail &d) { return followDraft(d, type, BusinessStore::of(*model).business()); },
                                open);
     });
     menu->popup(QCursor::pos());
@@ -115,7 +116,7 @@ void followMenu(const Doc &doc, QWidget &page, MRouter &router, AppModel &app)
 void cancel(const Doc &doc, MRouter &router, AppModel &app)
 {
     using K = RowActsLogic::Cancel::Kind;
-    const std::optional<QString> entity = app.business() ? std::optional<QString>(app.business()->entityType)
+    const std::optional<QString> entity = BusinessStore::of(app).business() ? std::optional<QString>(BusinessStore::of(app).business()->entityType)
                                                          : std::nullopt;
     const RowActsLogic::Cancel c = RowActsLogic::cancelOf(doc, entity);
     AppModel *model = &app;
@@ -132,7 +133,7 @@ void cancel(const Doc &doc, MRouter &router, AppModel &app)
         return;
     case K::credit:
         AppStores::of(app).feature<RowActsStore>().draft(QStringLiteral("cancel"), doc, RowActsLogic::creditText(doc),
-                            [model](const DocDetail &d) { return creditDraft(d, model->business()); }, openDraft(router));
+                            [model](const DocDetail &d) { return creditDraft(d, BusinessStore::of(*model).business()); }, openDraft(router));
         return;
     }
 }
@@ -205,7 +206,7 @@ std::function<void()> runOf(const QString &id, const Doc &doc, QWidget &page, MR
             if (!to)
                 return;
             AppStores::of(*model).feature<RowActsStore>().draft(QStringLiteral("copy"), doc, RowActsLogic::copyText(doc),
-                                   [model](const DocDetail &d) { return duplicateDraft(d, model->business()); },
+                                   [model](const DocDetail &d) { return duplicateDraft(d, BusinessStore::of(*model).business()); },
                                    openDraft(*to));
         };
     }
@@ -229,7 +230,7 @@ Prompts &prompts()
 RowActs doc(const Doc &doc, QWidget &page, MRouter &router, AppModel &app)
 {
     const QSet<QString> rights = app.me() ? app.me()->permissions : QSet<QString>();
-    const std::optional<QString> entity = app.business() ? std::optional<QString>(app.business()->entityType)
+    const std::optional<QString> entity = BusinessStore::of(app).business() ? std::optional<QString>(BusinessStore::of(app).business()->entityType)
                                                          : std::nullopt;
     RowActs acts;
     for (const Offer &o : RowActsLogic::docOffers(doc, rights, entity))

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/editor/WizardDocsModel.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Core/ui/editor/WizardSteps.h"
@@ -251,7 +252,7 @@ MWizClient::MWizClient(AppModel &app, MRouter &router, QWidget *parent)
     connect(field, &QLineEdit::textChanged, this, &MWizClient::setQuery);
     connect(field, &QLineEdit::returnPressed, this, &MWizClient::submit);
     connect(cm, &ClientsModel::clientsChanged, this, &MWizClient::redraw);
-    connect(&app, &AppModel::businessChanged, this, &MWizClient::redraw);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MWizClient::redraw);
     connect(&app, &AppModel::meChanged, this, &MWizClient::redraw);
     redraw();
 
@@ -291,7 +292,7 @@ void MWizClient::setQuery(const QString &query)
 
 QList<Client> MWizClient::shown() const
 {
-    const QString business = app.openBusinessId().value_or(QString());
+    const QString business = BusinessStore::of(app).openBusinessId().value_or(QString());
     return WizardSteps::shownClients(cm->clients(), search, app.clientFreq(business), docsModel->docs(),
                                      app.nowMs());
 }

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MLink.h"
@@ -103,8 +104,8 @@ MWizType::MWizType(AppModel &app, MRouter &router, const MScreen &screen, QWidge
     connect(m, &WizTypeModel::clientChanged, this, &MWizType::redraw);
     connect(m, &WizTypeModel::errorChanged, this, &MWizType::redraw);
     connect(m, &WizTypeModel::busyChanged, this, &MWizType::redraw);
-    connect(&app, &AppModel::catalogChanged, this, &MWizType::redraw);
-    connect(&app, &AppModel::businessChanged, this, &MWizType::redraw);
+    connect(&BusinessStore::of(app), &BusinessStore::catalogChanged, this, &MWizType::redraw);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MWizType::redraw);
     redraw();
     m->load();
 }
@@ -148,8 +149,8 @@ void MWizType::redraw()
     spinner->setVisible(m->busy());
 
     const std::optional<QString> entity =
-        app.business() ? std::optional<QString>(app.business()->entityType) : std::nullopt;
-    const QList<DocType> offered = WizardSteps::offeredTypes(app.catalog(), entity);
+        BusinessStore::of(app).business() ? std::optional<QString>(BusinessStore::of(app).business()->entityType) : std::nullopt;
+    const QList<DocType> offered = WizardSteps::offeredTypes(BusinessStore::of(app).catalog(), entity);
     const WizardSteps::TypeSplit split = WizardSteps::splitTypes(offered, entity);
     const bool busy = m->busy();
     QList<WizTile *> list;

@@ -3,6 +3,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/home/GuideModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -112,8 +113,8 @@ private:
 bool MGuideCard::invoiceWording(const AppModel &app)
 {
     QString ent = app.guideLoad().ent;
-    if (isBlank(ent) && app.business() && !app.guideBizNeeded())
-        ent = app.business()->entityType;
+    if (isBlank(ent) && BusinessStore::of(app).business() && !app.guideBizNeeded())
+        ent = BusinessStore::of(app).business()->entityType;
     return ent == u"osek_murshe" || ent == u"company" || ent == u"partnership";
 }
 
@@ -156,7 +157,7 @@ MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *p
     lead->addWidget(later, 0, Qt::AlignLeading);
     lead->addStretch(1);
     row->addLayout(lead, 1);
-    const QString biz = app.business() ? AppModel::displayName(*app.business()) : QString();
+    const QString biz = BusinessStore::of(app).business() ? BusinessStore::displayName(*BusinessStore::of(app).business()) : QString();
     auto *paper = new MGuidePaper([model = pv.get(), biz] { return guidePaperData(*model, false, biz); }, 11);
     paper->setFixedWidth(GUIDE_CARD.paperWidth);
     row->addWidget(paper, 0, Qt::AlignTop);

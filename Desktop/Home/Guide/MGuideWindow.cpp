@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -639,7 +640,7 @@ QWidget *MGuideWindow::side()
         [this, guard]() {
             if (!guard)
                 return GuidePaperData{};
-            const QString biz = app.business() ? AppModel::displayName(*app.business()) : QString();
+            const QString biz = BusinessStore::of(app).business() ? BusinessStore::displayName(*BusinessStore::of(app).business()) : QString();
             return guidePaperData(*guard, guard->numLater(), biz);
         },
         11.5);

@@ -5,6 +5,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/auth/AuthLogic.h"
 #include "Core/ui/settings/BusinessFormModel.h"
 #include "Desktop/Components/Kit.h"
@@ -324,7 +325,7 @@ void MBusinessForm::load()
     if (loaded)
         return;
     loaded = true;
-    const auto &business = app.business();
+    const auto &business = BusinessStore::of(app).business();
     if (business) {
         if (!isBlank(business->legalName) && business->legalName != NEW_BUSINESS_NAME)
             legal->setText(business->legalName);

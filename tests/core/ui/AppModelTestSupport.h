@@ -19,6 +19,7 @@
 #include "Core/data/SecretStore.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/AppServices.h"
@@ -300,7 +301,7 @@ inline AppModel *signedInDemo(Fixture &f)
     AppModel &m = f.make();
     if (!outcomeOf(m.demoLogin()).isEmpty())
         return nullptr;
-    const bool ready = until([&] { return m.phase() == Phase::ready && m.business() && !m.businesses().isEmpty(); });
+    const bool ready = until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).business() && !m.businesses().isEmpty(); });
     return ready ? &m : nullptr;
 }
 
@@ -353,9 +354,9 @@ inline AppModel *switchedDemo(Fixture &f, AppModel *m, const QString &business)
 {
     if (!m)
         return nullptr;
-    if (m->business()->id != business)
-        m->switchBusiness(business);
-    if (!until([&] { return m->phase() == Phase::ready && m->business() && m->business()->id == business; }))
+    if (BusinessStore::of(*m).business()->id != business)
+        BusinessStore::of(*m).switchBusiness(business);
+    if (!until([&] { return m->phase() == Phase::ready && BusinessStore::of(*m).business() && BusinessStore::of(*m).business()->id == business; }))
         return nullptr;
     if (!f.server.waitForIdle())
         return nullptr;

@@ -14,6 +14,7 @@
 #include "Core/ui/editor/EditorModel.h"
 #include "tests/AppModelTest.h"
 #include "tests/server/DemoDrafts.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -91,7 +92,7 @@ struct EditorFixture
             return false;
         settle();
         AppModelTest::setCatalog(m, editorCatalog());
-        Business b = *m.business();
+        Business b = *BusinessStore::of(m).business();
         b.vatRate = *Decimal::strict(u"0.18");
         b.names.clear();
         if (brandNames) {
@@ -114,7 +115,7 @@ struct EditorFixture
     // business and user.
     QString scratchKey(const QString &id) const
     {
-        return f.store->scratchKey(f.model->business()->id, f.model->me()->userId, id);
+        return f.store->scratchKey(BusinessStore::of(*f.model).business()->id, f.model->me()->userId, id);
     }
 
     // A draft in DemoDrafts; `extra` adds or replaces members of its document.

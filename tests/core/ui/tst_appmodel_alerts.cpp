@@ -6,6 +6,7 @@
 #include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/records/Doc.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -538,10 +539,10 @@ void TestAppModelAlerts::switchingAnArea()
     AppModelTest::setBusiness(m, business(QStringLiteral("b1"), true));
     AppStores::of(m).rentals().setRentalOffer(RentalOffer{});
     o.f.server.on("PUT", "/api/rentals/switch", json(R"({"on":false})"));
-    QVERIFY(m.rentalsOn());
+    QVERIFY(BusinessStore::of(m).rentalsOn());
     QCOMPARE(outcomeOf(AppStores::of(m).rentals().setRentalsOn(true)), QString());
-    QVERIFY(!m.business()->rentalsOn); // the server's answer, not the wish
-    QVERIFY(!m.rentalsOn());
+    QVERIFY(!BusinessStore::of(m).business()->rentalsOn); // the server's answer, not the wish
+    QVERIFY(!BusinessStore::of(m).rentalsOn());
     QVERIFY(!AppStores::of(m).rentals().rentalOffer());
     settle();
     QCOMPARE(o.f.count("GET", "/api/rentals"), 0);
@@ -556,9 +557,9 @@ void TestAppModelAlerts::offers()
     o.f.server.on("GET", "/api/rentals/switch", json(R"({"on":true})"));
     o.f.server.on("GET", "/api/cases/switch", json(R"({"on":false,"offer":{"clientId":"c1","clientName":"רון","docs":3}})"));
     o.f.server.on("POST", "/api/cases/offer/close", json("{}"));
-    QSignalSpy business(&m, &AppModel::businessChanged);
+    QSignalSpy business(&BusinessStore::of(m), &BusinessStore::businessChanged);
     AppStores::of(m).rentals().loadRentalOffer();
-    QVERIFY(until([&] { return m.rentalsOn(); })); // the server says it is on already
+    QVERIFY(until([&] { return BusinessStore::of(m).rentalsOn(); })); // the server says it is on already
     QVERIFY(!AppStores::of(m).rentals().rentalOffer());
     QCOMPARE(business.size(), 1);
 

@@ -8,6 +8,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/TestClock.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/FakeClock.h"
 #include "Core/ui/DesignImage.h"
@@ -106,7 +107,7 @@ void TestAppModelBusiness::openingWithoutBusinessFails()
     QVERIFY(until([&] { return m.startWaiting(); }));
     QCOMPARE(m.phase(), Phase::starting);
     QVERIFY(m.me()); // kept from before the failure
-    QVERIFY(!m.business());
+    QVERIFY(!BusinessStore::of(m).business());
 }
 
 void TestAppModelBusiness::suggestionsFollowActivity_data()
@@ -136,7 +137,7 @@ void TestAppModelBusiness::suggestionsFollowActivity()
         const int suggestionsAt = f.server.requestsTo("GET", "/api/business/suggestions").first().index;
         const int catalogAt = f.server.requestsTo("GET", "/api/catalog").first().index;
         QVERIFY(suggestionsAt > catalogAt); // asked before the catalogue's answer arrived
-        QVERIFY(m.suggestions());
+        QVERIFY(BusinessStore::of(m).suggestions());
     }
 }
 
@@ -255,12 +256,12 @@ void TestAppModelBusiness::reloadKeepsWhatItCannotRead()
     Fixture f;
     QVERIFY(readyStore(f));
     AppModel &m = *f.model;
-    const Business before = *m.business();
+    const Business before = *BusinessStore::of(m).business();
     f.server.on("GET", "/api/business", json(R"({"other":1})"));
     f.server.on("GET", "/api/me", refusal(500, "down"));
     const ChangeLog changes(m);
-    QCOMPARE(outcomeOf(m.reloadBusiness()), QString());
-    QCOMPARE(*m.business(), before);
+    QCOMPARE(outcomeOf(BusinessStore::of(m).reloadBusiness()), QString());
+    QCOMPARE(*BusinessStore::of(m).business(), before);
     QVERIFY(m.me());
     QCOMPARE(changes.everything(), 1);
 }
@@ -294,20 +295,20 @@ void TestAppModelBusiness::designImages()
     f.server.on("GET", "/api/design/logo", ScriptedReply::bytes(200, PNG, "image/png"));
     f.signedIn();
     AppModel &m = f.make();
-    QVERIFY(until([&] { return m.phase() == Phase::ready && m.logo(); }));
-    const auto previous = m.logo();
+    QVERIFY(until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).logo(); }));
+    const auto previous = BusinessStore::of(m).logo();
 
     f.server.on("GET", "/api/design", design.isEmpty() ? refusal(500, "down") : json(design));
     f.server.on("GET", "/api/design/logo", logo);
-    const QString failure = outcomeOf(m.loadDesign());
+    const QString failure = outcomeOf(BusinessStore::of(m).loadDesign());
     QCOMPARE(failure, design.isEmpty() ? QStringLiteral("down") : QString());
     if (expected == QLatin1String("kept"))
-        QCOMPARE(m.logo(), previous);
+        QCOMPARE(BusinessStore::of(m).logo(), previous);
     else if (expected == QLatin1String("none"))
-        QCOMPARE(m.logo(), nullptr);
+        QCOMPARE(BusinessStore::of(m).logo(), nullptr);
     else
-        QCOMPARE(m.logo()->png(), PNG + "2");
-    QCOMPARE(m.design().accent == QStringLiteral("#000000"), design.isEmpty());
+        QCOMPARE(BusinessStore::of(m).logo()->png(), PNG + "2");
+    QCOMPARE(BusinessStore::of(m).design().accent == QStringLiteral("#000000"), design.isEmpty());
 }
 
 void TestAppModelBusiness::pendingSuggestionsAskOnceMore()
@@ -322,10 +323,10 @@ void TestAppModelBusiness::pendingSuggestionsAskOnceMore()
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::ready && f.count("GET", "/api/business/suggestions") == 1; }));
     QVERIFY(TestClock::waiting(clock, 5000ms)); // the pending answer read and the next look set
-    QVERIFY(!m.suggestions());
+    QVERIFY(!BusinessStore::of(m).suggestions());
     clock.advance(5000ms);
-    QVERIFY(until([&] { return m.suggestions().has_value(); }));
-    QVERIFY(m.suggestions()->pending); // taken as it came, no third look
+    QVERIFY(until([&] { return BusinessStore::of(m).suggestions().has_value(); }));
+    QVERIFY(BusinessStore::of(m).suggestions()->pending); // taken as it came, no third look
     clock.advance(10000ms);
     settle();
     QCOMPARE(f.count("GET", "/api/business/suggestions"), 2);
@@ -370,23 +371,23 @@ void TestAppModelBusiness::createBusiness()
         f.server.on("GET", "/api/me", json(meAfter));
     if (entered)
         f.server.on("GET", "/api/business", json(businessJson("b9")));
-    m.createBusiness(QStringLiteral("חדש"), QString(), QStringLiteral("123456782"), QStringLiteral("osek_patur"));
-    m.createBusiness(QStringLiteral("חדש"), QString(), QStringLiteral("123456782"), QStringLiteral("osek_patur"));
-    QVERIFY(m.switchingBusiness());
-    QVERIFY(until([&] { return !m.switchingBusiness(); }));
+    BusinessStore::of(m).createBusiness(QStringLiteral("חדש"), QString(), QStringLiteral("123456782"), QStringLiteral("osek_patur"));
+    BusinessStore::of(m).createBusiness(QStringLiteral("חדש"), QString(), QStringLiteral("123456782"), QStringLiteral("osek_patur"));
+    QVERIFY(BusinessStore::of(m).switchingBusiness());
+    QVERIFY(until([&] { return !BusinessStore::of(m).switchingBusiness(); }));
     QCOMPARE(f.count("POST", "/api/businesses"), 1);
     QCOMPARE(f.server.requestsTo("POST", "/api/businesses").first().body,
              QByteArray(R"({"legalName":"חדש","tradeName":"","taxId":"123456782","entityType":"osek_patur"})"));
-    QCOMPARE(m.newBusinessError().value_or(QString()), error);
-    QCOMPARE(m.taxIdYours() ? m.taxIdYours()->id + u' ' + m.taxIdYours()->name : QString(), yours);
-    QCOMPARE(m.taxIdTaken(), taken);
+    QCOMPARE(BusinessStore::of(m).newBusinessError().value_or(QString()), error);
+    QCOMPARE(BusinessStore::of(m).taxIdYours() ? BusinessStore::of(m).taxIdYours()->id + u' ' + BusinessStore::of(m).taxIdYours()->name : QString(), yours);
+    QCOMPARE(BusinessStore::of(m).taxIdTaken(), taken);
     if (entered) {
-        QVERIFY(until([&] { return m.phase() == Phase::ready && m.business() && m.business()->id == QLatin1String("b9"); }));
+        QVERIFY(until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).business() && BusinessStore::of(m).business()->id == QLatin1String("b9"); }));
         QVERIFY(until([&] { return m.toast().has_value(); }));
         QCOMPARE(toastText(m), QStringLiteral("העסק נפתח"));
     } else {
         QCOMPARE(m.phase(), Phase::ready);
-        QCOMPARE(m.business()->id, QStringLiteral("b1"));
+        QCOMPARE(BusinessStore::of(m).business()->id, QStringLiteral("b1"));
     }
 }
 
@@ -396,9 +397,9 @@ void TestAppModelBusiness::switchToOpenBusinessOnlyClosesMenu()
     QVERIFY(readyStore(f));
     AppModel &m = *f.model;
     AppModelTest::setBusinessMenuOpen(m, true);
-    m.switchBusiness(QStringLiteral("b1"));
-    QVERIFY(!m.businessMenuOpen());
-    QVERIFY(!m.switchingBusiness());
+    BusinessStore::of(m).switchBusiness(QStringLiteral("b1"));
+    QVERIFY(!BusinessStore::of(m).businessMenuOpen());
+    QVERIFY(!BusinessStore::of(m).switchingBusiness());
     settle();
     QCOMPARE(f.count("POST", "/api/session/business"), 0);
 }
@@ -434,11 +435,11 @@ void TestAppModelBusiness::failedSwitch()
         f.server.on("GET", "/api/me", json(meAfter));
     if (openAfter == QLatin1String("b2"))
         f.server.on("GET", "/api/business", json(businessJson("b2")));
-    m.switchBusiness(QStringLiteral("b2"));
-    QVERIFY(until([&] { return !m.switchingBusiness(); }));
+    BusinessStore::of(m).switchBusiness(QStringLiteral("b2"));
+    QVERIFY(until([&] { return !BusinessStore::of(m).switchingBusiness(); }));
     QVERIFY(until([&] { return m.toast().has_value(); }));
     QCOMPARE(ModelTest::toastText(m), toastText);
-    QCOMPARE(m.business()->id, openAfter);
+    QCOMPARE(BusinessStore::of(m).business()->id, openAfter);
     QCOMPARE(m.phase(), Phase::ready);
     QCOMPARE(f.count("GET", "/api/me") - meBefore, meReads);
     if (openAfter == QLatin1String("b1")) // the list is read again after an error
@@ -481,19 +482,19 @@ void TestAppModelBusiness::switchWithServerUnreachable()
     // Counted before the switch: other reads of the open business may still be
     // reaching the server.
     const int switches = f.count("POST", "/api/session/business");
-    m.switchBusiness(QStringLiteral("b2"));
+    BusinessStore::of(m).switchBusiness(QStringLiteral("b2"));
     if (how == QLatin1String("cut")) {
         QVERIFY(until([&] { return f.count("POST", "/api/session/business") == switches + 1; }));
         f.server.stop(); // its connection ends with it, the write sent
     }
-    QVERIFY(until([&] { return !m.switchingBusiness(); }));
+    QVERIFY(until([&] { return !BusinessStore::of(m).switchingBusiness(); }));
     if (stays) {
         QCOMPARE(toastText(m), told);
         QCOMPARE(m.phase(), Phase::ready);
-        QCOMPARE(m.business()->id, QStringLiteral("b1"));
+        QCOMPARE(BusinessStore::of(m).business()->id, QStringLiteral("b1"));
     } else {
         QCOMPARE(m.phase(), Phase::offline(told));
-        QVERIFY(!m.business());
+        QVERIFY(!BusinessStore::of(m).business());
     }
 
     // Trying again while the server still cannot be reached is told where the
@@ -511,10 +512,10 @@ void TestAppModelBusiness::switchWithServerUnreachable()
     f.server.on("GET", "/api/me", json(meJson("b2")));
     f.server.on("GET", "/api/business", json(businessJson("b2")));
     if (stays)
-        m.switchBusiness(QStringLiteral("b2"));
+        BusinessStore::of(m).switchBusiness(QStringLiteral("b2"));
     else
         m.retryStart();
-    QVERIFY(until([&] { return m.phase() == Phase::ready && m.business() && m.business()->id == QLatin1String("b2"); }));
+    QVERIFY(until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).business() && BusinessStore::of(m).business()->id == QLatin1String("b2"); }));
 }
 
 void TestAppModelBusiness::slowEditorDoesNotHoldSwitch()
@@ -533,7 +534,7 @@ void TestAppModelBusiness::slowEditorDoesNotHoldSwitch()
         co_return;
     });
     m.setUnsaved(&editor2, [never]() -> Task<void> { co_await never.get(); });
-    m.switchBusiness(QStringLiteral("b2"));
+    BusinessStore::of(m).switchBusiness(QStringLiteral("b2"));
     settle();
     QCOMPARE(firstSaved, 1);
     QCOMPARE(f.count("POST", "/api/session/business"), 0);
@@ -567,17 +568,17 @@ void TestAppModelBusiness::leaving()
     // Refused first: the business stays open and the message shows.
     f.server.queue("POST", path, {refusal(403, "forbidden", QStringLiteral("אסור"))});
     f.server.on("POST", path, json("{}"));
-    leave ? m.leaveBusiness() : m.deactivateBusiness();
+    leave ? BusinessStore::of(m).leaveBusiness() : BusinessStore::of(m).deactivateBusiness();
     QVERIFY(until([&] { return m.toast().has_value(); }));
     QCOMPARE(toastText(m), QStringLiteral("אסור"));
-    QVERIFY(m.business());
+    QVERIFY(BusinessStore::of(m).business());
 
     f.server.on("GET", "/api/me", json(meJson("")));
     f.server.on("GET", "/api/invitations/mine", json(R"({"invitations":[]})"));
-    leave ? m.leaveBusiness() : m.deactivateBusiness();
+    leave ? BusinessStore::of(m).leaveBusiness() : BusinessStore::of(m).deactivateBusiness();
     QVERIFY(until([&] { return m.phase() == Phase::pickBusiness; }));
     QCOMPARE(m.pickNote(), std::optional<QString>(note));
-    QVERIFY(!m.business());
+    QVERIFY(!BusinessStore::of(m).business());
     QVERIFY(f.server.requestsTo("POST", path).last().body.isEmpty());
 }
 
@@ -593,9 +594,9 @@ void TestAppModelBusiness::reactivation()
     AppModelTest::setInactiveBusinesses(m, {gone, other, gone});
     f.server.queue("POST", "/api/businesses/b7/activate", {refusal(403, "forbidden", QStringLiteral("לא ניתן"))});
     f.server.on("POST", "/api/businesses/b7/activate", json("{}"));
-    QCOMPARE(Async::waitFor(m.activateBusiness(QStringLiteral("b7"))), std::optional<QString>(QStringLiteral("לא ניתן")));
+    QCOMPARE(Async::waitFor(BusinessStore::of(m).activateBusiness(QStringLiteral("b7"))), std::optional<QString>(QStringLiteral("לא ניתן")));
     QCOMPARE(m.inactiveBusinesses().size(), 3);
-    QCOMPARE(Async::waitFor(m.activateBusiness(QStringLiteral("b7"))), std::nullopt);
+    QCOMPARE(Async::waitFor(BusinessStore::of(m).activateBusiness(QStringLiteral("b7"))), std::nullopt);
     QCOMPARE(m.inactiveBusinesses(), QList<InactiveBusiness>{other});
     QCOMPARE(toastText(m), QStringLiteral("העסק פעיל שוב ומופיע ברשימת העסקים"));
 }
@@ -651,7 +652,7 @@ void TestAppModelBusiness::sampleSwitch()
     QVERIFY(f.start());
     AppModel &m = f.make();
     AppModelTest::setSampleOff(m, true); // no business: nothing at all
-    QCOMPARE(m.sampleOffSeq(), 0);
+    QCOMPARE(BusinessStore::of(m).sampleOffSeq(), 0);
     QVERIFY(!m.toast());
 
     Business b;
@@ -665,15 +666,15 @@ void TestAppModelBusiness::sampleSwitch()
                         .after(off ? 300 : 0);
                 });
     AppModelTest::setSampleOff(m, true);
-    QVERIFY(m.business()->sampleOff); // at once
+    QVERIFY(BusinessStore::of(m).business()->sampleOff); // at once
     QCOMPARE(toastText(m), QStringLiteral("הדוגמה נמחקה"));
     QCOMPARE(m.toast()->action, std::optional<QString>(QStringLiteral("ביטול")));
     m.toastAction(); // undo: back on at once, and the first answer comes too late to count
-    QVERIFY(!m.business()->sampleOff);
-    QCOMPARE(m.sampleOffSeq(), 2);
+    QVERIFY(!BusinessStore::of(m).business()->sampleOff);
+    QCOMPARE(BusinessStore::of(m).sampleOffSeq(), 2);
     QVERIFY(until([&] { return f.count("PUT", "/api/business/sample") == 2; }));
     settle();
-    QVERIFY(!m.business()->sampleOff);
+    QVERIFY(!BusinessStore::of(m).business()->sampleOff);
     QVERIFY(!m.toast()); // turning it back on says nothing
 }
 
@@ -690,10 +691,10 @@ void TestAppModelBusiness::sampleSwitchFailureRestores()
     // Asking for the value it already has: a failure leaves it as it was.
     AppModelTest::setSampleOff(m, true);
     QVERIFY(until([&] { return m.toast() && m.toast()->text == QStringLiteral("לא עכשיו"); }));
-    QVERIFY(m.business()->sampleOff);
+    QVERIFY(BusinessStore::of(m).business()->sampleOff);
     AppModelTest::setSampleOff(m, false);
-    QVERIFY(!m.business()->sampleOff);
-    QVERIFY(until([&] { return m.business()->sampleOff; }));
+    QVERIFY(!BusinessStore::of(m).business()->sampleOff);
+    QVERIFY(until([&] { return BusinessStore::of(m).business()->sampleOff; }));
 
     // Another business by the time the refusal comes: its record is left alone.
     f.server.on("PUT", "/api/business/sample", refusal(422, "refused", QStringLiteral("מאוחר")).after(200));
@@ -702,7 +703,7 @@ void TestAppModelBusiness::sampleSwitchFailureRestores()
     other.id = QStringLiteral("b2");
     AppModelTest::setBusiness(m, other);
     QVERIFY(until([&] { return m.toast() && m.toast()->text == QStringLiteral("מאוחר"); }));
-    QCOMPARE(*m.business(), other);
+    QCOMPARE(*BusinessStore::of(m).business(), other);
 }
 
 // A loader replaced by a newer one, or dropped with the business's state, still

@@ -5,6 +5,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/ui/home/GuideState.h"
 
@@ -18,7 +19,8 @@ namespace {
 
 // Whether code outside the model's friends can make the call: the requirement is
 // checked where a view stands, so a private member makes it false.
-#define OUTSIDER_CAN(...) ([]<class A>() { return requires(A &a) { __VA_ARGS__; }; }.template operator()<AppModel>())
+#define OUTSIDER_CAN_ON(T, ...) ([]<class A>() { return requires(A &a) { __VA_ARGS__; }; }.template operator()<T>())
+#define OUTSIDER_CAN(...) OUTSIDER_CAN_ON(AppModel, __VA_ARGS__)
 
 // A view may write none of the fields...
 static_assert(!OUTSIDER_CAN(a.setPhase(Phase::starting)));
@@ -28,12 +30,12 @@ static_assert(!OUTSIDER_CAN(a.setMfaAsk(nullptr)));
 static_assert(!OUTSIDER_CAN(a.setPwAsk(nullptr)));
 static_assert(!OUTSIDER_CAN(a.setBusinessAsk(nullptr)));
 static_assert(!OUTSIDER_CAN(a.setSettingFocus(std::nullopt)));
-static_assert(!OUTSIDER_CAN(a.setTaxIdTaken(false)));
-static_assert(!OUTSIDER_CAN(a.setNewBusinessError(std::nullopt)));
+static_assert(!OUTSIDER_CAN_ON(BusinessStore, a.setTaxIdTaken(false)));
+static_assert(!OUTSIDER_CAN_ON(BusinessStore, a.setNewBusinessError(std::nullopt)));
 static_assert(!OUTSIDER_CAN(a.setGuideRev(0)));
 static_assert(!OUTSIDER_CAN(a.setGuideClients(QList<Client>())));
-static_assert(!OUTSIDER_CAN(a.setSampleOff(true)));
-static_assert(!OUTSIDER_CAN(a.setBusiness(std::nullopt)));
+static_assert(!OUTSIDER_CAN_ON(BusinessStore, a.setSampleOff(true)));
+static_assert(!OUTSIDER_CAN_ON(BusinessStore, a.setBusiness(std::nullopt)));
 static_assert(!OUTSIDER_CAN(a.setLang(QString())));
 static_assert(!OUTSIDER_CAN(a.setTheme(QString())));
 static_assert(!OUTSIDER_CAN(a.setWallClock({})));
@@ -43,8 +45,8 @@ static_assert(OUTSIDER_CAN(a.retryStart()));
 static_assert(OUTSIDER_CAN(a.dismissToast(1)));
 static_assert(OUTSIDER_CAN(a.answerAsk(GraveStep::Code, true)));
 static_assert(OUTSIDER_CAN(a.takeSettingFocus(QString())));
-static_assert(OUTSIDER_CAN(a.newBusinessSheetClosed()));
-static_assert(OUTSIDER_CAN(a.hideSample()));
+static_assert(OUTSIDER_CAN_ON(BusinessStore, a.newBusinessSheetClosed()));
+static_assert(OUTSIDER_CAN_ON(BusinessStore, a.hideSample()));
 static_assert(OUTSIDER_CAN(a.postponeGuide()));
 static_assert(OUTSIDER_CAN(a.resumeGuide()));
 
@@ -244,10 +246,10 @@ void TestAppModelCommands::newBusinessSheetClosedForgetsTheRefusal()
     AppModelTest::setTaxIdTaken(m, true);
     AppModelTest::setNewBusinessError(m, QStringLiteral("המספר כבר רשום"));
     AppModelTest::setNewBusinessOpen(m, true);
-    m.newBusinessSheetClosed();
-    QVERIFY(!m.taxIdTaken());
-    QCOMPARE(m.newBusinessError(), std::nullopt);
-    QVERIFY(m.newBusinessOpen()); // the business menu's own sheet is not this one
+    BusinessStore::of(m).newBusinessSheetClosed();
+    QVERIFY(!BusinessStore::of(m).taxIdTaken());
+    QCOMPARE(BusinessStore::of(m).newBusinessError(), std::nullopt);
+    QVERIFY(BusinessStore::of(m).newBusinessOpen()); // the business menu's own sheet is not this one
 }
 
 void TestAppModelCommands::hideSampleTurnsItOffWithUndo()
@@ -255,23 +257,23 @@ void TestAppModelCommands::hideSampleTurnsItOffWithUndo()
     Fixture f;
     QVERIFY(f.start());
     AppModel &m = f.make();
-    m.hideSample(); // no business: nothing at all
+    BusinessStore::of(m).hideSample(); // no business: nothing at all
     QVERIFY(!m.toast());
-    QCOMPARE(m.sampleOffSeq(), 0);
+    QCOMPARE(BusinessStore::of(m).sampleOffSeq(), 0);
 
     Business b;
     b.id = QStringLiteral("b1");
     AppModelTest::setBusiness(m, b);
     f.server.on("PUT", "/api/business/sample", json(R"({"business":{"id":"b1","sampleOff":true}})"));
-    m.hideSample();
-    QVERIFY(m.business()->sampleOff); // at once
+    BusinessStore::of(m).hideSample();
+    QVERIFY(BusinessStore::of(m).business()->sampleOff); // at once
     QCOMPARE(toastText(m), QStringLiteral("הדוגמה נמחקה"));
     QCOMPARE(m.toast()->action, std::optional<QString>(QStringLiteral("ביטול")));
     QVERIFY(until([&] { return f.count("PUT", "/api/business/sample") == 1; }));
     const QList<RecordedRequest> sent = f.server.requestsTo("PUT", "/api/business/sample");
     QCOMPARE(sent.first().json().value("off").toBool(), true);
     QVERIFY(settle());
-    QVERIFY(m.business()->sampleOff);
+    QVERIFY(BusinessStore::of(m).business()->sampleOff);
 }
 
 void TestAppModelCommands::guideLaterAndResume_data()

@@ -17,6 +17,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
 #include "tests/TestWrites.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -33,7 +34,7 @@ namespace {
 
 bool readyWith(const AppModel &m, const QString &businessId)
 {
-    return m.phase() == Phase::ready && m.business() && m.business()->id == businessId;
+    return m.phase() == Phase::ready && BusinessStore::of(m).business() && BusinessStore::of(m).business()->id == businessId;
 }
 
 // Ends the session on the server, as a sign-out on another device would.
@@ -138,11 +139,11 @@ void TestAppModelDemo::signsIn()
     QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
     QVERIFY(m.me());
     QCOMPARE(m.me()->businessId, QString::fromLatin1(DemoService::FIRST_BUSINESS));
-    QCOMPARE(m.business()->tradeName, QStringLiteral("סטודיו הדגמה"));
-    QVERIFY(m.catalog());
-    QCOMPARE(m.catalog()->types.size(), 5); // the studio issues invoice-receipts and credit notes too
+    QCOMPARE(BusinessStore::of(m).business()->tradeName, QStringLiteral("סטודיו הדגמה"));
+    QVERIFY(BusinessStore::of(m).catalog());
+    QCOMPARE(BusinessStore::of(m).catalog()->types.size(), 5); // the studio issues invoice-receipts and credit notes too
     QCOMPARE(m.businesses().size(), 5); // the third was opened a moment ago; then the law office and the landlord
-    QCOMPARE(m.design().templateName, QStringLiteral("classic"));
+    QCOMPARE(BusinessStore::of(m).design().templateName, QStringLiteral("classic"));
     QVERIFY(f.store->cookie().has_value());
     if (!email.isEmpty())
         QCOMPARE(f.store->email(), std::optional<QString>(email));
@@ -151,8 +152,8 @@ void TestAppModelDemo::signsIn()
     // The first screens' lists were read while opening, and suggestions follow
     // the business's line of activity.
     QVERIFY(until([&] { return f.count("GET", "/api/documents") >= 1 && f.count("GET", "/api/clients") >= 1; }));
-    QVERIFY(until([&] { return m.suggestions().has_value(); }));
-    QCOMPARE(m.suggestions()->titles.size(), 2);
+    QVERIFY(until([&] { return BusinessStore::of(m).suggestions().has_value(); }));
+    QCOMPARE(BusinessStore::of(m).suggestions()->titles.size(), 2);
 }
 
 void TestAppModelDemo::demoTradeOpensItsBusiness_data()
@@ -183,8 +184,8 @@ void TestAppModelDemo::demoTradeOpensItsBusiness()
     AppModel &m = f.make();
     QCOMPARE(outcomeOf(m.demoLogin(kind)), QString());
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
-    QCOMPARE(m.business()->id, business);
-    const QString shown = m.business()->tradeName.isEmpty() ? m.business()->legalName : m.business()->tradeName;
+    QCOMPARE(BusinessStore::of(m).business()->id, business);
+    const QString shown = BusinessStore::of(m).business()->tradeName.isEmpty() ? BusinessStore::of(m).business()->legalName : BusinessStore::of(m).business()->tradeName;
     QCOMPARE(shown, name);
 }
 
@@ -197,13 +198,13 @@ void TestAppModelDemo::expiredSessionSignsOut()
     QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
 
     endSessionElsewhere(f);
-    QCOMPARE(outcomeOf(m.reloadBusiness()), QString()); // its reads fail quietly, one with 401
+    QCOMPARE(outcomeOf(BusinessStore::of(m).reloadBusiness()), QString()); // its reads fail quietly, one with 401
 
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
     QCOMPARE(m.signInNote(), std::optional<QString>(EXPIRED_NOTE));
     QVERIFY(!m.me());
-    QVERIFY(!m.business());
-    QVERIFY(!m.catalog());
+    QVERIFY(!BusinessStore::of(m).business());
+    QVERIFY(!BusinessStore::of(m).catalog());
     QVERIFY(m.businesses().isEmpty());
     QVERIFY(!f.store->cookie());
 
@@ -222,13 +223,13 @@ void TestAppModelDemo::switchingOpensTheOtherBusiness()
     QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
     const ChangeLog changes(m);
 
-    m.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
-    QVERIFY(m.switchingBusiness());
+    BusinessStore::of(m).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    QVERIFY(BusinessStore::of(m).switchingBusiness());
     QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::SECOND_BUSINESS)); }));
-    QVERIFY(until([&] { return !m.switchingBusiness() && changes.everything() == 1; }));
+    QVERIFY(until([&] { return !BusinessStore::of(m).switchingBusiness() && changes.everything() == 1; }));
     QCOMPARE(changes.total(), 1); // the switch itself is announced by the business lifecycle alone
     QCOMPARE(m.me()->businessId, QString::fromLatin1(DemoService::SECOND_BUSINESS));
-    QCOMPARE(m.business()->legalName, QStringLiteral("הדגמה בע״מ"));
+    QCOMPARE(BusinessStore::of(m).business()->legalName, QStringLiteral("הדגמה בע״מ"));
     // The second business has no trade name: the note names its legal name.
     QVERIFY(m.toast());
     QCOMPARE(toastText(m), QStringLiteral("עברת לעסק הדגמה בע״מ"));
@@ -236,7 +237,7 @@ void TestAppModelDemo::switchingOpensTheOtherBusiness()
     I18n::use(QStringLiteral("en"));
     QCOMPARE(I18n::t(toastText(m)), QStringLiteral("Switched to הדגמה בע״מ"));
     I18n::use(QStringLiteral("he"));
-    QVERIFY(m.catalog());
+    QVERIFY(BusinessStore::of(m).catalog());
     QCOMPARE(f.count("POST", "/api/session/business"), 1);
 }
 
@@ -254,7 +255,7 @@ void TestAppModelDemo::signOutForgetsTheSession()
     QCOMPARE(f.count("POST", "/api/auth/logout"), 1);
     QVERIFY(!f.store->cookie());
     QVERIFY(!m.me());
-    QVERIFY(!m.business());
+    QVERIFY(!BusinessStore::of(m).business());
     QCOMPARE(m.signInNote(), std::nullopt);
     QVERIFY(!f.prefs->contains(QStringLiteral("nav:docs")));
 }
@@ -302,7 +303,7 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
         m.logout();
         QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
     } else {
-        m.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        BusinessStore::of(m).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
         QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::SECOND_BUSINESS)); }));
     }
     QVERIFY(until([&] { return !payroll.edit(); }));
@@ -442,7 +443,7 @@ void TestAppModelDemo::browserSignInReturnsAfterRestart()
     QVERIFY(m.authLink(link));
     QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
     QVERIFY(m.me());
-    QVERIFY(m.catalog());
+    QVERIFY(BusinessStore::of(m).catalog());
     QVERIFY(f.sink->events.contains(apple ? QStringLiteral("login:apple") : QStringLiteral("login:google")));
     // Used once.
     QVERIFY(!m.authLink(link));

@@ -5,6 +5,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/ClientFrequency.h"
 #include "Core/data/I18n.h"
@@ -126,7 +127,7 @@ void TestAppModelGuide::guideBusinessWritesOnlyChanges()
     if (!keys.isEmpty()) {
         QCOMPARE(keysOf(writes.first().body), keys);
         QVERIFY(writes.first().body.startsWith(R"({"tradeName":"סטודיו","address":{"street":"","city":"חיפה")"));
-        QCOMPARE(m.business()->taxId, QStringLiteral("000000018"));
+        QCOMPARE(BusinessStore::of(m).business()->taxId, QStringLiteral("000000018"));
     }
 }
 
@@ -238,7 +239,7 @@ void TestAppModelGuide::carrySwitchesToTheGuidesBusiness()
     QCOMPARE(f.server.requestsTo("POST", "/api/session/business").first().body, QByteArray(R"({"businessId":"b2"})"));
     QCOMPARE(GuideState::of(f.prefs->text(QStringLiteral("guide:b2"))).name, QStringLiteral("רון"));
     QVERIFY(!f.prefs->contains(QStringLiteral("guide-carry")));
-    QCOMPARE(m.business()->id, QStringLiteral("b2"));
+    QCOMPARE(BusinessStore::of(m).business()->id, QStringLiteral("b2"));
 }
 
 void TestAppModelGuide::carryCreatesTheGuidesBusiness()
@@ -273,8 +274,8 @@ void TestAppModelGuide::carryRefusedNumber()
     f.prefs->setText(QStringLiteral("guide-carry"), QStringLiteral(R"({"tax":"123456782"})"));
     f.signedIn();
     AppModel &m = f.make();
-    QVERIFY(until([&] { return m.taxIdYours().has_value(); }));
-    QCOMPARE(m.taxIdYours()->id, QStringLiteral("b7"));
+    QVERIFY(until([&] { return BusinessStore::of(m).taxIdYours().has_value(); }));
+    QCOMPARE(BusinessStore::of(m).taxIdYours()->id, QStringLiteral("b7"));
     QVERIFY(!m.toast() || m.toast()->text != QStringLiteral("קיים"));
     QVERIFY(until([&] { return f.prefs->contains(QStringLiteral("guide:b1")); }));
     QVERIFY(!f.prefs->contains(QStringLiteral("guide-carry")));

@@ -6,6 +6,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/FakeClock.h"
 
@@ -221,7 +222,7 @@ void TestAppModelSession::acceptedInvitationResolvesAgain()
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
     QCOMPARE(f.count("GET", "/api/me"), 2);
-    QCOMPARE(m.business()->id, QStringLiteral("b1"));
+    QCOMPARE(BusinessStore::of(m).business()->id, QStringLiteral("b1"));
     QCOMPARE(f.secrets->get(QStringLiteral("invite_token")), std::nullopt);
     QCOMPARE(m.toast(), std::nullopt);
 }
@@ -300,9 +301,9 @@ void TestAppModelSession::reenterNote()
     AppModelTest::setBusinessMenuOpen(m, true);
     m.reenter(QStringLiteral("העסק נפתח"));
     QCOMPARE(m.phase(), Phase::entering);
-    QVERIFY(!m.business());
-    QVERIFY(!m.businessMenuOpen());
-    QCOMPARE(m.design(), AppModel::defaultDesign());
+    QVERIFY(!BusinessStore::of(m).business());
+    QVERIFY(!BusinessStore::of(m).businessMenuOpen());
+    QCOMPARE(BusinessStore::of(m).design(), BusinessStore::defaultDesign());
     QVERIFY(until([&] { return changes.everything() == 1; }));
     if (opens) {
         QCOMPARE(m.phase(), Phase::ready);
@@ -342,12 +343,12 @@ void TestAppModelSession::expiredSessionClearsTheStore()
         f.prefs->setText(QString::fromLatin1(key), QStringLiteral("x"));
     f.server.on("GET", "/api/catalog", sessionRefusal(401, "unauthenticated"));
 
-    QCOMPARE(outcomeOf(m.refreshCatalog()), QString()); // the read fails quietly
+    QCOMPARE(outcomeOf(BusinessStore::of(m).refreshCatalog()), QString()); // the read fails quietly
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
     QCOMPARE(m.signInNote(), std::optional<QString>(EXPIRED_NOTE));
-    QVERIFY(!m.me() && !m.business() && !m.catalog() && !m.suggestions());
+    QVERIFY(!m.me() && !BusinessStore::of(m).business() && !BusinessStore::of(m).catalog() && !BusinessStore::of(m).suggestions());
     QVERIFY(m.businesses().isEmpty());
-    QCOMPARE(m.design(), AppModel::defaultDesign());
+    QCOMPARE(BusinessStore::of(m).design(), BusinessStore::defaultDesign());
     QVERIFY(!f.store->cookie());
     for (const char *gone : {"nav:docs", "nav:clients", "business_setup"})
         QVERIFY2(!f.prefs->contains(QString::fromLatin1(gone)), gone);
@@ -386,7 +387,7 @@ void TestAppModelSession::refusalDuringSignOutIsNoExpiry()
         }
         return logoutAt >= 0;
     }));
-    QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
+    QCOMPARE(outcomeOf(BusinessStore::of(m).refreshCatalog()), QString());
     QVERIFY(f.server.respond(logoutAt, ScriptedReply::json(200, "{}")));
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
     settle();
@@ -402,12 +403,12 @@ void TestAppModelSession::removedBusinessLeadsToPicker()
     f.server.on("GET", "/api/catalog", sessionRefusal(409, "no_business"));
     f.server.on("GET", "/api/businesses", sessionRefusal(503, "network"));
     f.server.on("GET", "/api/invitations/mine", sessionRefusal(503, "network"));
-    QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
+    QCOMPARE(outcomeOf(BusinessStore::of(m).refreshCatalog()), QString());
     QVERIFY(until([&] { return m.phase() == Phase::pickBusiness; }));
     QCOMPARE(m.pickNote(), std::optional<QString>(REMOVED_NOTE));
     QVERIFY(m.businesses().isEmpty());
     QVERIFY(m.invitations().isEmpty());
-    QVERIFY(!m.business());
+    QVERIFY(!BusinessStore::of(m).business());
     // The flag drops when the task that read the lists resumes its caller, which
     // may come a turn of the event loop after the phase changed.
     QVERIFY(until([&] { return !m.losingBusiness(); }));
@@ -422,8 +423,8 @@ void TestAppModelSession::removedBusinessTwiceReadsListsOnce()
     f.server.on("GET", "/api/catalog", sessionRefusal(409, "no_business").after(50));
     f.server.on("GET", "/api/design", sessionRefusal(409, "no_business").after(50));
     f.server.on("GET", "/api/invitations/mine", json(R"({"invitations":[]})"));
-    auto one = m.refreshCatalog();
-    auto two = m.loadDesign();
+    auto one = BusinessStore::of(m).refreshCatalog();
+    auto two = BusinessStore::of(m).loadDesign();
     QCOMPARE(outcomeOf(std::move(one)), QString());
     QCOMPARE(outcomeOf(std::move(two)), QString("no_business"));
     QVERIFY(until([&] { return m.phase() == Phase::pickBusiness; }));
@@ -441,11 +442,11 @@ void TestAppModelSession::removedBusinessOutsideReadyIsIgnored()
     AppModelTest::setPhase(m, Phase::pickBusiness);
     const int listsBefore = f.count("GET", "/api/businesses");
     f.server.on("GET", "/api/catalog", sessionRefusal(409, "no_business"));
-    QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
+    QCOMPARE(outcomeOf(BusinessStore::of(m).refreshCatalog()), QString());
     settle();
     QCOMPARE(f.count("GET", "/api/businesses"), listsBefore);
     QCOMPARE(m.pickNote(), std::nullopt);
-    QVERIFY(m.business());
+    QVERIFY(BusinessStore::of(m).business());
 }
 
 void TestAppModelSession::passwordDemand_data()
@@ -471,7 +472,7 @@ void TestAppModelSession::passwordDemand()
     const int meReads = f.count("GET", "/api/me");
     f.server.on("GET", "/api/me", json(meJson("b1", unsetAfterRead ? R"("passwordUnset":true)" : "")));
     f.server.on("GET", "/api/catalog", sessionRefusal(403, "password_set_required"));
-    QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
+    QCOMPARE(outcomeOf(BusinessStore::of(m).refreshCatalog()), QString());
     QVERIFY(until([&] { return f.count("GET", "/api/me") == meReads + 1; }));
     settle();
     QCOMPARE(int(m.phase().kind()), phase);

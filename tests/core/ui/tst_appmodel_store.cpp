@@ -6,6 +6,7 @@
 #include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/FakeClock.h"
 #include "Core/data/api/Writes.h"
@@ -80,9 +81,9 @@ void TestAppModelStore::initialValues()
     QCOMPARE(m.theme(), QStringLiteral("system"));
     QCOMPARE(m.langChosen(), std::optional<QString>(QStringLiteral("en")));
     QCOMPARE(m.inviteToken(), std::optional<QString>(QStringLiteral("t9")));
-    QCOMPARE(m.design(), AppModel::defaultDesign());
-    QVERIFY(m.design().showLogo);
-    QCOMPARE(m.design().accent, QStringLiteral("#2a78d6"));
+    QCOMPARE(BusinessStore::of(m).design(), BusinessStore::defaultDesign());
+    QVERIFY(BusinessStore::of(m).design().showLogo);
+    QCOMPARE(BusinessStore::of(m).design().accent, QStringLiteral("#2a78d6"));
     QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
     QVERIFY(m.foreground());
     QCOMPARE(AppStores::of(m).notices().pelvoNoticesAt(), AppModel::DISTANT_PAST);
@@ -93,7 +94,7 @@ void TestAppModelStore::equalWritesAreSilent()
     Idle s;
     QVERIFY(s.start());
     AppModel &m = *s.m;
-    QSignalSpy business(&m, &AppModel::businessChanged);
+    QSignalSpy business(&BusinessStore::of(m), &BusinessStore::businessChanged);
     QSignalSpy toast(&m, &AppModel::toastChanged);
     QSignalSpy offer(&m, &AppModel::passkeyOfferChanged);
 
@@ -169,7 +170,7 @@ void TestAppModelStore::imagesSignalEveryWrite()
 {
     Idle s;
     QVERIFY(s.start());
-    QSignalSpy logo(s.m, &AppModel::logoChanged);
+    QSignalSpy logo(&BusinessStore::of(*s.m), &BusinessStore::logoChanged);
     AppModelTest::setLogo(*s.m, nullptr);
     AppModelTest::setLogo(*s.m, nullptr);
     QCOMPARE(logo.size(), 2);

@@ -7,6 +7,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/TestClock.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/FakeClock.h"
 #include "Core/data/api/DocsApi.h"
@@ -106,7 +107,7 @@ void TestAppModelWatch::changeMark()
     w.f.server.on("GET", "/api/business", json(businessJson("b1", R"("tradeName":"חדש")")));
     AppStores::of(m).changeWatch().freshCheck(true);
     QVERIFY(until([&] { return changes.everything() == 1 && !AppStores::of(m).changeWatch().freshBusy(); }));
-    QCOMPARE(m.business()->tradeName, QStringLiteral("חדש"));
+    QCOMPARE(BusinessStore::of(m).business()->tradeName, QStringLiteral("חדש"));
     QVERIFY(!w.f.http->cache().paths().contains(QStringLiteral("/api/documents")));
 }
 

@@ -7,6 +7,7 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Desktop/Style/Palette.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -22,7 +23,7 @@ inline AppModel *signedIn(ModelTest::Fixture &f)
     ModelTest::scriptOpening(f.server);
     f.signedIn();
     AppModel &app = f.make();
-    const bool ready = ModelTest::until([&] { return app.phase() == Phase::ready && app.me() && app.business(); });
+    const bool ready = ModelTest::until([&] { return app.phase() == Phase::ready && app.me() && BusinessStore::of(app).business(); });
     return ready ? &app : nullptr;
 }
 

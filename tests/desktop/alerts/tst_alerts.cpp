@@ -33,6 +33,7 @@
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -317,8 +318,8 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        app->switchBusiness(business);
-        QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; }));
+        BusinessStore::of(*app).switchBusiness(business);
+        QVERIFY(until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == business; }));
         MRouter router;
         Host host(*app, router);
         // The panel reads the cases page as it opens: its rows are drawn from that page.
@@ -485,8 +486,8 @@ private Q_SLOTS:
         QVERIFY(app);
         ApiCore &api = *f.api;
         const auto enter = [&](const QString &id) {
-            app->switchBusiness(id);
-            return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == id; });
+            BusinessStore::of(*app).switchBusiness(id);
+            return until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == id; });
         };
         const auto waiting = [&] {
             QList<MailItem> open;

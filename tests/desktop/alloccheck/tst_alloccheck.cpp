@@ -19,6 +19,7 @@
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -32,7 +33,7 @@ const QString SUPPLIER = QStringLiteral("510000011");
 
 void connected(AppModel &app, bool on)
 {
-    Catalog c = app.catalog().value_or(Catalog());
+    Catalog c = BusinessStore::of(app).catalog().value_or(Catalog());
     c.itaConnected = on;
     AppModelTest::setCatalog(app, c);
 }
@@ -115,7 +116,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        QVERIFY(until([&] { return app->catalog().has_value(); }));
+        QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
         if (!onServer)
             Async::waitFor(apiOf<ItaApi>(*app).itaDisconnect());
         connected(*app, isConnected);
@@ -162,8 +163,8 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        QVERIFY(until([&] { return app->catalog().has_value(); }));
-        QVERIFY(app->catalog()->itaConnected);
+        QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
+        QVERIFY(BusinessStore::of(*app).catalog()->itaConnected);
         MRouter router;
         MAllocCheck page(*app, router);
         page.resize(1100, 700);
@@ -189,7 +190,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        QVERIFY(until([&] { return app->catalog().has_value(); }));
+        QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
         const QDir dir = ViewkitTest::shotsDir(QStringLiteral("alloccheck"));
         QStringList faults;
         for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {

@@ -20,6 +20,7 @@
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/Reports.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocScreenLogic.h"
@@ -89,7 +90,7 @@ inline QString movedBy(const MonthIncome &was, const MonthIncome &now, const Dec
 inline QString cancelWithCredit(AppModel &app, ApiCore &api, const QString &invoiceId, QString *note = nullptr)
 {
     const DocDetail invoice = Async::waitFor(api.client<DocsApi>().document(invoiceId));
-    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(creditDraft(invoice, app.business())));
+    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(creditDraft(invoice, BusinessStore::of(app).business())));
     auto editor = std::make_shared<EditorModel>(app, id);
     editor->start();
     if (!until([&] { return editor->detail().has_value() || editor->loadError().has_value() || editor->gone(); })

@@ -23,6 +23,7 @@
 #include "Desktop/Home/HomeCharts.h"
 #include "Desktop/Home/MHome.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QTest>
 
@@ -57,7 +58,7 @@ inline void isOneFigure(AppModel &app)
     MHome home(app, router);
     home.resize(1200, 1900);
     home.show();
-    QVERIFY(until([&] { return home.model().docs().has_value() && app.catalog().has_value(); }));
+    QVERIFY(until([&] { return home.model().docs().has_value() && BusinessStore::of(app).catalog().has_value(); }));
     const HomeFigures figures =
         HomeFigures::of(*home.model().docs(), std::nullopt, 12, true, home.signs(), israelToday(), false, false);
     QCOMPARE(Decimal(figures.open.size()), count);

@@ -30,6 +30,7 @@
 #include "Desktop/Payroll/MPayroll.h"
 #include "Desktop/Screens/MRouter.h"
 #include "tests/server/DemoAccountant.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QTest>
 
@@ -48,11 +49,11 @@ inline AppModel *accountantIn(Fixture &f, const QString &business)
     AppModel &app = f.make();
     if (!outcomeOf(app.login(QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL), QStringLiteral("x"))).isEmpty())
         return nullptr;
-    if (!until([&] { return app.phase() == Phase::ready && app.business() && !app.businesses().isEmpty(); }))
+    if (!until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business() && !app.businesses().isEmpty(); }))
         return nullptr;
-    if (app.business()->id != business)
-        app.switchBusiness(business);
-    if (!until([&] { return app.phase() == Phase::ready && app.business() && app.business()->id == business; }))
+    if (BusinessStore::of(app).business()->id != business)
+        BusinessStore::of(app).switchBusiness(business);
+    if (!until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business() && BusinessStore::of(app).business()->id == business; }))
         return nullptr;
     return settle() ? &app : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "desktop/AppTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -283,7 +284,7 @@ private Q_SLOTS:
         Scene s;
         QVERIFY(s.start());
         QCOMPARE(s.asks->showing(), MAsks::Showing::none);
-        Business pending = *s.m->business();
+        Business pending = *BusinessStore::of(*s.m).business();
         pending.detailsPending = true;
         const QString key = MAsks::askedKey(pending.id);
 

@@ -27,6 +27,7 @@
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/ScriptedReply.h"
 #include "tests/server/TestServer.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QAbstractEventDispatcher>
 #include <QTest>
@@ -246,10 +247,10 @@ private Q_SLOTS:
                     ++nested;
             });
         const QPointer<QWidget> oldShell = root->screenView();
-        app->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
         QVERIFY(until([&] {
-            return app->phase() == Phase::ready && app->business()
-                   && app->business()->id == QLatin1String(DemoService::SECOND_BUSINESS) && !oldShell;
+            return app->phase() == Phase::ready && BusinessStore::of(*app).business()
+                   && BusinessStore::of(*app).business()->id == QLatin1String(DemoService::SECOND_BUSINESS) && !oldShell;
         }));
         disconnect(watch);
         QCOMPARE(nested, 0);

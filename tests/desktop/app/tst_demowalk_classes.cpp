@@ -10,6 +10,7 @@
 #include "desktop/viewkit/ListsTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
@@ -167,7 +168,7 @@ void TestClassesWalk::renamedClassIsTheNameEverywhere()
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
-    QCOMPARE(app->business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    QCOMPARE(BusinessStore::of(*app).business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS));
     MRouter router;
     auto root = std::make_unique<MRoot>(*app, router);
     root->resize(1280, 800);

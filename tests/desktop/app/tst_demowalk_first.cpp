@@ -14,6 +14,7 @@
 #include "core/ui/editor/EditorModelTest.h"
 #include "desktop/AppTestSupport.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
@@ -122,7 +123,7 @@ AppModel *walkFirstAccountant(Fixture &f)
     AppModel &app = f.make();
     if (!outcomeOf(app.login(QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL), QStringLiteral("x"))).isEmpty())
         return nullptr;
-    if (!until([&] { return app.phase() == Phase::ready && app.business() && !app.businesses().isEmpty(); }))
+    if (!until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business() && !app.businesses().isEmpty(); }))
         return nullptr;
     return &app;
 }
@@ -130,9 +131,9 @@ AppModel *walkFirstAccountant(Fixture &f)
 // Whether the session works in a business, switched to it when not.
 bool walkFirstIn(AppModel &app, const QString &business)
 {
-    if (!app.business() || app.business()->id != business)
-        app.switchBusiness(business);
-    return until([&] { return app.business() && app.business()->id == business; }) && settle();
+    if (!BusinessStore::of(app).business() || BusinessStore::of(app).business()->id != business)
+        BusinessStore::of(app).switchBusiness(business);
+    return until([&] { return BusinessStore::of(app).business() && BusinessStore::of(app).business()->id == business; }) && settle();
 }
 
 qint64 walkFirstTop(const QList<Doc> &docs, const QString &type)
@@ -256,7 +257,7 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
-    QVERIFY(until([&] { return app->catalog().has_value(); }));
+    QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
     WalkFirstList income(*app);
     QVERIFY(income.loaded());
     QVERIFY(!pagedBack || income.pagedBack());
@@ -643,7 +644,7 @@ void TestDemoWalkFirst::monthsIncomeIsOneFigure()
     MHome home(*app, router);
     home.resize(1200, 1900);
     home.show();
-    QVERIFY(until([&] { return home.model().docs().has_value() && app->catalog().has_value(); }));
+    QVERIFY(until([&] { return home.model().docs().has_value() && BusinessStore::of(*app).catalog().has_value(); }));
     home.setPeriod(1);
     home.setWithVat(false);
     const HomeFigures net = HomeFigures::of(*home.model().docs(), std::nullopt, 1, false, home.signs(), today, false, false);

@@ -22,6 +22,7 @@
 #include "Core/data/records/RentalInput.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertRows.h"
@@ -73,10 +74,10 @@ struct CaseDemo
         app = &f.make();
         if (!outcomeOf(app->demoLogin()).isEmpty())
             return false;
-        if (!until([&] { return app->phase() == Phase::ready && app->business(); }))
+        if (!until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business(); }))
             return false;
-        app->switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        if (!until([&] { return app->business() && app->business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }))
+        BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        if (!until([&] { return BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }))
             return false;
         // The business's own document types and their income signs, as the screens read them.
         catalog = Async::waitFor(api().client<SettingsApi>().catalog());

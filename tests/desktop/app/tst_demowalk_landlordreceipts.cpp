@@ -7,6 +7,7 @@
 #include "desktop/app/WalkLandlordBill.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/RentalsApi.h"
+#include "Core/ui/business/BusinessStore.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -99,7 +100,7 @@ private Q_SLOTS:
         const Decimal rest = money - take;
 
         // The receipt, as the bill's page follows it, with the money received today.
-        QList<std::pair<QString, Json>> body = followDraft(bill, QStringLiteral("receipt"), demo.app->business()).entries();
+        QList<std::pair<QString, Json>> body = followDraft(bill, QStringLiteral("receipt"), BusinessStore::of(*demo.app).business()).entries();
         body.append({QStringLiteral("payments"),
                      JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", w.today}})}).toJson()});
         const QString receiptId = Async::waitFor(demo.api().client<DocsApi>().createDocument(JObj(body)));

@@ -12,6 +12,7 @@
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/Json.h"
 #include "Core/data/api/CasesApi.h"
@@ -92,7 +93,7 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
 
     // A receipt from the invoice's page, its payment entered by transfer today.
     const DocDetail original = Async::waitFor(api.client<DocsApi>().document(invoice));
-    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
+    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(followDraft(original, QStringLiteral("receipt"), BusinessStore::of(*app).business())));
     auto receipt = std::make_shared<EditorModel>(*app, id);
     receipt->start();
     QVERIFY(until([&] { return receipt->detail().has_value() || receipt->loadError().has_value(); }));

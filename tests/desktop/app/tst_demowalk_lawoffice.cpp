@@ -15,6 +15,7 @@
 #include "tests/DemoCalendar.h"
 #include "desktop/app/WalkLaw.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
@@ -295,8 +296,8 @@ void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
     }
     QVERIFY(receipts > 0);
 
-    app->switchBusiness(WALK_LAW);
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == WALK_LAW; }));
+    BusinessStore::of(*app).switchBusiness(WALK_LAW);
+    QVERIFY(until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == WALK_LAW; }));
     QVERIFY(f->server.waitForIdle());
     settle();
     // Case 5's hours are on its draft invoice: the draft opens with them, the case bills nothing more.
@@ -595,7 +596,7 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     // A receipt from the invoice's page, its payment row as the user enters it: the
     // amount received, by transfer today.
     const auto receive = [&](const QString &amount) -> QString {
-        const QString made = Async::waitFor(api.client<DocsApi>().createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
+        const QString made = Async::waitFor(api.client<DocsApi>().createDocument(followDraft(original, QStringLiteral("receipt"), BusinessStore::of(*app).business())));
         std::shared_ptr<EditorModel> receipt = editors.open(*app, made);
         if (!receipt)
             return QString();
@@ -920,7 +921,7 @@ void TestLawOfficeWalk::checkFigures()
         }
     }
     QVERIFY(beforeVat > Decimal() && beforeVat < withVat);
-    const QHash<QString, qint64> signs = HomeRules::signsOf(app->catalog());
+    const QHash<QString, qint64> signs = HomeRules::signsOf(BusinessStore::of(*app).catalog());
     for (const auto &[vat, expected] : {std::pair{true, withVat}, std::pair{false, beforeVat}}) {
         const HomeFigures income = HomeFigures::of(*home->docs(), std::nullopt, 12, vat, signs, israelToday(), false, false);
         QVERIFY2(income.revenue == expected, qPrintable(plainAmount(income.revenue) + u'/' + plainAmount(expected)));

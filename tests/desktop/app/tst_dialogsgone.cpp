@@ -21,6 +21,7 @@
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 #include "tests/server/TestServer.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -130,7 +131,7 @@ struct Shown
         if (signOut)
             app->logout();
         else
-            app->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+            BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
     }
 
     // The same, and waits until the shell the page was on went; "" when it did.
@@ -144,8 +145,8 @@ struct Shown
     {
         return until([&] {
             return signOut ? app->phase() == Phase::signedOut
-                           : app->phase() == Phase::ready && app->business()
-                                 && app->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+                           : app->phase() == Phase::ready && BusinessStore::of(*app).business()
+                                 && BusinessStore::of(*app).business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
         });
     }
 };
@@ -216,7 +217,7 @@ private Q_SLOTS:
                 if (signOut)
                     app->logout();
                 else
-                    app->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+                    BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
                 if (!until([&] { return !shell; }))
                     failure = QStringLiteral("the page stayed");
                 else if (dialog)
@@ -229,8 +230,8 @@ private Q_SLOTS:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(until([&] {
             return signOut ? app->phase() == Phase::signedOut
-                           : app->phase() == Phase::ready && app->business()
-                                 && app->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+                           : app->phase() == Phase::ready && BusinessStore::of(*app).business()
+                                 && BusinessStore::of(*app).business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
         }));
         QVERIFY(until([&] { return openDialog() == nullptr; }));
         QVERIFY(f.server.waitForIdle());

@@ -22,6 +22,7 @@
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 #include "tests/server/TestServer.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -91,8 +92,8 @@ struct Running
 
     bool inSecond() const
     {
-        return app->phase() == Phase::ready && app->business()
-               && app->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+        return app->phase() == Phase::ready && BusinessStore::of(*app).business()
+               && BusinessStore::of(*app).business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "Desktop/Platform/DesktopPlatform.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(links.open(QStringLiteral("mirul://widget/due")), O::widget);
         QCOMPARE(widgetLinks.size(), 3);
         QVERIFY(!widgetLinks.contains(QUrl(QStringLiteral("mirul://widget/doc?d=x1&b=b-not-mine"))));
-        QCOMPARE(m->business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS)); // nothing switched here
+        QCOMPARE(BusinessStore::of(*m).business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS)); // nothing switched here
 
         // Files go to intake whatever the phase: intake itself decides.
         QCOMPARE(links.open(file), O::file);

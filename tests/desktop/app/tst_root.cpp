@@ -13,6 +13,7 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QClipboard>
 #include <QRegularExpression>
@@ -76,10 +77,10 @@ private Q_SLOTS:
 
         router.newTab(MScreen(MScreen::Kind::docs));
         QCOMPARE(router.tabs().size(), 2);
-        m->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        BusinessStore::of(*m).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
         QVERIFY(until([&] {
-            return m->phase() == Phase::ready && m->business()
-                   && m->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+            return m->phase() == Phase::ready && BusinessStore::of(*m).business()
+                   && BusinessStore::of(*m).business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
         }));
         QCOMPARE(root.screen(), MRoot::Screen::shell);
         QVERIFY(root.screenView() != shell.data());
@@ -263,18 +264,18 @@ private Q_SLOTS:
         QVERIFY(settle());
         const quint16 port = r.f.server.port();
         r.f.server.stop();
-        m->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
-        QVERIFY(until([&] { return !m->switchingBusiness(); }));
+        BusinessStore::of(*m).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        QVERIFY(until([&] { return !BusinessStore::of(*m).switchingBusiness(); }));
         QCOMPARE(root.screen(), MRoot::Screen::shell);
-        QCOMPARE(m->business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS));
+        QCOMPARE(BusinessStore::of(*m).business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS));
         QVERIFY(root.toastView()->toast());
         QCOMPARE(I18n::t(root.toastView()->toast()->text), shown);
 
         QVERIFY(r.f.server.start(port));
-        m->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        BusinessStore::of(*m).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
         QVERIFY(until([&] {
-            return m->phase() == Phase::ready && m->business()
-                   && m->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+            return m->phase() == Phase::ready && BusinessStore::of(*m).business()
+                   && BusinessStore::of(*m).business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
         }));
         QCOMPARE(root.screen(), MRoot::Screen::shell);
     }
@@ -291,10 +292,10 @@ private Q_SLOTS:
         root.resize(1280, 860);
         const quint16 port = r.f.server.port();
         r.f.server.on("POST", "/api/session/business", ScriptedReply::never());
-        m->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        BusinessStore::of(*m).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
         QVERIFY(until([&] { return !r.f.server.requestsTo("POST", "/api/session/business").isEmpty(); }));
         r.f.server.stop(); // the write went out; its answer never comes
-        QVERIFY(until([&] { return !m->switchingBusiness(); }));
+        QVERIFY(until([&] { return !BusinessStore::of(*m).switchingBusiness(); }));
         QCOMPARE(root.screen(), MRoot::Screen::offline);
         auto *error = root.screenView()->findChild<MError *>();
         QVERIFY(error && error->retryButton());
@@ -302,8 +303,8 @@ private Q_SLOTS:
 
         QVERIFY(r.f.server.start(port));
         error->retryButton()->click();
-        QVERIFY(until([&] { return m->phase() == Phase::ready && m->business(); }));
-        QCOMPARE(m->business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS)); // the demo never took the switch
+        QVERIFY(until([&] { return m->phase() == Phase::ready && BusinessStore::of(*m).business(); }));
+        QCOMPARE(BusinessStore::of(*m).business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS)); // the demo never took the switch
         QCOMPARE(root.screen(), MRoot::Screen::shell);
     }
 
@@ -420,7 +421,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&root));
         QVERIFY(until([&] { return root.sceneActive(); }));
         // In front and working: the change check has run for this business.
-        QVERIFY(until([&] { return AppStores::of(*m).changeWatch().freshBiz() == m->business()->id; }));
+        QVERIFY(until([&] { return AppStores::of(*m).changeWatch().freshBiz() == BusinessStore::of(*m).business()->id; }));
         root.hide();
         QVERIFY(!root.sceneActive());
     }

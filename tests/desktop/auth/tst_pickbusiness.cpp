@@ -7,6 +7,7 @@
 #include "desktop/viewkit/LangCheck.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/I18n.h"
 
@@ -141,8 +142,8 @@ private Q_SLOTS:
         open();
         click(picker->rows().at(1));
         QVERIFY(until([&] { return app().phase() == Phase::ready; }));
-        QVERIFY(app().business().has_value());
-        QCOMPARE(app().business()->id, QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        QVERIFY(BusinessStore::of(app()).business().has_value());
+        QCOMPARE(BusinessStore::of(app()).business()->id, QString::fromLatin1(DemoService::SECOND_BUSINESS));
     }
 
     void refusedSelection()

@@ -14,6 +14,7 @@
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/FakeClock.h"
 #include "Core/ui/cases/CaseFormModel.h"
@@ -117,8 +118,8 @@ bool TestCaseForm::open()
     app = readyDemo(*f);
     if (!app)
         return false;
-    app->switchBusiness(FORM_OFFICE);
-    return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == FORM_OFFICE; });
+    BusinessStore::of(*app).switchBusiness(FORM_OFFICE);
+    return until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == FORM_OFFICE; });
 }
 
 MCaseForm *TestCaseForm::form(const QString &id)
@@ -544,7 +545,7 @@ void TestCaseForm::shots()
         }
     }
     // An exempt dealer: no VAT note, no fee document choice.
-    app->changeBusiness([](Business &b) { b.entityType = QStringLiteral("osek_patur"); });
+    BusinessStore::of(*app).changeBusiness([](Business &b) { b.entityType = QStringLiteral("osek_patur"); });
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (bool dark : {false, true}) {
             ViewkitTest::useLang(lang);

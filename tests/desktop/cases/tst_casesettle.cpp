@@ -16,6 +16,7 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/ui/cases/CaseAgreement.h"
 #include "Core/ui/cases/CaseModel.h"
@@ -137,8 +138,8 @@ bool TestCaseSettle::open()
     if (!app)
         return false;
     FilePanels::hooks().model = app;
-    app->switchBusiness(SETTLE_OFFICE);
-    return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == SETTLE_OFFICE; });
+    BusinessStore::of(*app).switchBusiness(SETTLE_OFFICE);
+    return until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == SETTLE_OFFICE; });
 }
 
 void TestCaseSettle::hookAgreement()

@@ -15,6 +15,7 @@
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/LocalDate.h"
 #include "Core/data/UserMessage.h"
@@ -193,10 +194,10 @@ bool TestCasesPages::open(const QString &business)
     if (!app)
         return false;
     FilePanels::hooks().model = app;
-    if (app->business()->id == business)
+    if (BusinessStore::of(*app).business()->id == business)
         return true;
-    app->switchBusiness(business);
-    return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; });
+    BusinessStore::of(*app).switchBusiness(business);
+    return until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == business; });
 }
 
 MCases *TestCasesPages::list()
@@ -548,8 +549,8 @@ void TestCasesPages::shots()
         }
     }
     // The empty list and the suggestions, from the first business.
-    app->switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
-    QVERIFY(until([&] { return app->business() && app->business()->id != LAW_OFFICE && app->phase() == Phase::ready; }));
+    BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    QVERIFY(until([&] { return BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id != LAW_OFFICE && app->phase() == Phase::ready; }));
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (bool dark : {false, true}) {
             ViewkitTest::useLang(lang);
@@ -719,8 +720,8 @@ void TestCasesPages::emptyAndFailedShots()
     }
     // The law office's first read refused: the failure in the words of the
     // screen's language, as a refusal without a message of its own.
-    app->switchBusiness(LAW_OFFICE);
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == LAW_OFFICE; }));
+    BusinessStore::of(*app).switchBusiness(LAW_OFFICE);
+    QVERIFY(until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == LAW_OFFICE; }));
     f->server.on("GET", "/api/cases", ScriptedReply::error(503, QStringLiteral("unavailable"), QString()));
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (bool dark : {false, true}) {

@@ -14,6 +14,7 @@
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/CsvReading.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -119,8 +120,8 @@ bool TestCaseTrust::open()
     if (!app)
         return false;
     FilePanels::hooks().model = app;
-    app->switchBusiness(TRUST_OFFICE);
-    return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == TRUST_OFFICE; });
+    BusinessStore::of(*app).switchBusiness(TRUST_OFFICE);
+    return until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == TRUST_OFFICE; });
 }
 
 MCase *TestCaseTrust::casePage(const QString &id)

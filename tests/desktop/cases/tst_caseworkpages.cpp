@@ -13,6 +13,7 @@
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/FakeClock.h"
 #include "Core/LocalDate.h"
@@ -149,10 +150,10 @@ bool TestCaseWork::open()
     if (!app)
         return false;
     FilePanels::hooks().model = app;
-    if (app->business()->id == WORK_OFFICE)
+    if (BusinessStore::of(*app).business()->id == WORK_OFFICE)
         return true;
-    app->switchBusiness(WORK_OFFICE);
-    return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == WORK_OFFICE; });
+    BusinessStore::of(*app).switchBusiness(WORK_OFFICE);
+    return until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == WORK_OFFICE; });
 }
 
 MCase *TestCaseWork::casePage(const QString &id, const QString &tab)

@@ -24,6 +24,7 @@
 #include "tests/core/ui/LargeLists.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/ScriptedReply.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QDir>
 #include <QPointer>
@@ -368,7 +369,7 @@ private Q_SLOTS:
         QCOMPARE(probe.allDocs()->size(), known);
 
         // An exempt dealer: income is what receipts brought in, no receipts series, no legend.
-        Business b = *app->business();
+        Business b = *BusinessStore::of(*app).business();
         b.entityType = QStringLiteral("osek_patur");
         AppModelTest::setBusiness(*app, b);
         MClientOverview patur(*app, QStringLiteral("c-demo-1"), own);

@@ -26,6 +26,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
@@ -280,10 +281,10 @@ private Q_SLOTS:
         std::optional<Me> me = app->me();
         me->rentals = true;
         AppModelTest::setMe(*app, me);
-        std::optional<Business> biz = app->business();
+        std::optional<Business> biz = BusinessStore::of(*app).business();
         biz->rentalsOn = true;
         AppModelTest::setBusiness(*app, biz);
-        QVERIFY(app->rentalsOn());
+        QVERIFY(BusinessStore::of(*app).rentalsOn());
         MRouter router;
         MClientPage page(*app, router, clientScreen("c-demo-6"));
         QVERIFY(until([&] { return loaded(page) && AppStores::of(*app).rentals().rentals().has_value(); }));

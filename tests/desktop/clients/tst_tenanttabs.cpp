@@ -4,6 +4,7 @@
 // light and dark, and is pictured under <build>/shots/clients/.
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -43,10 +44,10 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        app->switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
         QVERIFY(until([&] {
-            return app->phase() == Phase::ready && app->business()
-                   && app->business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS);
+            return app->phase() == Phase::ready && BusinessStore::of(*app).business()
+                   && BusinessStore::of(*app).business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS);
         }));
         AppStores::of(*app).rentals().loadRentals(true);
         QVERIFY(until([&] { return AppStores::of(*app).rentals().rentals().has_value(); }));

@@ -14,6 +14,7 @@
 #include "Core/data/records/Rental.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocModel.h"
@@ -47,10 +48,10 @@ AppModel *landlord(Fixture &f)
     AppModel *app = readyDemo(f);
     if (!app)
         return nullptr;
-    app->switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
     if (!until([&] {
-            return app->phase() == Phase::ready && app->business()
-                   && app->business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS);
+            return app->phase() == Phase::ready && BusinessStore::of(*app).business()
+                   && BusinessStore::of(*app).business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS);
         }))
         return nullptr;
     AppStores::of(*app).rentals().loadRentals(true);
@@ -226,10 +227,10 @@ private Q_SLOTS:
         QVERIFY(app);
         const auto doc = issuedRentDoc(*app, QStringLiteral("rg-5"));
         QVERIFY(doc);
-        Business off = *app->business();
+        Business off = *BusinessStore::of(*app).business();
         off.rentalsOn = false;
         AppModelTest::setBusiness(*app, off);
-        QVERIFY(!app->rentalsOn());
+        QVERIFY(!BusinessStore::of(*app).rentalsOn());
         DocWindow w(*app, doc->first);
         QVERIFY(w.loaded());
         QVERIFY(f.server.waitForIdle());

@@ -25,6 +25,7 @@
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -66,7 +67,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        QVERIFY(until([&] { return app->catalog().has_value(); }));
+        QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
         MRouter router;
         MDocsList list(*app, router, MScreen(MScreen::Kind::docs));
         list.resize(1300, 700);

@@ -30,6 +30,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -122,7 +123,7 @@ private Q_SLOTS:
         }));
         QCOMPARE(bodyOf(t.f.server.requestsTo("PUT", "/api/design").last()).value("accent").toString(),
                  QStringLiteral("#444444"));
-        QVERIFY(until([&] { return t.app->design().accent == u"#444444"; }));
+        QVERIFY(until([&] { return BusinessStore::of(*t.app).design().accent == u"#444444"; }));
 
         // A description of 100 characters keeps and sends its first 80.
         auto *he = t.s->findChild<MFloatField *>(QStringLiteral("sloganHe"));
@@ -152,7 +153,7 @@ private Q_SLOTS:
         Screen t;
         QVERIFY(t.open());
         QVERIFY(press(t.find(QStringLiteral("swatch#e0457b"))));
-        auto business = *t.app->business();
+        auto business = *BusinessStore::of(*t.app).business();
         business.id = QStringLiteral("another");
         AppModelTest::setBusiness(*t.app, business);
         t.advance(600);
@@ -257,7 +258,7 @@ private Q_SLOTS:
         const QByteArray png = t.f.server.requestsTo("PUT", "/api/design/logo").last().body;
         QVERIFY(png.startsWith("\x89PNG"));
         QCOMPARE(QImage::fromData(png).size(), QSize(50, 50));
-        QVERIFY(until([&] { return t.app->logo() && t.find(QStringLiteral("logoTrash")); }));
+        QVERIFY(until([&] { return BusinessStore::of(*t.app).logo() && t.find(QStringLiteral("logoTrash")); }));
         // The box draws the logo once it is decoded in the pool (never in its paint);
         // the picture went through JPEG, so its colour is near the one drawn.
         QVERIFY(until([&] {
@@ -278,7 +279,7 @@ private Q_SLOTS:
         t.s->askRemoveLogo();
         QVERIFY(press(t.s->logoSheet()->findChild<QWidget *>(QStringLiteral("logoRemove"))));
         QVERIFY(until([&] { return t.count("DELETE", "/api/design/logo") == 1; }));
-        QVERIFY(until([&] { return !t.app->logo(); }));
+        QVERIFY(until([&] { return !BusinessStore::of(*t.app).logo(); }));
         FilePanels::hooks().openFiles = nullptr;
     }
 
@@ -387,7 +388,7 @@ private Q_SLOTS:
         MDocSettings s(*app, router);
         s.show();
         QVERIFY(until([&] { return s.model().design().has_value(); }));
-        QCOMPARE(*s.model().design(), app->design()); // the application's design, no message
+        QCOMPARE(*s.model().design(), BusinessStore::of(*app).design()); // the application's design, no message
         Async::drain();
         QVERIFY(f.server.waitForIdle());
         QVERIFY(!s.model().series());

@@ -9,6 +9,7 @@
 #include "desktop/viewkit/ViewkitTest.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/editor/EditorLogic.h"
 #include "Desktop/Components/MBtn.h"
@@ -425,7 +426,7 @@ void TestEditorCards::totalsBlock()
         QVERIFY2(t.contains(QStringLiteral("סה״כ לתשלום")), qPrintable(t));
         QVERIFY2(!t.contains(QStringLiteral("הנחה")), qPrintable(t));
         // An exempt dealer sees no amount before VAT.
-        Business b = *fx.app().business();
+        Business b = *BusinessStore::of(fx.app()).business();
         b.entityType = QStringLiteral("osek_patur");
         AppModelTest::setBusiness(fx.app(), b);
         w.page->model()->setTitle(QStringLiteral("x")); // any redraw of the detail

@@ -4,6 +4,7 @@
 
 #include "core/ui/editor/EditorModelTest.h"
 #include "desktop/AppTestSupport.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/EditorModel.h"
@@ -40,7 +41,7 @@ void TestEditorDemo::demoDraftsOpenPreviewAndIssue()
     Fixture f;
     AppModel *m = readyDemo(f);
     QVERIFY(m);
-    QVERIFY(until([&] { return m->catalog().has_value(); }));
+    QVERIFY(until([&] { return BusinessStore::of(*m).catalog().has_value(); }));
     // Every demo draft opens as a draft of its type.
     for (const char *id : {"d-demo-e1", "d-demo-e2", "d-demo-e3", "d-demo-e4", "d-demo-2"}) {
         MRouter router;
@@ -92,7 +93,7 @@ void TestEditorDemo::priceBeyondWhatTheServiceKeepsIsRefused()
     Fixture f;
     AppModel *m = readyDemo(f);
     QVERIFY(m);
-    QVERIFY(until([&] { return m->catalog().has_value(); }));
+    QVERIFY(until([&] { return BusinessStore::of(*m).catalog().has_value(); }));
     MRouter router;
     QWidget window;
     window.resize(1000, 1000);

@@ -403,7 +403,7 @@ void TestEditorLines::headingAndRows()
     QCOMPARE(EditorLineRows::plainNum(*Decimal::strict(u"10")), QStringLiteral("10"));
 
     QCOMPARE(w.table().totalHeadText(), QStringLiteral("סה״כ לפני מע״מ"));
-    Business patur = *fx.app().business();
+    Business patur = *BusinessStore::of(fx.app()).business();
     patur.entityType = QStringLiteral("osek_patur");
     AppModelTest::setBusiness(fx.app(), patur);
     QCOMPARE(w.table().totalHeadText(), QStringLiteral("סה״כ"));
@@ -443,3 +443,4 @@ void TestEditorLines::shots()
 PELVO_TEST_MAIN(TestEditorLines)
 #include "tst_editorlines.moc"
 #include "tests/server/Hang.h"
+#include "Core/ui/business/BusinessStore.h"

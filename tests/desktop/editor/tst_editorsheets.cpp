@@ -10,6 +10,7 @@
 #include "desktop/viewkit/ViewkitTest.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MLink.h"
@@ -204,7 +205,7 @@ void TestEditorSheets::typeSheet()
     QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1").last()).value("type").toString(), QStringLiteral("quote"));
 
     // An exempt dealer is offered neither tax invoices nor tax receipts.
-    Business b = *fx.app().business();
+    Business b = *BusinessStore::of(fx.app()).business();
     b.entityType = QStringLiteral("osek_patur");
     AppModelTest::setBusiness(fx.app(), b);
     w.page->setSheet(std::nullopt);
@@ -368,7 +369,7 @@ void TestEditorSheets::barTotalByType()
     QVERIFY2(total.contains(receipt ? QStringLiteral("250") : QStringLiteral("118")), qPrintable(total));
     // The issue summary names its total as the bar does: a receipt's is what it
     // received. A type the catalog does not know is not issued from here.
-    if (!fx.app().catalog()->type(type))
+    if (!BusinessStore::of(fx.app()).catalog()->type(type))
         return;
     w.readyToIssue();
     w.page->openSummary();
@@ -399,7 +400,7 @@ void TestEditorSheets::summaryRows()
 
     // Above the threshold without a tax-authority connection: the number is asked
     // for later, and the notice shows; exactly at the threshold it is not.
-    Catalog c = *fx.app().catalog();
+    Catalog c = *BusinessStore::of(fx.app()).catalog();
     for (DocType &t : c.types)
         t.needsAllocation = t.key == u"tax_invoice";
     c.threshold = *Decimal::strict(u"100");

@@ -9,6 +9,7 @@
 #include "Core/ui/AppStores.h"
 #include "desktop/editor/EditorWindow.h"
 #include "desktop/viewkit/ViewkitTest.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/Json.h"
 #include "Core/data/records/RentalsPage.h"
@@ -54,7 +55,7 @@ void rentalsOn(AppModel &app)
     Me me = *app.me();
     me.rentals = true;
     AppModelTest::setMe(app, me);
-    Business b = *app.business();
+    Business b = *BusinessStore::of(app).business();
     b.rentalsOn = true;
     AppModelTest::setBusiness(app, b);
 }

@@ -20,6 +20,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/desktop/viewkit/ViewkitTest.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -486,7 +487,7 @@ private Q_SLOTS:
         AppModel &m = f.make();
         QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
         QCOMPARE(outcomeOf(m.login(QStringLiteral("dana@example.com"), QStringLiteral("pw"))), QString());
-        QVERIFY(until([&] { return m.phase() == Phase::ready && m.business(); }));
+        QVERIFY(until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).business(); }));
         QWidget layer;
         layer.resize(720, 900);
         {

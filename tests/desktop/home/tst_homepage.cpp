@@ -45,6 +45,7 @@
 #include "tests/server/DemoService.h"
 #include "tests/server/ScriptedReply.h"
 #include "tests/server/TestServer.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -67,10 +68,10 @@ bool lobbyShown(const MHome &home)
 
 bool inSecond(AppModel &app)
 {
-    app.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    BusinessStore::of(app).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
     return until([&] {
-        return app.phase() == Phase::ready && app.business()
-               && app.business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+        return app.phase() == Phase::ready && BusinessStore::of(app).business()
+               && BusinessStore::of(app).business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
     });
 }
 
@@ -456,11 +457,11 @@ private Q_SLOTS:
 
         // The link switches the example off at once; the toast's undo brings it back.
         Q_EMIT home.sampleLine()->linkActivated(QString::fromLatin1(MHome::SAMPLE_LINK));
-        QVERIFY(app->business()->sampleOff);
+        QVERIFY(BusinessStore::of(*app).business()->sampleOff);
         QVERIFY(until([&] { return !home.sample(); }));
         QVERIFY(app->toast());
         app->toastAction();
-        QVERIFY(until([&] { return home.sample() && !app->business()->sampleOff; }));
+        QVERIFY(until([&] { return home.sample() && !BusinessStore::of(*app).business()->sampleOff; }));
     }
 
     // The module offers: one at a time, the rentals offer first; a refused switch
@@ -488,7 +489,7 @@ private Q_SLOTS:
         rentalCard()->addButton()->click();
         QVERIFY(until([&] { return app->toast() && app->toast()->text == refusal; }));
         QVERIFY(until([&] { return rentalCard() && !rentalCard()->busy(); }));
-        QVERIFY(!app->rentalsOn());
+        QVERIFY(!BusinessStore::of(*app).rentalsOn());
         QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
 
         rentalCard()->laterButton()->click();
@@ -501,7 +502,7 @@ private Q_SLOTS:
 
         caseCard()->addButton()->click();
         QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }));
-        QVERIFY(app->lawyersOn());
+        QVERIFY(BusinessStore::of(*app).lawyersOn());
         QCOMPARE(app->toast()->text, QStringLiteral("תיקים נוסף לתפריט"));
         QVERIFY(AppStores::of(*app).cases().shared().prefill().has_value());
         QCOMPARE(AppStores::of(*app).cases().shared().prefill()->clientId, QStringLiteral("c-demo-8"));
@@ -589,7 +590,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return app->toast() && app->toast()->text == refusal; }));
         QVERIFY(until([&] { return caseCard() && !caseCard()->busy(); }));
         QCOMPARE(f.server.requestsTo("PUT", "/api/cases/switch").size(), 1);
-        QVERIFY(!app->lawyersOn());
+        QVERIFY(!BusinessStore::of(*app).lawyersOn());
         QVERIFY(AppStores::of(*app).cases().caseOffer().has_value());
         QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
 
@@ -609,13 +610,13 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server.requestsTo("POST", "/api/cases/offer/close").size(), 1);
         if (answer == u"later while adding") {
             QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }));
-            QVERIFY(app->lawyersOn());
+            QVERIFY(BusinessStore::of(*app).lawyersOn());
             QCOMPARE(app->toast()->text, QStringLiteral("תיקים נוסף לתפריט"));
             QVERIFY(AppStores::of(*app).cases().shared().prefill().has_value());
         } else {
             QVERIFY(f.server.waitForIdle());
             QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
-            QVERIFY(!app->lawyersOn());
+            QVERIFY(!BusinessStore::of(*app).lawyersOn());
             QCOMPARE(f.server.requestsTo("PUT", "/api/cases/switch").size(), 1);
         }
     }

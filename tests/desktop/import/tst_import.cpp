@@ -38,6 +38,7 @@
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -249,7 +250,7 @@ private Q_SLOTS:
         QVERIFY2(texts.filter(QStringLiteral("price_list")).isEmpty(), qPrintable(texts.filter(QStringLiteral("price")).join(u'|')));
         QVERIFY2(texts.contains(QStringLiteral("לא ייובא: מחירון")), qPrintable(texts.join(u'|')));
         // Its warning compares the backup's number with this business's own.
-        const QString own = app->business()->taxId;
+        const QString own = BusinessStore::of(*app).business()->taxId;
         QVERIFY(!own.isEmpty());
         QVERIFY2(texts.filter(QStringLiteral("ממספר העסק כאן (") + own + u')').size() == 1, qPrintable(texts.join(u'|')));
         QVERIFY(find<QWidget>(review, "taxIdWarning"));

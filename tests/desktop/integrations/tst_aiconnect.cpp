@@ -13,6 +13,7 @@
 #include "desktop/viewkit/PageTop.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/ui/integrations/AIConnectModel.h"
 #include "Desktop/Integrations/MAIConnect.h"
@@ -106,7 +107,7 @@ void TestAIConnectPage::init()
     f->server.on("GET", "/api/ai/connections", json(QByteArray(AI_LIST).replace("ADDRESS", AI_ADDRESS)));
     f->signedIn();
     app = &f->make();
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && app->business(); }));
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && BusinessStore::of(*app).business(); }));
     router = std::make_unique<MRouter>();
     opened.clear();
     WebOpen::setOpener([this](const QUrl &u) { opened.append(u); });

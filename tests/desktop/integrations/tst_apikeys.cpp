@@ -11,6 +11,7 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/StepAsk.h"
 #include "Core/ui/integrations/ApiKeysModel.h"
@@ -93,7 +94,7 @@ void TestApiKeysPage::init()
     f->server.on("GET", "/api/api-keys", json(KEYS));
     f->signedIn();
     app = &f->make();
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && app->business(); }));
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && BusinessStore::of(*app).business(); }));
     router = std::make_unique<MRouter>();
 }
 

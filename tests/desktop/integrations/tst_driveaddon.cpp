@@ -11,6 +11,7 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/HttpCache.h"
@@ -96,7 +97,7 @@ void TestDriveAddonPage::init()
     f->server.on("GET", "/api/drive", json(DRIVE_OFF));
     f->signedIn();
     app = &f->make();
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && app->business(); }));
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && BusinessStore::of(*app).business(); }));
     router = std::make_unique<MRouter>();
     opened.clear();
     WebOpen::setOpener([this](const QUrl &u) { opened.append(u); });
@@ -189,8 +190,8 @@ void TestDriveAddonPage::folderBox()
     p->findChild<MAzAdd *>(QStringLiteral("resetFolder"))->click();
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הקבצים נשמרים שוב בתיקייה הרגילה")); }));
     QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("folderLost")) != nullptr; }));
-    const QString home = QStringLiteral("Pelvo › ") + (app->business()->tradeName.trimmed().isEmpty() ? app->business()->legalName
-                                                                                                  : app->business()->tradeName);
+    const QString home = QStringLiteral("Pelvo › ") + (BusinessStore::of(*app).business()->tradeName.trimmed().isEmpty() ? BusinessStore::of(*app).business()->legalName
+                                                                                                  : BusinessStore::of(*app).business()->tradeName);
     QVERIFY(p->findChild<QWidget *>(QStringLiteral("folderLost"))->findChild<MText *>()->text().contains(home));
     QVERIFY(p->findChild<QWidget *>(QStringLiteral("lastError"))); // files wait and failed
     folder = p->findChild<MAzRow *>(QStringLiteral("folder"));

@@ -9,6 +9,7 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/ui/integrations/StoreAddonModel.h"
 #include "Desktop/Components/MBtn.h"
@@ -93,7 +94,7 @@ void TestStoreAddonPage::init()
     f->server.on("GET", "/api/woo", json(R"({"on":true,"documentType":"קבלה","stores":[],"orders":[]})"));
     f->signedIn();
     app = &f->make();
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && app->business(); }));
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && BusinessStore::of(*app).business(); }));
     router = std::make_unique<MRouter>();
     opened.clear();
     WebOpen::setOpener([this](const QUrl &u) { opened.append(u); });

@@ -12,6 +12,7 @@
 #include "desktop/viewkit/PageTop.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/integrations/ZapModel.h"
@@ -86,7 +87,7 @@ void TestZapAddonPage::init()
     f->server.on("GET", "/api/zap/connections", json(zapList("https://zapier.com/apps/pelvo", "https://www.make.com/pelvo")));
     f->signedIn();
     app = &f->make();
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && app->business(); }));
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && BusinessStore::of(*app).business(); }));
     router = std::make_unique<MRouter>();
     opened.clear();
     WebOpen::setOpener([this](const QUrl &u) { opened.append(u); });

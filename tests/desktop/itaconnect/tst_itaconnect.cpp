@@ -30,6 +30,7 @@
 #include "tests/DemoConsent.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoClock.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -55,8 +56,8 @@ struct ItaWindow : PageHost<MItaConnect>
 
 bool switchTo(AppModel &m, const char *business)
 {
-    m.switchBusiness(QString::fromLatin1(business));
-    return until([&] { return m.phase() == Phase::ready && m.business() && m.business()->id == QLatin1String(business); });
+    BusinessStore::of(m).switchBusiness(QString::fromLatin1(business));
+    return until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).business() && BusinessStore::of(m).business()->id == QLatin1String(business); });
 }
 
 } // namespace

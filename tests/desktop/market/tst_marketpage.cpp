@@ -11,6 +11,7 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/ui/market/MFoundAddon.h"
 #include "Core/ui/market/MarketModel.h"
@@ -124,7 +125,7 @@ void TestMarketPage::init()
     f->server.on("GET", "/api/cases", json("{}"));
     f->signedIn();
     app = &f->make();
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && app->business(); }));
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && BusinessStore::of(*app).business(); }));
     router = std::make_unique<MRouter>();
 }
 
@@ -184,12 +185,12 @@ void TestMarketPage::rentalsCardSwitchesOn()
     rentals->card()->button()->click();
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("אין הרשאה לשנות את זה"); }));
     QVERIFY(until([&] { return !rentals->busy(); }));
-    QVERIFY(!app->rentalsOn());
+    QVERIFY(!BusinessStore::of(*app).rentalsOn());
     f->server.on("PUT", "/api/rentals/switch", json(R"({"on":true})"));
     rentals->card()->button()->click();
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("שוכרים נוסף לתפריט"); }));
     QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::rentals; }));
-    QVERIFY(app->rentalsOn());
+    QVERIFY(BusinessStore::of(*app).rentalsOn());
     QCOMPARE(f->server.requestsTo("PUT", "/api/rentals/switch").last().json().value("on"), QJsonValue(true));
     QVERIFY(until([&] { return rentals->card()->pill()->text() == QStringLiteral("פעיל"); }));
     QCOMPARE(rentals->card()->button()->title(), QStringLiteral("הסרה"));
@@ -221,7 +222,7 @@ void TestMarketPage::lawyersCardAddsAndRemoves()
     QVERIFY(card->card()->button()->busy());
     QVERIFY(until([&] { return toastText(*app) == refusal; }));
     QVERIFY(until([&] { return !card->busy(); }));
-    QVERIFY(!app->lawyersOn());
+    QVERIFY(!BusinessStore::of(*app).lawyersOn());
     QCOMPARE(faceOf(card), QStringLiteral("לא פעיל|הוספה|new"));
     QVERIFY(!card->card()->button()->busy());
     QCOMPARE(router->current().top(), before);
@@ -229,7 +230,7 @@ void TestMarketPage::lawyersCardAddsAndRemoves()
     card->card()->button()->click();
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("תיקים נוסף לתפריט"); }));
     QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::cases; }));
-    QVERIFY(app->lawyersOn());
+    QVERIFY(BusinessStore::of(*app).lawyersOn());
     QCOMPARE(f->server.requestsTo("PUT", "/api/cases/switch").last().json().value("on"), QJsonValue(true));
     QVERIFY(until([&] { return faceOf(card) == QStringLiteral("פעיל|הסרה|"); }));
     router->go(before);
@@ -252,13 +253,13 @@ void TestMarketPage::lawyersCardAddsAndRemoves()
     QVERIFY(until([&] { return !card->busy(); }));
     QVERIFY(card->sheet());
     QVERIFY(!card->sheet()->findChild<MBtn *>(QStringLiteral("confirmRemove"))->busy());
-    QVERIFY(app->lawyersOn());
+    QVERIFY(BusinessStore::of(*app).lawyersOn());
     // Removed: the question closes, the toast, the face of an area that is off.
     f->server.on("PUT", "/api/cases/switch", json(R"({"on":false})"));
     card->sheet()->findChild<MBtn *>(QStringLiteral("confirmRemove"))->click();
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("תיקים הוסר מהתפריט"); }));
     QVERIFY(until([&] { return card->sheet() == nullptr; }));
-    QVERIFY(!app->lawyersOn());
+    QVERIFY(!BusinessStore::of(*app).lawyersOn());
     QCOMPARE(f->server.requestsTo("PUT", "/api/cases/switch").last().json().value("on"), QJsonValue(false));
     QCOMPARE(faceOf(card), QStringLiteral("לא פעיל|הוספה|new"));
     router->go(before);
@@ -270,7 +271,7 @@ void TestMarketPage::lawyersCardWithoutRights()
 {
     // The area on, a user without "settings.business": the status, no button, and
     // the card still opens the cases list.
-    QVERIFY(app->lawyersOn());
+    QVERIFY(BusinessStore::of(*app).lawyersOn());
     MMarket *p = page();
     QVERIFY(until([&] { return lawyersCard(p) != nullptr; }));
     MAreaAddonCard *card = lawyersCard(p);
@@ -336,7 +337,7 @@ void TestMarketPage::shots()
 // the catalogue, in Hebrew and English, light and dark.
 void TestMarketPage::lawyersCardShots()
 {
-    QVERIFY(app->lawyersOn());
+    QVERIFY(BusinessStore::of(*app).lawyersOn());
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("market"));
     QStringList faults;
     // The whole page is pictured; the check runs over what a person reads: the
@@ -375,7 +376,7 @@ void TestMarketPage::lawyersCardShots()
         }
     }
     QCOMPARE(f->count("PUT", "/api/cases/switch"), 0);
-    QVERIFY(app->lawyersOn());
+    QVERIFY(BusinessStore::of(*app).lawyersOn());
     ViewkitTest::useLang(QStringLiteral("he"));
     ViewkitTest::useDark(false);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

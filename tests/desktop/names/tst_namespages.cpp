@@ -16,6 +16,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/records/Business.h"
 #include "Core/ui/names/NamesStore.h"
@@ -147,7 +148,7 @@ void TestNamesPages::namesPage()
     page->resize(1000, 800);
     page->show();
     QVERIFY(until([&] { return page->findChild<QWidget *>(QStringLiteral("namesBox")) != nullptr; }));
-    QVERIFY(shows(page, app->business()->legalName));
+    QVERIFY(shows(page, BusinessStore::of(*app).business()->legalName));
     QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:bn-photo")));
     QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:bn-print")));
     // The names' logos are drawn in their colours: the picture of the page.
@@ -213,7 +214,7 @@ void TestNamesPages::tiles()
     QCOMPARE(business.tint(), 0);
     QCOMPARE(studio.tint(), 1);
     QCOMPARE(bakery.tint(), 3);
-    QCOMPARE(typed.tint(), (app->business()->names.size() + 1) % 4);
+    QCOMPARE(typed.tint(), (BusinessStore::of(*app).business()->names.size() + 1) % 4);
     QCOMPARE(typed.letter(), QStringLiteral("+"));
     QCOMPARE(bakery.letter(), QStringLiteral("ס"));
     QVERIFY(bakery.grey());
@@ -353,8 +354,8 @@ void TestNamesPages::collisionAndRestore()
     QVERIFY(until([&] { return router->current().top() == MScreen(MScreen::Kind::names); }));
     QCOMPARE(f->count("POST", "/api/business/names/bn-old/restore"), 1);
     QVERIFY(f->server.requestsTo("POST", "/api/business/names/bn-old/restore").first().body.isEmpty());
-    QVERIFY(!app->business()->nameOf(QStringLiteral("bn-old"))->hidden);
-    QCOMPARE(app->business()->nameOf(QStringLiteral("bn-print"))->name, QStringLiteral("גל הדפסות"));
+    QVERIFY(!BusinessStore::of(*app).business()->nameOf(QStringLiteral("bn-old"))->hidden);
+    QCOMPARE(BusinessStore::of(*app).business()->nameOf(QStringLiteral("bn-print"))->name, QStringLiteral("גל הדפסות"));
 }
 
 void TestNamesPages::removeKeepOrMove_data()
@@ -373,7 +374,7 @@ void TestNamesPages::removeKeepOrMove()
     QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"removeSheet"; }));
     QVERIFY(p->sheet()->findChild<QWidget *>(QStringLiteral("usesCard")));
     QVERIFY(shows(p->sheet(), QStringLiteral("טיוטות מסמכים")));
-    QVERIFY(shows(p->sheet(), mainName(app->business())));
+    QVERIFY(shows(p->sheet(), mainName(BusinessStore::of(*app).business())));
     if (keep) {
         click(p->sheet()->findChild<QWidget *>(QStringLiteral("choiceKeep")));
         QVERIFY(until([&] { return p->sheet() != nullptr; }));
@@ -383,7 +384,7 @@ void TestNamesPages::removeKeepOrMove()
     const auto sent = f->server.requestsTo("DELETE", "/api/business/names/*");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent[0].target.endsWith("?keep=1"), keep);
-    QVERIFY(app->business()->nameOf(QStringLiteral("bn-photo"))->hidden);
+    QVERIFY(BusinessStore::of(*app).business()->nameOf(QStringLiteral("bn-photo"))->hidden);
 }
 
 void TestNamesPages::shots()

@@ -14,6 +14,7 @@
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -62,9 +63,9 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        app->switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
         QVERIFY(until([&] {
-            return app->phase() == Phase::ready && app->business() && app->business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS);
+            return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS);
         }));
         MRouter router;
         QWidget window;

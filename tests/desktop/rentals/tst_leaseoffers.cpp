@@ -24,6 +24,7 @@
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QDir>
 #include <QGraphicsOpacityEffect>
@@ -62,11 +63,11 @@ struct LandlordDemo
         if (!outcomeOf(app->demoLogin()).isEmpty())
             return false;
         const auto openOn = [this](const char *id) {
-            return app->phase() == Phase::ready && app->business() && app->business()->id == QLatin1String(id);
+            return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == QLatin1String(id);
         };
         if (!until([&] { return openOn(DemoService::FIRST_BUSINESS); }))
             return false;
-        app->switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
         if (!until([&] { return openOn(DemoService::LANDLORD_BUSINESS); }))
             return false;
         AppStores::of(*app).rentals().loadRentals(true);

@@ -38,6 +38,7 @@
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
 #include "tests/server/DemoService.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -612,10 +613,10 @@ private Q_SLOTS:
         AppModel &app = f.make();
         QCOMPARE(outcomeOf(app.demoLogin()), QString());
         const auto openOn = [&](const char *id) {
-            return app.phase() == Phase::ready && app.business() && app.business()->id == QLatin1String(id);
+            return app.phase() == Phase::ready && BusinessStore::of(app).business() && BusinessStore::of(app).business()->id == QLatin1String(id);
         };
         QVERIFY(until([&] { return openOn(DemoService::FIRST_BUSINESS); }));
-        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        BusinessStore::of(app).switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
         QVERIFY(until([&] { return openOn(DemoService::LANDLORD_BUSINESS); }));
         AppStores::of(app).rentals().loadRentals(true);
         QVERIFY(until([&] { return AppStores::of(app).rentals().rentals().has_value(); }));
@@ -651,8 +652,8 @@ private Q_SLOTS:
         QVERIFY(f.startDemo());
         AppModel &app = f.make();
         QCOMPARE(outcomeOf(app.demoLogin(QStringLiteral("landlord"))), QString());
-        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business()
-                                   && app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+        QVERIFY(until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business()
+                                   && BusinessStore::of(app).business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }));
         AppStores::of(app).rentals().loadRentals(true);
         QVERIFY(until([&] { return AppStores::of(app).rentals().rentals().has_value(); }));
         QString tenant;

@@ -6,6 +6,7 @@
 // English, light and dark.
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/MAddonCard.h"
@@ -50,12 +51,12 @@ struct AddonHost
         if (!outcomeOf(app->demoLogin()).isEmpty())
             return false;
         const auto openOn = [this](const char *id) {
-            return app->phase() == Phase::ready && app->business() && app->business()->id == QLatin1String(id);
+            return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == QLatin1String(id);
         };
         if (!until([&] { return openOn(DemoService::FIRST_BUSINESS); }))
             return false;
-        app->switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        if (!until([&] { return openOn(DemoService::LANDLORD_BUSINESS) && app->rentalsOn(); }))
+        BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        if (!until([&] { return openOn(DemoService::LANDLORD_BUSINESS) && BusinessStore::of(*app).rentalsOn(); }))
             return false;
         router.go(MScreen::market(QString()));
         host = std::make_unique<QWidget>();
@@ -122,7 +123,7 @@ private Q_SLOTS:
             QVERIFY(until([&] { return h.card->sheet() == nullptr; }));
         }
         QCOMPARE(h.switches(), 0);
-        QVERIFY(h.app->rentalsOn());
+        QVERIFY(BusinessStore::of(*h.app).rentalsOn());
         // A refused removal says why and keeps the question, its button live again.
         h.f.server.queue("PUT", "/api/rentals/switch",
                          {ScriptedReply::error(409, QStringLiteral("conflict"), QStringLiteral("יש טיוטות שכירות פתוחות"))});
@@ -133,14 +134,14 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !h.card->busy(); }));
         QVERIFY(h.card->sheet());
         QVERIFY(!h.sheetButton("confirmRemove")->busy());
-        QVERIFY(h.app->rentalsOn());
+        QVERIFY(BusinessStore::of(*h.app).rentalsOn());
         QCOMPARE(h.face(), QStringLiteral("פעיל|הסרה|"));
         // Removed: the toast, the question gone, the catalogue kept, the card off.
         h.sheetButton("confirmRemove")->click();
         QVERIFY(until([&] { return h.toast() == u"שוכרים הוסר מהתפריט"; }));
         QVERIFY(until([&] { return h.card->sheet() == nullptr; }));
         QCOMPARE(h.f.server.requestsTo("PUT", "/api/rentals/switch").last().json().value("on"), QJsonValue(false));
-        QVERIFY(!h.app->rentalsOn());
+        QVERIFY(!BusinessStore::of(*h.app).rentalsOn());
         QCOMPARE(h.top(), MScreen::Kind::market);
         QCOMPARE(h.face(), QStringLiteral("לא פעיל|הוספה|new"));
         // Off, a click on the card opens nothing.
@@ -150,7 +151,7 @@ private Q_SLOTS:
         h.card->card()->button()->click();
         QVERIFY(until([&] { return h.toast() == u"שוכרים נוסף לתפריט"; }));
         QVERIFY(until([&] { return h.top() == MScreen::Kind::rentals; }));
-        QVERIFY(h.app->rentalsOn());
+        QVERIFY(BusinessStore::of(*h.app).rentalsOn());
         QCOMPARE(h.face(), QStringLiteral("פעיל|הסרה|"));
         QVERIFY(until([&] { return AppStores::of(*h.app).rentals().rentals().has_value(); }));
         QCOMPARE(h.switches(), 3);
@@ -168,8 +169,8 @@ private Q_SLOTS:
         QCOMPARE(h.top(), MScreen::Kind::rentals);
         // Turned off elsewhere: the card says so, still without a button, and opens nothing.
         h.router.go(MScreen::market(QString()));
-        h.app->changeBusiness([](Business &b) { b.rentalsOn = false; });
-        QVERIFY(!h.app->rentalsOn());
+        BusinessStore::of(*h.app).changeBusiness([](Business &b) { b.rentalsOn = false; });
+        QVERIFY(!BusinessStore::of(*h.app).rentalsOn());
         QCOMPARE(h.face(), QStringLiteral("לא פעיל||new"));
         h.clickFace();
         QCOMPARE(h.top(), MScreen::Kind::market);

@@ -34,6 +34,7 @@
 #include "tests/StoredZip.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -352,9 +353,9 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        if (app->business()->id != business) {
-            app->switchBusiness(business);
-            QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; }));
+        if (BusinessStore::of(*app).business()->id != business) {
+            BusinessStore::of(*app).switchBusiness(business);
+            QVERIFY(until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == business; }));
         }
         MRouter router;
         MExport page(*app, router);

@@ -24,6 +24,7 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -82,7 +83,7 @@ QList<MRowButton *> hitsOf(const MSearch &page)
 
 QString business(const AppModel &app)
 {
-    return app.business() ? app.business()->id : QString();
+    return BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "Core/data/Money.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -416,7 +417,7 @@ void TestBusinessForm::refusals()
     QVERIFY(until([this] { return !form->busy(); }));
     QCOMPARE(done, 0);
     QCOMPARE(form->error().value_or(QString()), shown);
-    QCOMPARE(f->model->taxIdTaken(), taken);
+    QCOMPARE(BusinessStore::of(*f->model).taxIdTaken(), taken);
     QCOMPARE(form->taxField()->text(), QStringLiteral("514235613")); // entries stay
     // A new submission clears the message first.
     f->server.clearScripts();

@@ -31,6 +31,7 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -60,8 +61,8 @@ struct BizWindow : PageHost<MBusinessSettings>
 
 bool openBusiness(AppModel &m, const char *business)
 {
-    m.switchBusiness(QString::fromLatin1(business));
-    return until([&] { return m.phase() == Phase::ready && m.business() && m.business()->id == QLatin1String(business); });
+    BusinessStore::of(m).switchBusiness(QString::fromLatin1(business));
+    return until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).business() && BusinessStore::of(m).business()->id == QLatin1String(business); });
 }
 
 } // namespace
@@ -85,10 +86,10 @@ private Q_SLOTS:
     {
         BizWindow w(*s.m);
         QVERIFY(until([&] { return w.page->model().loaded(); }));
-        QCOMPARE(w.named<MFloatField>("trade")->text(), s.m->business()->tradeName);
+        QCOMPARE(w.named<MFloatField>("trade")->text(), BusinessStore::of(*s.m).business()->tradeName);
         w.type("trade", QStringLiteral("  סטודיו הדגמה החדש "));
         w.type("phone", QStringLiteral("03-5551234"));
-        w.type("activity", QStringLiteral(" ") + s.m->business()->activity + QStringLiteral(" "));
+        w.type("activity", QStringLiteral(" ") + BusinessStore::of(*s.m).business()->activity + QStringLiteral(" "));
         clickCentre(w.named<MBtn>("bizSave"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("הפרטים נשמרו"); }));
         const QJsonObject body = s.f.server.requestsTo("PUT", "/api/business").last().json();
@@ -97,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(!body.contains("activity"));
         QVERIFY(!body.contains("legalName") && !body.contains("taxId") && !body.contains("entityType"));
         QVERIFY(body.value("address").toObject().contains("country"));
-        QCOMPARE(s.m->business()->tradeName, QStringLiteral("סטודיו הדגמה החדש"));
+        QCOMPARE(BusinessStore::of(*s.m).business()->tradeName, QStringLiteral("סטודיו הדגמה החדש"));
         QVERIFY(until([&] { return !w.page->model().busy(); }));
         // A refusal: its words, the fields as typed.
         s.f.server.queue("PUT", "/api/business",
@@ -117,7 +118,7 @@ private Q_SLOTS:
     // letter on the tile blue.
     void headerLogo()
     {
-        const std::shared_ptr<const DesignImage> before = s.m->logo();
+        const std::shared_ptr<const DesignImage> before = BusinessStore::of(*s.m).logo();
         const auto png = [](const QImage &image) {
             QByteArray bytes;
             QBuffer buffer(&bytes);
@@ -216,15 +217,15 @@ private Q_SLOTS:
             QVERIFY(until([&] { return form->error() == std::optional<QString>(QStringLiteral("מספר העוסק אינו תקין.")); }));
             QVERIFY(!form->busy());
             QCOMPARE(form->legalField()->text(), QStringLiteral("  יעל גל "));
-            QVERIFY(s.m->business()->detailsPending);
+            QVERIFY(BusinessStore::of(*s.m).business()->detailsPending);
             QCOMPARE(w.named<MBusinessForm>("setupForm"), form);
             clickCentre(form->mainButton());
-            QVERIFY(until([&] { return !s.m->business()->detailsPending && !w.named<MBusinessForm>("setupForm"); }));
+            QVERIFY(until([&] { return !BusinessStore::of(*s.m).business()->detailsPending && !w.named<MBusinessForm>("setupForm"); }));
             const QJsonObject body = s.f.server.requestsTo("PUT", "/api/business/setup").last().json();
             QCOMPARE(body.value("legalName").toString(), QStringLiteral("יעל גל"));
             QCOMPARE(body.value("taxId").toString(), QStringLiteral("514235613"));
             QCOMPARE(body.value("entityType").toString(), QStringLiteral("osek_patur"));
-            QCOMPARE(s.m->business()->legalName, QStringLiteral("יעל גל"));
+            QCOMPARE(BusinessStore::of(*s.m).business()->legalName, QStringLiteral("יעל גל"));
             QVERIFY(until([&] { return w.named<QWidget>("licensedRow") != nullptr; }));
         }
         QVERIFY(openBusiness(*s.m, DemoService::FIRST_BUSINESS));
@@ -253,14 +254,14 @@ private Q_SLOTS:
         QCOMPARE(w.page->layerShown(), QStringLiteral("off"));
         QCOMPARE(s.f.count("POST", "/api/business/deactivate"), 0);
         // The demo keeps the business active: the session comes back to it.
-        const QString name = AppModel::displayName(*s.m->business());
+        const QString name = BusinessStore::displayName(*BusinessStore::of(*s.m).business());
         AppModelTest::setToast(*s.m, std::nullopt);
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
         clickCentre(w.named<MBtn>("deactivate"));
         QVERIFY(w.page->layerShown().isEmpty());
         QVERIFY(until([&] { return s.f.count("POST", "/api/business/deactivate") == 1; }));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("״%1״ אינו פעיל עכשיו").arg(name); }));
-        QVERIFY(until([&] { return s.m->phase() == Phase::ready && s.m->business().has_value(); }));
+        QVERIFY(until([&] { return s.m->phase() == Phase::ready && BusinessStore::of(*s.m).business().has_value(); }));
         QVERIFY(s.f.server.requestsTo("POST", "/api/business/deactivate").last().body.isEmpty());
     }
 
@@ -286,14 +287,14 @@ private Q_SLOTS:
         QVERIFY(w.page->layerShown().isEmpty());
         QCOMPARE(s.f.count("POST", "/api/members/leave"), 0);
         // Confirmed in the sheet: sent, and the session resolved again with the note.
-        const QString name = AppModel::displayName(*s.m->business());
+        const QString name = BusinessStore::displayName(*BusinessStore::of(*s.m).business());
         AppModelTest::setToast(*s.m, std::nullopt);
         clickCentre(w.named<QWidget>("leaveButton"));
         clickCentre(w.named<MBtn>("leave"));
         QVERIFY(w.page->layerShown().isEmpty());
         QVERIFY(until([&] { return s.f.count("POST", "/api/members/leave") == 1; }));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("יצאת מ") + name; }));
-        QVERIFY(until([&] { return s.m->phase() == Phase::ready && s.m->business().has_value(); }));
+        QVERIFY(until([&] { return s.m->phase() == Phase::ready && BusinessStore::of(*s.m).business().has_value(); }));
     }
 
     // The licensed-dealer dialog on the exempt… demo has none: an exempt copy of
@@ -311,7 +312,7 @@ private Q_SLOTS:
 
     void licensed()
     {
-        Business b = *s.m->business();
+        Business b = *BusinessStore::of(*s.m).business();
         b.entityType = QStringLiteral("osek_patur");
         b.licensedFrom.reset();
         AppModelTest::setBusiness(*s.m, b);
@@ -328,7 +329,7 @@ private Q_SLOTS:
         QCOMPARE(s.f.server.requestsTo("PUT", "/api/business/licensed").last().json().value("from").toString(),
                  QStringLiteral("2025-04-05"));
         QVERIFY(until([&] { return w.page->layerShown().isEmpty(); }));
-        QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_murshe"));
+        QCOMPARE(BusinessStore::of(*s.m).business()->entityType, QStringLiteral("osek_murshe"));
         QVERIFY(until([&] { return w.named<QWidget>("licensedRow") == nullptr; }));
     }
 
@@ -338,7 +339,7 @@ private Q_SLOTS:
     void demoExemptDealer()
     {
         if (!s.m->inactiveBusinesses().isEmpty())
-            QCOMPARE(Async::waitFor(s.m->activateBusiness(QString::fromLatin1(DemoService::CAFE_BUSINESS))), std::nullopt);
+            QCOMPARE(Async::waitFor(BusinessStore::of(*s.m).activateBusiness(QString::fromLatin1(DemoService::CAFE_BUSINESS))), std::nullopt);
         QVERIFY(until([&] {
             for (const BusinessRef &r : s.m->businesses())
                 if (r.id == QLatin1String(DemoService::CAFE_BUSINESS))
@@ -346,7 +347,7 @@ private Q_SLOTS:
             return false;
         }));
         QVERIFY(openBusiness(*s.m, DemoService::CAFE_BUSINESS));
-        QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_patur"));
+        QCOMPARE(BusinessStore::of(*s.m).business()->entityType, QStringLiteral("osek_patur"));
         {
             BizWindow w(*s.m);
             QVERIFY(until([&] { return w.page->model().loaded() && w.named<QWidget>("licensedRow"); }));
@@ -370,12 +371,12 @@ private Q_SLOTS:
                 QVERIFY(until([&] { return w.page->layerShown().isEmpty() && toastText(*s.m) != u"<none>"; }));
                 if (date == first) {
                     QCOMPARE(toastText(*s.m), QStringLiteral("המעבר לעוסק מורשה נקבע ל-") + shown);
-                    QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_patur"));
-                    QVERIFY(s.m->business()->licensedFrom.has_value());
+                    QCOMPARE(BusinessStore::of(*s.m).business()->entityType, QStringLiteral("osek_patur"));
+                    QVERIFY(BusinessStore::of(*s.m).business()->licensedFrom.has_value());
                     QVERIFY(until([&] { return w.named<QWidget>("licensedRow") != nullptr; }));
                 } else {
                     QCOMPARE(toastText(*s.m), QStringLiteral("העסק עבר לעוסק מורשה"));
-                    QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_murshe"));
+                    QCOMPARE(BusinessStore::of(*s.m).business()->entityType, QStringLiteral("osek_murshe"));
                     QVERIFY(until([&] { return w.named<QWidget>("licensedRow") == nullptr; }));
                 }
             }
@@ -400,7 +401,7 @@ private Q_SLOTS:
         typeLine(sheet->taxField()->edit(), QStringLiteral("51-0000011"));
         QVERIFY(!sheet->openButton()->disabled());
         clickCentre(sheet->openButton());
-        QVERIFY(until([&] { return s.m->taxIdYours().has_value() && sheet->takenBox(); }));
+        QVERIFY(until([&] { return BusinessStore::of(*s.m).taxIdYours().has_value() && sheet->takenBox(); }));
         const QJsonObject body = s.f.server.requestsTo("POST", "/api/businesses").last().json();
         QCOMPARE(body.value("taxId").toString(), QStringLiteral("510000011"));
         QCOMPARE(body.value("legalName").toString(), QStringLiteral("עסק שני"));
@@ -411,10 +412,10 @@ private Q_SLOTS:
         sheet->taxField()->edit()->clear();
         typeLine(sheet->taxField()->edit(), QStringLiteral("000000000"));
         clickCentre(sheet->openButton());
-        QVERIFY(until([&] { return s.m->newBusinessError().has_value() && sheet->findChild<MText *>(QStringLiteral("newBizError")); }));
+        QVERIFY(until([&] { return BusinessStore::of(*s.m).newBusinessError().has_value() && sheet->findChild<MText *>(QStringLiteral("newBizError")); }));
         w.page->closeLayer();
-        QVERIFY(!s.m->taxIdTaken());
-        QVERIFY(!s.m->newBusinessError()); // opened again, the sheet shows no old refusal
+        QVERIFY(!BusinessStore::of(*s.m).taxIdTaken());
+        QVERIFY(!BusinessStore::of(*s.m).newBusinessError()); // opened again, the sheet shows no old refusal
     }
 
     void shots()

@@ -9,6 +9,7 @@
 #include "Desktop/Style/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "desktop/viewkit/ViewkitTest.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -30,7 +31,7 @@ inline QString signInToDemo(ModelTest::Fixture &f, AppModel *&app)
     const QString login = ModelTest::outcomeOf(app->demoLogin());
     if (!login.isEmpty())
         return QStringLiteral("demo login: ") + login;
-    if (!ModelTest::until([&app] { return app->phase() == Phase::ready && app->business(); }))
+    if (!ModelTest::until([&app] { return app->phase() == Phase::ready && BusinessStore::of(*app).business(); }))
         return QStringLiteral("the model did not get ready in a business");
     return QString();
 }

@@ -27,6 +27,7 @@
 #include "desktop/window/ShellTest.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QBuffer>
 #include <QGridLayout>
@@ -278,7 +279,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         useLang(lang);
         const std::optional<Me> me = app->me();
-        const std::optional<Business> biz = app->business();
+        const std::optional<Business> biz = BusinessStore::of(*app).business();
         const QList<BusinessRef> refs = app->businesses();
         Me who = user(QStringLiteral("u1"));
         who.fullName = fullName;
@@ -296,7 +297,7 @@ private Q_SLOTS:
         MRouter router;
         MBusinessSwitcher switcher(*app, router);
         QCOMPARE(app->businesses().size(), 5);
-        const QString first = app->business()->id;
+        const QString first = BusinessStore::of(*app).business()->id;
         std::unique_ptr<QMenu> menu(switcher.makeMenu(nullptr));
         const QStringList entries = titles(menu.get());
         // The heading is an entry of its own, not text drawn over a separator.
@@ -333,8 +334,8 @@ private Q_SLOTS:
         QVERIFY(SupportChat::shared().open());
         SupportChat::shared().setOpen(false);
         other->trigger();
-        QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id != first; }));
-        QCOMPARE(app->business()->id, other->data().toString());
+        QVERIFY(until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id != first; }));
+        QCOMPARE(BusinessStore::of(*app).business()->id, other->data().toString());
     }
 
     void tabMovesInReadingOrder()

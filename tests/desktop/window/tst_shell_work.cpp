@@ -34,6 +34,7 @@
 #include "Desktop/Editor/Wizard/WizTile.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -134,7 +135,7 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
-    QVERIFY(until([&] { return app->catalog().has_value(); }));
+    QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
     Client fresh;
     fresh.name = QStringLiteral("סטודיו נגה");
     fresh.email = QStringLiteral("noga@example.com");

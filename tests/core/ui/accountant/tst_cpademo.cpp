@@ -5,6 +5,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/LocalDate.h"
 #include "Core/ui/accountant/AccountantStore.h"
@@ -39,7 +40,7 @@ private Q_SLOTS:
         QVERIFY(f.startDemo());
         AppModel &app = f.make();
         QCOMPARE(outcomeOf(app.login(QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL), QStringLiteral("x"))), QString());
-        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business() && !app.businesses().isEmpty(); }));
+        QVERIFY(until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business() && !app.businesses().isEmpty(); }));
         CpaFiles &m = CpaFiles::shared();
         Task<bool> booting = m.boot(app);
         const bool lands = Async::waitFor(std::move(booting));
@@ -75,7 +76,7 @@ private Q_SLOTS:
         AppModel &app = f.make();
         const QString email = accountant ? QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL) : QStringLiteral("dana@x.co");
         QCOMPARE(outcomeOf(app.login(email, QStringLiteral("x"))), QString());
-        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business() && app.me(); }));
+        QVERIFY(until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business() && app.me(); }));
         QCOMPARE(app.me()->fullName == QString::fromUtf16(DemoAccountant::ACCOUNTANT_NAME), accountant);
         for (const char *right : {"users.invite", "users.manage", "documents.issue"})
             QVERIFY2(app.hasPermission(QString::fromLatin1(right)) != accountant, right);
@@ -111,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(outcomeOf(accountant ? app.login(QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL), QStringLiteral("x"))
                                       : app.demoLogin()),
                  QString());
-        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business() && !app.businesses().isEmpty(); }));
+        QVERIFY(until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business() && !app.businesses().isEmpty(); }));
         CpaFiles &m = CpaFiles::shared();
         int landed = 0;
         QObject nav;

@@ -6,6 +6,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/LocalDate.h"
 #include "Core/ui/accountant/AccountantStore.h"
@@ -55,7 +56,7 @@ AppModel *ready(Fixture &f)
     f.server.on("GET", "/api/accountant/files", json(filesJson(3)));
     f.signedIn();
     AppModel &m = f.make();
-    return until([&] { return m.phase() == Phase::ready && m.me() && m.business(); }) ? &m : nullptr;
+    return until([&] { return m.phase() == Phase::ready && m.me() && BusinessStore::of(m).business(); }) ? &m : nullptr;
 }
 
 QString lastMonth()

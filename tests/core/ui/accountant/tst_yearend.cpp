@@ -4,6 +4,7 @@
 // the download (once, however often it is asked), and the one-at-a-time downloads.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/accountant/YearEndModel.h"
@@ -36,7 +37,7 @@ bool yeReady(Fixture &f)
     scriptOpening(f.server);
     f.signedIn();
     AppModel &m = f.make();
-    return until([&] { return m.phase() == Phase::ready && m.me() && m.business(); });
+    return until([&] { return m.phase() == Phase::ready && m.me() && BusinessStore::of(m).business(); });
 }
 
 } // namespace

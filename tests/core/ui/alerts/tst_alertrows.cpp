@@ -6,6 +6,7 @@
 #include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/Money.h"
 #include "Core/data/records/CasesPage.h"
@@ -176,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(rows[7].go, AlertRow::Go::editor);
 
         // Areas switched off take their sections away.
-        Business b = *m.business();
+        Business b = *BusinessStore::of(m).business();
         b.rentalsOn = false;
         b.lawyersOn = false;
         AppModelTest::setBusiness(m, b);

@@ -16,6 +16,7 @@
 #include "tests/core/ui/ModelFixture.h"
 #include "tests/core/ui/LargeLists.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -438,8 +439,8 @@ void TestBankWork::switchStopsTheDraftAndTheImport()
     QVERIFY(app);
     const QString law = QString::fromLatin1(DemoService::LAW_BUSINESS);
     const auto switched = [&] {
-        app->switchBusiness(law);
-        return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == law; })
+        BusinessStore::of(*app).switchBusiness(law);
+        return until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == law; })
                && settle();
     };
     const auto held = [&](const QByteArray &method, const QByteArray &path) {
@@ -465,8 +466,8 @@ void TestBankWork::switchStopsTheDraftAndTheImport()
 
     // The import, back in the first business.
     const QString first = QString::fromLatin1(DemoService::FIRST_BUSINESS);
-    app->switchBusiness(first);
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == first; }));
+    BusinessStore::of(*app).switchBusiness(first);
+    QVERIFY(until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == first; }));
     QVERIFY(settle());
     QTemporaryDir dir;
     QFile zip(dir.filePath(QStringLiteral("bank.zip")));

@@ -9,6 +9,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/api/ClientsApi.h"
@@ -60,10 +61,10 @@ struct Law
         app = relay ? readyDemoThrough(f, *relay) : readyDemo(f);
         if (!app)
             return false;
-        if (business == app->business()->id)
+        if (business == BusinessStore::of(*app).business()->id)
             return true;
-        app->switchBusiness(business);
-        if (!until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; }))
+        BusinessStore::of(*app).switchBusiness(business);
+        if (!until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == business; }))
             return false;
         // The switch's own writes are announced once answered; a model made before
         // that announcement would reload on it and cancel the read a test scripted.
@@ -392,8 +393,8 @@ void TstCaseModels::storeEmptiedWithTheBusiness()
     m->load();
     QVERIFY(until([&] { return AppStores::of(*l.app).cases().shared().timer().has_value(); }));
     AppStores::of(*l.app).cases().shared().setOne(m->page()->cases.first());
-    l.app->switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
-    QVERIFY(until([&] { return l.app->business() && l.app->business()->id != LAW; }));
+    BusinessStore::of(*l.app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    QVERIFY(until([&] { return BusinessStore::of(*l.app).business() && BusinessStore::of(*l.app).business()->id != LAW; }));
     QVERIFY(!AppStores::of(*l.app).cases().shared().timer());
     QVERIFY(!AppStores::of(*l.app).cases().shared().one());
 }

@@ -9,6 +9,7 @@
 #include "Core/ui/cases/SettleModel.h"
 #include "Core/ui/cases/TrustRules.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 using namespace ModelTest;
 
@@ -26,8 +27,8 @@ struct SettleOffice
         if (!app)
             return false;
         const QString law = QString::fromLatin1(DemoService::LAW_BUSINESS);
-        app->switchBusiness(law);
-        if (!until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == law; }))
+        BusinessStore::of(*app).switchBusiness(law);
+        if (!until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == law; }))
             return false;
         return f.server.waitForIdle();
     }

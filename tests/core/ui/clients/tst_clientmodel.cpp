@@ -5,6 +5,7 @@
 // a draft is made.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/FakeClock.h"
 #include "Core/ui/clients/ClientModel.h"
@@ -408,7 +409,7 @@ void TstClientModel::demoBusiness()
     QVERIFY(f.startDemo());
     AppModel &app = f.make();
     QCOMPARE(outcomeOf(app.demoLogin()), QString());
-    QVERIFY(until([&] { return app.business().has_value(); }));
+    QVERIFY(until([&] { return BusinessStore::of(app).business().has_value(); }));
     ModelPtr<ClientModel> modelHeld(new ClientModel(app, QStringLiteral("c-demo-1")));
     ClientModel &model = *modelHeld;
     model.load();

@@ -4,6 +4,7 @@
 // and a month of expenses with its totals.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/FakeClock.h"
 #include "Core/LocalDate.h"
@@ -196,8 +197,8 @@ void TestDemoDocs::draftsAndIssuedDocumentsAreListed()
     QVERIFY(!find(listed(), gone));
 
     // Another business: nothing until it makes something.
-    s.app->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
-    QVERIFY(until([&] { return s.app->business() && s.app->business()->id == u"b-demo-2"; }));
+    BusinessStore::of(*s.app).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    QVERIFY(until([&] { return BusinessStore::of(*s.app).business() && BusinessStore::of(*s.app).business()->id == u"b-demo-2"; }));
     QVERIFY(listed().isEmpty());
     const QString second = Async::waitFor(api.client<DocsApi>().createDocument(obj({{"type", "receipt"}})));
     QCOMPARE(listed().size(), 1);
@@ -249,8 +250,8 @@ void TestDemoDocs::businessAddsUp()
     // On the client's page an invoice and the receipt that paid it are one sale:
     // its total is the income and the receipt's money what came in.
     QHash<QString, int> signs;
-    QVERIFY(s.app->catalog());
-    for (const DocType &t : s.app->catalog()->types)
+    QVERIFY(BusinessStore::of(*s.app).catalog());
+    for (const DocType &t : BusinessStore::of(*s.app).catalog()->types)
         signs.insert(t.key, int(t.sign));
     QList<Doc> sale;
     for (const Doc &d : all) {

@@ -5,6 +5,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "core/ui/LargeLists.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
@@ -614,7 +615,7 @@ void TstDocModel::demoBusiness()
     QVERIFY(f.startDemo());
     AppModel &app = f.make();
     QCOMPARE(outcomeOf(app.demoLogin()), QString());
-    QVERIFY(until([&] { return app.me().has_value() && app.business().has_value(); }));
+    QVERIFY(until([&] { return app.me().has_value() && BusinessStore::of(app).business().has_value(); }));
 
     ModelPtr<DocModel> modelHeld(new DocModel(app, QString::fromLatin1(DemoPages::INVOICE)));
     DocModel &model = *modelHeld;

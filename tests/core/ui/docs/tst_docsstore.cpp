@@ -6,6 +6,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/StepAsk.h"
 #include "Core/data/records/Catalog.h"
@@ -201,8 +202,8 @@ void TstDocsStore::businessSwitchEndsAWriteSilently()
     f.server.on("POST", "/api/session/business", json("{}"));
     f.server.on("GET", "/api/me", json(meJson("b2")));
     f.server.on("GET", "/api/business", json(businessJson("b2")));
-    app.switchBusiness(QStringLiteral("b2"));
-    QVERIFY(until([&] { return app.business() && app.business()->id == u"b2" && !app.switchingBusiness(); }));
+    BusinessStore::of(app).switchBusiness(QStringLiteral("b2"));
+    QVERIFY(until([&] { return BusinessStore::of(app).business() && BusinessStore::of(app).business()->id == u"b2" && !BusinessStore::of(app).switchingBusiness(); }));
     // The write went out: its answer still comes, to a business no longer open.
     int held = -1;
     const QList<RecordedRequest> all = f.server.requests();
@@ -349,7 +350,7 @@ void TstDocsStore::listReceipt()
     Fixture f;
     QVERIFY(storeReady(f));
     AppModel &app = *f.model;
-    Catalog catalog = *app.catalog();
+    Catalog catalog = *BusinessStore::of(app).catalog();
     catalog.methods = {PayMethod{QStringLiteral("cash"), QStringLiteral("מזומן")},
                        PayMethod{QStringLiteral("transfer"), QStringLiteral("העברה")}};
     AppModelTest::setCatalog(app, catalog);

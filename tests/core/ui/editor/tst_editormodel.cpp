@@ -5,6 +5,7 @@
 // are in tst_editormodellines, tst_editormodelpayments and tst_editormodelissue.
 
 #include "core/ui/EditorTestSupport.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/I18n.h"
 #include "Core/data/api/ClientsApi.h"
@@ -489,7 +490,7 @@ void TestEditorModel::scratchOfAnotherOwnerIgnored()
     QFETCH(bool, applied);
     EditorFixture fx;
     QVERIFY(fx.ready());
-    QCOMPARE(fx.app().business()->id, QStringLiteral("b1"));
+    QCOMPARE(BusinessStore::of(fx.app()).business()->id, QStringLiteral("b1"));
     QCOMPARE(fx.app().me()->userId, QStringLiteral("u1"));
     const auto part = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
     QString key = fx.f.store->scratchKey(business, user, QStringLiteral("d1"));

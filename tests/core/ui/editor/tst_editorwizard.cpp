@@ -2,6 +2,7 @@
 // the wizard, edited and issued by the editor model against the demo business.
 
 #include "core/ui/EditorTestSupport.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/AnswerDecode.h"
 #include "Core/data/api/ClientsApi.h"
@@ -277,13 +278,13 @@ void TestEditorWizard::demoDraftIssued()
     QVERIFY(f.startDemo());
     AppModel &app = f.make();
     QCOMPARE(outcomeOf(app.demoLogin()), QString());
-    QVERIFY(until([&] { return app.phase() == Phase::ready && app.catalog().has_value(); }));
+    QVERIFY(until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).catalog().has_value(); }));
     QString id;
     {
         WizTypeModel wizard(app, QStringLiteral("c-demo-1"));
         wizard.load();
         QVERIFY(until([&] { return wizard.client().has_value(); }));
-        wizard.create(*app.catalog()->type(u"tax_invoice"), [&](QString made) { id = made; });
+        wizard.create(*BusinessStore::of(app).catalog()->type(u"tax_invoice"), [&](QString made) { id = made; });
         QVERIFY(until([&] { return !id.isEmpty(); }));
     }
     auto m = std::make_shared<EditorModel>(app, id);

@@ -6,6 +6,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/FakeClock.h"
 #include "Core/data/UserMessage.h"
@@ -134,7 +135,7 @@ private Q_SLOTS:
             m = box;
         }
         QVERIFY(until([&] { return h.f.count("GET", path) == 1; }));
-        Business renamed = *h.app->business();
+        Business renamed = *BusinessStore::of(*h.app).business();
         renamed.tradeName = QStringLiteral("שם חדש");
         AppModelTest::setBusiness(*h.app, renamed);
         // Still reloading: the period passes, the next read goes out.

@@ -5,6 +5,7 @@
 #include "tests/core/ui/home/HomeTestSupport.h"
 #include "tests/core/ui/ModelFixture.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QSignalSpy>
 
@@ -157,7 +158,7 @@ void TestGuideModel::catalogAndNumber()
     ModelPtr<GuideModel> guideHeld(new GuideModel(*f.model, 3));
     GuideModel &guide = *guideHeld;
     QCOMPARE(guide.threshold1(), std::nullopt); // the application's catalog states none
-    const auto opening = f.model->catalog();
+    const auto opening = BusinessStore::of(*f.model).catalog();
     AppModelTest::setCatalog(*f.model, std::nullopt);
     QCOMPARE(guide.threshold1(), std::optional<Decimal>(5000)); // no catalog at all: 5000
     AppModelTest::setCatalog(*f.model, opening);

@@ -18,6 +18,7 @@
 #include "Core/data/records/RecordSupport.h"
 #include "tests/TestMain.h"
 #include "tests/server/TestServer.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,8 +69,8 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
-        app->switchBusiness(office);
-        QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
+        BusinessStore::of(*app).switchBusiness(office);
+        QVERIFY(until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business() && BusinessStore::of(*app).business()->id == office; }));
         const DocPage page = Async::waitFor(apiOf<DocsApi>(*app).documents());
         QVERIFY(std::any_of(page.items.cbegin(), page.items.cend(), [](const Doc &d) { return d.status == u"issued"; }));
         QCOMPARE(guideMode(*app, page.items), std::nullopt);

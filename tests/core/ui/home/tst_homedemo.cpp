@@ -7,6 +7,7 @@
 #include "Core/ui/home/Sample.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 using namespace ModelTest;
 
@@ -42,7 +43,7 @@ void TestHomeDemo::demoHome()
     QVERIFY(!year.open.isEmpty());
     const auto ageing = homeAgeing(year.open, israelToday());
     QVERIFY(ageing[2].second + ageing[3].second > Decimal(0)); // something overdue
-    QVERIFY(!Sample::on(home.docs(), m.business()));
+    QVERIFY(!Sample::on(home.docs(), BusinessStore::of(m).business()));
 
     int withLogo = 0;
     const QList<Client> clients = *home.clientList(); // the model may still be loading meanwhile
@@ -65,14 +66,14 @@ void TestHomeDemo::demoHome()
     QVERIFY(until([&] { return !cash.loading() && cash.rows().size() == 100; }));
 
     // The second business has issued nothing: the sample shows.
-    m.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
-    QVERIFY(until([&] { return m.phase() == Phase::ready && m.business()
-                               && m.business()->id == QLatin1String(DemoService::SECOND_BUSINESS); }));
+    BusinessStore::of(m).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    QVERIFY(until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).business()
+                               && BusinessStore::of(m).business()->id == QLatin1String(DemoService::SECOND_BUSINESS); }));
     ModelPtr<HomeModel> emptyHeld(new HomeModel(m));
     HomeModel &empty = *emptyHeld;
     empty.load();
     QVERIFY(until([&] { return empty.docs().has_value() && empty.docs()->isEmpty(); }));
-    QVERIFY(Sample::on(empty.docs(), m.business()));
+    QVERIFY(Sample::on(empty.docs(), BusinessStore::of(m).business()));
 }
 
 PELVO_TEST_MAIN(TestHomeDemo)

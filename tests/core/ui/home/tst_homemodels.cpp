@@ -11,6 +11,7 @@
 #include "tests/core/ui/ModelFixture.h"
 #include "tests/core/ui/LargeLists.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -336,8 +337,8 @@ void TestHomeModels::homeRecallsLargeLists()
     QCOMPARE(f.server.requestCount(), before);
     // A large list, loaded or recalled, comes with its board, for the overview's
     // choices of now.
-    const QHash<QString, qint64> signs = HomeRules::signsOf(f.model->catalog());
-    const bool patur = f.model->business()->entityType == u"osek_patur";
+    const QHash<QString, qint64> signs = HomeRules::signsOf(BusinessStore::of(*f.model).catalog());
+    const bool patur = BusinessStore::of(*f.model).business()->entityType == u"osek_patur";
     QVERIFY(again->board().has_value());
     QVERIFY(again->board()->serves(*again->docs(), 12, false, signs, israelToday(), patur, false));
     QCOMPARE(again->board()->board,
@@ -409,8 +410,8 @@ void TestHomeModels::homeLoadKeepsABoard()
 
     QCOMPARE(docsSet.count(), changed ? 1 : 0);
     QCOMPARE(home->docs()->isSharedWith(recalled), !changed);
-    const QHash<QString, qint64> signs = HomeRules::signsOf(f.model->catalog());
-    const bool patur = f.model->business()->entityType == u"osek_patur";
+    const QHash<QString, qint64> signs = HomeRules::signsOf(BusinessStore::of(*f.model).catalog());
+    const bool patur = BusinessStore::of(*f.model).business()->entityType == u"osek_patur";
     QVERIFY(home->board().has_value());
     QVERIFY(home->board()->serves(*home->docs(), 12, false, signs, israelToday(), patur, false));
     QCOMPARE(home->board()->board, HomeBoardFor::of(*home->docs(), 12, false, signs, israelToday(), patur, false).board);

@@ -8,6 +8,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/FakeClock.h"
 #include "Core/data/Multipart.h"
@@ -64,7 +65,7 @@ struct Host
     {
         app = &f.make();
         m().setCopyFolder(copies.path());
-        return until([&] { return app->phase() == Phase::ready && app->business(); });
+        return until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).business(); });
     }
     ImportModel &m() const { return AppStores::of(*app).feature<ImportModel>(); }
     std::optional<QString> saved() const { return f.store->importId(QStringLiteral("b1")); }

@@ -7,6 +7,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/market/AddonSwitch.h"
@@ -106,7 +107,7 @@ private Q_SLOTS:
         }
         QCOMPARE(f.count("PUT", "/api/cases/switch"), 1);
         QCOMPARE(toastText(app), toast);
-        QCOMPARE(app.lawyersOn(), added);
+        QCOMPARE(BusinessStore::of(app).lawyersOn(), added);
         QCOMPARE(changes.total() > 0, readAgain);
         QVERIFY(f.server.waitForIdle());
     }

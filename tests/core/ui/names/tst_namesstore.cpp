@@ -6,6 +6,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/records/Business.h"
 #include "Core/ui/DesignImage.h"
@@ -71,7 +72,7 @@ void TestNamesStore::createAndUpdate()
     QVERIFY(made.ok);
     QVERIFY(made.id.startsWith(u"brand-new-"));
     QCOMPARE(toastText(*app), QStringLiteral("נשמר"));
-    auto n = app->business()->nameOf(made.id);
+    auto n = BusinessStore::of(*app).business()->nameOf(made.id);
     QVERIFY(n);
     QCOMPARE(n->name, QStringLiteral("גלים אירועים"));
     QCOMPARE(f->count("POST", "/api/business/names"), 1);
@@ -79,7 +80,7 @@ void TestNamesStore::createAndUpdate()
     d.setName(QStringLiteral("גלים הפקות"));
     QVERIFY(saveNow(made.id, d).ok);
     QCOMPARE(f->count("PUT", "/api/business/names/*"), 1);
-    QCOMPARE(app->business()->nameOf(made.id)->name, QStringLiteral("גלים הפקות"));
+    QCOMPARE(BusinessStore::of(*app).business()->nameOf(made.id)->name, QStringLiteral("גלים הפקות"));
     QVERIFY(!store().saving());
 }
 
@@ -95,7 +96,7 @@ void TestNamesStore::collisionWithRemoved()
     // Renaming another name onto it is refused the same way.
     const NamesStore::Saved renamed = saveNow(QStringLiteral("bn-print"), d);
     QCOMPARE(renamed.removedId, QStringLiteral("bn-old"));
-    QCOMPARE(app->business()->nameOf(QStringLiteral("bn-print"))->name, QStringLiteral("גל הדפסות"));
+    QCOMPARE(BusinessStore::of(*app).business()->nameOf(QStringLiteral("bn-print"))->name, QStringLiteral("גל הדפסות"));
 }
 
 void TestNamesStore::logo_data()
@@ -118,7 +119,7 @@ void TestNamesStore::logo()
     QFETCH(QByteArray, png);
     QFETCH(QString, toast);
     QFETCH(bool, uploaded);
-    NameDraft d = NameDraft::of(*app->business()->nameOf(QStringLiteral("bn-photo")));
+    NameDraft d = NameDraft::of(*BusinessStore::of(*app).business()->nameOf(QStringLiteral("bn-photo")));
     const NamesStore::Saved out = saveNow(QStringLiteral("bn-photo"), d, NamesStore::Logo{png});
     QVERIFY(out.ok);
     QCOMPARE(out.logoProblem.has_value(), toast != u"נשמר");
@@ -137,7 +138,7 @@ void TestNamesStore::restoreAndRemove()
     QVERIFY(*done);
     QVERIFY(!store().restoring(QStringLiteral("bn-old")));
     QCOMPARE(toastText(*app), QStringLiteral("נשמר"));
-    QVERIFY(!app->business()->nameOf(QStringLiteral("bn-old"))->hidden);
+    QVERIFY(!BusinessStore::of(*app).business()->nameOf(QStringLiteral("bn-old"))->hidden);
 
     std::optional<QList<NamesStore::Use>> uses;
     store().uses(QStringLiteral("bn-photo"), [&](QList<NamesStore::Use> u) { uses = u; });
@@ -151,11 +152,11 @@ void TestNamesStore::restoreAndRemove()
         store().remove(id, keep, [&](bool ok) { done = ok; });
         QVERIFY(until([&] { return done.has_value(); }));
         QVERIFY(*done);
-        QVERIFY(app->business()->nameOf(id)->hidden);
+        QVERIFY(BusinessStore::of(*app).business()->nameOf(id)->hidden);
         const auto sent = f->server.requestsTo("DELETE", "/api/business/names/*");
         QCOMPARE(sent.last().target.endsWith("?keep=1"), keep);
     }
-    QVERIFY(app->business()->shownNames().size() == 1); // the bakery, back
+    QVERIFY(BusinessStore::of(*app).business()->shownNames().size() == 1); // the bakery, back
 }
 
 void TestNamesStore::refusals()
@@ -169,13 +170,13 @@ void TestNamesStore::refusals()
     QVERIFY(until([&] { return done.has_value(); }));
     QVERIFY(!*done);
     QCOMPARE(toastText(*app), QStringLiteral("אין הרשאה לשנות את שמות העסק"));
-    QVERIFY(app->business()->nameOf(QStringLiteral("bn-old"))->hidden);
+    QVERIFY(BusinessStore::of(*app).business()->nameOf(QStringLiteral("bn-old"))->hidden);
     QVERIFY(!store().restoring(QStringLiteral("bn-old")));
     done.reset();
     store().remove(QStringLiteral("bn-photo"), false, [&](bool ok) { done = ok; });
     QVERIFY(until([&] { return done.has_value(); }));
     QVERIFY(!*done);
-    QVERIFY(!app->business()->nameOf(QStringLiteral("bn-photo"))->hidden);
+    QVERIFY(!BusinessStore::of(*app).business()->nameOf(QStringLiteral("bn-photo"))->hidden);
     bool asked = false;
     store().uses(QStringLiteral("bn-photo"), [&](QList<NamesStore::Use>) { asked = true; });
     QVERIFY(until([&] { return f->count("GET", "/api/business/name-uses/*") == 1; }));

@@ -6,6 +6,7 @@
 // sheet offers no second stop; and a building's unit names are its own.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/api/RentalBuildings.h"
 #include "Core/data/api/RentalsApi.h"
@@ -73,7 +74,7 @@ struct Landlord
     {
         useMemoryDefaults();
         app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        return app && app->catalog().has_value();
+        return app && BusinessStore::of(*app).catalog().has_value();
     }
 
     // The rentals page as its screen reads it again.
@@ -100,7 +101,7 @@ struct Landlord
         settle();
         if (!home.docs())
             return Decimal(-1);
-        return HomeBoard::of(*home.docs(), 1, true, HomeRules::signsOf(app->catalog()), israelToday(), false, false, 6,
+        return HomeBoard::of(*home.docs(), 1, true, HomeRules::signsOf(BusinessStore::of(*app).catalog()), israelToday(), false, false, 6,
                              true, false)
             .openSum;
     }

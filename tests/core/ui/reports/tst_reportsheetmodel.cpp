@@ -9,6 +9,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppChanges.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/TaskScope.h"
 #include "Core/data/records/Business.h"
@@ -416,7 +417,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        QVERIFY(!app->business()->shownNames().isEmpty());
+        QVERIFY(!BusinessStore::of(*app).business()->shownNames().isEmpty());
         ModelPtr<ReportNamesModel> m(new ReportNamesModel(*app));
         QVERIFY(m->on());
         m->setShown(true);

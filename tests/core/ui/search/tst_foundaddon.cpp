@@ -3,6 +3,7 @@
 // switching an area on with its toast, over the loopback server.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/ui/market/MFoundAddon.h"
 #include "tests/TestMain.h"
@@ -103,10 +104,10 @@ private Q_SLOTS:
         const auto run = [&] { return Async::waitFor(lawyers.add(app)); };
         QVERIFY(!run());
         QCOMPARE(toastText(app), QStringLiteral("אין הרשאה"));
-        QVERIFY(!app.lawyersOn());
+        QVERIFY(!BusinessStore::of(app).lawyersOn());
         QVERIFY(run());
         QCOMPARE(toastText(app), QStringLiteral("תיקים נוסף לתפריט"));
-        QVERIFY(app.lawyersOn());
+        QVERIFY(BusinessStore::of(app).lawyersOn());
     }
 };
 

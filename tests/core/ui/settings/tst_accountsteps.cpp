@@ -7,6 +7,7 @@
 // that let go mid-write); the page's password model telling each step's outcome, past the page that let it go.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/StepAsk.h"
 #include "Core/ui/settings/BusinessFormModel.h"
@@ -252,7 +253,7 @@ void TstAccountSteps::businessSetup()
     const BusinessSetup::Outcome got = Async::waitFor(BusinessSetup::run(*a->app, details));
     QCOMPARE(int(got.kind), kind);
     QCOMPARE(got.failure.value_or(QStringLiteral("<none>")), failure);
-    QCOMPARE(a->app->taxIdTaken(), taken);
+    QCOMPARE(BusinessStore::of(*a->app).taxIdTaken(), taken);
     const JObj body = parsed(a->f.server.requestsTo("PUT", "/api/business/setup").first().body);
     QCOMPARE(body.text("taxId"), QStringLiteral("123456782"));
     QVERIFY(body.boolean("acceptTerms"));

@@ -24,6 +24,7 @@
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -92,7 +93,7 @@ private Q_SLOTS:
         clickButton(w.rows().last());
         QCOMPARE(topOf(router).kind(), MScreen::Kind::wtype);
         QCOMPARE(topOf(router).id(), picked.id);
-        QVERIFY(sessionOf(*app).clientFreq(*app->openBusinessId()).contains(picked.id));
+        QVERIFY(sessionOf(*app).clientFreq(*BusinessStore::of(*app).openBusinessId()).contains(picked.id));
         // Remembered, it now leads the list.
         w.setQuery(QStringLiteral("x"));
         w.setQuery(QString());

@@ -26,6 +26,7 @@
 #include "tests/DemoConsent.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -40,10 +41,10 @@ namespace {
 
 bool toThird(AppModel &app)
 {
-    app.switchBusiness(QString::fromLatin1(DemoService::THIRD_BUSINESS));
+    BusinessStore::of(app).switchBusiness(QString::fromLatin1(DemoService::THIRD_BUSINESS));
     return until([&] {
-        return app.phase() == Phase::ready && app.business()
-               && app.business()->id == QLatin1String(DemoService::THIRD_BUSINESS) && app.me();
+        return app.phase() == Phase::ready && BusinessStore::of(app).business()
+               && BusinessStore::of(app).business()->id == QLatin1String(DemoService::THIRD_BUSINESS) && app.me();
     });
 }
 

@@ -22,6 +22,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,10 +34,10 @@ namespace {
 
 bool toSecond(AppModel &app)
 {
-    app.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    BusinessStore::of(app).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
     return until([&] {
-        return app.phase() == Phase::ready && app.business()
-               && app.business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+        return app.phase() == Phase::ready && BusinessStore::of(app).business()
+               && BusinessStore::of(app).business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
     });
 }
 
