@@ -193,16 +193,48 @@ ApiException Http::outcomeUnknown()
 
 Http::Http(SessionStore &store, QString userAgent, QString sessionCookie)
     : store(store), userAgent(std::move(userAgent)), sessionCookie(std::move(sessionCookie)),
-      network(std::make_unique<QNetworkAccessManager>()), writeNetwork(std::make_unique<QNetworkAccessManager>())
+      network(makeNetwork()), writeNetwork(makeNetwork())
 {
-    for (QNetworkAccessManager *manager : {network.get(), writeNetwork.get()}) {
-        manager->setCookieJar(new NoCookies);
-        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        manager->setAutoDeleteReplies(false);
-    }
 }
 
 Http::~Http() = default;
+
+std::unique_ptr<QNetworkAccessManager> Http::makeNetwork()
+{
+    auto manager = std::make_unique<QNetworkAccessManager>();
+    manager->setCookieJar(new NoCookies);
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    manager->setAutoDeleteReplies(false);
+    return manager;
+}
+
+// Qt 6.4's HTTP layer can leave its connection to a server that went away (the
+// refusals of some requests told while others were cancelled) in a state where
+// the requests it takes next never go out: no socket, no error, until the idle
+// time-out ends them. So after a failure of the line itself the requests that
+// follow go through a fresh manager; the one replaced keeps its requests still
+// out until they end.
+void Http::renewAfter(QNetworkReply *failed)
+{
+    QNetworkAccessManager *manager = failed->manager();
+    for (std::unique_ptr<QNetworkAccessManager> *current : {&network, &writeNetwork}) {
+        if (current->get() == manager) {
+            retired.push_back(std::exchange(*current, makeNetwork()));
+            return;
+        }
+    }
+}
+
+void Http::dropRetired()
+{
+    std::erase_if(retired, [](std::unique_ptr<QNetworkAccessManager> &manager) {
+        if (!manager->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly).isEmpty())
+            return false;
+        // Its thread ends as it goes: not in the middle of a request's path.
+        manager.release()->deleteLater();
+        return true;
+    });
+}
 
 void Http::setUnauthenticated(std::function<void()> handler)
 {
@@ -363,6 +395,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     if (!url || !isSafePath(path))
         throw badAddress();
 
+    dropRetired();
     ReplyOwner owner;
     std::shared_ptr<OnceBody> once;
     // A sign-out while the call is out ends its session: its answer sets no cookie.
@@ -464,8 +497,11 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
         throw tooLarge();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || !isHttpLevel(reply->error()))
+    if (!status.isValid() || !isHttpLevel(reply->error())) {
+        if (!status.isValid() && (timedOut || reply->error() != QNetworkReply::OperationCanceledError))
+            renewAfter(reply);
         throw unknown ? outcomeUnknown() : transportFailure(reply->error(), timedOut || expired);
+    }
     // The whole answer may have come in one piece after the last check.
     if (reply->bytesAvailable() > maxBytes)
         throw tooLarge();

@@ -333,8 +333,17 @@ private:
     SessionStore &store;
     const QString userAgent;
     const QString sessionCookie;
+    // A network manager as the transport uses it (no cookies, no redirects, replies
+    // deleted by their owner).
+    static std::unique_ptr<QNetworkAccessManager> makeNetwork();
+    // After a failure of the line itself, the manager that sent the request is
+    // replaced (renewAfter), and kept until its replies have gone (dropRetired).
+    void renewAfter(QNetworkReply *failed);
+    void dropRetired();
+
     std::unique_ptr<QNetworkAccessManager> network;      // reads
     std::unique_ptr<QNetworkAccessManager> writeNetwork; // writes, a connection each
+    std::vector<std::unique_ptr<QNetworkAccessManager>> retired;
     std::chrono::milliseconds timeout = TIMEOUT;
     qint64 maxJsonBytes = MAX_JSON_BYTES;
     std::chrono::milliseconds jsonDeadline = DEADLINE;

@@ -458,7 +458,7 @@ void TestAppModelBusiness::switchWithServerUnreachable_data()
     const QString noConnection = QStringLiteral("אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב.");
     QTest::newRow("server down") << "down" << noConnection << true;
     QTest::newRow("answer lost, the check refused") << "503" << QStringLiteral("בתחזוקה") << false;
-    QTest::newRow("answer cut, then the server down") << "cut" << noConnection << false;
+    QTest::newRow("answer cut, and the check's too") << "cut" << noConnection << false;
 }
 
 void TestAppModelBusiness::switchWithServerUnreachable()
@@ -477,17 +477,16 @@ void TestAppModelBusiness::switchWithServerUnreachable()
         f.server.on("POST", "/api/session/business", refusal(503, "down", QStringLiteral("בתחזוקה")));
         f.server.on("GET", "/api/me", refusal(503, "down", QStringLiteral("בתחזוקה")));
     } else {
-        f.server.on("POST", "/api/session/business", ScriptedReply::never());
+        // The switch reaches the server and its connection is cut before the
+        // answer; so is every read after it, as on a line that has gone.
+        f.server.on("POST", "/api/session/business", ScriptedReply::closeConnection());
+        f.server.on("GET", "/api/me", ScriptedReply::closeConnection());
     }
-    // Counted before the switch: other reads of the open business may still be
-    // reaching the server.
     const int switches = f.count("POST", "/api/session/business");
     BusinessStore::of(m).switchBusiness(QStringLiteral("b2"));
-    if (how == QLatin1String("cut")) {
-        QVERIFY(until([&] { return f.count("POST", "/api/session/business") == switches + 1; }));
-        f.server.stop(); // its connection ends with it, the write sent
-    }
     QVERIFY(until([&] { return !BusinessStore::of(m).switchingBusiness(); }));
+    if (how == QLatin1String("cut"))
+        QCOMPARE(f.count("POST", "/api/session/business"), switches + 1); // reached it, once
     if (stays) {
         QCOMPARE(toastText(m), told);
         QCOMPARE(m.phase(), Phase::ready);
@@ -507,7 +506,8 @@ void TestAppModelBusiness::switchWithServerUnreachable()
     }
 
     // The server answers again; the session moved there (a write that was made).
-    QVERIFY(f.server.isListening() || f.server.start(port));
+    if (!f.server.isListening())
+        QVERIFY(f.server.start(port));
     f.server.on("POST", "/api/session/business", json("{}"));
     f.server.on("GET", "/api/me", json(meJson("b2")));
     f.server.on("GET", "/api/business", json(businessJson("b2")));

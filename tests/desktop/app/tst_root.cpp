@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <atomic>
+
 using namespace AppTest;
 
 namespace {
@@ -290,18 +292,24 @@ private Q_SLOTS:
         AppModel *m = r.m;
         MRoot &root = *r.root;
         root.resize(1280, 860);
-        const quint16 port = r.f.server.port();
-        r.f.server.on("POST", "/api/session/business", ScriptedReply::never());
+        // The write reaches the server and its connection is cut before the answer;
+        // so is the check after it, until the line is back.
+        std::atomic<bool> cut{true};
+        r.f.server.on("POST", "/api/session/business", ScriptedReply::closeConnection());
+        r.f.server.also("GET", "/api/me", [&cut](const RecordedRequest &) -> std::optional<ScriptedReply> {
+            if (cut)
+                return ScriptedReply::closeConnection();
+            return std::nullopt;
+        });
         BusinessStore::of(*m).switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
-        QVERIFY(until([&] { return !r.f.server.requestsTo("POST", "/api/session/business").isEmpty(); }));
-        r.f.server.stop(); // the write went out; its answer never comes
         QVERIFY(until([&] { return !BusinessStore::of(*m).switchingBusiness(); }));
+        QCOMPARE(r.f.server.requestsTo("POST", "/api/session/business").size(), 1);
         QCOMPARE(root.screen(), MRoot::Screen::offline);
         auto *error = root.screenView()->findChild<MError *>();
         QVERIFY(error && error->retryButton());
         QCOMPARE(error->messageText()->text(), QStringLiteral("אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב."));
 
-        QVERIFY(r.f.server.start(port));
+        cut = false;
         error->retryButton()->click();
         QVERIFY(until([&] { return m->phase() == Phase::ready && BusinessStore::of(*m).business(); }));
         QCOMPARE(BusinessStore::of(*m).business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS)); // the demo never took the switch
