@@ -39,6 +39,8 @@ struct MenuPanelStyle
     int buttonGap = 8;   // between the new document and the new expense
     int alertGap = 8;    // between the alerts
     int nameRoom = 100;  // what the business's name leaves of the row to the marks beside it
+    qreal logo = 22;       // the wordmark's height in the header
+    qreal openLink = 13.8; // "פתיחת Pelvo" (nominal)
 };
 const MenuPanelStyle MENU_PANEL;
 
@@ -162,7 +164,7 @@ void MMenuPanel::rebuild()
     // Header.
     auto *header = new QHBoxLayout();
     header->setSpacing(MENU_PANEL.headerGap);
-    header->addWidget(new MLogo(22, brandInk, isDevServer(app.serverUrl()), body), 0, Qt::AlignVCenter);
+    header->addWidget(new MLogo(MENU_PANEL.logo, brandInk, isDevServer(app.serverUrl()), body), 0, Qt::AlignVCenter);
     header->addStretch(1);
     if (ready && BusinessStore::of(app).business()) {
         const Business &b = *BusinessStore::of(app).business();
@@ -261,7 +263,7 @@ void MMenuPanel::rebuild()
     stack->addWidget(new MRowLine(body));
 
     auto *footer = new QHBoxLayout();
-    open = new MLink(QStringLiteral("פתיחת Pelvo"), 13.8, body);
+    open = new MLink(QStringLiteral("פתיחת Pelvo"), MENU_PANEL.openLink, body);
     open->setAction([this] {
         Background &bg = background;
         act([&bg] { bg.showMainWindow(); });

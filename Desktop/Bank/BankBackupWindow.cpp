@@ -99,6 +99,9 @@ struct BackupStyle
     qreal zoneInset = 20;   // the drop zone's words and spinner inside its card
     qreal zoneSpinner = 14; // the spinner beside the drop zone's busy words, a square
     qreal zoneSpinnerGap = 8;
+    QSizeF appleMark{15, 18}; // the store buttons' marks
+    QSizeF playMark{16, 17.7};
+    qreal titleMark = 18;   // the bank's mark in the title bar
 };
 
 const BackupStyle &backupStyle()
@@ -449,7 +452,7 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
 {
     const BackupStyle &st = backupStyle();
     const QPointer<BankBackupWindow> self(this);
-    addWidget(new BankDialogTop(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), onClose, new PoalimMark(18)));
+    addWidget(new BankDialogTop(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), onClose, new PoalimMark(st.titleMark)));
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
@@ -466,17 +469,17 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     texts->addWidget(Kit::text(QStringLiteral("הכי נוח באפליקציה של Pelvo בטלפון"), st.appTitle, W::c().ink, {.lines = 0}));
     const int inner = int(st.width) - 2 * st.pad;
     texts->addWidget(wrapped(Kit::text(QStringLiteral("באפליקציה נכנסים לבנק מתוך Pelvo ושומרים את הגיבוי, בלי סימנייה ובלי קובץ."), st.appSub, W::c().muted, {.lines = 0}),
-                             inner - 36 - 40 - 14));
+                             inner - st.appPad.left() - st.appPad.right() - st.phoneTileSide - st.appHeadGap));
     auto *head = new QHBoxLayout;
     head->setSpacing(st.appHeadGap);
     head->addWidget(new PhoneTile, 0, Qt::AlignTop);
     head->addLayout(texts, 1);
     appCol->addLayout(head);
-    auto *appStore = new StoreButton(QStringLiteral("App Store"), QStringLiteral(PELVO_APP_STORE), QSizeF(15, 18),
+    auto *appStore = new StoreButton(QStringLiteral("App Store"), QStringLiteral(PELVO_APP_STORE), st.appleMark,
                                      [](QPainter &p, const QRectF &box) {
                                          p.fillPath(AppleLogo::path(box), W::c().ink.now());
                                      });
-    auto *play = new StoreButton(QStringLiteral("Google Play"), QStringLiteral(PELVO_PLAY_STORE), QSizeF(16, 17.7),
+    auto *play = new StoreButton(QStringLiteral("Google Play"), QStringLiteral(PELVO_PLAY_STORE), st.playMark,
                                  [](QPainter &p, const QRectF &box) { PlayMark::paint(p, box); });
     stores = {appStore, play};
     auto *storeRow = row({appStore, play}, st.storesGap);

@@ -85,6 +85,9 @@ struct DocWindowStyle
     int reasonMark = 13; // the reason's mark, a square
     QSize emptyCard{100, 40}; // a card with nothing laid out in it yet
     int amountSlack = 2;      // the amount's box beyond its text
+    qreal washRadius = 9;      // the dark wash under the type strip and the list
+    qreal rememberRadius = 10; // the "remember" row under the pointer
+    qreal typeRadius = 9;      // a type's button
 };
 
 const DocWindowStyle &docStyle()
@@ -207,7 +210,7 @@ BankDocWindow::BankDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     auto *stripBox = new QWidget;
     auto *stripPad = new QVBoxLayout(stripBox);
     stripPad->setContentsMargins(st.pad, st.stripAbove, st.pad, st.stripBelow);
-    stripPad->addWidget(new DarkWash(strip, 9));
+    stripPad->addWidget(new DarkWash(strip, st.washRadius));
     addWidget(stripBox);
 
     // The form.
@@ -242,7 +245,7 @@ BankDocWindow::BankDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     listScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     listScroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
-    col->addWidget(new DarkWash(listScroll, 9));
+    col->addWidget(new DarkWash(listScroll, st.washRadius));
     label(QStringLiteral("סוג המסמך"));
     typesRow = new QWidget;
     new QHBoxLayout(typesRow);
@@ -255,7 +258,7 @@ BankDocWindow::BankDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     col->addWidget(hintText);
     col->addSpacing(st.rememberAbove);
 
-    auto *rememberBtn = new DocRowButton([](bool) { return QColor(Qt::transparent); }, 10, true);
+    auto *rememberBtn = new DocRowButton([](bool) { return QColor(Qt::transparent); }, st.rememberRadius, true);
     auto *rememberRow = new QHBoxLayout(rememberBtn);
     rememberRow->setContentsMargins(st.rememberPad);
     rememberRow->setSpacing(st.rememberGap);
@@ -470,7 +473,7 @@ void BankDocWindow::redraw()
                 const DocWindowStyle &s = docStyle();
                 return on ? s.typeOnFill.now() : QColor(Qt::transparent);
             },
-            9, !on);
+            docStyle().typeRadius, !on);
         btn->setObjectName(u"type:" + key);
         btn->setAccessibleName(I18n::t(title));
         btn->setCheckable(true);

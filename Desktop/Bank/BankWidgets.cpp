@@ -66,6 +66,8 @@ struct BankWidgetsStyle
     int optWidth = 300;    // an option row before its column gives it its width
     int optLeast = 120;    // and at its narrowest
     int searchWidth = 240; // the report's search field before its row gives it its width
+    qreal boxMark = 24; // the bank's mark on the box's tile
+    qreal boxRadius = 12; // the empty screen's boxes
 };
 
 const BankWidgetsStyle &widgetsStyle()
@@ -269,7 +271,7 @@ BankEmptyBoxes::BankEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     col->addStretch();
 
     auto box = [](QWidget *content) {
-        auto *frame = cashLift(content, 12);
+        auto *frame = cashLift(content, widgetsStyle().boxRadius);
         frame->setMaximumWidth(widgetsStyle().boxMaxWidth);
         return frame;
     };
@@ -283,7 +285,7 @@ BankEmptyBoxes::BankEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     tile->setFixedSize(widgetsStyle().tileSide, widgetsStyle().tileSide);
     auto *tl = new QVBoxLayout(tile);
     tl->setContentsMargins(st.markPad, st.markPad, st.markPad, st.markPad);
-    tl->addWidget(new PoalimMark(24));
+    tl->addWidget(new PoalimMark(st.boxMark));
     head->addWidget(tile);
     auto *titles = new QVBoxLayout;
     titles->addWidget(Kit::text(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), Type::body.at(Type::SEMIBOLD), W::c().ink));

@@ -65,6 +65,7 @@ struct BankBarStyle
     QMargins resetPad{9, 9, 9, 4};
     int rowWidth = 280;               // a menu row before the menu gives it its width
     int rowRoom = 16;                 // a menu row's height beyond its line
+    qreal resetLink = 13.8; // "איפוס" (nominal)
 };
 
 const BankBarStyle &barStyle()
@@ -439,7 +440,7 @@ QWidget *MBank::openRange()
     col->addWidget(new MRowLine);
     auto *resetRow = new QHBoxLayout;
     resetRow->setContentsMargins(st.resetPad);
-    resetRow->addWidget(new ReportLinkWord(QStringLiteral("איפוס"), 13.8, 400, st.link, [this] { resetPeriod(); }));
+    resetRow->addWidget(new ReportLinkWord(QStringLiteral("איפוס"), st.resetLink, Type::REGULAR, st.link, [this] { resetPeriod(); }));
     resetRow->addStretch();
     col->addLayout(resetRow);
     pop->setFixedWidth(int(st.popWidth));

@@ -64,6 +64,8 @@ struct BankPanelStyle
     int cardGap = 8;    // along a card's head and foot, and the footer's row
     int headBelow = 5;  // under a card's head, beyond the line gap
     int footAbove = 4;  // over a card's foot, beyond the line gap
+    qreal cardIcon = 16;    // the bank's icon in an account's card
+    qreal retryLink = 13.8; // "ניסיון נוסף" (nominal)
 };
 
 const BankPanelStyle &panelStyle()
@@ -127,7 +129,7 @@ QWidget *MBank::accountCard(const CashAccount &a)
     col->setSpacing(st.cardLines);
     auto *head = new QHBoxLayout;
     head->setSpacing(st.cardGap);
-    head->addWidget(new MIcon(Icons::Bank(), 16, st.teal));
+    head->addWidget(new MIcon(Icons::Bank(), st.cardIcon, st.teal));
     head->addWidget(Kit::text(name(a), st.cardName, W::c().ink, {.verbatim = true}), 1);
     col->addLayout(head);
     col->addSpacing(st.headBelow);
@@ -275,7 +277,7 @@ void MBank::redrawFooter()
         auto *text = Kit::text(*m->error(), st.footFace, W::c().muted);
         row->addWidget(text);
         const bool empty = m->rows().isEmpty();
-        row->addWidget(new ReportLinkWord(QStringLiteral("ניסיון נוסף"), 13.8, 400, W::c().link,
+        row->addWidget(new ReportLinkWord(QStringLiteral("ניסיון נוסף"), st.retryLink, Type::REGULAR, W::c().link,
                                       [this, empty] { m->fetch(empty); }));
         row->addStretch();
         box->addLayout(row);

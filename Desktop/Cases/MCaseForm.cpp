@@ -61,6 +61,10 @@ struct CaseFormStyle
     Type::Face warnTitle = Type::caption.at(Type::BOLD);
     Type::Face warnLine = Type::caption;
     Type::Face error = Type::caption;
+    int warnLines = 3;     // between the conflict warning's lines
+    int ratesGap = 8;      // between the hourly rates' rows
+    qreal removeIcon = 12; // the remove buttons' cross
+    int rateRemoveSide = 28; // a rate's remove button, a square
 };
 
 const CaseFormStyle &formStyle()
@@ -394,7 +398,7 @@ QWidget *MCaseForm::conflictBox()
     }
     auto *warn = new MFillBox(W::lw().LW_YEL_BG, st.warnRadius);
     warn->setObjectName(QStringLiteral("cfConflicts"));
-    QVBoxLayout *box = cfColumn(warn, 3);
+    QVBoxLayout *box = cfColumn(warn, st.warnLines);
     box->setContentsMargins(st.warnPad, st.warnPad, st.warnPad, st.warnPad);
     box->addWidget(Kit::text(QStringLiteral("ניגוד עניינים אפשרי"), st.warnTitle, W::lw().LW_YEL_INK));
     for (const CaseConflict &x : m->conflicts())
@@ -560,7 +564,7 @@ QWidget *MCaseForm::hourlyRates()
     const CaseInput &f = m->input();
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("cfRates"));
-    QVBoxLayout *col = cfColumn(w, 8);
+    QVBoxLayout *col = cfColumn(w, st.ratesGap);
     col->addWidget(Kit::text(QStringLiteral("תעריף לשעה"), st.label, W::c().muted));
     const QList<CaseRate> rows = *f.rates;
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -577,7 +581,7 @@ QWidget *MCaseForm::hourlyRates()
         connect(rate, &MField::textChanged, this, [this, i](const QString &t) { edit([&](CaseInput &x) { caseEditRate(x, i, t); }); });
         line->addWidget(rate);
         if (rows.size() >= 2)
-            line->addWidget(cfRemoveButton(u"rateRemove:" + QString::number(i), 12, 28, [this, i] {
+            line->addWidget(cfRemoveButton(u"rateRemove:" + QString::number(i), st.removeIcon, st.rateRemoveSide, [this, i] {
                 edit([&](CaseInput &x) { caseRemoveRate(x, i); });
             }));
         col->addWidget(row);
@@ -678,7 +682,7 @@ QWidget *MCaseForm::milestoneRow(qsizetype position, const MilestoneInput &step)
     connect(amount, &MField::textChanged, this, [this, uid](const QString &t) { edit([&](CaseInput &x) { caseSetStepAmount(x, uid, t); }); });
     line->addWidget(amount);
     if (!locked && m->input().milestones.size() > 1) {
-        line->addWidget(cfRemoveButton(u"stepRemove:" + at, 12, st.removeSide, [this, uid] {
+        line->addWidget(cfRemoveButton(u"stepRemove:" + at, st.removeIcon, st.removeSide, [this, uid] {
             edit([&](CaseInput &x) { caseRemoveStep(x, uid); });
         }));
     } else {

@@ -46,6 +46,7 @@ struct RegisterStyle
     int buttonsGap = 9;   // between a sheet's stacked buttons
     int accountLines = 4; // between the account card's lines
     int checkGap = 10;    // between the check card's parts, and between its fields
+    qreal accountSheet = 460; // the account sheet's width
 };
 
 const RegisterStyle &registerStyle()
@@ -77,7 +78,7 @@ class AccountSheet : public MSheet
 public:
     AccountSheet(RegisterModel &model, const std::optional<TrustAccount> &a, std::function<void()> onClose,
                  QWidget *layer)
-        : MSheet(QStringLiteral("חשבון הנאמנות"), 460, onClose, layer), model(model)
+        : MSheet(QStringLiteral("חשבון הנאמנות"), registerStyle().accountSheet, onClose, layer), model(model)
     {
         setObjectName(QStringLiteral("accountSheet"));
         auto *body = new QWidget;

@@ -54,6 +54,7 @@ struct WorkSheetStyle
     int boxPad = 10;
     int linkPad = 12;
     qreal linkRadius = 7;
+    qreal bubbleRadius = 12; // the message's bubble
 };
 
 const WorkSheetStyle &workStyle()
@@ -501,7 +502,7 @@ void MCasePageSheet::fill(QWidget *body)
     }
     if (made) {
         col->addWidget(Kit::text(QStringLiteral("ההודעה"), st.note, W::c().muted));
-        auto *bubble = new Box(W::c().raised, W::c().faint, 12);
+        auto *bubble = new Box(W::c().raised, W::c().faint, st.bubbleRadius);
         bubble->setObjectName(QStringLiteral("message"));
         auto *inner = new QVBoxLayout(bubble);
         inner->setContentsMargins(st.linkPad, st.linkPad, st.linkPad, st.linkPad);

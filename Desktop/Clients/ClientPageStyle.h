@@ -70,6 +70,14 @@ struct ClientPageStyle
     QMargins statementPad{46, 0, 0, 14}; // around the statement button under the figures
     int pillSide = 10;                   // at each side of a row's status pill
     int descriptionMin = 72; // the narrowest a table's description column gets
+    int statGap = 8;         // between a figure's lines
+    int pairGap = 6;         // between the two balances of a pair
+    int generalGap = 2;      // between the general balance's label and its value
+    int notesPaneGap = 12;   // between the notes' field and what follows it
+    int draftsSwitchGap = 10; // between the drafts switch's words and the switch
+    int onlyDraftsGap = 22;  // along the drafts-only line, as in a month's head
+    int monthTitleGap = 6;   // between a month's box, title and count
+    int statusCol = 77;      // the status pill's column
 };
 
 const ClientPageStyle &clientPageStyle();

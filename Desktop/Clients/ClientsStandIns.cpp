@@ -24,6 +24,7 @@ struct StandInStyle
     Type::Face label = Type::callout;
     Type::Face error = Type::caption;
     Type::Face info = Type::caption;
+    qreal sheetWidth = 420;
 };
 
 const StandInStyle &standInStyle()
@@ -101,7 +102,7 @@ QWidget *comingView(const QString &title)
 
 MSheet *missingSheet(const QString &title, const QString &name, std::function<void()> onClose, QWidget *layer)
 {
-    auto *sheet = new MSheet(title, 420, std::move(onClose), layer);
+    auto *sheet = new MSheet(title, standInStyle().sheetWidth, std::move(onClose), layer);
     sheet->addContent(missingView(name));
     sheet->show();
     return sheet;

@@ -282,7 +282,7 @@ QString figurePiece(const QString &text)
 QWidget *statBox(const QString &title, const Decimal &amount)
 {
     const ClientPageStyle &st = clientPageStyle();
-    auto *box = pageStack(8);
+    auto *box = pageStack(st.statGap);
     auto *line = pageRow(0);
     line->setObjectName(QStringLiteral("figure"));
     line->setLayoutDirection(Qt::LeftToRight);
@@ -811,7 +811,7 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
         // keeps its text, cursor and focus while the saves come back.
         auto *box = pageStack(st.notesGap, st.notesPad);
         if (!notesPane) {
-            notesPane = pageStack(12);
+            notesPane = pageStack(st.notesPaneGap);
             notesEdit = new QPlainTextEdit;
             notesEdit->setObjectName(QStringLiteral("notes"));
             notesEdit->setPlainText(m->notesPending().value_or(m->client() ? m->client()->notes : QString()));
@@ -866,9 +866,9 @@ QWidget *MClientPage::buildFigures(const ClientDocsView &view)
     if (diffAbs < tiny) {
         rowOf(row)->addWidget(statBox(QStringLiteral("חיובים פתוחים"), view.open), 0, Qt::AlignTop);
     } else {
-        auto *pair = pageStack(6);
+        auto *pair = pageStack(st.pairGap);
         stackOf(pair)->addWidget(statBox(QStringLiteral("יתרה חשבונאית פתוחה"), view.open));
-        auto *general = pageRow(2);
+        auto *general = pageRow(st.generalGap);
         rowOf(general)->addWidget(Kit::text(QStringLiteral("יתרה כללית"), st.general, W::c().sub));
         auto *info = new MInfoButton(QStringLiteral("מה זו יתרה כללית"));
         auto *text = Kit::text(QStringLiteral("החשבוניות הפתוחות, פחות כסף שהתקבל בקבלות שלא הופקו על חשבונית. במינוס: הלקוח שילם יותר ממה שפתוח."), st.info, W::c().ink);
@@ -925,7 +925,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
         return level == PickLevel::on ? MPickState::on : level == PickLevel::some ? MPickState::some : MPickState::off;
     };
     const auto draftsSwitch = [this]() {
-        auto *row = pageRow(10);
+        auto *row = pageRow(clientPageStyle().draftsSwitchGap);
         rowOf(row)->addWidget(Kit::text(QStringLiteral("הצגת טיוטות"), clientPageStyle().draftsLabel, W::c().sub));
         auto *sw = new MSwitch(drafts);
         sw->setObjectName(QStringLiteral("drafts"));
@@ -947,7 +947,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
         t->setContentsMargins(st.thPad, 0, st.thPad, 0);
         rowOf(headRow)->addWidget(cdFrame(t, col, width), col == Col::description ? 1 : 0);
     };
-    th(QString(), Col::fixed, 77);
+    th(QString(), Col::fixed, st.statusCol);
     th(QStringLiteral("מספר"), Col::fixed, 117);
     th(QStringLiteral("תאריך"), Col::fixed, 167);
     th(QStringLiteral("סוג המסמך"), Col::fixed, 148);
@@ -956,7 +956,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
     stackOf(list)->addWidget(headRow);
 
     if (view.listDocs.isEmpty()) {
-        auto *only = pageRow(22, QMargins(st.monthPad, st.monthTop, st.monthPad, 0));
+        auto *only = pageRow(st.onlyDraftsGap, QMargins(st.monthPad, st.monthTop, st.monthPad, 0));
         auto *text = Kit::text(QStringLiteral("ללקוח הזה יש רק טיוטות"), st.onlyDrafts, W::c().muted);
         text->setObjectName(QStringLiteral("onlydrafts"));
         rowOf(only)->addWidget(text);
@@ -978,7 +978,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
         auto *head = pageRow(st.monthGap, QMargins(st.monthPad, g == 0 ? st.monthTopFirst : st.monthTop, st.monthPad,
                                                 st.monthBottom));
         head->setObjectName(u"month:" + month);
-        auto *title = pageRow(6);
+        auto *title = pageRow(st.monthTitleGap);
         if (!monthPickable.isEmpty()) {
             auto *box = new MPickBox(boxState(pickLevel(monthPickable, picks)));
             box->setObjectName(u"pickmonth:" + month);
@@ -1037,7 +1037,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
             auto *pillBox = pageRow(0, QMargins(st.pillSide, 0, st.pillSide, 0));
             rowOf(pillBox)->addWidget(new MPill(status.text, status.tone));
             rowOf(pillBox)->addStretch();
-            rowOf(row)->addWidget(cdFrame(pillBox, Col::fixed, 77));
+            rowOf(row)->addWidget(cdFrame(pillBox, Col::fixed, st.statusCol));
             const auto cell = [&](const QString &text, Col col, int width, const Type::Face &face, const Color &ink) {
                 auto *t = Kit::text(text, face, ink, {.verbatim = true});
                 t->setContentsMargins(st.thPad, 0, st.thPad, 0);

@@ -62,6 +62,7 @@ struct StatementStyle
     qreal amount = 14.3;
     qreal total = 15.5;
     Color fill = W::c().hover;
+    qreal message = 15.4; // the message's text (nominal)
 };
 
 const StatementStyle &stmtStyle()
@@ -297,7 +298,7 @@ void MStatementSheet::rebuild()
     frame->setFixedHeight(s.boxHeight);
     auto *inside = new QVBoxLayout(frame);
     inside->setContentsMargins(s.boxPad, s.boxPad, s.boxPad, s.boxPad);
-    msgBox = new MTextBox(msg, 15.4);
+    msgBox = new MTextBox(msg, s.message);
     msgBox->setAccessibleName(I18n::t(QStringLiteral("ההודעה")));
     inside->addWidget(msgBox);
     connect(msgBox, &MTextBox::textChanged, this, [this](const QString &t) {

@@ -91,5 +91,7 @@ struct DocSettingsStyle
 
     // A swatch's widget holds its ring: the ring's room at both sides of the colour.
     int ringRoom() const { return int(2 * (ringOut + ring)); }
+    qreal trashIcon = 18;  // the logo's bin
+    qreal logoSheet = 440; // the width of the sheet that asks before the logo goes
 };
 

@@ -497,7 +497,7 @@ QWidget *MDocSettings::designTab()
         logoBox->addWidget(hrow({static_cast<QWidget *>(box)}, 0, true));
         if (BusinessStore::of(app).logo() && m->canEdit()) {
             logoBox->addSpacing(DS.logoOwnAbove);
-            auto *trash = new IconButton(Icons::Trash(), 18, nullptr);
+            auto *trash = new IconButton(Icons::Trash(), DS.trashIcon, nullptr);
             trash->setObjectName(QStringLiteral("logoTrash"));
             trash->setAccessibleName(I18n::t(QStringLiteral("מחיקת הלוגו")));
             trash->setAction([this] { askRemoveLogo(); });
@@ -888,7 +888,7 @@ void MDocSettings::askRemoveLogo()
 {
     if (logoAsk)
         return;
-    auto *ask = new MSheet(QStringLiteral("למחוק את הלוגו?"), 440, [this] { Kit::dispose(logoAsk); logoAsk = nullptr; }, this);
+    auto *ask = new MSheet(QStringLiteral("למחוק את הלוגו?"), DS.logoSheet, [this] { Kit::dispose(logoAsk); logoAsk = nullptr; }, this);
     ask->setObjectName(QStringLiteral("logoSheet"));
     auto *note = Kit::text(QStringLiteral("המסמכים הבאים ייצאו בלי לוגו, עד שתעלו לוגו חדש."), DS.logoNote, W::c().sub, {.lines = 0});
     note->setContentsMargins(DS.logoNotePad);

@@ -19,13 +19,14 @@ struct TextAreaStyle
     Color outline = W::c().stroke;
     int hintLead = 11;
     int hintTop = 6;
+    qreal text = 15.4; // the text's size (nominal)
 };
 const TextAreaStyle AREA;
 
 } // namespace
 
 MTextArea::MTextArea(std::optional<QString> hintText, bool ltr, qreal height, QWidget *parent)
-    : QWidget(parent), inner(new MTextBox(QString(), 15.4, this)), hint(std::move(hintText))
+    : QWidget(parent), inner(new MTextBox(QString(), AREA.text, this)), hint(std::move(hintText))
 {
     setFixedHeight(int(height));
     auto *box = new QVBoxLayout(this);

@@ -62,6 +62,7 @@ struct PanelStyle
     Type::Face linkAction = Type::deskSmall.at(Type::SEMIBOLD);
     Type::Face groupHead = Type::deskSmall.at(Type::SEMIBOLD);
     qreal linkAmount = 12;
+    int unlinkRoom = 2;   // the unlink button beyond its words' advance
 };
 const PanelStyle PANEL;
 
@@ -328,7 +329,7 @@ QWidget *MDocsList::linkRow(const Doc &doc, const DocLink &link)
     if (link.manual && may(QStringLiteral("payments.record"))) {
         const QString other = link.id;
         auto *undo = new MPaintButton(
-            QSize(qCeil(Kit::textWidth(I18n::t(QStringLiteral("ביטול הקישור")), Kit::font(PANEL.linkAction))) + 2,
+            QSize(qCeil(Kit::textWidth(I18n::t(QStringLiteral("ביטול הקישור")), Kit::font(PANEL.linkAction))) + PANEL.unlinkRoom,
                   qCeil(QFontMetricsF(Kit::font(PANEL.linkAction)).height())),
             [this](QPainter &p, const QRectF &r, bool) {
                 p.setFont(Kit::font(PANEL.linkAction));

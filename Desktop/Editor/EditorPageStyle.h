@@ -83,6 +83,7 @@ struct EditorPageStyle
     int switchLines = 2; // between a switch's label and its note
     int errorTop = 10;
     int warnTop = 12;
+    int confirmTop = 6;  // over the confirm sheet's summary rows
 };
 inline constexpr EditorPageStyle EDITOR_PAGE;
 

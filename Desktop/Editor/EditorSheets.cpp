@@ -402,7 +402,7 @@ MSheet *MEditor::summarySheet()
     back->setObjectName(QStringLiteral("backToEditing"));
     s->setActions(actionColumn({confirm, back}));
 
-    QWidget *col = sheetColumn(0, EDITOR_PAGE.sumRowPad - 2);
+    QWidget *col = sheetColumn(0, EDITOR_PAGE.confirmTop);
     QVBoxLayout *rows = sheetBox(col);
     auto row = [&](const QString &label, const QString &value, bool bold = false, bool verbatim = true) {
         rows->addWidget(new SumRow(label, value, bold, verbatim));

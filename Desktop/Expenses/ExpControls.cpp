@@ -78,7 +78,7 @@ ExpButton::ExpButton(Kind kind, const QString &title, std::function<void()> acti
     row = new QHBoxLayout(this);
     row->setSpacing(0);
     spinner = new MSpinner(kind == Kind::Soft ? MSpinner::Size::Small : MSpinner::Size::Mini, this);
-    glyph = new MIcon(Icons::Plus(), 15, W::c().ink, false, this);
+    glyph = new MIcon(Icons::Plus(), EXP_CONTROLS().softIconSmall, W::c().ink, false, this);
     text = new MText(title, this);
     for (QWidget *w : {static_cast<QWidget *>(spinner), static_cast<QWidget *>(glyph), static_cast<QWidget *>(text)})
         w->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -62,6 +62,7 @@ struct ExpItemsStyle
     int catalogGap = 7;    // between the catalog button and its note
     int catalogMsgGap = 6; // between the catalog message's check and its text
     int chevron = 18; // the header's chevron, a square
+    qreal chipIcon = 15, codeIcon = 13, addIcon = 16, catalogMsgIcon = 15; // the marks: missing items, barcode, add, catalog message
 };
 
 const ExpItemsStyle &EXP_ITEMS()
@@ -244,7 +245,7 @@ ExpItemsSection::ExpItemsSection(AppModel &app, ExpFormBinding f, QWidget *paren
     auto *chip = new QHBoxLayout(missRow);
     chip->setContentsMargins(0, 0, 0, 0);
     chip->setSpacing(st.chipGap);
-    chip->addWidget(new MIcon(Icons::Warn(), 15, W::c().warn, false, missRow));
+    chip->addWidget(new MIcon(Icons::Warn(), st.chipIcon, W::c().warn, false, missRow));
     miss = Kit::text(QString(), {st.chip, 400}, W::c().warn, {.verbatim = true, .parent = missRow});
     chip->addWidget(miss, 1);
     texts->addWidget(missRow);
@@ -373,7 +374,7 @@ QWidget *ExpItemsSection::makeRow(const ExpenseItem &item, qint64 index)
         auto *codeRow = new QHBoxLayout(code);
         codeRow->setContentsMargins(0, 0, 0, 0);
         codeRow->setSpacing(st.codeGap);
-        codeRow->addWidget(new MIcon(Icons::Barcode(), 13, W::c().muted, false, code));
+        codeRow->addWidget(new MIcon(Icons::Barcode(), st.codeIcon, W::c().muted, false, code));
         codeRow->addWidget(Kit::text(item.code, {st.code, 400}, W::c().muted, {.verbatim = true, .parent = code}));
         code->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         names->addWidget(code, 0, Qt::AlignLeading);
@@ -494,7 +495,7 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
         auto *a = new QHBoxLayout(label);
         a->setContentsMargins(st.actionPad);
         a->setSpacing(st.addGap);
-        a->addWidget(new MIcon(Icons::Plus(), 16, W::c().accent, false, label));
+        a->addWidget(new MIcon(Icons::Plus(), st.addIcon, W::c().accent, false, label));
         a->addWidget(Kit::text(QStringLiteral("הוספת פריט"), {st.rowText, 500}, W::c().accent, {.parent = label}), 1);
         add = rowButton(label, [this, n] {
             write([n](ExpenseFormState &form) {
@@ -586,7 +587,7 @@ QWidget *ExpItemsSection::makeCatalog(const ExpenseFormState &form)
         m->setContentsMargins(0, 0, 0, 0);
         m->setSpacing(st.catalogMsgGap);
         m->addStretch();
-        m->addWidget(new MIcon(Icons::Check(), 15, W::c().ok, false, msg));
+        m->addWidget(new MIcon(Icons::Check(), st.catalogMsgIcon, W::c().ok, false, msg));
         m->addWidget(Kit::text(form.catMsg, {st.catMsg, 400}, W::c().ok, {.verbatim = true, .parent = msg}));
         m->addStretch();
         col->addWidget(msg);

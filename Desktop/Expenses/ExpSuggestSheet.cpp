@@ -44,6 +44,7 @@ struct ExpSuggestStyle
     qreal tickRadius = 3;
     qreal tickLine = 1.3;
     qreal tickInset = 2;
+    qreal rowRadius = 7; // a suggestion's row under the pointer
 };
 
 const ExpSuggestStyle &EXP_SUGGEST()
@@ -182,7 +183,7 @@ void ExpSuggestSheet::render()
             const int columns = std::max(1, (inner + st.columnGap) / (st.columnMin + st.columnGap));
             for (qsizetype k = 0; k < list->size(); ++k) {
                 const QString name = list->at(k);
-                auto *rowBtn = new MRowButton(7, st.hover);
+                auto *rowBtn = new MRowButton(st.rowRadius, st.hover);
                 auto *label = new QWidget;
                 auto *r = new QHBoxLayout(label);
                 r->setContentsMargins(st.tickPad);

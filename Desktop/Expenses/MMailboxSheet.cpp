@@ -59,6 +59,7 @@ struct MailboxStyle
     int copyGap = 10;                    // between the code or the search and its copy link
     QMargins searchPad{10, 9, 10, 9};    // the filter's search box
     int outlookAbove = 4;                // between the Gmail steps and the Outlook heading
+    qreal warnRadius = 10, addressRadius = 12, codeRadius = 12, searchRadius = 10; // the boxes' corners
 };
 const MailboxStyle MB;
 
@@ -216,7 +217,7 @@ QWidget *MMailboxSheet::content(const Mailbox &m)
     box->addWidget(copy);
 
     if (m.overCap >= 1) {
-        auto *warn = new InboxBox(MB.warnFill, 10, MB.warnPad, w);
+        auto *warn = new InboxBox(MB.warnFill, MB.warnRadius, MB.warnPad, w);
         auto *lines = static_cast<QVBoxLayout *>(warn->inner());
         lines->addWidget(verbatim(filled(QStringLiteral("היום הגיעו יותר מ-{0} מיילים"), QString::number(m.dailyMax)),
                                   MB.warnHead, W::c().warn, warn));
@@ -268,7 +269,7 @@ QStringList MMailboxSheet::addressParts(const QString &s)
 
 QWidget *MMailboxSheet::address(const QString &s)
 {
-    auto *boxed = new InboxBox(W::c().soft, 12, MB.addressPad, body);
+    auto *boxed = new InboxBox(W::c().soft, MB.addressRadius, MB.addressPad, body);
     const QStringList parts = addressParts(s);
     const QString family = monoFamily();
     const QColor ink = W::c().ink;
@@ -321,7 +322,7 @@ QWidget *MMailboxSheet::steps(const std::optional<MailboxGmail> &gmail)
     twoBox->addWidget(text(QStringLiteral("Gmail שולח לכתובת קוד אישור. הוא מופיע כאן, ומדביקים אותו ב-Gmail:"), MB.text,
                            W::c().sub, two));
     if (gmail) {
-        auto *card = new InboxBox(MB.codeFill, 12, MB.codePad, two);
+        auto *card = new InboxBox(MB.codeFill, MB.codeRadius, MB.codePad, two);
         auto *linesBox = static_cast<QVBoxLayout *>(card->inner());
         linesBox->setSpacing(MB.codeLineGap);
         linesBox->addWidget(text(QStringLiteral("אישור העברה אוטומטית מ-Gmail"), MB.cardHead, W::c().ink, card));
@@ -351,7 +352,7 @@ QWidget *MMailboxSheet::steps(const std::optional<MailboxGmail> &gmail)
     auto *threeBox = column(three, MB.inStep);
     threeBox->addWidget(text(QStringLiteral("יוצרים מסנן עם החיפוש הזה, ובוחרים \"העבר אותו אל\" והכתובת:"), MB.text,
                              W::c().sub, three));
-    auto *search = new InboxBox(W::c().soft, 10, MB.searchPad, three);
+    auto *search = new InboxBox(W::c().soft, MB.searchRadius, MB.searchPad, three);
     auto *searchRow = new QWidget(search);
     auto *sRow = new QHBoxLayout(searchRow);
     sRow->setContentsMargins(0, 0, 0, 0);

@@ -61,6 +61,8 @@ struct WaStyle
     QMargins linkPad{0, 10, 0, 10};     // a linked phone's row
     int linkGap = 10;                   // between a linked phone's initial and its texts
     int youGap = 4;                     // between the name and "(you)"
+    qreal bannerRadius = 12, cardRadius = 12; // the banner's and the number card's corners
+    qreal bannerIcon = 16, cardIcon = 26;     // the banner's check, the card's mark
 };
 const WaStyle WA;
 
@@ -224,12 +226,12 @@ QWidget *MWhatsAppSheet::content(const WaBox &b)
     const QString name = inboxBusinessName(app);
 
     if (b.mine) {
-        auto *banner = new InboxBox(WA.bannerFill, 12, WA.bannerPad, w);
+        auto *banner = new InboxBox(WA.bannerFill, WA.bannerRadius, WA.bannerPad, w);
         auto *inner = new QWidget(banner);
         auto *row = new QHBoxLayout(inner);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(WA.bannerGap);
-        row->addWidget(Inbox::atTop(new MIcon(Icons::Check(), 16, W::c().ok, false), inner));
+        row->addWidget(Inbox::atTop(new MIcon(Icons::Check(), WA.bannerIcon, W::c().ok, false), inner));
         auto *lines = new QWidget(inner);
         auto *linesBox = column(lines, WA.lineGap);
         linesBox->addWidget(text(QStringLiteral("הוואטסאפ שלך מחובר."), WA.bannerHead, W::c().ok, lines));
@@ -246,12 +248,12 @@ QWidget *MWhatsAppSheet::content(const WaBox &b)
         col->addWidget(verbatim(intro, WA.intro, W::c().sub, w));
     }
 
-    auto *card = new InboxBox(W::c().soft, 12, WA.cardPad, w);
+    auto *card = new InboxBox(W::c().soft, WA.cardRadius, WA.cardPad, w);
     auto *cardRow = new QWidget(card);
     auto *cr = new QHBoxLayout(cardRow);
     cr->setContentsMargins(0, 0, 0, 0);
     cr->setSpacing(WA.cardGap);
-    cr->addWidget(new MIcon(Icons::WhatsApp(), 26, W::c().ok, false, cardRow));
+    cr->addWidget(new MIcon(Icons::WhatsApp(), WA.cardIcon, W::c().ok, false, cardRow));
     auto *numberCol = new QWidget(cardRow);
     auto *nc = column(numberCol, WA.lineGap);
     nc->addWidget(text(QStringLiteral("Pelvo בוואטסאפ"), WA.cardHead, W::c().ink, numberCol));

@@ -140,6 +140,12 @@ struct HomeStyle
     int lowerRowPad = 10;    // around a charge's or a share's row, and between its parts
     int lowerLinkAbove = 18; // over the charges' link
     int tileMinWidth = 120; // a figure tile, so that a row of them keeps its labels
+    int docValueGap = 10;     // between a document row's amount and its pill
+    int overviewHeadGap = 10; // between the overview's tile and its title
+    int legendItemGap = 6;    // between an ageing legend's swatch and its words
+    int chargeLeadLines = 8;  // between a charge's name and its bell
+    int chargeTrailLines = 6; // between a charge's amount and its pill
+    int shareTrailLines = 2;  // under a share's percentage
 };
 
 const HomeStyle &LOBBY();

@@ -890,7 +890,7 @@ void MHome::fillDocs()
             v->addWidget(new MRowLine);
         const StatusLabel status = statusOf(d, today);
         auto *value = new QWidget;
-        auto *hv = hbox(value, 10);
+        auto *hv = hbox(value, st.docValueGap);
         hv->addWidget(new MAmount(money(shownTotal(d), d.currency), st.rowAmount, Type::REGULAR, W::c().sub));
         hv->addWidget(new MPill(status.text, status.tone));
         const QString id = d.id;
@@ -915,7 +915,7 @@ QWidget *MHome::makeOverviewHead()
 {
     const HomeStyle &st = LOBBY();
     auto *row = new QWidget;
-    auto *h = hbox(row, 10);
+    auto *h = hbox(row, st.overviewHeadGap);
     h->setContentsMargins(int(st.overviewSide), 0, int(st.overviewSide), 0);
     h->addWidget(new TitleTile(Icons::TitleOverview(), W::c().violetTileBottom, W::c().violetTileTop,
                                st.tileSize, st.tileRadius));
@@ -1027,7 +1027,7 @@ void MHome::refreshAgeing(const HomeBoard &f)
     auto *h = hbox(legend, int(st.legendBetween));
     for (qsizetype i = 0; i < buckets.size() && i < 4; ++i) {
         auto *item = new QWidget;
-        auto *ih = hbox(item, 6);
+        auto *ih = hbox(item, st.legendItemGap);
         ih->addWidget(new Swatch(W::c().ageing[std::size_t(i)]));
         ih->addWidget(Kit::text(I18n::t(buckets[i].first) + QStringLiteral(": ") + money0(buckets[i].second)
                                     + QStringLiteral(" (") + HomeRules::pct(buckets[i].second, total) + QStringLiteral("%)"), st.legend, W::c().sub, {.verbatim = true}));
@@ -1065,13 +1065,13 @@ void MHome::refreshCollect(const HomeBoard &f, const LocalDate &today, bool samp
         h->setContentsMargins(pad, pad, pad, pad);
         auto *lead = new QWidget;
         lead->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *lv = vbox(lead, 8);
+        auto *lv = vbox(lead, st.chargeLeadLines);
         lv->addWidget(Kit::text(d.clientName, st.chargeName, W::c().ink, {.verbatim = true}));
         lv->addWidget(new BellBadge);
         h->addWidget(lead, 1, Qt::AlignTop);
         auto *trail = new QWidget;
         trail->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *tv = vbox(trail, 6);
+        auto *tv = vbox(trail, st.chargeTrailLines);
         const Decimal open = openAmountOf(d);
         tv->addWidget(new MAmount(money(open, d.currency), st.chargeAmount, Type::MEDIUM, W::c().sub));
         const auto late = HomeRules::daysLate(d, today);
@@ -1138,7 +1138,7 @@ void MHome::refreshMainClients(const HomeBoard &f, bool sampleOn)
         h->addWidget(made.name, 1);
         auto *trail = new QWidget;
         trail->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *tv = vbox(trail, 2);
+        auto *tv = vbox(trail, st.shareTrailLines);
         made.pct = Kit::text(QString(), st.sharePct, W::c().muted, {.verbatim = true});
         tv->addWidget(made.pct);
         made.value = new MAmount(QString(), st.chargeAmount, Type::MEDIUM, W::c().sub);

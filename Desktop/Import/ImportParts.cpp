@@ -78,7 +78,7 @@ QWidget *kv(const QString &label, const QString &value)
     const ImportStyle &s = importStyle();
     QWidget *line = row({Kit::text(label, s.kvLabel, W::c().sub), nullptr,
                          Kit::text(value, s.kvValue, W::c().ink, {.verbatim = true})},
-                        8);
+                        s.kvGap);
     line->setContentsMargins(0, s.kvV, 0, s.kvV);
     return line;
 }
@@ -119,7 +119,7 @@ QWidget *letterTile(const QString &text)
 
 QWidget *iconTile(const IconDef &icon)
 {
-    return new Tile(new MIcon(icon, 20, W::c().sub));
+    return new Tile(new MIcon(icon, importStyle().tileIcon, W::c().sub));
 }
 
 QWidget *lead(const QString &source, const QString &name)
@@ -242,7 +242,7 @@ MImportExpander::MImportExpander(const QString &title, const QStringList &items,
     head->setAction([this] { toggle(); });
     box->addWidget(head, 0, Qt::AlignLeading);
     QVBoxLayout *lines = nullptr;
-    list = ImportParts::column(2, &lines);
+    list = ImportParts::column(importStyle().expanderLines, &lines);
     for (const QString &item : items)
         lines->addWidget(Kit::text(u"• " + item, importStyle().counts, W::c().sub, {.verbatim = true, .lines = 0}));
     list->setVisible(false);

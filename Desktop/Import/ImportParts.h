@@ -97,6 +97,28 @@ struct ImportStyle
     int reviewGap = 10;   // between a review row's parts
     int groupLines = 2;   // between a review group's lines
     int ruleV = 6;        // over and under the rule between a summary's lines
+    int kvGap = 8;            // between a line's label and its value, a row's name and its words, two choices
+    int tileIcon = 20;         // a source's icon on its tile
+    int backupErrorV = 4;      // above and below a kept backup's error
+    int backupErrorSide = 16;  // at its sides
+    int actionsGap = 9;        // between a sheet's or a step's buttons
+    int switchGap = 8;         // between the reports line's words and its switch
+    int fieldsGap = 16;        // between the connection's fields
+    int fieldLines = 4;        // between a field and its hint
+    int errorTop = 12;         // over a form's error line
+    int textLines = 2;         // between a review row's lines
+    int sendingTop = 6;        // over the upload's percentage
+    int countsTop = 10;        // over a step's counts line
+    int loopErrorTop = 8;      // over an error or a question under a step
+    int stateButtonsTop = 16;  // over a step's buttons
+    int resultGap = 8;         // between the result's lines
+    int resultButtonsTop = 8;  // over the result's buttons
+    int autoRowGap = 6;        // between an automatic item's lines
+    int noteTop = 8;           // over a note under a card's lines
+    int hintBelow = 8;         // under a card's hint, over its table
+    int tableRowV = 10;        // above and below a table's row
+    int warningTop = 6;        // over the tax number's warning
+    int expanderLines = 2;     // between an expander's items
 };
 const ImportStyle &importStyle();
 

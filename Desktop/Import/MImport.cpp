@@ -271,7 +271,7 @@ QWidget *MImport::homeFirstColumn(const QList<ImportSource> &sources)
             if (m.err()) {
                 MText *e = Kit::text(I18n::t(*m.err()), s.hint, W::c().danger, {.verbatim = true, .lines = 0});
                 e->setObjectName(QStringLiteral("backupError"));
-                backups->addContent(padded(e, 4, 4, 16));
+                backups->addContent(padded(e, importStyle().backupErrorV, importStyle().backupErrorV, importStyle().backupErrorSide));
             }
             const QString file = *m.unsent();
             const QString zip = b.zipName;
@@ -415,7 +415,7 @@ MSheet *MImport::confirmSheet(const QString &value)
     auto *second = new MBtn(QStringLiteral("לא עכשיו"), MBtnKind::ghost, [this] { setConfirm(std::nullopt); });
     second->setObjectName(QStringLiteral("confirmNo"));
     second->setWide(true);
-    sheet->setActions(row({first, second}, 9));
+    sheet->setActions(row({first, second}, importStyle().actionsGap));
     return sheet;
 }
 
@@ -480,7 +480,7 @@ MSheet *MImport::historySheet(const ImportBatch &batch)
         QWidget *line = row({Kit::text(QStringLiteral("לכלול בדוחות המע״מ של Pelvo"), Type::control.at(Type::REGULAR),
                                        W::c().ink),
                              nullptr, toggle},
-                            8);
+                            importStyle().switchGap);
         line->setContentsMargins(0, s.kvV, 0, s.kvV);
         lines.append(line);
     }
@@ -507,7 +507,7 @@ MSheet *MImport::backupSheet(const KeptBackup &backup)
     });
     drop->setObjectName(QStringLiteral("dropBackup"));
     drop->setWide(true);
-    sheet->setActions(row({again, drop}, 9));
+    sheet->setActions(row({again, drop}, importStyle().actionsGap));
     QList<QWidget *> lines{kv(QStringLiteral("מאיפה"), backupProduct(backup.source))};
     if (!backup.businesses.isEmpty())
         lines.append(kv(QStringLiteral("עסקים"), backup.businesses.join(QStringLiteral(", "))));

@@ -27,7 +27,7 @@ MImportApi::MImportApi(ImportModel &model, ImportSource source, std::function<vo
                             s.hint, W::c().sub, {.lines = 0});
     c->addWidget(padded(note, s.hintGap));
     QVBoxLayout *box = nullptr;
-    QWidget *col = column(16, &box);
+    QWidget *col = column(importStyle().fieldsGap, &box);
     col->setMaximumWidth(s.fieldsMax);
     col->setContentsMargins(0, importStyle().fieldsTop, 0, 0);
     for (const ImportField &f : src.fields) {
@@ -43,7 +43,7 @@ MImportApi::MImportApi(ImportModel &model, ImportSource source, std::function<vo
         });
         inputs.append(field);
         QVBoxLayout *one = nullptr;
-        QWidget *group = column(4, &one);
+        QWidget *group = column(importStyle().fieldLines, &one);
         one->addWidget(field);
         if (!f.hint.isEmpty())
             one->addWidget(Kit::text(f.hint, s.small, W::c().muted, {.lines = 0}));
@@ -52,7 +52,7 @@ MImportApi::MImportApi(ImportModel &model, ImportSource source, std::function<vo
     c->addWidget(col);
     errorLine = Kit::text(QString(), s.hint, W::c().danger, {.verbatim = true, .lines = 0});
     errorLine->setObjectName(QStringLiteral("connectError"));
-    c->addWidget(padded(errorLine, 12));
+    c->addWidget(padded(errorLine, importStyle().errorTop));
     connectBtn = new MBtn(QStringLiteral("התחברות וקריאה"), MBtnKind::blue, [this] { m.connect(src); });
     connectBtn->setObjectName(QStringLiteral("connectSource"));
     backBtn = new MBtn(QStringLiteral("→ מקור אחר"), MBtnKind::ghost, [this] { onBack(); });

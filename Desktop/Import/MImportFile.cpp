@@ -157,7 +157,7 @@ MImportFile::MImportFile(AppModel &app, ImportModel &m, ImportSource source, std
     }
     errorLine = Kit::text(QString(), s.hint, W::c().danger, {.verbatim = true, .lines = 0});
     errorLine->setObjectName(QStringLiteral("fileError"));
-    c->addWidget(padded(errorLine, 12));
+    c->addWidget(padded(errorLine, importStyle().errorTop));
     QList<QWidget *> buttons;
     if (kindOf != Variant::backup) {
         readBtn = new MBtn(QStringLiteral("קריאת הקובץ"), MBtnKind::blue, [this] { read(); });

@@ -67,7 +67,7 @@ MImportCheck::MImportCheck(const QString &title, const QString &detail, bool on,
     boxSpace->setAttribute(Qt::WA_TransparentForMouseEvents);
     r->addWidget(boxSpace, 0, Qt::AlignTop);
     QVBoxLayout *texts = nullptr;
-    QWidget *col = column(2, &texts);
+    QWidget *col = column(importStyle().textLines, &texts);
     col->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(Kit::text(title, s.row, W::c().ink, {.verbatim = true, .lines = 0}));
     texts->addWidget(Kit::text(detail, s.small, W::c().muted, {.lines = 0}));
@@ -131,18 +131,18 @@ QWidget *MImportReview::summary()
     MCard *c = card(I18n::t(QStringLiteral("מה נמצא ב{0}"), {m.sourceName(st)}),
                     QStringLiteral("עוד לא נכנס דבר. אחרי האישור הכול נכנס, ואפשר לבטל עד 30 יום."));
     c->setObjectName(QStringLiteral("reviewSummary"));
-    c->addWidget(spaced(Kit::text(countsLine(r.counts), s.counts, W::c().sub, {.verbatim = true, .lines = 0}), 10));
+    c->addWidget(spaced(Kit::text(countsLine(r.counts), s.counts, W::c().sub, {.verbatim = true, .lines = 0}), importStyle().countsTop));
     if (r.clientsExisting >= 1)
         c->addWidget(spaced(Kit::text(I18n::plural(r.clientsExisting,
                                                    QStringLiteral("לקוח אחד כבר קיים כאן (אותו מספר או אותו שם), והמסמכים שלו יתחברו אליו בלי כפילות."),
                                                    QStringLiteral("{0} מהלקוחות כבר קיימים כאן (אותו מספר או אותו שם), והמסמכים שלהם יתחברו אליהם בלי כפילות.")),
                                       s.small, W::c().sub, {.verbatim = true, .lines = 0}),
-                            8));
+                            importStyle().noteTop));
     if (r.originals >= 1)
         c->addWidget(spaced(Kit::text(I18n::plural(r.originals, QStringLiteral("מסמך אחד מגיע עם ה-PDF המקורי."),
                                                    QStringLiteral("{0} מסמכים מגיעים עם ה-PDF המקורי.")),
                                       s.small, W::c().sub, {.verbatim = true, .lines = 0}),
-                            4));
+                            importStyle().hintGap));
     return c;
 }
 
@@ -173,20 +173,20 @@ QWidget *MImportReview::numbering()
     c->addWidget(Kit::text(QStringLiteral("המספור ממשיך"), s.title, W::c().ink));
     c->addWidget(spaced(Kit::text(QStringLiteral("המסמך הבא של כל סוג יקבל את המספר שאחרי האחרון שהופק שם"), s.hint,
                                   W::c().sub, {.lines = 0}),
-                        s.hintGap, 8));
+                        s.hintGap, s.hintBelow));
     c->addWidget(tableRow(QStringLiteral("סוג"), QStringLiteral("אחרון שם"), QStringLiteral("הבא כאן"), true));
     for (const ReviewNumbering &n : st.review.numbering) {
         c->addWidget(new MRowLine);
         c->addWidget(spaced(tableRow(I18n::t(n.name), n.importedMax ? QString::number(*n.importedMax) : QStringLiteral("—"),
                                      QString::number(reviewNext(n)), false),
-                            10, 10));
+                            s.tableRowV, s.tableRowV));
     }
     if (st.review.numberConflicts >= 1)
         c->addWidget(spaced(Kit::text(I18n::plural(st.review.numberConflicts,
                                                    QStringLiteral("מסמך אחד עם מספר שכבר קיים כאן, ולכן הוא לא ייובא."),
                                                    QStringLiteral("{0} מסמכים עם מספר שכבר קיים כאן, ולכן הם לא ייובאו.")),
                                       s.hint, W::c().warn, {.verbatim = true, .lines = 0}),
-                            8));
+                            importStyle().noteTop));
     return c;
 }
 
@@ -216,7 +216,7 @@ QWidget *MImportReview::decisions()
     if (!warning.isEmpty()) {
         MText *w = Kit::text(warning, s.hint, W::c().danger, {.verbatim = true, .lines = 0});
         w->setObjectName(QStringLiteral("taxIdWarning"));
-        c->addWidget(spaced(w, 6));
+        c->addWidget(spaced(w, importStyle().warningTop));
     }
     if (!r.warnings.isEmpty()) {
         QStringList items;
@@ -225,14 +225,14 @@ QWidget *MImportReview::decisions()
         auto *notes = new MImportExpander(
             I18n::plural(r.warnings.size(), QStringLiteral("הערה אחת מהקריאה"), QStringLiteral("{0} הערות מהקריאה")), items);
         notes->setObjectName(QStringLiteral("readNotes"));
-        c->addWidget(spaced(notes, 8));
+        c->addWidget(spaced(notes, importStyle().noteTop));
     }
     importBtn = new MBtn(QStringLiteral("ייבוא"), MBtnKind::blue, [this] { commit(); });
     importBtn->setObjectName(QStringLiteral("commitImport"));
     importBtn->setBusy(m.busy());
     cancelBtn = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] { onCancel(); });
     cancelBtn->setObjectName(QStringLiteral("cancelImport"));
-    c->addWidget(spaced(row({importBtn, cancelBtn, nullptr}, 9), 16));
+    c->addWidget(spaced(row({importBtn, cancelBtn, nullptr}, importStyle().actionsGap), importStyle().stateButtonsTop));
     return c;
 }
 

@@ -51,7 +51,7 @@ QWidget *MImport::sendingView(double sending)
     barHolder->layout()->addWidget(sendBar);
     c->addWidget(barHolder);
     sendText = Kit::text(QString::number(int(sending * 100)) + u'%', s.small, W::c().sub, {.verbatim = true});
-    c->addWidget(padded(sendText, 6));
+    c->addWidget(padded(sendText, importStyle().sendingTop));
     return c;
 }
 
@@ -75,11 +75,11 @@ QWidget *MImport::stateView(const ImportState &st)
         c->addWidget(bar);
         MText *counts = Kit::text(countsLine(reading ? st.batch.counts : st.review.counts), s.counts, W::c().sub,
                                   {.verbatim = true, .lines = 0});
-        c->addWidget(padded(counts, 10));
+        c->addWidget(padded(counts, importStyle().countsTop));
         if (reading && m.err()) {
             MText *e = Kit::text(I18n::t(*m.err()), s.hint, W::c().warn, {.verbatim = true, .lines = 0});
             e->setObjectName(QStringLiteral("loopError"));
-            c->addWidget(padded(e, 8));
+            c->addWidget(padded(e, importStyle().loopErrorTop));
         }
         QList<QWidget *> buttons;
         if (m.stopped()) {
@@ -99,7 +99,7 @@ QWidget *MImport::stateView(const ImportState &st)
         if (!buttons.isEmpty()) {
             buttons.append(nullptr);
             QWidget *r = row(buttons, s.buttonGap);
-            gap(r, 16);
+            gap(r, importStyle().stateButtonsTop);
             c->addWidget(r);
         }
         return c;
@@ -117,7 +117,7 @@ QWidget *MImport::result(const ImportState &st)
 {
     const ImportStyle &s = importStyle();
     QVBoxLayout *box = nullptr;
-    QWidget *col = column(8, &box);
+    QWidget *col = column(importStyle().resultGap, &box);
     gap(col, s.sectionGap);
     const QString status = st.batch.status;
     if (status == u"failed" && !st.batch.error.isEmpty())
@@ -132,7 +132,7 @@ QWidget *MImport::result(const ImportState &st)
                 continue;
             MText *name = Kit::text(label, s.row, W::c().muted);
             name->setFixedWidth(s.kindColumn);
-            auto *r = row({name, Kit::text(line, s.row, W::c().ink, {.verbatim = true, .lines = 0})}, 8);
+            auto *r = row({name, Kit::text(line, s.row, W::c().ink, {.verbatim = true, .lines = 0})}, importStyle().kvGap);
             static_cast<QHBoxLayout *>(r->layout())->setStretch(1, 1);
             r->setObjectName(u"kind:" + kind);
             box->addWidget(r);
@@ -167,7 +167,7 @@ QWidget *MImport::result(const ImportState &st)
     buttons.append(again);
     buttons.append(nullptr);
     QWidget *r = row(buttons, s.buttonGap);
-    gap(r, 8);
+    gap(r, importStyle().resultButtonsTop);
     box->addWidget(r);
     return col;
 }
@@ -192,7 +192,7 @@ QWidget *MImport::autoView(const AutoPlan &plan)
     for (const QString &note : plan.notes) {
         MText *line = Kit::text(I18n::t(QStringLiteral("לא יובא")) + u": " + I18n::t(note), s.hint, W::c().warn,
                                 {.verbatim = true, .lines = 0});
-        c->addWidget(padded(line, 10));
+        c->addWidget(padded(line, importStyle().countsTop));
     }
     if (!running) {
         auto *docs = new MBtn(QStringLiteral("למסמכים"), MBtnKind::blue, [this] {
@@ -202,8 +202,8 @@ QWidget *MImport::autoView(const AutoPlan &plan)
         docs->setObjectName(QStringLiteral("autoDocs"));
         auto *finish = new MBtn(QStringLiteral("סיום"), MBtnKind::ghost, [this] { m.finishAuto(); });
         finish->setObjectName(QStringLiteral("autoFinish"));
-        QWidget *r = row({docs, finish, nullptr}, 9);
-        gap(r, 16);
+        QWidget *r = row({docs, finish, nullptr}, importStyle().actionsGap);
+        gap(r, importStyle().stateButtonsTop);
         c->addWidget(r);
     }
     return c;
@@ -213,7 +213,7 @@ QWidget *MImport::autoRow(const AutoItem &item)
 {
     const ImportStyle &s = importStyle();
     QVBoxLayout *box = nullptr;
-    QWidget *col = column(6, &box);
+    QWidget *col = column(importStyle().autoRowGap, &box);
     auto *line = column(0);
     line->setContentsMargins(0, importStyle().ruleV, 0, importStyle().ruleV);
     line->layout()->addWidget(new MRowLine);
@@ -224,7 +224,7 @@ QWidget *MImport::autoRow(const AutoItem &item)
     if (item.created)
         head.append(new MPill(QStringLiteral("עסק חדש ב-Pelvo"), Tone::info));
     head.append(nullptr);
-    box->addWidget(row(head, 8));
+    box->addWidget(row(head, importStyle().kvGap));
     if (!item.taxId.isEmpty())
         box->addWidget(Kit::text(item.taxId, s.small, W::c().muted, {.verbatim = true}));
     QList<QWidget *> stateLine;
@@ -236,7 +236,7 @@ QWidget *MImport::autoRow(const AutoItem &item)
     stateText->setObjectName(QStringLiteral("autoState"));
     stateLine.append(stateText);
     stateLine.append(nullptr);
-    box->addWidget(row(stateLine, 6));
+    box->addWidget(row(stateLine, importStyle().markGap));
     box->addWidget(Kit::text(countsLine(item.counts), s.counts, W::c().sub, {.verbatim = true, .lines = 0}));
     if (troubled && !item.error.isEmpty())
         box->addWidget(Kit::text(I18n::t(item.error), s.small, W::c().danger, {.verbatim = true, .lines = 0}));
@@ -258,9 +258,9 @@ QWidget *MImport::autoVat(const AutoItem &item)
 {
     const ImportStyle &s = importStyle();
     QVBoxLayout *box = nullptr;
-    QWidget *col = column(4, &box);
+    QWidget *col = column(importStyle().hintGap, &box);
     MText *q = Kit::text(QStringLiteral("להכניס את מה שיובא לדוחות המע״מ של Pelvo?"), s.rowName, W::c().ink, {.lines = 0});
-    box->addWidget(padded(q, 8));
+    box->addWidget(padded(q, importStyle().loopErrorTop));
     box->addWidget(Kit::text(QStringLiteral("אם התקופות האלה כבר דווחו מהתוכנה הקודמת, לא להכניס, כדי שלא ידווחו פעמיים"),
                              s.small, W::c().muted, {.lines = 0}));
     const AutoItem it = item;
@@ -272,7 +272,7 @@ QWidget *MImport::autoVat(const AutoItem &item)
                                   [this, it] { m.setAutoReports(it, true); });
     yes->setObjectName(QStringLiteral("vatYes"));
     yes->setEnabled(!item.inReports && !m.busy());
-    QWidget *choices = row({no, yes}, 8);
+    QWidget *choices = row({no, yes}, importStyle().kvGap);
     static_cast<QHBoxLayout *>(choices->layout())->setStretch(0, 1);
     static_cast<QHBoxLayout *>(choices->layout())->setStretch(1, 1);
     box->addWidget(choices);

@@ -66,6 +66,8 @@ struct AiStyle
     int sheetGap = 12;                // between the details sheet's head and its groups
     int nameGap = 2;                  // between a name and the line under it
     int emptyGap = 10;                // between the empty box's circle, texts and button
+    qreal roleIcon = 16;  // a permission's check or cross
+    qreal emptyIcon = 28; // the spark in the empty list's circle
 };
 
 const AiStyle AI;
@@ -103,7 +105,7 @@ QWidget *aiRole(bool allowed, const QString &text, const QString &bold = QString
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AI.roleGap);
-    row->addWidget(new MIcon(allowed ? Icons::Check() : Icons::Close(), 16, allowed ? W::c().check : W::c().danger));
+    row->addWidget(new MIcon(allowed ? Icons::Check() : Icons::Close(), AI.roleIcon, allowed ? W::c().check : W::c().danger));
     if (!bold.isEmpty()) {
         row->addWidget(Kit::text(bold, AI.role.at(Type::BOLD), W::c().ink));
         row->setSpacing(AI.roleBoldGap);
@@ -240,7 +242,7 @@ QWidget *MAIConnect::empty()
     circle->setFixedSize(AI.emptyCircle, AI.emptyCircle);
     auto *inCircle = new QHBoxLayout(circle);
     inCircle->setContentsMargins(0, 0, 0, 0);
-    inCircle->addWidget(new MIcon(Icons::AiSpark(), 28, MTint::green().tint), 0, Qt::AlignCenter);
+    inCircle->addWidget(new MIcon(Icons::AiSpark(), AI.emptyIcon, MTint::green().tint), 0, Qt::AlignCenter);
     col->addWidget(circle, 0, Qt::AlignHCenter);
     auto *head = Kit::text(QStringLiteral("עוד אין חיבורים"), AI.heading, W::c().ink);
     head->setAlign(MText::Align::Center);

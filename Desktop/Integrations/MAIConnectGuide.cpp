@@ -57,6 +57,7 @@ struct GuideStyle
     QMargins addressPad{10, 5, 6, 5};
     int addressGap = 8;
     int shotWidth = 400; // a screenshot before its column gives it its width
+    qreal pillIcon = 13; // a pill's icon
 };
 
 const GuideStyle GUIDE;
@@ -166,7 +167,7 @@ QWidget *guidePill(const IconDef &icon, const QString &title, std::function<void
     auto *row = new QHBoxLayout(fill);
     row->setContentsMargins(GUIDE.pillPad);
     row->setSpacing(GUIDE.pillGap);
-    row->addWidget(new MIcon(icon, 13, W::c().accent));
+    row->addWidget(new MIcon(icon, GUIDE.pillIcon, W::c().accent));
     row->addWidget(Kit::text(title, GUIDE.pill, W::c().accent));
     auto *box = new QHBoxLayout(btn);
     box->setContentsMargins(0, 0, 0, 0);

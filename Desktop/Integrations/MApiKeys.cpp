@@ -59,6 +59,8 @@ struct KeysStyle
     int madeGap = 4;                 // along the made-on line
     int devNoteAbove = 4;            // in the developers' card: over its note
     int devLinkAbove = 10;           // and over its link
+    int columnLines = 3;      // between the lines of a key's column
+    qreal developersPad = 22; // inside the developers' card
 };
 
 const KeysStyle KEYS;
@@ -191,7 +193,7 @@ QWidget *MApiKeys::keyRow(const ApiKey &k)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(KEYS.rowPad);
     line->setSpacing(KEYS.rowGap);
-    QWidget *name = keyColumn(3);
+    QWidget *name = keyColumn(KEYS.columnLines);
     name->setFixedWidth(KEYS.nameCol);
     name->layout()->addWidget(Kit::text(k.name, KEYS.name, W::c().ink, {.verbatim = true}));
     auto *prefix = keyMono(k.prefix + QStringLiteral("…"), KEYS.monoPx, W::c().muted);
@@ -209,7 +211,7 @@ QWidget *MApiKeys::keyRow(const ApiKey &k)
     }
     chips->addStretch(1);
     line->addLayout(chips, 1);
-    QWidget *dates = keyColumn(3);
+    QWidget *dates = keyColumn(KEYS.columnLines);
     auto *madeRow = new QHBoxLayout;
     madeRow->setSpacing(KEYS.madeGap);
     auto *made = Kit::text(ApiKeyTexts::created(k), KEYS.line, W::c().ink, {.verbatim = true});
@@ -222,7 +224,7 @@ QWidget *MApiKeys::keyRow(const ApiKey &k)
     status->setObjectName(QStringLiteral("status"));
     dates->layout()->addWidget(status);
     line->addWidget(dates);
-    QWidget *last = keyColumn(3);
+    QWidget *last = keyColumn(KEYS.columnLines);
     last->setFixedWidth(KEYS.lastCol);
     last->layout()->addWidget(Kit::text(QStringLiteral("שימוש אחרון"), KEYS.line, W::c().muted));
     auto *used = Kit::text(k.lastUsedAt ? heDateTime(*k.lastUsedAt) : I18n::t(QStringLiteral("עוד לא")), KEYS.strong,
@@ -259,7 +261,7 @@ QWidget *MApiKeys::keyRow(const ApiKey &k)
 
 QWidget *MApiKeys::developers()
 {
-    auto *card = new MCard(22);
+    auto *card = new MCard(KEYS.developersPad);
     card->setObjectName(QStringLiteral("developers"));
     card->setMaximumWidth(KEYS.devWidth);
     card->addWidget(Kit::text(QStringLiteral("למפתחים"), KEYS.heading, W::c().ink));

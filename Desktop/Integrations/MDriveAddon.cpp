@@ -48,6 +48,9 @@ struct DriveStyle
     QMargins pathPad{14, 10, 14, 10}; // inside the folder's path box
     int lines = 4;                    // between the folder row's lines
     int switchV = 8;                  // over and under a switch line
+    qreal noteRadius = 12; // a notice's wash
+    QMargins pathsPad{16, 4, 16, 14}; // around the paths' lines (leading, top, trailing, bottom)
+    int pathsPast = 68;               // their leading room past the folder row's icon tile
 };
 
 const DriveStyle DRIVE;
@@ -82,7 +85,7 @@ QWidget *drivePara(const QString &text)
 // A notice under the account box: its text, as given, on the light red wash.
 QWidget *driveNote(const QString &text, const QString &name)
 {
-    auto *box = new MFillBox(MTint::red().wash, 12);
+    auto *box = new MFillBox(MTint::red().wash, DRIVE.noteRadius);
     box->setObjectName(name);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(DRIVE.pathPad);
@@ -266,7 +269,8 @@ QWidget *MDriveAddon::where(const DriveStatus &st)
     paths->setObjectName(QStringLiteral("paths"));
     auto *lines = new QVBoxLayout(paths);
     // Under the row's title, past its icon tile, while the folder row shows.
-    Kit::setLogicalMargins(lines, active ? 68 : 16, 4, 16, 14, rtl);
+    Kit::setLogicalMargins(lines, active ? DRIVE.pathsPast : DRIVE.pathsPad.left(), DRIVE.pathsPad.top(), DRIVE.pathsPad.right(),
+                           DRIVE.pathsPad.bottom(), rtl);
     lines->setSpacing(DRIVE.lines);
     for (const QString &layout : {QStringLiteral("{0} › מסמכים › שנה › חודש › סוג המסמך"), QStringLiteral("{0} › דוחות › הכנסות / הוצאות")}) {
         const DriveReports::PathLine line = DriveReports::pathLine(I18n::t(layout, {label}), rtl);

@@ -54,6 +54,9 @@ struct StoreStyle
     int askTop = 12;   // around the question under the rows
     int askBottom = 14;
     int switchV = 8;   // over and under a switch line
+    int pageGap = 18;  // between the page's parts
+    int nameLines = 2; // between a store's name and its address
+    int askGap = 10;   // between the removal question's parts
 };
 
 const StoreStyle STORE;
@@ -128,7 +131,7 @@ void MStoreAddon::redraw()
 
 QWidget *MStoreAddon::content(const StoreState &st)
 {
-    QWidget *w = Kit::column(18);
+    QWidget *w = Kit::column(STORE.pageGap);
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     col->addWidget(Kit::text(StoreTexts::hint(m->kind(), st.docType), STORE.hint, W::c().sub, {.lines = 0}));
     QWidget *stack = Kit::column(STORE.gap);
@@ -204,7 +207,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
     line->setContentsMargins(KitSizes::boxSide, STORE.headV, KitSizes::boxSide, STORE.headV);
     line->setSpacing(STORE.headGap);
     line->addWidget(new MAddonMark(kind));
-    QWidget *names = Kit::column(2);
+    QWidget *names = Kit::column(STORE.nameLines);
     names->layout()->addWidget(Kit::text(row.name, STORE.name, W::c().ink, {.verbatim = true}));
     if (!row.addr.isEmpty()) {
         auto *addr = Kit::text(row.addr, STORE.small, W::c().muted, {.verbatim = true});
@@ -246,7 +249,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
         switchRow(StoreTexts::refundLabel(kind), QStringLiteral("creditRefunds"), row.creditRefunds);
     second->addContent(storeLine());
     if (m->confirm() == id) {
-        QWidget *ask = Kit::column(10);
+        QWidget *ask = Kit::column(STORE.askGap);
         ask->layout()->setContentsMargins(KitSizes::boxSide, STORE.askTop, KitSizes::boxSide, STORE.askBottom);
         ask->layout()->addWidget(Kit::text(StoreTexts::unlinkQuestion(kind), STORE.strong, W::c().ink, {.lines = 0}));
         auto *buttons = new QHBoxLayout;

@@ -57,6 +57,7 @@ struct ZapStyle
     int nameGap = 2;                 // between a row's name and its lines
     int sheetTop = 14;               // the sheet's card under its title and over its action
     int sheetBottom = 4;
+    qreal chevron = 14; // an example's chevron
 };
 
 const ZapStyle ZAP;
@@ -285,7 +286,7 @@ QWidget *MZapAddon::row(const ZapConnection &c)
     last->setObjectName(QStringLiteral("last"));
     texts->layout()->addWidget(last);
     line->addWidget(texts, 1);
-    line->addWidget(new MIcon(Icons::ChevronForward(), 14, W::c().iconSoft));
+    line->addWidget(new MIcon(Icons::ChevronForward(), ZAP.chevron, W::c().iconSoft));
     const ZapConnection conn = c;
     connect(btn, &MHandButton::clicked, this, [this, conn] { m->open(conn); });
     return btn;

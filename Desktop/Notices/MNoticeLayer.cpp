@@ -40,6 +40,9 @@ struct CustomerLayerStyle
     Type::Face blockTitle{18.7, Type::BOLD};
     int whyWidth = 380; // the update screen's reason, in lines under its title
     Type::Face version = Type::footnote;
+    QSizeF refusePad{18, 9}; // the buttons' padding across and down
+    QSizeF allowPad{22, 9};
+    QSizeF updatePad{0, 11}; // the update button spans its block
 };
 const CustomerLayerStyle CUSTOMER;
 
@@ -119,10 +122,10 @@ MNoticeLayer::MNoticeLayer(AppModel &model, QWidget *parent) : QWidget(parent), 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(CUSTOMER.buttonGap);
     buttons->addStretch(1);
-    refuse = new MCapsuleButton(QStringLiteral("לא עכשיו"), CUSTOMER.button.px, CUSTOMER.button.weight, W::c().soft, W::c().ink, QSizeF(18, 9),
+    refuse = new MCapsuleButton(QStringLiteral("לא עכשיו"), CUSTOMER.button.px, CUSTOMER.button.weight, W::c().soft, W::c().ink, CUSTOMER.refusePad,
                                 [this] { answer(false); }, dialog);
     allow = new MCapsuleButton(QStringLiteral("אישור"), CUSTOMER.button.px, CUSTOMER.button.weight, W::c().blue, W::c().white,
-                               QSizeF(22, 9), [this] { answer(true); }, dialog);
+                               CUSTOMER.allowPad, [this] { answer(true); }, dialog);
     buttons->addWidget(refuse);
     buttons->addWidget(allow);
     box->addLayout(buttons);
@@ -140,7 +143,7 @@ MNoticeLayer::MNoticeLayer(AppModel &model, QWidget *parent) : QWidget(parent), 
     why->setAlign(MText::Align::Center);
     why->setFixedWidth(CUSTOMER.whyWidth);
     column->addWidget(why, 0, Qt::AlignHCenter);
-    update = new MCapsuleButton(QStringLiteral("עדכון"), CUSTOMER.button.px, CUSTOMER.button.weight, W::c().blue, W::c().white, QSizeF(0, 11),
+    update = new MCapsuleButton(QStringLiteral("עדכון"), CUSTOMER.button.px, CUSTOMER.button.weight, W::c().blue, W::c().white, CUSTOMER.updatePad,
                                 [] { updateNow(); }, block);
     update->setWidth(220);
     column->addWidget(update, 0, Qt::AlignHCenter);

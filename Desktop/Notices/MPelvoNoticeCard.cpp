@@ -32,6 +32,8 @@ struct NoticeCardStyle
     QMargins pad{20, 14, 14, 18}; // leading, top, trailing, bottom
     int gap = 10;                 // between the head and the text
     int headGap = 10;             // between the mark and the title
+    Type::Face button = Type::small;  // the notice's button
+    QSizeF buttonPad{14, 6};          // its padding across and down
 };
 const NoticeCardStyle NOTICE;
 
@@ -112,7 +114,7 @@ MPelvoNoticeCard::MPelvoNoticeCard(AppModel &model, PelvoNotice notice, QWidget 
 
     if (!n.buttonLabel.trimmed().isEmpty()) {
         const QString url = n.buttonUrl;
-        link = new MCapsuleButton(n.buttonLabel, 11.9, 600, W::c().soft, W::c().ink, QSizeF(14, 6),
+        link = new MCapsuleButton(n.buttonLabel, NOTICE.button.px, NOTICE.button.weight, W::c().soft, W::c().ink, NOTICE.buttonPad,
                                   [this, url] { AppStores::of(app).notices().openNoticeLink(url); }, this);
         link->setVerbatim(true);
         column->addWidget(link, 0, Qt::AlignLeading);

@@ -12,6 +12,8 @@ struct TopLineStyle
 {
     QMargins pad{22, 8, 22, 8};
     int gap = 14; // between the text and the button
+    Type::Face button = Type::small; // the line's button
+    QSizeF buttonPad{16, 6};         // its padding across and down
 };
 const TopLineStyle TOP_LINE;
 } // namespace
@@ -27,7 +29,7 @@ MTopLine::MTopLine(const QString &text, const Color &background, const Color &in
     line->setFont(Type::callout.at(Type::SEMIBOLD));
     line->setColor(ink);
     row->addWidget(line, 1, Qt::AlignVCenter);
-    press = new MCapsuleButton(button, 11.9, 600, btn, btnInk, QSizeF(16, 6), std::move(onClick), this);
+    press = new MCapsuleButton(button, TOP_LINE.button.px, TOP_LINE.button.weight, btn, btnInk, TOP_LINE.buttonPad, std::move(onClick), this);
     row->addWidget(press, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -162,7 +162,7 @@ QWidget *MNewBuilding::floorCard(int f)
     addUnit->setSmall(true);
     hr->addWidget(addUnit);
     if (manyFloors) {
-        auto *remove = nbCloseButton(QStringLiteral("הסרת קומה"), QSize(26, 28));
+        auto *remove = nbCloseButton(QStringLiteral("הסרת קומה"), nbSt().floorRemove);
         remove->setObjectName(QStringLiteral("floorRemove"));
         remove->setAction([this, f] {
             m->form().removeFloor(f);
@@ -201,7 +201,7 @@ QWidget *MNewBuilding::floorCard(int f)
         });
         lr->addWidget(kind, 0, Qt::AlignBottom);
         if (manyUnits) {
-            auto *remove = nbCloseButton(QStringLiteral("הסרה"), QSize(30, 40));
+            auto *remove = nbCloseButton(QStringLiteral("הסרה"), nbSt().unitRemove);
             remove->setObjectName(QStringLiteral("unitRemove"));
             remove->setAction([this, f, u] {
                 m->form().removeUnit(f, u);

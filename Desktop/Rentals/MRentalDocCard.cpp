@@ -47,6 +47,9 @@ struct RentDocCardStyle
     int holderHeight = 38;
     int tileSide = 28; // the card's icon tile, a square
     qreal radius = 12;
+    qreal tileRadius = 8;    // the head's tile and its icon
+    qreal tileIcon = 17;
+    qreal tenantLink = 14.3; // "לדף השוכר" (nominal)
 };
 
 const RentDocCardStyle DOC_CARD;
@@ -154,11 +157,11 @@ QWidget *MRentalDocCard::body(const RentalDocCard &c)
     auto *head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, DOC_CARD.headBelow);
     head->setSpacing(DOC_CARD.headGap);
-    auto *tile = new MFillBox(W::c().navRose, 8);
+    auto *tile = new MFillBox(W::c().navRose, DOC_CARD.tileRadius);
     tile->setFixedSize(DOC_CARD.tileSide, DOC_CARD.tileSide);
     auto *tb = new QHBoxLayout(tile);
     tb->setContentsMargins(0, 0, 0, 0);
-    tb->addWidget(new MIcon(Icons::TitleRentals(), 17, W::c().white), 0, Qt::AlignCenter);
+    tb->addWidget(new MIcon(Icons::TitleRentals(), DOC_CARD.tileIcon, W::c().white), 0, Qt::AlignCenter);
     head->addWidget(tile);
     auto *names = new QVBoxLayout;
     names->setSpacing(DOC_CARD.namesGap);
@@ -182,7 +185,7 @@ QWidget *MRentalDocCard::body(const RentalDocCard &c)
     col->addWidget(kvRow(QStringLiteral("החודש הבא"), mtNextMonth(x, c.period), false));
     auto *foot = new QHBoxLayout;
     foot->setContentsMargins(0, DOC_CARD.footTop, 0, 0);
-    auto *link = new MLink(I18n::t(QStringLiteral("לדף השוכר")) + u" ›", 14.3);
+    auto *link = new MLink(I18n::t(QStringLiteral("לדף השוכר")) + u" ›", DOC_CARD.tenantLink);
     link->setObjectName(QStringLiteral("toTenant"));
     const QString id = x.id;
     link->setAction([this, id] {

@@ -237,7 +237,7 @@ QWidget *MRentalForm::contractCard()
 
 QWidget *MRentalForm::monthCard()
 {
-    RfCard c = rfCard(QStringLiteral("כל חודש"), QStringLiteral("cardMonth"), 10);
+    RfCard c = rfCard(QStringLiteral("כל חודש"), QStringLiteral("cardMonth"), rfSt().monthCardGap);
     auto *type = new MSelect(QStringLiteral("מסמך"), rfTypeOptions(m->patur()));
     selects.insert(QStringLiteral("type"), type);
     connect(type, &MSelect::valueChanged, this, [this](const QString &v) { edit([&](RentalInput &in) { in.type = v; }); });

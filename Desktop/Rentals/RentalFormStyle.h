@@ -2,6 +2,8 @@
 
 #include "Desktop/Components/TypeScale.h"
 
+#include <QSize>
+
 // The sizes and faces of the rental form and the buildings screens.
 struct RentalFormStyle
 {
@@ -69,6 +71,9 @@ struct RentalFormStyle
     qreal editBox = 26;
     qreal editIcon = 15;
     int linkGap = 18;
+    QSize floorRemove{26, 28}; // a floor's remove button
+    QSize unitRemove{30, 40};  // a unit's, as tall as its fields
+    int monthCardGap = 10;     // between the monthly card's lines
 };
 
 inline const RentalFormStyle &rentalFormStyle()

@@ -69,6 +69,8 @@ struct ExportStyle
     Color bannerFill = W::c().bannerAmber;
     Color green = W::c().check;
     int lineGap = 1; // between a row's name and its sub-line
+    int kvGap = 8;     // between a line's label and its value
+    int whereLines = 2; // between the saved path's caption and the path
 };
 const ExportStyle &st()
 {
@@ -106,7 +108,7 @@ QWidget *kv(const QString &label, const QString &value, bool bold)
     const ExportStyle &s = st();
     auto *row = hbox({Kit::text(label, bold ? s.labelBold : s.label, bold ? W::c().ink : W::c().sub), nullptr,
                       Kit::text(value, bold ? s.valueBold : s.value, W::c().ink, {.verbatim = true})},
-                     8);
+                     s.kvGap);
     return padded(row, s.rowSide, s.rowV, s.rowV);
 }
 
@@ -358,7 +360,7 @@ QWidget *MExport::firstColumn(const OpenFormatExport &r)
                             Icons::BxCheck(), MTint::green().tint, MTint::green().wash);
     done->addContent(kv(QStringLiteral("מספר עוסק מורשה"), r.taxId, false));
     done->addContent(new MRowLine);
-    auto *where = column(2);
+    auto *where = column(st().whereLines);
     columnBox(where)->addWidget(Kit::text(QStringLiteral("הנתונים נשמרו בנתיב"), s.label, W::c().sub));
     MText *path = Kit::text(r.dir, s.path, W::c().ink, {.verbatim = true, .lines = 0});
     // The path stands at the left edge in every language.

@@ -243,7 +243,7 @@ QWidget *lockControl(MReportSheet &sheet)
         button->setObjectName(QString::fromLatin1(LOCK_BUTTON));
         button->setWide(true);
         button->setBusy(m.locking());
-        return above(button, 10);
+        return above(button, reportsStyle().actionAbove);
     }
     case ReportVatLock::Kind::hidden:
         break;
@@ -283,7 +283,7 @@ QWidget *rpVatLive(MReportSheet &sheet, const VatReport &r)
         drive->setObjectName(QString::fromLatin1(DRIVE_BUTTON));
         drive->setWide(true);
         drive->setBusy(m.savingDrive());
-        box->addWidget(above(drive, 10));
+        box->addWidget(above(drive, reportsStyle().actionAbove));
     }
     return live;
 }

@@ -206,5 +206,6 @@ struct ReportsStyle
     int namesNoteBelow = 12;
     Color bars[4] = {W::c().check, W::c().barTeal, W::c().barOrange, W::c().barPurple};
     int gridCellMinW = 10; // a month grid's cell, so that twelve share a narrow row
+    int actionAbove = 10; // over the lock and the Drive buttons
 };
 const ReportsStyle &reportsStyle();

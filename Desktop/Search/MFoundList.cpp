@@ -51,6 +51,7 @@ struct FoundStyle
     Kit::Shadow far{W::c().shadowFloat, 6, {0, 2}};
     int headGap = 8;          // along a section's head line
     int rowGap = 6;           // along a found row
+    int clearRoom = 2;        // the clear button beyond its word's advance
 };
 const FoundStyle &FOUND()
 {
@@ -147,7 +148,7 @@ QWidget *MFoundList::makeHead(const FoundSection &section)
         const QString label = I18n::t(QStringLiteral("ניקוי"));
         const QFont font = Kit::font(st.clear);
         auto *b = new MPaintButton(
-            QSize(int(std::ceil(Kit::textWidth(label, font))) + 2, int(std::ceil(QFontMetricsF(font).height()))),
+            QSize(int(std::ceil(Kit::textWidth(label, font))) + st.clearRoom, int(std::ceil(QFontMetricsF(font).height()))),
             [label, font](QPainter &p, const QRectF &r, bool) {
                 p.setFont(font);
                 p.setPen(FOUND().link.now());

@@ -33,6 +33,8 @@ struct EmailCardStyle
     int googleLines = 1;           // between the Google line and its note
     int buttonGap = 16;            // between connect and remove
     int editHeight = 26; // the edit link's button
+    qreal editIcon = 14; // the edit button's pen
+    qreal lineMark = 20; // the mail mark and the G before their lines
 };
 const EmailCardStyle EMAIL_CARD;
 
@@ -80,7 +82,7 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     editRow->setContentsMargins(EMAIL_CARD.editPad);
     editRow->setSpacing(EMAIL_CARD.editGap);
     const Color grey = W::c().sub;
-    editRow->addWidget(new MIcon(Icons::Edit(), 14, grey, false, edit));
+    editRow->addWidget(new MIcon(Icons::Edit(), EMAIL_CARD.editIcon, grey, false, edit));
     editRow->addWidget(SecKit::text(QStringLiteral("עריכה"), Type::tiny.at(Type::SEMIBOLD), grey, edit));
     edit->setAction(std::move(onEdit));
     head->addWidget(edit);
@@ -92,7 +94,7 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     col->addSpacing(EMAIL_CARD.addressGap);
     auto *addrRow = new QHBoxLayout;
     addrRow->setSpacing(EMAIL_CARD.iconGap);
-    addrRow->addWidget(new MIcon(Icons::Mail(), 20, W::c().check, false, this));
+    addrRow->addWidget(new MIcon(Icons::Mail(), EMAIL_CARD.lineMark, W::c().check, false, this));
     address = SecKit::ltrText(QString(), Type::headline.at(Type::REGULAR), W::c().ink, this);
     addrRow->addWidget(address);
     addrRow->addStretch(1);
@@ -103,7 +105,7 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
 
     auto *google = new QHBoxLayout;
     google->setSpacing(EMAIL_CARD.iconGap);
-    google->addWidget(new GoogleG(20, this));
+    google->addWidget(new GoogleG(EMAIL_CARD.lineMark, this));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(EMAIL_CARD.googleLines);
     texts->addWidget(SecKit::text(QStringLiteral("כניסה עם Google"), Type::body, W::c().ink, this));

@@ -42,6 +42,8 @@ struct AcctEditStyle
     int waysGap = 7;    // between the ways' label and the ways
     int waysDown = 8;   // between ways in a column (three and more)
     int waysAcross = 10; // between ways in a row
+    qreal removeIcon = 18;  // the remove link's bin
+    qreal verdictIcon = 16; // the code's check or cross
 };
 const AcctEditStyle ACCT_EDIT;
 
@@ -54,7 +56,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(ACCT_EDIT.removeGap);
-        row->addWidget(new MIcon(Icons::Trash(), 18, BAD, false, this));
+        row->addWidget(new MIcon(Icons::Trash(), ACCT_EDIT.removeIcon, BAD, false, this));
         row->addWidget(SecKit::text(QStringLiteral("הסרת הטלפון"), Type::callout.at(Type::SEMIBOLD), BAD, this));
     }
 
@@ -64,7 +66,7 @@ protected:
 
 QWidget *titleIcon(MAcctEditDialog::Kind kind)
 {
-    return new MIcon(kind == MAcctEditDialog::Kind::phone ? SecKit::ICON_PHONE() : Icons::Mail(), 22,
+    return new MIcon(kind == MAcctEditDialog::Kind::phone ? SecKit::ICON_PHONE() : Icons::Mail(), SecKit::CARDS.dialogMark,
                      W::c().check);
 }
 
@@ -185,8 +187,8 @@ void MAcctEditDialog::build()
         codeLabel = SecKit::text(label, Type::caption, LABEL_GREY, block);
         labelRow->addWidget(codeLabel);
         checking = new MSpinner(MSpinner::Size::Mini, block);
-        good = new MIcon(Icons::Check(), 16, GOOD, false, block);
-        bad = new MIcon(Icons::Close(), 16, BAD, false, block);
+        good = new MIcon(Icons::Check(), ACCT_EDIT.verdictIcon, GOOD, false, block);
+        bad = new MIcon(Icons::Close(), ACCT_EDIT.verdictIcon, BAD, false, block);
         labelRow->addWidget(checking);
         labelRow->addWidget(good);
         labelRow->addWidget(bad);

@@ -19,6 +19,7 @@ struct BankDeviceSheetStyle
 {
     QMargins pad{4, 10, 4, 0}; // around the approval line
     Type::Face when{11.39, Type::REGULAR};
+    qreal width = 440;
 };
 const BankDeviceSheetStyle BANK_DEVICE_SHEET;
 } // namespace
@@ -27,7 +28,7 @@ MBankDeviceSheet::MBankDeviceSheet(AppModel &app, BankDevice device, std::functi
                                    std::function<void()> onRemoved, QWidget *layer)
     : QObject(layer), app(app), device(std::move(device)), onClose(std::move(onClose)), onRemoved(std::move(onRemoved))
 {
-    frame = new MSheet(bankDeviceWho(this->device), 440, this->onClose, layer);
+    frame = new MSheet(bankDeviceWho(this->device), BANK_DEVICE_SHEET.width, this->onClose, layer);
     red = new MRedBtn(QStringLiteral("הסרה"), std::nullopt, [this] { remove(); });
     frame->setActions(red);
     auto *holder = new QWidget;

@@ -30,7 +30,7 @@ MDevicesBox::MDevicesBox(AppModel &app, QList<Device> list, std::function<void()
       app(app), onRevoked(std::move(onRevoked))
 {
     if (list.isEmpty()) {
-        auto *para = new MBoxPara(I18n::t(QStringLiteral("אין התחברויות")), 12, this);
+        auto *para = new MBoxPara(I18n::t(QStringLiteral("אין התחברויות")), DEVICES_BOX.emptyTop, this);
         para->layout()->setContentsMargins(SecKit::CARDS.boxSide, DEVICES_BOX.emptyTop, SecKit::CARDS.boxSide, DEVICES_BOX.emptyBottom);
         addContent(para);
     }

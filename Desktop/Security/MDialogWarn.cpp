@@ -19,6 +19,7 @@ struct DialogWarnStyle
     int gap = 10;     // between the mark and the text
     int iconTop = 2;  // the mark down to the title's first line
     int lineGap = 2;  // between the title and the text
+    qreal icon = 18;  // the warning mark
 };
 const DialogWarnStyle DIALOG_WARN;
 } // namespace
@@ -31,7 +32,7 @@ MDialogWarn::MDialogWarn(const QString &title, const QString &text, QWidget *par
     row->setSpacing(DIALOG_WARN.gap);
     auto *iconBox = new QVBoxLayout;
     iconBox->setContentsMargins(0, DIALOG_WARN.iconTop, 0, 0);
-    iconBox->addWidget(new MIcon(Icons::Warn(), 18, W::c().warn, false, this));
+    iconBox->addWidget(new MIcon(Icons::Warn(), DIALOG_WARN.icon, W::c().warn, false, this));
     iconBox->addStretch(1);
     row->addLayout(iconBox);
     auto *col = new QVBoxLayout;

@@ -28,6 +28,7 @@ struct GoogleButtonStyle
     int gap = 10; // between the spinner, the G and the words
     int height = 42;
     int rowHeight = 44; // the button's row, a little taller than the button
+    qreal mark = 20;    // the G
 };
 const GoogleButtonStyle GOOGLE_BUTTON;
 } // namespace
@@ -54,8 +55,8 @@ protected:
 QWidget *headerIcon(const std::optional<GoogleUnlinked> &unlinked)
 {
     if (unlinked)
-        return new MIcon(Icons::Check(), 22, W::c().check);
-    return new GoogleG(22);
+        return new MIcon(Icons::Check(), SecKit::CARDS.dialogMark, W::c().check);
+    return new GoogleG(SecKit::CARDS.dialogMark);
 }
 
 } // namespace
@@ -99,7 +100,7 @@ MGoogleLinkDialog::MGoogleLinkDialog(AppModel &app, std::optional<GoogleUnlinked
     inner->setSpacing(GOOGLE_BUTTON.gap);
     spin = new MSpinner(MSpinner::Size::Small, google);
     spin->hide();
-    mark = new GoogleG(20, google);
+    mark = new GoogleG(GOOGLE_BUTTON.mark, google);
     inner->addWidget(spin, 0, Qt::AlignVCenter);
     inner->addWidget(mark, 0, Qt::AlignVCenter);
     inner->addWidget(SecKit::text(QStringLiteral("המשך עם Google"), Type::small, W::c().ink, google), 0, Qt::AlignVCenter);

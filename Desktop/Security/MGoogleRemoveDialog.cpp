@@ -15,7 +15,7 @@
 
 MGoogleRemoveDialog::MGoogleRemoveDialog(AppModel &app, std::function<void()> onClose,
                                          std::function<void()> onPassword, QWidget *layer)
-    : MAcctDialog(new GoogleG(22), QStringLiteral("הסרת הכניסה עם Google"), std::nullopt, false, onClose, layer),
+    : MAcctDialog(new GoogleG(SecKit::CARDS.dialogMark), QStringLiteral("הסרת הכניסה עם Google"), std::nullopt, false, onClose, layer),
       app(app), onClose(std::move(onClose)), onPassword(std::move(onPassword))
 {
     const std::optional<Me> &me = app.me();

@@ -15,6 +15,7 @@ struct SecAddStyle
     int padTop = 13;
     int padBottom = 14;
     int gap = 8; // between the icon and the title
+    qreal icon = 18; // the row's icon
 };
 const SecAddStyle SEC_ADD;
 } // namespace
@@ -27,7 +28,7 @@ MSecAdd::MSecAdd(const QString &title, const IconDef &icon, bool crit, std::func
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(SecKit::CARDS.boxSide, SEC_ADD.padTop, SecKit::CARDS.boxSide, SEC_ADD.padBottom);
     row->setSpacing(SEC_ADD.gap);
-    row->addWidget(new MIcon(icon, 18, ink, false, this), 0, Qt::AlignVCenter);
+    row->addWidget(new MIcon(icon, SEC_ADD.icon, ink, false, this), 0, Qt::AlignVCenter);
     label = SecKit::text(title, Type::body.at(Type::SEMIBOLD), ink, this);
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addStretch(1);

@@ -37,7 +37,7 @@ MTrustedBox::MTrustedBox(AppModel &app, QList<TrustedDevice> list, bool busy,
 {
     subText()->setVerbatim(true);
     if (list.isEmpty()) {
-        auto *para = new MBoxPara(I18n::t(QStringLiteral("אין מכשירים כאלה")), 12, this);
+        auto *para = new MBoxPara(I18n::t(QStringLiteral("אין מכשירים כאלה")), TRUSTED_BOX.emptyTop, this);
         para->layout()->setContentsMargins(SecKit::CARDS.boxSide, TRUSTED_BOX.emptyTop, SecKit::CARDS.boxSide, TRUSTED_BOX.emptyBottom);
         addContent(para);
     }

@@ -27,6 +27,7 @@ struct CardStyle
     qreal rowRadius = 10; // current-value rows in the dark appearance, warning boxes
     qreal divider = 1; // the line over soft boxes and rows in the light appearance
     int boxSide = KitSizes::boxSide; // the leading and trailing room of a boxed section's rows
+    qreal dialogMark = 22; // the mark in an account dialog's head
 };
 inline const CardStyle CARDS;
 

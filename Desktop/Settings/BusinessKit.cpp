@@ -54,11 +54,11 @@ MFloatField *floatField(const QString &label, const QString &text, const char *n
 
 QWidget *locked(const QString &label, const QString &value)
 {
-    QWidget *w = vstack(4);
+    QWidget *w = vstack(BIZ.lockedLines);
     vbox(w)->addWidget(Kit::text(label, BIZ.lockedLabel, W::c().iconSoft));
     auto *row = new QHBoxLayout;
     row->setSpacing(BIZ.lockGap);
-    auto *lock = new MIcon(Icons::Lock(), 14, W::c().iconSoft);
+    auto *lock = new MIcon(Icons::Lock(), BIZ.lockIcon, W::c().iconSoft);
     row->addWidget(lock);
     row->addWidget(Kit::text(value, BIZ.lockedValue, W::c().ink, {.verbatim = true}), 1);
     vbox(w)->addLayout(row);

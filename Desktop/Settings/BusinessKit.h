@@ -57,6 +57,9 @@ struct BusinessStyle
     int rowLines = 4;     // between a blue row's title and sub-line
     int logoGap = 16;     // between the logo and the business's names
     int nameLines = 4;    // between the business's name lines
+    int lockedLines = 4;  // between a locked field's label and its value
+    qreal lockIcon = 14;  // the lock before a locked value
+    int activityGap = 8;  // between the activity field and its note
 };
 inline const BusinessStyle BIZ;
 

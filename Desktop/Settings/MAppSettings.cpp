@@ -72,6 +72,8 @@ struct AppSettingsStyle
     int tabHeight = 50;
     int tabSide = 32;     // a tab's width beyond its title
     qreal tabBar = 2;     // the chosen tab's bar along its foot
+    qreal bankGap = 24;      // the bank devices' box over what follows it
+    qreal trustedSheet = 440; // a trusted device's sheet
 };
 const AppSettingsStyle APP_SETTINGS;
 
@@ -272,7 +274,7 @@ void MAppSettings::buildAccount()
     auto *tailBox = new QVBoxLayout(tail);
     tailBox->setContentsMargins(0, 0, 0, 0);
     tailBox->setSpacing(0);
-    bankBoxView = new MBankDevicesBox(app, 24, [this](const BankDevice &d) { openBank(d); }, tail);
+    bankBoxView = new MBankDevicesBox(app, APP_SETTINGS.bankGap, [this](const BankDevice &d) { openBank(d); }, tail);
     tailBox->addWidget(bankBoxView);
     tailBox->addWidget(new MDeleteAccountCard(app, tail));
     col->addWidget(tail);
@@ -363,7 +365,7 @@ void MAppSettings::openTrusted(const TrustedDevice &device)
 {
     closeTrusted();
     trustOpenValue = device;
-    auto *sheet = new MSheet(webUaName(device.userAgent), 440, [this] { closeTrusted(); }, this);
+    auto *sheet = new MSheet(webUaName(device.userAgent), APP_SETTINGS.trustedSheet, [this] { closeTrusted(); }, this);
     const QString id = device.id;
     trustRemove = new MRedBtn(QStringLiteral("הסרה"), std::nullopt, [this, id] { forget(id, true); });
     trustRemove->setBusy(trustBusyValue);

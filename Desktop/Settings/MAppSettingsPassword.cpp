@@ -40,6 +40,8 @@ struct AppPasswordStyle
     int buttonAbove = 2; // over the button, beyond the gap
     int fieldWidth = 340; // a password field, and the code block under them
     int rulesWidth = 300; // the password rules, in lines under the new password
+    qreal link = 13.8;      // the forgotten-password and new-code links (nominal)
+    qreal verdictIcon = 16; // the code's check or cross
 };
 const AppPasswordStyle APP_PASSWORD;
 
@@ -103,7 +105,7 @@ QWidget *MAppSettings::buildPassword()
     forgotSpin = new MSpinner(MSpinner::Size::Mini, currentRow);
     forgotSpin->hide();
     cur->addWidget(forgotSpin);
-    forgot = new MLink(QStringLiteral("שכחתי סיסמה"), 13.8, currentRow);
+    forgot = new MLink(QStringLiteral("שכחתי סיסמה"), APP_PASSWORD.link, currentRow);
     forgot->setAction([this] { sendPassCode(); });
     cur->addWidget(forgot);
     cur->addStretch(1);
@@ -118,8 +120,8 @@ QWidget *MAppSettings::buildPassword()
     head->setSpacing(APP_PASSWORD.codeHeadGap);
     head->addWidget(SecKit::text(QStringLiteral("קוד אימות"), Type::caption, LABEL_GREY, codeBlock));
     codeChecking = new MSpinner(MSpinner::Size::Mini, codeBlock);
-    codeGood = new MIcon(Icons::Check(), 16, GOOD, false, codeBlock);
-    codeBad = new MIcon(Icons::Close(), 16, BAD, false, codeBlock);
+    codeGood = new MIcon(Icons::Check(), APP_PASSWORD.verdictIcon, GOOD, false, codeBlock);
+    codeBad = new MIcon(Icons::Close(), APP_PASSWORD.verdictIcon, BAD, false, codeBlock);
     head->addWidget(codeChecking);
     head->addWidget(codeGood);
     head->addWidget(codeBad);
@@ -127,7 +129,7 @@ QWidget *MAppSettings::buildPassword()
     resendSpin = new MSpinner(MSpinner::Size::Mini, codeBlock);
     resendSpin->hide();
     head->addWidget(resendSpin);
-    resend = new MLink(QStringLiteral("שליחת קוד חדש"), 13.8, codeBlock);
+    resend = new MLink(QStringLiteral("שליחת קוד חדש"), APP_PASSWORD.link, codeBlock);
     resend->setAction([this] { sendPassCode(); });
     head->addWidget(resend);
     code->addLayout(head);

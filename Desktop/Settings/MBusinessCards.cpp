@@ -51,6 +51,7 @@ struct BusinessCardsStyle
     QMargins offRow{0, 8, 0, 8};
     int offGap = 12;      // between an inactive business's tile, names and button
     int buttonGap = 9;
+    qreal leaveIcon = 20;  // the leave row's door
 };
 const BusinessCardsStyle BUSINESS_CARDS;
 
@@ -86,7 +87,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(BIZ.side, BIZ.side, BIZ.side, BIZ.side);
         row->setSpacing(BUSINESS_CARDS.leaveGap);
-        row->addWidget(new MIcon(Icons::BxDoor(), 20, W::c().danger));
+        row->addWidget(new MIcon(Icons::BxDoor(), BUSINESS_CARDS.leaveIcon, W::c().danger));
         row->addWidget(Kit::text(QStringLiteral("יציאה מהעסק"), BIZ.leave, W::c().danger));
         row->addStretch(1);
         setAccessibleName(I18n::t(QStringLiteral("יציאה מהעסק")));

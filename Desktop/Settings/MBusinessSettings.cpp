@@ -312,7 +312,7 @@ QWidget *MBusinessSettings::activityBox()
         if (mm->fields().activity != t)
             f->setText(mm->fields().activity);
     });
-    QWidget *col = vstack(8);
+    QWidget *col = vstack(BIZ.activityGap);
     vbox(col)->addWidget(field);
     vbox(col)->addWidget(Kit::text(QStringLiteral("כדאי לפרט: לפי תחום העיסוק נוכל לקצר לך את זמן העבודה על המסמכים"),
                                   BIZ.hint, W::c().sub, {.lines = 0}));

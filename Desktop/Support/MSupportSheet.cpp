@@ -22,12 +22,13 @@ struct SupportSheetStyle
     int codeGap = 18;  // between the QR code and the words beside it
     int sideGap = 8;   // between those words and the link
     int codeSide = 136; // the QR code, a square
+    qreal width = 460;
 };
 const SupportSheetStyle SUPPORT_SHEET;
 } // namespace
 
 MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWidget *layer)
-    : MSheet(QStringLiteral("צ׳אט אנושי ישיר בוואטסאפ"), 460, std::move(onClose), layer), app(model)
+    : MSheet(QStringLiteral("צ׳אט אנושי ישיר בוואטסאפ"), SUPPORT_SHEET.width, std::move(onClose), layer), app(model)
 {
     auto *content = new QWidget;
     auto *box = new QVBoxLayout(content);

@@ -14,20 +14,31 @@
 #include <QKeySequence>
 #include <QPainter>
 
+namespace {
+// The new-tab button: a plus drawn in the bar's ink.
+struct TabBarStyle
+{
+    QSize plus{30, 30};  // the button
+    qreal plusPen = 1.6; // the plus's strokes
+    qreal plusArm = 5;   // from its centre to each end
+};
+const TabBarStyle TAB_BAR;
+} // namespace
+
 MTabBar::MTabBar(MRouter &r, QWidget *parent) : QWidget(parent), router(r)
 {
     setFixedHeight(HEIGHT);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     KitAccess::markTabList(this, QStringLiteral("הלשוניות הפתוחות"));
     plus = new MPaintButton(
-        QSize(30, 30),
+        TAB_BAR.plus,
         [](QPainter &p, const QRectF &box, bool hover) {
             if (hover)
                 p.fillRect(box, W::c().hover.now());
-            p.setPen(QPen(W::c().sub.now(), 1.6, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(W::c().sub.now(), TAB_BAR.plusPen, Qt::SolidLine, Qt::RoundCap));
             const QPointF c = box.center();
-            p.drawLine(c + QPointF(-5, 0), c + QPointF(5, 0));
-            p.drawLine(c + QPointF(0, -5), c + QPointF(0, 5));
+            p.drawLine(c + QPointF(-TAB_BAR.plusArm, 0), c + QPointF(TAB_BAR.plusArm, 0));
+            p.drawLine(c + QPointF(0, -TAB_BAR.plusArm), c + QPointF(0, TAB_BAR.plusArm));
         },
         [this] { router.newTab(MScreen()); }, this);
     rule = new MDeskRule(Qt::Horizontal, this);

@@ -62,6 +62,7 @@ struct TopBarStyle
     int searchGap = 6; // between the magnifier, the text and the clear mark
     int searchTrail = 8; // after the clear mark
     QSize search{200, 28}; // the search field: magnifier, text, clear button
+    QSize clear{14, 14}; // the search's clear button
 };
 const TopBarStyle TOPBAR;
 
@@ -156,7 +157,7 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     field->installEventFilter(this);
     searchBox->addWidget(field, 1);
     clear = new MPaintButton(
-        QSize(14, 14),
+        TOPBAR.clear,
         [](QPainter &p, const QRectF &box, bool) {
             Kit::paintSymbol(p, Kit::Symbol::ClearCircle, box, TOPBAR.glass, TOPBAR.glassInk.now(), false, false);
         },

@@ -149,7 +149,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     num->setObjectName(QStringLiteral("doneNumber"));
     card->addWidget(num);
     card->addStretch(1);
-    card->addWidget(new MAmount(money0(shownTotal(d.doc), u"ILS"), 15.4, 700, W::c().ink));
+    card->addWidget(new MAmount(money0(shownTotal(d.doc), u"ILS"), GUIDE_WIN.doneTotal, Type::BOLD, W::c().ink));
     auto *cardHost = gdHost(card);
     cardHost->setObjectName(QStringLiteral("doneCard"));
     v->addWidget(cardHost);

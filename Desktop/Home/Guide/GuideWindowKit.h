@@ -129,6 +129,9 @@ struct GuideWindowStyle
     qreal barSegment = 4;     // a segment's height
     qreal barRadius = 2;
     int sideWidth = 360;      // the column with the paper
+    qreal doneTotal = 15.4;  // the done step's total (nominal)
+    qreal takenSheet = 440; // the sheet that says the number is taken
+    qreal paperBase = 11.5;  // the sample paper's unit
 };
 inline const GuideWindowStyle GUIDE_WIN{};
 

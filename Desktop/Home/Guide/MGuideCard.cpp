@@ -49,6 +49,7 @@ struct GuideCardStyle
     qreal linkRadius = 18;         // a shortcut row, and the folded guide's row
     qreal linkTileRadius = 12;
     qreal linkIconInset = 11;      // the icon inside its tile
+    qreal paperBase = 11;   // the sample paper's unit
 };
 const GuideCardStyle GUIDE_CARD;
 
@@ -158,7 +159,7 @@ MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *p
     lead->addStretch(1);
     row->addLayout(lead, 1);
     const QString biz = BusinessStore::of(app).business() ? BusinessStore::displayName(*BusinessStore::of(app).business()) : QString();
-    auto *paper = new MGuidePaper([model = pv.get(), biz] { return guidePaperData(*model, false, biz); }, 11);
+    auto *paper = new MGuidePaper([model = pv.get(), biz] { return guidePaperData(*model, false, biz); }, GUIDE_CARD.paperBase);
     paper->setFixedWidth(GUIDE_CARD.paperWidth);
     row->addWidget(paper, 0, Qt::AlignTop);
     outer->addWidget(box);

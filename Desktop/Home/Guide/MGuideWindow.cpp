@@ -350,7 +350,7 @@ void MGuideWindow::showTaken()
         if (g->focusTo() != GuideFocus::tax)
             g->setFocusTo(GuideFocus::tax);
     };
-    auto *sheet = new MSheet(QStringLiteral("המספר הזה כבר רשום ב-Pelvo"), 440, back, this);
+    auto *sheet = new MSheet(QStringLiteral("המספר הזה כבר רשום ב-Pelvo"), GUIDE_WIN.takenSheet, back, this);
     MText *text = gdText(QStringLiteral("אם זה העסק שלכם, בקשו ממי שפתח אותו להזמין אתכם כבעלים. לא יודעים מי פתח "
                                         "אותו? כתבו לנו ונעזור."),
                          Type::choice.at(Type::REGULAR), W::c().sub);
@@ -643,7 +643,7 @@ QWidget *MGuideWindow::side()
             const QString biz = BusinessStore::of(app).business() ? BusinessStore::displayName(*BusinessStore::of(app).business()) : QString();
             return guidePaperData(*guard, guard->numLater(), biz);
         },
-        11.5);
+        GUIDE_WIN.paperBase);
     paper->setObjectName(QStringLiteral("paper"));
     v->addWidget(paper);
     v->addWidget(gdText(QStringLiteral("מתעדכן תוך כדי הקלדה"), GUIDE_FACES.tag.at(Type::REGULAR), W::c().sub));
