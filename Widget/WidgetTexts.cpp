@@ -2,7 +2,7 @@
 
 #include "WidgetSource.h"
 
-#include "Shared/Plural.h"
+#include "Core/data/Plural.h"
 
 #include <QLocale>
 

@@ -28,6 +28,12 @@ public:
     QString dataLine;
     QString dataButton;
 
+    // Whether the server gave no answer of its own: it was not reached or no whole
+    // answer came (status 0), or it failed on its side (5xx, a gateway's too). A
+    // refusal is an answer. Such a failure may pass when asked again, and a write it
+    // ended may have been made all the same.
+    bool unanswered() const { return status == 0 || status >= 500; }
+
     // What the user is shown; both descriptions are the message.
     QString description() const { return message; }
     QString localizedDescription() const { return message; }

@@ -1,7 +1,7 @@
 #include "Core/data/I18n.h"
 
 #include "Core/data/I18nTable.h"
-#include "Shared/Plural.h"
+#include "Core/data/Plural.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -25,7 +25,7 @@ inline bool unanswered(const std::exception_ptr &failure)
     try {
         std::rethrow_exception(failure);
     } catch (const ApiException &e) {
-        return e.status == 0 || e.status >= 500;
+        return e.unanswered();
     } catch (...) {
         return false;
     }

@@ -8,7 +8,7 @@
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Style/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 
 #include <QApplication>
 

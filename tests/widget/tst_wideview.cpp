@@ -9,7 +9,7 @@
 #include "WidgetParts.h"
 #include "WidgetTestSupport.h"
 #include "WidgetTexts.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "tests/TestMain.h"
 #include "tests/server/Hang.h"
 

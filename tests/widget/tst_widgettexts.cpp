@@ -6,7 +6,7 @@
 #include "WidgetLinks.h"
 #include "WidgetTexts.h"
 #include "tests/TestMain.h"
-#include "Shared/Plural.h"
+#include "Core/data/Plural.h"
 
 #include <QDBusVariant>
 #include <QFile>

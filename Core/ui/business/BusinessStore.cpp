@@ -104,9 +104,7 @@ Task<void> placeImage(bool has, Task<std::optional<QByteArray>> read,
 // that found no connection, or none in time, never reached the server.
 bool mayHaveArrived(const ApiException &e)
 {
-    if (e.status >= 500)
-        return true;
-    return e.status == 0 && e.code != ErrorCode::NETWORK && e.code != ErrorCode::TIMEOUT;
+    return e.unanswered() && (e.status != 0 || (e.code != ErrorCode::NETWORK && e.code != ErrorCode::TIMEOUT));
 }
 
 Task<std::optional<QList<BusinessRef>>> fetchBusinessList(ApiCore *api)

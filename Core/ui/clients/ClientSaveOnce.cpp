@@ -100,7 +100,7 @@ Task<ClientSaveOnce::Result> ClientSaveOnce::create(AppModel &app, Client client
             result.id = std::move(id);
         }
     } catch (const ApiException &e) {
-        if (e.status == 0 || e.status >= 500)
+        if (e.unanswered())
             unsure().insert(key, top); // the client may exist all the same
         throw;
     }

@@ -27,7 +27,7 @@ namespace {
 // Failures worth another try: no answer, too many requests, the server's own trouble.
 bool transient(const ApiException &e)
 {
-    return e.status == 0 || e.status == 429 || e.status >= 500;
+    return e.unanswered() || e.status == 429;
 }
 
 } // namespace

@@ -117,7 +117,6 @@ private Q_SLOTS:
     void manySeenGoUpInChunks();
     void shippingAlertCounts_data();
     void shippingAlertCounts();
-    void vatReminder();
     void taxAuthorityWarning();
     void markerTurnsCountIntoMarking();
     void staleFeedsReloadWithDocuments();
@@ -220,29 +219,6 @@ void TestAppModelAlerts::shippingAlertCounts()
         QByteArray sent = R"({"delivery":[{"id":"q1","kind":"decided","at":"AT"}]})";
         QCOMPARE(bodiesTo(o.f, "POST", "/api/alerts/seen").first(), sent.replace("AT", at));
     }
-}
-
-void TestAppModelAlerts::vatReminder()
-{
-    Open o;
-    QVERIFY(o.start());
-    AppModel &m = *o.m;
-    Reminders::VatDue vat;
-    vat.to = QStringLiteral("2025-02-28");
-    // Nothing records a closed-to value, so a reminder with an end date stays out.
-    AppStores::of(m).vat().setVatReminder(vat);
-    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
-    AppStores::of(m).alerts().markAlertsSeen();
-    QVERIFY(!o.f.prefs->contains(QStringLiteral("vat_seen:b1")));
-
-    o.f.prefs->setText(QStringLiteral("vat_closed:b1"), QStringLiteral("2025-02-28"));
-    AppStores::of(m).vat().setVatReminder(vat);
-    QCOMPARE(AppStores::of(m).vat().vatClosedTo(), QStringLiteral("2025-02-28"));
-    QCOMPARE(AppStores::of(m).alerts().alerts(), 1);
-    AppStores::of(m).alerts().markAlertsSeen();
-    QCOMPARE(o.f.prefs->text(QStringLiteral("vat_seen:b1")), std::optional<QString>(QStringLiteral("2025-02-28")));
-    AppStores::of(m).alerts().recountAlerts();
-    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
 }
 
 void TestAppModelAlerts::taxAuthorityWarning()

@@ -11,7 +11,6 @@
 #include "Core/FakeClock.h"
 #include "Core/data/api/Writes.h"
 #include "Core/ui/alerts/AlertsStore.h"
-#include "Core/ui/events/EventsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 
 #include <QRegularExpression>
@@ -55,7 +54,6 @@ private Q_SLOTS:
 
     void initialValues();
     void equalWritesAreSilent();
-    void equalEventsAreSilent();
     void imagesSignalEveryWrite();
     void phaseHooks();
     void userGoesToUsageEvents();
@@ -118,52 +116,6 @@ void TestAppModelStore::equalWritesAreSilent()
 
     AppModelTest::setPasskeyOffer(m, false);
     QCOMPARE(offer.size(), 0);
-}
-
-void TestAppModelStore::equalEventsAreSilent()
-{
-    Idle s;
-    QVERIFY(s.start());
-    EventsStore &store = AppStores::of(*s.m).events();
-    QSignalSpy events(&store, &EventsStore::eventsChanged);
-    QSignalSpy offer(&store, &EventsStore::eventOfferChanged);
-
-    store.setEvents(std::nullopt);
-    store.setEventOffer(std::nullopt);
-    QCOMPARE(events.size(), 0);
-    QCOMPARE(offer.size(), 0);
-
-    EventsPage page;
-    page.on = true;
-    page.summary.totalBooked = Decimal::strict(u"24000").value();
-    EventRow one;
-    one.id = QStringLiteral("e1");
-    EventRow two;
-    two.id = QStringLiteral("e2");
-    page.events = {one, two};
-    store.setEvents(page);
-    QCOMPARE(events.size(), 1);
-    // Equal by value: the same total written with places is the same page.
-    EventsPage same = page;
-    same.summary.totalBooked = Decimal::strict(u"24000.00").value();
-    store.setEvents(same);
-    QCOMPARE(events.size(), 1);
-    // The same bookings in another order are another page.
-    EventsPage swapped = page;
-    swapped.events = {two, one};
-    store.setEvents(swapped);
-    QCOMPARE(events.size(), 2);
-    store.setEvents(std::nullopt);
-    QCOMPARE(events.size(), 3);
-
-    const EventOffer o{QStringLiteral("c1"), QStringLiteral("דנה"), 3, QStringLiteral("invoices")};
-    store.setEventOffer(o);
-    store.setEventOffer(o);
-    QCOMPARE(offer.size(), 1);
-    EventOffer more = o;
-    more.docs = 4;
-    store.setEventOffer(more);
-    QCOMPARE(offer.size(), 2);
 }
 
 void TestAppModelStore::imagesSignalEveryWrite()

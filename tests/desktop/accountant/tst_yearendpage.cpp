@@ -6,9 +6,9 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "desktop/accountant/CpaTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/ui/accountant/YearEndModel.h"

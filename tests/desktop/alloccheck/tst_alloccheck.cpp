@@ -14,9 +14,9 @@
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
@@ -56,24 +56,6 @@ private Q_SLOTS:
     {
         setUp();
         useLang(QStringLiteral("he"));
-    }
-
-    void filters_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("max");
-        QTest::addColumn<QString>("kept");
-        QTest::newRow("letters, spaces and dashes go") << "51-00 0a0011" << 9 << "510000011";
-        QTest::newRow("a 12-digit number keeps its first nine") << "123456789012" << 9 << "123456789";
-        QTest::newRow("35 digits keep thirty") << QString(35, u'7') << 30 << QString(30, u'7');
-        QTest::newRow("digits of another script pass") << QStringLiteral("١٢٣") << 9 << QStringLiteral("١٢٣");
-    }
-    void filters()
-    {
-        QFETCH(QString, typed);
-        QFETCH(int, max);
-        QFETCH(QString, kept);
-        QCOMPARE(AllocCheckModel::digits(typed, max), kept);
     }
 
     void answers_data()

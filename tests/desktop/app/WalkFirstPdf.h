@@ -4,7 +4,7 @@
 // gets it and the runs its pages draw through their fonts' maps, its first page
 // saved with the shots, to compare with what the screen shows.
 
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -7,7 +7,7 @@
 // no expense and goes again when deleted in its sheet.
 
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/ListsTest.h"
+#include "desktop/ListsTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"

@@ -73,7 +73,7 @@
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/WalkReceipts.h"
 #include "desktop/app/WalkYearEnd.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoAccountant.h"

@@ -14,7 +14,7 @@
 #include "Desktop/Expenses/MSuppliers.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/ListsTest.h"
+#include "desktop/ListsTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"

@@ -10,7 +10,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/WebOpen.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"

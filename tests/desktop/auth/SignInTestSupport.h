@@ -6,7 +6,7 @@
 // through the real widgets.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 
 #include "Desktop/Components/MField.h"
 #include "Desktop/Style/Palette.h"

@@ -4,7 +4,7 @@
 #include "Desktop/Auth/MBusinessRow.h"
 #include "Desktop/Auth/MPickBusiness.h"
 #include "desktop/auth/SignInTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
+#include "desktop/LangCheck.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"

@@ -9,8 +9,8 @@
 #include "Desktop/Auth/MSignInLink.h"
 #include "Desktop/Auth/MWayRow.h"
 #include "desktop/auth/SignInTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "tests/TestMain.h"
 
 #include <QDir>

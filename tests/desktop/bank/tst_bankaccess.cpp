@@ -5,7 +5,7 @@
 
 #include "Desktop/Bank/MBankTable.h"
 #include "Desktop/Desk/DeskTableAccess.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/Hang.h"
 

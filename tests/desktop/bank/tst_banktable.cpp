@@ -5,7 +5,7 @@
 #include "Core/UserDefaults.h"
 #include "Desktop/Bank/BankDialog.h"
 #include "Desktop/Bank/MBankTable.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include <QTest>

@@ -4,7 +4,7 @@
 // failed load with its retry, and pictures under <build>/shots/lists/.
 
 #include "Core/ui/bank/PaymentsModel.h"
-#include "desktop/viewkit/ListsTest.h"
+#include "desktop/ListsTest.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MText.h"
@@ -17,7 +17,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 #include "Core/data/Money.h"
 

@@ -4,7 +4,7 @@
 // the right index, never a row the press did not start on; assistive technology
 // reads the rows as a list's items, presses them and follows the keyboard.
 
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include "Desktop/Components/Kit.h"

@@ -14,7 +14,7 @@
 #include "Desktop/Docs/LiftBtn.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/ClientFormRig.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 

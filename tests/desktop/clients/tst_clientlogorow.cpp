@@ -16,7 +16,7 @@
 #include "Desktop/Platform/FilePanels.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/AppModelTest.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"

@@ -19,7 +19,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 

@@ -9,7 +9,7 @@
 #include "Desktop/Clients/MStatementSheet.h"
 #include "Desktop/Support/WebOpen.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 

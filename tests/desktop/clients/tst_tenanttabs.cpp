@@ -15,9 +15,9 @@
 #include "Desktop/Rentals/MRentalPane.h"
 #include "Desktop/Window/MSideNav.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 

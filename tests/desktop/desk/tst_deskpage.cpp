@@ -10,7 +10,7 @@
 #include "Desktop/Desk/MDeskSearch.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 // one document, and the document answers the tests script.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/AppModelTest.h"
 
 #include "Core/data/records/Me.h"

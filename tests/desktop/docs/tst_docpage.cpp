@@ -5,9 +5,9 @@
 // pictures of the page in its main states in both languages and appearances.
 
 #include "desktop/docs/DocPageTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/ViewkitTest.h"
 
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"

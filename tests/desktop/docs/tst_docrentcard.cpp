@@ -6,8 +6,8 @@
 // as a document. Rendered in Hebrew and English, light and dark.
 
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
 
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"

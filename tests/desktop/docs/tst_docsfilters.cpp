@@ -22,7 +22,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"

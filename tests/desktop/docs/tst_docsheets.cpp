@@ -30,7 +30,7 @@
 #include "Desktop/Docs/MVoidReceiptSheet.h"
 #include "Desktop/Components/MTextBox.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoLinks.h"
 

@@ -17,8 +17,8 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/LangCheck.h"
+#include "desktop/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 

@@ -5,7 +5,7 @@
 // <build>/shots/lists/.
 
 #include "Core/LocalDate.h"
-#include "desktop/viewkit/ListsTest.h"
+#include "desktop/ListsTest.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/Money.h"
 #include "Core/ui/docs/DocsModel.h"
@@ -23,7 +23,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 
 #include <QJsonArray>

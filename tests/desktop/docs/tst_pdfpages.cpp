@@ -4,7 +4,7 @@
 // older ones, and the unreadable action. Pictures of the view go to
 // <build>/shots/docpage/ for a person to look at.
 
-#include "tests/desktop/viewkit/ViewkitTest.h"
+#include "tests/desktop/ViewkitTest.h"
 
 #include "Desktop/Docs/MPdfPages.h"
 #include "Desktop/Docs/PdfPageImages.h"

@@ -26,7 +26,7 @@
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/HeldFifo.h"
 #include "tests/TestMain.h"

@@ -6,7 +6,7 @@
 
 #include "core/ui/EditorTestSupport.h"
 #include "desktop/editor/EditorWindow.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Desktop/Clients/MAcctNudge.h"

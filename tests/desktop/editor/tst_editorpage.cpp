@@ -6,7 +6,7 @@
 
 #include "core/ui/EditorTestSupport.h"
 #include "desktop/editor/EditorWindow.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"

@@ -5,7 +5,7 @@
 
 #include "core/ui/EditorTestSupport.h"
 #include "desktop/editor/EditorWindow.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/MBtn.h"

@@ -6,8 +6,8 @@
 
 #include "core/ui/EditorTestSupport.h"
 #include "desktop/editor/EditorWindow.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/ViewkitTest.h"
 
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"

@@ -4,9 +4,9 @@
 // section card with its head, the chip; and pictures of them all in Hebrew and
 // English, light and dark, under <build>/shots/editor.
 
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/ViewkitTest.h"
 
 #include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/Kit.h"

@@ -8,7 +8,7 @@
 #include "core/ui/EditorTestSupport.h"
 #include "Core/ui/AppStores.h"
 #include "desktop/editor/EditorWindow.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 #include "Core/ui/business/BusinessStore.h"
 
 #include "Core/Json.h"

@@ -3,7 +3,7 @@
 // widgets; and their pictures in Hebrew and English, light and dark, under
 // <build>/shots/editor.
 
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/MText.h"

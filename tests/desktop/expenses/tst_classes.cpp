@@ -5,7 +5,7 @@
 // expenses, and pictures under <build>/shots/lists/.
 
 #include "Core/data/records/Me.h"
-#include "desktop/viewkit/ListsTest.h"
+#include "desktop/ListsTest.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Desk/MDeskEmpty.h"
@@ -17,7 +17,7 @@
 #include "Desktop/Expenses/MClasses.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 

@@ -24,7 +24,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
-#include "tests/desktop/viewkit/ViewkitTest.h"
+#include "tests/desktop/ViewkitTest.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -4,7 +4,7 @@
 // light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/api/ExpensesApi.h"

@@ -8,7 +8,7 @@
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Desktop/Expenses/ExpRules.h"
 #include "tests/TestMain.h"
-#include "tests/desktop/viewkit/ViewkitTest.h"
+#include "tests/desktop/ViewkitTest.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 // pictures under <build>/shots/lists/.
 
 #include "Desktop/Components/MError.h"
-#include "desktop/viewkit/ListsTest.h"
+#include "desktop/ListsTest.h"
 #include "Desktop/Desk/MDeskEmpty.h"
 #include "Desktop/Desk/MDeskList.h"
 #include "Desktop/Desk/MDeskKV.h"
@@ -13,7 +13,7 @@
 #include "Desktop/Expenses/MSuppliers.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 #include "Core/data/Money.h"
 

@@ -8,10 +8,10 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppChanges.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/PageTop.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/PageTop.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
 

@@ -7,9 +7,9 @@
 
 #include "Core/ui/AppServices.h"
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
 

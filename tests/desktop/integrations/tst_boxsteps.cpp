@@ -3,7 +3,7 @@
 // and asked for once per step; a note that wraps and is never cut, growing as its
 // width shrinks; no steps, nothing but the inset.
 
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include "Desktop/Components/MText.h"

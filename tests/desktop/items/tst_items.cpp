@@ -5,7 +5,7 @@
 // Hebrew and English, light and dark, under <build>/shots/lists/.
 
 #include "Core/LocalDate.h"
-#include "desktop/viewkit/ListsTest.h"
+#include "desktop/ListsTest.h"
 #include "Core/ui/items/ItemsModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
@@ -29,7 +29,7 @@
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 #include "Core/data/Money.h"
 

@@ -7,9 +7,9 @@
 // lawyers card on with its removal question.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
 

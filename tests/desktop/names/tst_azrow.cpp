@@ -7,9 +7,9 @@
 #include "Desktop/Names/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include <QAccessible>

@@ -11,9 +11,9 @@
 #include "desktop/accountant/CpaTestSupport.h"
 #include "desktop/platform/HeicFixture.h"
 #include "desktop/platform/IntakeFixtures.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoClock.h"
 

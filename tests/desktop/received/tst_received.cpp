@@ -4,8 +4,8 @@
 // and the pictures in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/ui/received/ReceivedModel.h"

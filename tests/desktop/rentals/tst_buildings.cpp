@@ -26,8 +26,8 @@
 #include "Desktop/Rentals/MUnitAddSheet.h"
 #include "Desktop/Rentals/MUnitEditSheet.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "tests/TestMain.h"
 
 #include <QJsonDocument>

@@ -18,8 +18,8 @@
 #include "Desktop/Rentals/MPhotoFileSquares.h"
 #include "Desktop/Rentals/MToneChip.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 

@@ -21,8 +21,8 @@
 #include "Desktop/Rentals/MRentalForm.h"
 #include "Desktop/Components/MChoiceChip.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 

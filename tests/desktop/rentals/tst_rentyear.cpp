@@ -1,9 +1,9 @@
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/MRentChip.h"
 #include "Desktop/Rentals/MRentYear.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include <QHBoxLayout>

@@ -16,7 +16,7 @@
 #include "Desktop/Reports/ReportKit.h"
 #include "Desktop/Reports/ReportWindow.h"
 #include "Desktop/Support/WebOpen.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include <QAccessible>

@@ -20,9 +20,9 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Window/MTopBar.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
 

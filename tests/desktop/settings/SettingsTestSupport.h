@@ -11,7 +11,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Style/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 
 #include <QApplication>
 #include <QImage>

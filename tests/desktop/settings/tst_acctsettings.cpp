@@ -22,8 +22,8 @@
 #include "Desktop/Settings/MSettingRow.h"
 #include "Desktop/Screens/MTab.h"
 #include "desktop/settings/SettingsTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 

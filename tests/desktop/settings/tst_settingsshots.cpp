@@ -7,8 +7,8 @@
 #include "Desktop/Security/MSecurityFail.h"
 #include "Desktop/Security/MTrustedBox.h"
 #include "desktop/settings/SettingsTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "tests/TestMain.h"
 
 #include <QDir>

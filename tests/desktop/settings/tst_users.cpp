@@ -17,8 +17,8 @@
 #include "Desktop/Settings/MPermSheet.h"
 #include "Desktop/Settings/MUsers.h"
 #include "desktop/settings/SettingsTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 

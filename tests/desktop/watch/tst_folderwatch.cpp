@@ -19,8 +19,8 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
-#include "tests/desktop/viewkit/LangCheck.h"
-#include "tests/desktop/viewkit/ViewkitTest.h"
+#include "tests/desktop/LangCheck.h"
+#include "tests/desktop/ViewkitTest.h"
 
 #include <QApplication>
 #include <QDir>

@@ -18,7 +18,7 @@
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Window/MShell.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
+#include "desktop/LangCheck.h"
 #include "desktop/window/WindowLayers.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"

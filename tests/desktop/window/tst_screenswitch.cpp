@@ -10,9 +10,9 @@
 #include "Desktop/Support/WebOpen.h"
 #include "Desktop/Style/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include <QDir>

@@ -25,7 +25,7 @@
 #include "Desktop/Window/MTabItem.h"
 #include "Desktop/Window/MTopBar.h"
 #include "Shared/Icons.h"
-#include "desktop/window/ShellTest.h"
+#include "desktop/ShellTest.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 

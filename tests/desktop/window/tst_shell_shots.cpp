@@ -16,9 +16,9 @@
 #include "Desktop/Window/MStatusBar.h"
 #include "Desktop/Window/MTabBar.h"
 #include "Shared/Icons.h"
-#include "desktop/window/ShellTest.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/ShellTest.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "tests/TestMain.h"
 
 #include <QBuffer>

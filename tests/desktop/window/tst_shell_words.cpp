@@ -16,7 +16,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Window/MShell.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 

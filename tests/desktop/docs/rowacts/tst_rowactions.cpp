@@ -24,9 +24,9 @@
 #include "Desktop/Docs/RowActs/RowActions.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 

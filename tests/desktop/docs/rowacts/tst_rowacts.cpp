@@ -10,9 +10,9 @@
 #include "Desktop/Docs/RowActs/RowActsHover.h"
 #include "Desktop/Docs/RowActs/RowActsLayer.h"
 #include "Shared/Icons.h"
-#include "desktop/viewkit/LangCheck.h"
-#include "desktop/viewkit/LayoutCheck.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
+#include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 
 #include <QHBoxLayout>

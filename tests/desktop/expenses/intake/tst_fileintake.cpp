@@ -6,7 +6,7 @@
 
 #include "desktop/platform/IntakeFixtures.h"
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/services/DesktopTest.h"
+#include "desktop/DesktopTest.h"
 #include "Core/data/ApiException.h"
 #include "Desktop/Expenses/Intake/FileIntake.h"
 #include "tests/AppModelTest.h"

@@ -1,7 +1,7 @@
 #include "Desktop/Expenses/Photo/PhotoAnchor.h"
 #include "Desktop/Expenses/Photo/PhotoAnchorView.h"
 #include "Desktop/Expenses/Photo/PhotoMenu.h"
-#include "desktop/viewkit/ViewkitTest.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include <QAction>

@@ -18,7 +18,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/WebOpen.h"
 #include "desktop/AppTestSupport.h"
-#include "desktop/viewkit/lookshots.h"
+#include "desktop/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
