@@ -4,7 +4,7 @@
 #include "Core/data/records/CasesPage.h"
 #include "Core/data/records/LegalCase.h"
 #include "Core/ui/FeatureStore.h"
-#include "Core/ui/cases/MCaseStore.h"
+#include "Core/ui/cases/CaseHandOver.h"
 
 #include <QString>
 

@@ -5,9 +5,9 @@
 #include "Core/Json.h"
 #include "Core/data/I18n.h"
 #include "Core/data/records/Business.h"
+#include "Core/ui/cases/CaseHandOver.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CaseTexts.h"
-#include "Core/ui/cases/MCaseStore.h"
 #include "tests/TestMain.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "Core/ui/cases/MCaseStore.h"
+#include "Core/ui/cases/CaseHandOver.h"
 
 #include "Core/Assign.h"
 
