@@ -9,7 +9,7 @@
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesStore.h"
 
-QString mlwStoppedText(const CaseReply &reply)
+QString caseClockStoppedText(const CaseReply &reply)
 {
     if (reply.lcase && !reply.lcase->time.isEmpty())
         return I18n::fill(QStringLiteral("נרשמו {0} שעות"), {lwHours(reply.lcase->time.first().hours)});
@@ -26,7 +26,7 @@ void keep(AppModel &app, const CaseReply &reply)
 
 } // namespace
 
-Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c)
+Task<std::optional<LegalCase>> caseToggleClock(AppModel &app, LegalCase c)
 {
     const auto &running = AppStores::of(app).cases().shared().timer();
     const bool stopping = running && running->caseId == c.id;
@@ -34,7 +34,7 @@ Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c)
         auto stop = apiOf<CasesApi>(app).caseTimerStop();
         const CaseReply reply = co_await std::move(stop);
         keep(app, reply);
-        app.toast(mlwStoppedText(reply));
+        app.toast(caseClockStoppedText(reply));
         co_return reply.lcase;
     }
     auto start = apiOf<CasesApi>(app).caseTimerStart(c.id);
@@ -44,12 +44,12 @@ Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c)
     co_return reply.lcase;
 }
 
-Task<void> mlwStop(AppModel &app, QString caseId)
+Task<void> caseStopClock(AppModel &app, QString caseId)
 {
     auto stop = apiOf<CasesApi>(app).caseTimerStop();
     const CaseReply reply = co_await std::move(stop);
     keep(app, reply);
-    app.toast(mlwStoppedText(reply));
+    app.toast(caseClockStoppedText(reply));
     if (reply.lcase && reply.lcase->id == caseId)
         AppStores::of(app).cases().shared().setOne(reply.lcase);
 }

@@ -122,7 +122,7 @@ void CaseFormModel::load()
     if (started)
         return;
     started = true;
-    MCaseStore &store = AppStores::of(app).cases().shared();
+    CaseHandOver &store = AppStores::of(app).cases().shared();
     bool reading = false;
     if (store.edit() && store.edit()->id == id_) {
         take(*store.edit());
@@ -280,7 +280,7 @@ void CaseFormModel::save()
                 auto writing = apiOf<CasesApi>(app).createCase(copy);
                 reply = co_await std::move(writing);
             }
-            MCaseStore &store = AppStores::of(app).cases().shared();
+            CaseHandOver &store = AppStores::of(app).cases().shared();
             store.setOne(reply.lcase);
             store.setEdit(std::nullopt);
             AppStores::of(app).cases().setCases(std::nullopt);

@@ -2,42 +2,42 @@
 
 #include "Core/Assign.h"
 
-void MCaseStore::setEdit(std::optional<LegalCase> value)
+void CaseHandOver::setEdit(std::optional<LegalCase> value)
 {
-    assignChanged(*this, edit_, std::move(value), &MCaseStore::editChanged);
+    assignChanged(*this, edit_, std::move(value), &CaseHandOver::editChanged);
 }
 
-void MCaseStore::setOne(std::optional<LegalCase> value)
+void CaseHandOver::setOne(std::optional<LegalCase> value)
 {
-    assignChanged(*this, one_, std::move(value), &MCaseStore::oneChanged);
+    assignChanged(*this, one_, std::move(value), &CaseHandOver::oneChanged);
 }
 
-void MCaseStore::setTimer(std::optional<CaseTimer> value)
+void CaseHandOver::setTimer(std::optional<CaseTimer> value)
 {
-    assignChanged(*this, timer_, std::move(value), &MCaseStore::timerChanged);
+    assignChanged(*this, timer_, std::move(value), &CaseHandOver::timerChanged);
 }
 
-void MCaseStore::setPrefill(std::optional<CaseOffer> value)
+void CaseHandOver::setPrefill(std::optional<CaseOffer> value)
 {
-    assignChanged(*this, prefill_, std::move(value), &MCaseStore::prefillChanged);
+    assignChanged(*this, prefill_, std::move(value), &CaseHandOver::prefillChanged);
 }
 
-void MCaseStore::setSuggest(std::optional<CaseSuggest> value)
+void CaseHandOver::setSuggest(std::optional<CaseSuggest> value)
 {
-    assignChanged(*this, suggest_, std::move(value), &MCaseStore::suggestChanged);
+    assignChanged(*this, suggest_, std::move(value), &CaseHandOver::suggestChanged);
 }
 
-void MCaseStore::setAsking(bool value)
+void CaseHandOver::setAsking(bool value)
 {
-    assignChanged(*this, asking_, value, &MCaseStore::askingChanged);
+    assignChanged(*this, asking_, value, &CaseHandOver::askingChanged);
 }
 
-void MCaseStore::setTab(std::optional<QString> value)
+void CaseHandOver::setTab(std::optional<QString> value)
 {
-    assignChanged(*this, tab_, std::move(value), &MCaseStore::tabChanged);
+    assignChanged(*this, tab_, std::move(value), &CaseHandOver::tabChanged);
 }
 
-void MCaseStore::clear()
+void CaseHandOver::clear()
 {
     setEdit(std::nullopt);
     setOne(std::nullopt);
@@ -49,7 +49,7 @@ void MCaseStore::clear()
     askedFor.clear();
 }
 
-bool MCaseStore::askIfDue(qint64 nowMs)
+bool CaseHandOver::askIfDue(qint64 nowMs)
 {
     if (!timer_ || !timer_->needsCheck(nowMs))
         return false;

@@ -21,7 +21,7 @@ const QString NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות ש�
 
 CaseModel::CaseModel(AppModel &app, QString id) : app(app), id_(std::move(id))
 {
-    MCaseStore &store = AppStores::of(app).cases().shared();
+    CaseHandOver &store = AppStores::of(app).cases().shared();
     if (store.one() && store.one()->id == id_)
         k = store.one();
     if (store.tab()) {
@@ -29,7 +29,7 @@ CaseModel::CaseModel(AppModel &app, QString id) : app(app), id_(std::move(id))
         store.setTab(std::nullopt);
     }
     AppChanges::of(app).onChange(this, lawyersRoots(), [this] { load(); });
-    connect(&store, &MCaseStore::timerChanged, this, &CaseModel::changed);
+    connect(&store, &CaseHandOver::timerChanged, this, &CaseModel::changed);
 }
 
 void CaseModel::setTab(const QString &value)
@@ -148,7 +148,7 @@ void CaseModel::toggleTimer()
         return;
     const LegalCase c = *k;
     act([this, c]() -> Task<void> {
-        auto toggling = mlwToggle(app, c);
+        auto toggling = caseToggleClock(app, c);
         const std::optional<LegalCase> back = co_await std::move(toggling);
         if (back) {
             k = back;

@@ -385,10 +385,10 @@ void StillSheetModel::stopAt(const QString &typed)
 
 void stillStopped(AppModel &app, const CaseReply &reply)
 {
-    MCaseStore &store = AppStores::of(app).cases().shared();
+    CaseHandOver &store = AppStores::of(app).cases().shared();
     store.setAsking(false);
     store.setTimer(reply.timer);
     if (reply.lcase && store.one() && store.one()->id == reply.lcase->id)
         store.setOne(reply.lcase);
-    app.toast(mlwStoppedText(reply));
+    app.toast(caseClockStoppedText(reply));
 }

@@ -23,7 +23,7 @@ QStringList lawyersRoots()
 CasesModel::CasesModel(AppModel &app) : app(app)
 {
     AppChanges::of(app).onChange(this, lawyersRoots(), [this] { load(); });
-    connect(&AppStores::of(app).cases().shared(), &MCaseStore::timerChanged, this, &CasesModel::changed);
+    connect(&AppStores::of(app).cases().shared(), &CaseHandOver::timerChanged, this, &CasesModel::changed);
     page_ = AppStores::of(app).cases().cases();
 }
 
@@ -123,7 +123,7 @@ void CasesModel::act(std::function<Task<void>()> job)
 void CasesModel::toggle(const LegalCase &c)
 {
     act([this, c]() -> Task<void> {
-        auto toggling = mlwToggle(app, c);
+        auto toggling = caseToggleClock(app, c);
         co_await std::move(toggling);
     });
 }
@@ -134,7 +134,7 @@ void CasesModel::stopTimer()
     if (!timer)
         return;
     const QString id = timer->caseId;
-    act([this, id] { return mlwStop(app, id); });
+    act([this, id] { return caseStopClock(app, id); });
 }
 
 void CasesModel::opening(const LegalCase &c)

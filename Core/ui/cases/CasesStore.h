@@ -26,8 +26,8 @@ public:
     void setCaseOffer(std::optional<CaseOffer> value);
     // What the lawyers' screens hand to each other (the case to edit, the case
     // last shown, the running timer, what a new case starts from...).
-    MCaseStore &shared() { return shared_; }
-    const MCaseStore &shared() const { return shared_; }
+    CaseHandOver &shared() { return shared_; }
+    const CaseHandOver &shared() const { return shared_; }
 
     void loadCases(bool force);
     // The user still works on the case: the running timer confirmed on the server.
@@ -49,5 +49,5 @@ private:
     std::optional<QString> caseOfferBiz;
     std::optional<CasesPage> cases_;
     std::optional<CaseOffer> caseOffer_;
-    MCaseStore shared_;
+    CaseHandOver shared_;
 };

@@ -233,7 +233,7 @@ void TestCasesPages::trackAndFileTypes()
     ViewkitTest::useLang(QStringLiteral("en"));
     QCOMPARE(quarter.fillRect().left(), 0.0);
     ViewkitTest::useLang(QStringLiteral("he"));
-    const QStringList types = MLW_FILE_TYPES();
+    const QStringList types = CASE_FILE_TYPES();
     QCOMPARE(types.mid(0, 3), (QStringList{"application/pdf", "image/jpeg", "image/png"}));
     for (const QString &t : types.mid(3))
         QVERIFY(t.contains(u"word") || t == u"application/msword");
@@ -603,7 +603,7 @@ void TestCasesPages::namesWholeInTheWindow()
             // A status chip is drawn whole or not at all: it needs its column.
             const int status = t->columnIndex(QStringLiteral("status"));
             const QString chip = t->cellText(t->rowNumber(c.id), status);
-            if (mlwChipSize(chip).width() > t->columnRect(status).width() - 2 * DESKTABLE.cellPad)
+            if (caseChipSize(chip).width() > t->columnRect(status).width() - 2 * DESKTABLE.cellPad)
                 faults.append(lang + QStringLiteral(": the status of ") + c.id + QStringLiteral(" is wider than its column: ")
                               + chip);
         }
