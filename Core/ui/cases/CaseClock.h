@@ -11,8 +11,9 @@ class AppModel;
 struct CaseReply;
 
 // The work clock of the lawyers' screens. Both keep the store's timer as the
-// server answers, empty the held cases page (so the list reads it again) and say
-// what happened in a toast; both fail with the server's error.
+// server answers, put the cases the clock changed into the held cases page
+// (CasesStore::takeCase) and say what happened in a toast; both fail with the
+// server's error. The callers run them as the cases store's writes.
 
 // Stops the clock when it runs for this case, else starts it for this case.
 // Gives the case of the answer, if any.

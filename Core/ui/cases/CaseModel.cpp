@@ -1,6 +1,7 @@
 #include "Core/ui/cases/CaseModel.h"
 
 #include "Core/Assign.h"
+#include "Core/data/ApiChange.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -121,7 +122,7 @@ void CaseModel::apply(const CaseReply &reply)
         k = reply.lcase;
         AppStores::of(app).cases().shared().setOne(reply.lcase);
     }
-    AppStores::of(app).cases().setCases(std::nullopt);
+    AppStores::of(app).cases().takeCase(reply, id_);
     Q_EMIT changed();
 }
 
@@ -131,7 +132,8 @@ void CaseModel::act(std::function<Task<void>()> job)
     Q_EMIT changed();
     tasks.start([this, job = std::move(job)]() -> Task<void> {
         try {
-            auto work = job();
+            // Every action's answer goes into the store's page (apply()).
+            auto work = ApiChange::writtenBy(&AppStores::of(app).cases(), job);
             co_await std::move(work);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception(), NOT_SAVED))

@@ -16,9 +16,11 @@ class AppModel;
 
 // The page of one case: the case the lawyers' store holds for this id drawn at
 // once, then read again whenever the page shows or the lawyers' data changes on
-// the server; every answer of an action replaces the case (here and in the
-// store) and empties the held cases page, so the list reads it again. A case the
-// server does not know sends the page back (goneBack()); a failed first read
+// the server; every answer of an action replaces the case (here, as the case
+// last shown, and in the store's page: CasesStore::takeCase), so the list shows
+// it without reading every case again; an answer without the case has that case
+// read alone. A case the server does not know sends the page back (goneBack());
+// a failed first read
 // shows its words, a failed later one leaves the case as it was.
 //
 // The page's state: the tab shown, the sheet open over it (its key, see
