@@ -157,7 +157,7 @@ QJsonArray DemoTrust::conflicts(const RecordedRequest &request) const
     return found;
 }
 
-void DemoTrust::write(QJsonObject &c, const QJsonObject &body) const
+void DemoTrust::writeCase(QJsonObject &c, const QJsonObject &body) const
 {
     for (const char *key : {"clientId", "name", "field", "caseNumber", "court", "opposing", "opposingId", "feeKind",
                             "rate", "unitMinutes", "retainerAmount", "retainerHours", "retainerDay", "totalFee",
@@ -217,7 +217,7 @@ ScriptedReply DemoTrust::create(const RecordedRequest &request)
     for (const char *zero : {"unbilled", "waiting", "late", "costs", "trust", "hoursUsed"})
         c.insert(QLatin1String(zero), "0");
     c.insert("status", "");
-    write(c, body);
+    writeCase(c, body);
     cases->prepend(c);
     return ScriptedReply::json(201, QJsonObject{{"case", read(c)}});
 }
@@ -254,7 +254,7 @@ std::optional<ScriptedReply> DemoTrust::caseRoute(const RecordedRequest &request
         const int i = indexOf(head);
         if (i < 0)
             return unknownCase();
-        write((*cases)[i], request.json());
+        writeCase((*cases)[i], request.json());
         return ScriptedReply::json(200, QJsonObject{{"case", read((*cases)[i])}});
     }
     if (method == u"POST" && parts.size() == 2 && parts[1] == u"trust") {

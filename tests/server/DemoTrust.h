@@ -67,7 +67,9 @@ private:
     QJsonArray conflicts(const RecordedRequest &request) const;
     ScriptedReply create(const RecordedRequest &request);
     std::optional<ScriptedReply> caseRoute(const RecordedRequest &request);
-    void write(QJsonObject &c, const QJsonObject &body) const;
+    // Writes the case form's terms into the case: a term the form leaves out goes,
+    // except the client and the name; the rates take their lawyers' names.
+    void writeCase(QJsonObject &c, const QJsonObject &body) const;
     ScriptedReply move(int i, const QJsonObject &body);
     // Opens the tax invoice-receipt draft of an offset of that much on the case; its id.
     QString openOffsetDraft(QJsonObject &lcase, double amount);
