@@ -228,9 +228,9 @@ QWidget *MCase::figures(const LegalCase &c)
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(caseStyle().figGap);
-    line->addWidget(mlwFig(I18n::t(QStringLiteral("שכר טרחה לחיוב")), money(c.unbilled, u"ILS"), W::c().ink,
+    line->addWidget(caseFig(I18n::t(QStringLiteral("שכר טרחה לחיוב")), money(c.unbilled, u"ILS"), W::c().ink,
                            I18n::t(c.patur ? QStringLiteral("קבלה") : QStringLiteral("כולל מע״מ · מס-קבלה"))));
-    line->addWidget(mlwFig(I18n::t(QStringLiteral("החזר אגרות")), money(c.costs, u"ILS"), W::lw().LW_PASS_INK,
+    line->addWidget(caseFig(I18n::t(QStringLiteral("החזר אגרות")), money(c.costs, u"ILS"), W::lw().LW_PASS_INK,
                            I18n::t(QStringLiteral("קבלה בלבד · ללא מס"))));
     return w;
 }

@@ -33,13 +33,13 @@ void readAgreement(AppModel &app, QPointer<QObject> alive, const QString &path,
 
 } // namespace
 
-void mlwPickAgreement(AppModel &app, QPointer<QObject> alive, std::function<void(LocalFile::Failure)> refused,
+void casePickAgreement(AppModel &app, QPointer<QObject> alive, std::function<void(LocalFile::Failure)> refused,
                       std::function<void(QByteArray bytes, QString name)> use)
 {
     if (!alive)
         return;
     AppModel *model = &app;
-    FilePanels::pick(alive, MLW_FILE_TYPES(), false,
+    FilePanels::pick(alive, CASE_FILE_TYPES(), false,
                    [model, alive, refused = std::move(refused), use = std::move(use)](const QList<QUrl> &picked) {
                        if (!picked.isEmpty())
                            readAgreement(*model, alive, picked.first().toLocalFile(), refused, use);

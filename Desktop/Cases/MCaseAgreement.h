@@ -17,5 +17,5 @@ enum class Failure;
 // LocalFile. While `alive` stands, a file over the agreement limit or no regular
 // file (a FIFO, a device) is refused, and a readable one gives its bytes and
 // name to use; a cancelled panel does nothing.
-void mlwPickAgreement(AppModel &app, QPointer<QObject> alive, std::function<void(LocalFile::Failure)> refused,
+void casePickAgreement(AppModel &app, QPointer<QObject> alive, std::function<void(LocalFile::Failure)> refused,
                       std::function<void(QByteArray bytes, QString name)> use);

@@ -111,7 +111,7 @@ bool MCaseChoice::pick(const QString &value)
     return true;
 }
 
-QWidget *mlwChoice(const QList<QPair<QString, QString>> &options, const QString &selected,
+QWidget *caseChoice(const QList<QPair<QString, QString>> &options, const QString &selected,
                    std::function<void(const QString &)> onSelect)
 {
     auto *w = new MCaseChoice(options, selected, std::move(onSelect));
@@ -119,7 +119,7 @@ QWidget *mlwChoice(const QList<QPair<QString, QString>> &options, const QString 
     return w;
 }
 
-QWidget *mlwDocCard(const QString &title, const QString &tag, MCaseTone tone,
+QWidget *caseDocCard(const QString &title, const QString &tag, CaseTone tone,
                     const QList<QPair<QString, QString>> &lines, const Decimal &total, const QString &foot)
 {
     const ChoiceStyle &st = choiceStyle();
@@ -150,7 +150,7 @@ QWidget *mlwDocCard(const QString &title, const QString &tag, MCaseTone tone,
     return card;
 }
 
-QWidget *mlwDate(const QString &label, const LocalDate &date, std::function<void(LocalDate)> set)
+QWidget *caseDate(const QString &label, const LocalDate &date, std::function<void(LocalDate)> set)
 {
     auto *field = new MDateField(label, W::c().card);
     field->setDate(date);

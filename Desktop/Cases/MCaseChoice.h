@@ -59,15 +59,15 @@ private:
 };
 
 // An MCaseChoice named "choice".
-QWidget *mlwChoice(const QList<QPair<QString, QString>> &options, const QString &selected,
+QWidget *caseChoice(const QList<QPair<QString, QString>> &options, const QString &selected,
                    std::function<void(const QString &)> onSelect);
 
 // The preview of a document a sheet is about to make: the title with its chip,
 // the lines (values always left to right), the total in shekels and a foot note,
 // under a hairline.
-QWidget *mlwDocCard(const QString &title, const QString &tag, MCaseTone tone,
+QWidget *caseDocCard(const QString &title, const QString &tag, CaseTone tone,
                     const QList<QPair<QString, QString>> &lines, const Decimal &total, const QString &foot);
 
 // The labelled date field of the lawyers' sheets, on the card colour, without a
 // lower bound.
-QWidget *mlwDate(const QString &label, const LocalDate &date, std::function<void(LocalDate)> set);
+QWidget *caseDate(const QString &label, const LocalDate &date, std::function<void(LocalDate)> set);

@@ -128,7 +128,7 @@ QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
         lcase->addWidget(kv(QStringLiteral("תחום"), f));
     if (const QString o = joined({c.opposing, c.opposingId}); !o.isEmpty())
         lcase->addWidget(kv(QStringLiteral("הצד שכנגד"), o));
-    lcase->addWidget(kv(QStringLiteral("שיטת חיוב"), mlwFeeText(c)));
+    lcase->addWidget(kv(QStringLiteral("שיטת חיוב"), caseFeeText(c)));
     if (c.feeKind == u"hourly" || c.feeKind == u"retainer")
         lcase->addWidget(kv(QStringLiteral("יחידת חיוב"), I18n::plural(c.unitMinutes, QStringLiteral("דקה אחת"), QStringLiteral("{0} דקות"))));
     lcase->addWidget(kv(QStringLiteral("דרישת שכר טרחה"),
@@ -184,7 +184,7 @@ QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
     }
     if (edit) {
         auto *add = new MBtn(QStringLiteral("הוספת קובץ"), MBtnKind::grey, [this] {
-            FilePanels::pick(this, MLW_FILE_TYPES(), true, [this](const QList<QUrl> &chosen) {
+            FilePanels::pick(this, CASE_FILE_TYPES(), true, [this](const QList<QUrl> &chosen) {
                 QStringList paths;
                 for (const QUrl &u : chosen)
                     paths.append(u.toLocalFile());

@@ -104,35 +104,35 @@ void MCaseRemove::paintEvent(QPaintEvent *)
     Kit::paintIcon(p, Icons::Close(), box, W::c().danger.now(), false);
 }
 
-const Color &lwToneFill(MCaseTone tone)
+const Color &lwToneFill(CaseTone tone)
 {
     const LawyersColors &c = W::lw();
     switch (tone) {
-    case MCaseTone::ok: return c.okBg;
-    case MCaseTone::warn: return c.warnBg;
-    case MCaseTone::late: return c.lateBg;
-    case MCaseTone::pass: return c.LW_PASS_BG;
-    case MCaseTone::trust: return c.LW_TRUST_BG;
-    case MCaseTone::plain: break;
+    case CaseTone::ok: return c.okBg;
+    case CaseTone::warn: return c.warnBg;
+    case CaseTone::late: return c.lateBg;
+    case CaseTone::pass: return c.LW_PASS_BG;
+    case CaseTone::trust: return c.LW_TRUST_BG;
+    case CaseTone::plain: break;
     }
     return c.plainBg;
 }
 
-const Color &lwToneInk(MCaseTone tone)
+const Color &lwToneInk(CaseTone tone)
 {
     const LawyersColors &c = W::lw();
     switch (tone) {
-    case MCaseTone::ok: return c.okInk;
-    case MCaseTone::warn: return c.warnInk;
-    case MCaseTone::late: return c.lateInk;
-    case MCaseTone::pass: return c.LW_PASS_INK;
-    case MCaseTone::trust: return c.LW_TRUST_INK;
-    case MCaseTone::plain: break;
+    case CaseTone::ok: return c.okInk;
+    case CaseTone::warn: return c.warnInk;
+    case CaseTone::late: return c.lateInk;
+    case CaseTone::pass: return c.LW_PASS_INK;
+    case CaseTone::trust: return c.LW_TRUST_INK;
+    case CaseTone::plain: break;
     }
     return c.plainInk;
 }
 
-MCaseChip::MCaseChip(QString text, MCaseTone tone, QWidget *parent) : QWidget(parent), label(std::move(text)), look(tone)
+MCaseChip::MCaseChip(QString text, CaseTone tone, QWidget *parent) : QWidget(parent), label(std::move(text)), look(tone)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(label);
@@ -140,10 +140,10 @@ MCaseChip::MCaseChip(QString text, MCaseTone tone, QWidget *parent) : QWidget(pa
 
 QSize MCaseChip::sizeHint() const
 {
-    return mlwChipSize(label);
+    return caseChipSize(label);
 }
 
-QSize mlwChipSize(const QString &text)
+QSize caseChipSize(const QString &text)
 {
     const CaseKitStyle &st = lwStyle();
     const QFont f = Kit::font(st.chip);
@@ -224,7 +224,7 @@ void fillCapsule(QPainter &p, const QRectF &box, const QColor &fill)
 
 } // namespace
 
-void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, MCaseTone tone)
+void casePaintChip(QPainter &p, const QRectF &box, const QString &text, CaseTone tone)
 {
     const CaseKitStyle &st = lwStyle();
     fillCapsule(p, box, lwToneFill(tone).now());
@@ -237,7 +237,7 @@ void MCaseChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    mlwPaintChip(p, QRectF(rect()), label, look);
+    casePaintChip(p, QRectF(rect()), label, look);
 }
 
 MCaseTrack::MCaseTrack(double pct, bool warn, QWidget *parent) : QWidget(parent), fraction(pct), warning(warn)
@@ -263,7 +263,7 @@ void MCaseTrack::paintEvent(QPaintEvent *)
         p.fillPath(Kit::rounded(fill, Kit::CAPSULE), (warning ? W::lw().LW_WARN : W::lw().LW_TRACK).now());
 }
 
-QWidget *mlwRow(const MCaseRowSpec &spec)
+QWidget *caseRow(const MCaseRowSpec &spec)
 {
     const CaseKitStyle &st = lwStyle();
     auto *row = new QWidget;
@@ -317,7 +317,7 @@ QWidget *mlwRow(const MCaseRowSpec &spec)
 
 namespace {
 
-// The heights mlwRow's widgets take: one line of each text, the two columns'
+// The heights caseRow's widgets take: one line of each text, the two columns'
 // gaps between their lines, and the row's own least height.
 struct RowHeights
 {
@@ -354,12 +354,12 @@ RowHeights rowHeights(const MCaseRowSpec &spec)
 
 } // namespace
 
-int mlwRowHeight(const MCaseRowSpec &spec)
+int caseRowHeight(const MCaseRowSpec &spec)
 {
     return rowHeights(spec).row;
 }
 
-void mlwPaintRow(QPainter &p, const QRectF &box, const MCaseRowSpec &spec, bool rtl)
+void casePaintRow(QPainter &p, const QRectF &box, const MCaseRowSpec &spec, bool rtl)
 {
     const CaseKitStyle &st = lwStyle();
     const RowHeights h = rowHeights(spec);
@@ -425,10 +425,10 @@ void MCasePlay::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    mlwPaintPlay(p, QRectF(rect()), running);
+    casePaintPlay(p, QRectF(rect()), running);
 }
 
-int mlwPlaySize()
+int casePlaySize()
 {
     return lwStyle().play;
 }
@@ -470,7 +470,7 @@ struct PlayImage
 
 } // namespace
 
-void mlwPaintPlay(QPainter &p, const QRectF &box, bool running)
+void casePaintPlay(QPainter &p, const QRectF &box, bool running)
 {
     const std::array<QColor, 4> colours{W::c().shadowFar.now(), W::c().shadowNear.now(),
                                         (running ? W::lw().LW_GREEN : W::c().raised).now(),
@@ -495,7 +495,7 @@ void mlwPaintPlay(QPainter &p, const QRectF &box, bool running)
     p.drawImage(place->at, k.image);
 }
 
-QWidget *mlwFig(const QString &title, const QString &amount, const Color &amountColor,
+QWidget *caseFig(const QString &title, const QString &amount, const Color &amountColor,
                 const std::optional<QString> &note)
 {
     const CaseKitStyle &st = lwStyle();

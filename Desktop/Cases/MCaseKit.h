@@ -19,8 +19,8 @@ class QPainter;
 // palette.
 
 // The colours of a chip's tone: its fill and its ink.
-const Color &lwToneFill(MCaseTone tone);
-const Color &lwToneInk(MCaseTone tone);
+const Color &lwToneFill(CaseTone tone);
+const Color &lwToneInk(CaseTone tone);
 
 // A chip: the text (shown as given) on a capsule of its tone, at its own size.
 class MCaseChip : public QWidget
@@ -28,10 +28,10 @@ class MCaseChip : public QWidget
     Q_OBJECT
 
 public:
-    MCaseChip(QString text, MCaseTone tone, QWidget *parent = nullptr);
+    MCaseChip(QString text, CaseTone tone, QWidget *parent = nullptr);
 
     const QString &text() const { return label; }
-    MCaseTone tone() const { return look; }
+    CaseTone tone() const { return look; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -40,12 +40,12 @@ protected:
 
 private:
     QString label;
-    MCaseTone look;
+    CaseTone look;
 };
 
 // A chip's size and the chip itself drawn into a box (rows of the painted tables).
-QSize mlwChipSize(const QString &text);
-void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, MCaseTone tone);
+QSize caseChipSize(const QString &text);
+void casePaintChip(QPainter &p, const QRectF &box, const QString &text, CaseTone tone);
 
 // A progress bar 6 high across the width offered: the fill (pct clamped to
 // 0…1) grows from the leading edge of the interface language.
@@ -78,18 +78,18 @@ struct MCaseRowSpec
     QString sub;
     std::optional<QString> amount;
     Color amountColor;
-    std::optional<MCaseChipText> chip;
+    std::optional<CaseChipText> chip;
     std::optional<QString> note;
     QWidget *trailing = nullptr;
     std::function<void()> onDelete;
     std::optional<QString> tag; // a Hebrew source, translated when shown
 };
-QWidget *mlwRow(const MCaseRowSpec &spec);
-// The same row drawn into a box (the painted lists), as mlwRow lays out its
+QWidget *caseRow(const MCaseRowSpec &spec);
+// The same row drawn into a box (the painted lists), as caseRow lays out its
 // title, second line, amount and note, each text on one line cut at its end (a
 // chip, tag, trailing view or delete is not drawn); and the height of such a row.
-int mlwRowHeight(const MCaseRowSpec &spec);
-void mlwPaintRow(QPainter &p, const QRectF &box, const MCaseRowSpec &spec, bool rtl);
+int caseRowHeight(const MCaseRowSpec &spec);
+void casePaintRow(QPainter &p, const QRectF &box, const MCaseRowSpec &spec, bool rtl);
 
 // The round play button of the work clock; the stop sign while it runs.
 class MCasePlay : public MHandButton
@@ -123,10 +123,10 @@ protected:
 };
 
 // The play button's side, and the button drawn into a box.
-int mlwPlaySize();
-void mlwPaintPlay(QPainter &p, const QRectF &box, bool running);
+int casePlaySize();
+void casePaintPlay(QPainter &p, const QRectF &box, bool running);
 
 // A figure tile: the title, the amount in its colour and the note, on the card
 // colour, as wide as offered.
-QWidget *mlwFig(const QString &title, const QString &amount, const Color &amountColor,
+QWidget *caseFig(const QString &title, const QString &amount, const Color &amountColor,
                 const std::optional<QString> &note);

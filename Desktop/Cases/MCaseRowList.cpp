@@ -43,7 +43,7 @@ void MCaseRowList::setRows(qsizetype count, Make rowOf)
 {
     rows = std::max<qsizetype>(0, count);
     make = std::move(rowOf);
-    rowHeight = rows ? mlwRowHeight(make(0)) : 0;
+    rowHeight = rows ? caseRowHeight(make(0)) : 0;
     hot = leaving = pressed = -1;
     in->jump(false);
     out->jump(false);
@@ -183,7 +183,7 @@ void MCaseRowList::paintEvent(QPaintEvent *event)
             p.fillRect(box, W::c().wash.now());
             p.setOpacity(1);
         }
-        mlwPaintRow(p, QRectF(box), make(i), rtl);
+        casePaintRow(p, QRectF(box), make(i), rtl);
         if (i + 1 < rows)
             p.fillRect(QRect(0, box.bottom() + 1, width(), 1), line);
     }

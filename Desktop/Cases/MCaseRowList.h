@@ -10,7 +10,7 @@ namespace Kit {
 class Fade;
 }
 
-// A long list of the lawyers' rows drawn by one widget, as a column of mlwRow
+// A long list of the lawyers' rows drawn by one widget, as a column of caseRow
 // widgets with a thin line between them would show it. A row is made from its
 // index only when it is painted, so a register of ten thousand movements shows
 // at once, without a widget per row. Each text keeps to one line (a long one is

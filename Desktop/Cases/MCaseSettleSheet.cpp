@@ -255,7 +255,7 @@ QWidget *MCaseSettleSheet::actions()
 void MCaseSettleSheet::attach()
 {
     QPointer<MCaseSettleSheet> self(this);
-    mlwPickAgreement(
+    casePickAgreement(
         app, QPointer<QObject>(this), [self](LocalFile::Failure failure) { self->model().refused(failure); },
         [self, done = guarded(onCase)](QByteArray bytes, QString name) {
             self->model().attach(std::move(bytes), std::move(name), done);

@@ -147,9 +147,9 @@ QWidget *MCase::workTab(const LegalCase &c, bool edit)
                         [this] { m->setSheet(QStringLiteral("hours")); }));
     QList<QWidget *> rows;
     for (const CaseTime &t : caseOpenHours(c)) {
-        const auto chip = mlwTimeTag(t);
+        const auto chip = caseTimeTag(t);
         const QString id = t.id;
-        rows.append(mlwRow({t.description, mlwTimeSub(t),
+        rows.append(caseRow({t.description, caseTimeSub(t),
                             t.amount > Decimal() ? std::optional<QString>(lwAmount(t.amount)) : std::nullopt,
                             W::c().ink, chip, noteOrNone(vatNote(c, chip.has_value())), nullptr,
                             edit && t.state == u"open" ? std::function<void()>([this, id] { m->deleteTime(id); })
@@ -157,9 +157,9 @@ QWidget *MCase::workTab(const LegalCase &c, bool edit)
                             std::nullopt}));
     }
     for (const CaseCost &x : caseOfficeCosts(c)) {
-        const auto chip = mlwCostTag(x);
+        const auto chip = caseCostTag(x);
         const QString id = x.id;
-        rows.append(mlwRow({x.description, mlwCostSub(x), lwAmount(x.amount), W::c().ink, chip,
+        rows.append(caseRow({x.description, caseCostSub(x), lwAmount(x.amount), W::c().ink, chip,
                             noteOrNone(vatNote(c, chip.has_value())), nullptr,
                             edit && x.state == u"open" ? std::function<void()>([this, id] { m->deleteCost(id); })
                                                        : std::function<void()>(),
@@ -183,7 +183,7 @@ QWidget *MCase::workTab(const LegalCase &c, bool edit)
             button->setAction([this, id] { router.go(MScreen::doc(id)); });
             const QString title = I18n::t(d.typeName)
                                   + (d.number.isEmpty() ? u" · " + I18n::t(QStringLiteral("טיוטה")) : u" | " + d.number);
-            button->setLabel(mlwRow({title, heDate(d.date), lwAmount(d.total), W::c().ink, mlwDocChip(d), std::nullopt,
+            button->setLabel(caseRow({title, heDate(d.date), lwAmount(d.total), W::c().ink, caseDocChip(d), std::nullopt,
                                      nullptr, {}, std::nullopt}));
             docRows.append(button);
         }
@@ -194,9 +194,9 @@ QWidget *MCase::workTab(const LegalCase &c, bool edit)
         col->addWidget(head(QStringLiteral("שעות קודמות")));
         QList<QWidget *> hourRows;
         for (const CaseTime &t : earlier)
-            hourRows.append(mlwRow({t.description, mlwTimeSub(t),
+            hourRows.append(caseRow({t.description, caseTimeSub(t),
                                     t.amount > Decimal() ? std::optional<QString>(lwAmount(t.amount)) : std::nullopt,
-                                    W::c().ink, mlwTimeTag(t), std::nullopt, nullptr, {}, std::nullopt}));
+                                    W::c().ink, caseTimeTag(t), std::nullopt, nullptr, {}, std::nullopt}));
         auto *card = rowsCard(hourRows);
         card->setObjectName(QStringLiteral("earlierHours"));
         col->addWidget(card);
@@ -207,16 +207,16 @@ QWidget *MCase::workTab(const LegalCase &c, bool edit)
 QWidget *MCase::milestones(const LegalCase &c, bool edit)
 {
     const CaseStyle &st = caseStyle();
-    const Decimal vat = mlwVat(BusinessStore::of(app).business());
+    const Decimal vat = caseVat(BusinessStore::of(app).business());
     const StepSums sums = caseStepSums(c, vat);
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("milestones"));
     QVBoxLayout *col = column(w, st.gap);
     auto *figs = new QHBoxLayout;
     figs->setSpacing(st.figGap);
-    figs->addWidget(mlwFig(I18n::t(QStringLiteral("שכר כולל")), mlwShek(sums.total), W::c().ink, std::nullopt));
-    figs->addWidget(mlwFig(I18n::t(QStringLiteral("שולם")), mlwShek(sums.paid), W::c().green, std::nullopt));
-    figs->addWidget(mlwFig(I18n::t(QStringLiteral("יתרה")), mlwShek(sums.total - sums.paid), W::c().ink, std::nullopt));
+    figs->addWidget(caseFig(I18n::t(QStringLiteral("שכר כולל")), caseShek(sums.total), W::c().ink, std::nullopt));
+    figs->addWidget(caseFig(I18n::t(QStringLiteral("שולם")), caseShek(sums.paid), W::c().green, std::nullopt));
+    figs->addWidget(caseFig(I18n::t(QStringLiteral("יתרה")), caseShek(sums.total - sums.paid), W::c().ink, std::nullopt));
     col->addLayout(figs);
     col->addWidget(new MCaseTrack(sums.fraction, false));
     col->addWidget(head(QStringLiteral("שלבי התשלום")));
@@ -235,8 +235,8 @@ QWidget *MCase::milestones(const LegalCase &c, bool edit)
                 button = smallButton(*label, MBtnKind::grey, [this, id = s.id] { m->reach(id); }, u"reach:" + s.id);
         }
         const QString sub = caseStepLine(s);
-        const std::optional<MCaseChipText> chip = caseStepChip(s, edit);
-        rows.append(mlwRow({title, sub, mlwShek(caseGross(c, vat, s.amount)), W::c().ink, chip, std::nullopt, button, {},
+        const std::optional<CaseChipText> chip = caseStepChip(s, edit);
+        rows.append(caseRow({title, sub, caseShek(caseGross(c, vat, s.amount)), W::c().ink, chip, std::nullopt, button, {},
                             std::nullopt}));
     }
     if (!rows.isEmpty())
@@ -249,9 +249,9 @@ QWidget *MCase::costList(const QList<CaseCost> &costs, bool edit)
     QList<QWidget *> rows;
     const bool patur = m->lcase() && m->lcase()->patur;
     for (const CaseCost &x : costs) {
-        const auto chip = mlwCostTag(x);
+        const auto chip = caseCostTag(x);
         const QString id = x.id;
-        rows.append(mlwRow({x.description, mlwCostSub(x), lwAmount(x.amount), W::c().ink, chip,
+        rows.append(caseRow({x.description, caseCostSub(x), lwAmount(x.amount), W::c().ink, chip,
                             !chip && !patur ? std::optional<QString>(I18n::t(QStringLiteral("+ מע״מ"))) : std::nullopt,
                             nullptr,
                             edit && x.state == u"open" ? std::function<void()>([this, id] { m->deleteCost(id); })
@@ -323,14 +323,14 @@ QWidget *MCase::moveRow(const CaseMove &mv, bool edit)
                           : mv.pending ? std::optional<QString>(QStringLiteral("ממתין להפקה"))
                                        : std::nullopt};
     if (!checked) {
-        QWidget *row = mlwRow(spec);
+        QWidget *row = caseRow(spec);
         row->setObjectName(u"move:" + mv.id);
         return row;
     }
     auto *button = new MRowButton(0, W::c().wash);
     button->setObjectName(u"move:" + mv.id);
     button->setAction([this, mv] { m->setLineMove(mv); });
-    button->setLabel(mlwRow(spec));
+    button->setLabel(caseRow(spec));
     return button;
 }
 
@@ -342,9 +342,9 @@ QWidget *MCase::trustTab(const LegalCase &c, bool edit)
     QVBoxLayout *col = column(w, st.gap);
     auto *figs = new QHBoxLayout;
     figs->setSpacing(st.figGap);
-    figs->addWidget(mlwFig(I18n::t(QStringLiteral("יתרה בנאמנות")), lwAmount(c.trust), W::lw().LW_TRUST_INK, std::nullopt));
-    figs->addWidget(mlwFig(I18n::t(QStringLiteral("הופקדו")), lwAmount(caseDeposited(c)), W::c().ink, std::nullopt));
-    figs->addWidget(mlwFig(I18n::t(QStringLiteral("שוחררו")), lwAmount(caseReleased(c)), W::c().ink, std::nullopt));
+    figs->addWidget(caseFig(I18n::t(QStringLiteral("יתרה בנאמנות")), lwAmount(c.trust), W::lw().LW_TRUST_INK, std::nullopt));
+    figs->addWidget(caseFig(I18n::t(QStringLiteral("הופקדו")), lwAmount(caseDeposited(c)), W::c().ink, std::nullopt));
+    figs->addWidget(caseFig(I18n::t(QStringLiteral("שוחררו")), lwAmount(caseReleased(c)), W::c().ink, std::nullopt));
     col->addLayout(figs);
     const QList<Purpose> purposes = casePurposes(c);
     if (checked && !purposes.isEmpty()) {

@@ -250,14 +250,14 @@ void MCaseStillSheet::tick()
 
 MCaseStillHost::MCaseStillHost(AppModel &app, QWidget *over) : QObject(over), app(app), over(over)
 {
-    connect(&AppStores::of(app).cases().shared(), &MCaseStore::askingChanged, this, &MCaseStillHost::sync);
-    connect(&AppStores::of(app).cases().shared(), &MCaseStore::timerChanged, this, &MCaseStillHost::sync);
+    connect(&AppStores::of(app).cases().shared(), &CaseHandOver::askingChanged, this, &MCaseStillHost::sync);
+    connect(&AppStores::of(app).cases().shared(), &CaseHandOver::timerChanged, this, &MCaseStillHost::sync);
     sync();
 }
 
 void MCaseStillHost::sync()
 {
-    MCaseStore &store = AppStores::of(app).cases().shared();
+    CaseHandOver &store = AppStores::of(app).cases().shared();
     if (!store.asking() || !store.timer()) {
         Kit::dispose(sheet.data());
         sheet = nullptr;

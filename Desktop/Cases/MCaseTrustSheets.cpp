@@ -83,7 +83,7 @@ QList<MCaseChoice::Option> purposeOptions(const QList<QString> &keys)
 } // namespace
 
 MCaseTrustSheet::MCaseTrustSheet(AppModel &app, const LegalCase &x, bool deposit, QString kind0,
-                             std::optional<MCasePrefill> prefill, std::function<void()> onClose, QWidget *layer)
+                             std::optional<CasePrefill> prefill, std::function<void()> onClose, QWidget *layer)
     : MSheet(QString(), trustStyle().width, std::move(onClose), layer), deposit(deposit), kind0(kind0),
       prefill(std::move(prefill)), app(app), m(new TrustModel(app, x, deposit, std::move(kind0)))
 {
@@ -409,7 +409,7 @@ QWidget *MCaseTrustSheet::offset()
 void MCaseTrustSheet::attach()
 {
     QPointer<MCaseTrustSheet> self(this);
-    mlwPickAgreement(
+    casePickAgreement(
         app, QPointer<QObject>(this), [self](LocalFile::Failure failure) { self->model().refused(failure); },
         [self, done = guarded(onCase)](QByteArray bytes, QString name) {
             self->model().attach(std::move(bytes), std::move(name), done);

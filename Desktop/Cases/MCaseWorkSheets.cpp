@@ -218,17 +218,17 @@ void MCaseIssueSheet::fill(QWidget *body)
     const QString md = mode();
     main->setTitle(issueButton(md));
     QVBoxLayout *col = columnOf(body);
-    col->addWidget(mlwChoice({{QStringLiteral("paid"), QStringLiteral("התקבל תשלום")},
+    col->addWidget(caseChoice({{QStringLiteral("paid"), QStringLiteral("התקבל תשלום")},
                               {QStringLiteral("demand"), QStringLiteral("דרישת תשלום")},
                               {QStringLiteral("costs"), QStringLiteral("אגרות בלבד")}},
                              md, [this](const QString &key) {
                                  picked = key;
                                  redraw();
                              }));
-    const IssuePreview preview = issuePreview(x, md, mlwVat(BusinessStore::of(app).business()));
+    const IssuePreview preview = issuePreview(x, md, caseVat(BusinessStore::of(app).business()));
     col->addWidget(Kit::text(preview.header, st.line, W::c().sub, {.verbatim = true, .lines = 0}));
     for (const IssueCard &card : preview.cards)
-        col->addWidget(mlwDocCard(card.title, card.tag, card.tone, card.lines, card.total, card.foot));
+        col->addWidget(caseDocCard(card.title, card.tag, card.tone, card.lines, card.total, card.foot));
     if (!preview.note.isEmpty()) {
         auto *note = Kit::text(preview.note, st.note, W::c().sub, {.verbatim = true, .lines = 0});
         note->setObjectName(QStringLiteral("issueNote"));
@@ -246,7 +246,7 @@ void MCaseIssueSheet::fill(QWidget *body)
         methods->setObjectName(QStringLiteral("method"));
         methods->setValue(method);
         connect(methods, &MSelect::valueChanged, methods, [this](const QString &key) { method = key; });
-        col->addWidget(bottomRow(methods, mlwDate(QStringLiteral("תאריך"), date, [this](LocalDate d) { date = d; })));
+        col->addWidget(bottomRow(methods, caseDate(QStringLiteral("תאריך"), date, [this](LocalDate d) { date = d; })));
     }
     if (md == u"paid")
         col->addWidget(field(QStringLiteral("ניכוי מס במקור (₪, אם נוכה)"), {}, wh, wh, true, true, QStringLiteral("wh")));
@@ -305,12 +305,12 @@ void MCaseHoursSheet::fill(QWidget *body)
         QList<QPair<QString, QString>> options;
         for (const Lawyer &l : m->lawyers())
             options.append({l.id, l.name});
-        col->addWidget(mlwChoice(options, m->who(), [this](const QString &id) { m->setWho(id); }));
+        col->addWidget(caseChoice(options, m->who(), [this](const QString &id) { m->setWho(id); }));
     }
     // The example reads as one: a bare "1.5" in the empty field looked typed in.
     col->addWidget(bottomRow(field(QStringLiteral("שעות"), QStringLiteral("למשל 1.5"), hours, hours, true, true,
                                    QStringLiteral("hours")),
-                             mlwDate(QStringLiteral("תאריך"), date, [this](LocalDate d) { date = d; })));
+                             caseDate(QStringLiteral("תאריך"), date, [this](LocalDate d) { date = d; })));
     col->addWidget(field(QStringLiteral("מה נעשה"), QStringLiteral("למשל: הכנת כתב תביעה"), desc, desc, false, false,
                          QStringLiteral("desc")));
     col->addWidget(Kit::text(I18n::plural(x.unitMinutes, QStringLiteral("מעוגל למעלה ליחידת החיוב של התיק (דקה אחת)."),
@@ -364,7 +364,7 @@ void MCaseCostSheet::fill(QWidget *body)
     QList<QPair<QString, QString>> kinds;
     for (const LawWords::Entry &e : LawWords::COSTS)
         kinds.append({e.key.toString(), e.label.toString()});
-    col->addWidget(mlwChoice(kinds, kind, [this](const QString &key) { pickKind(key); }));
+    col->addWidget(caseChoice(kinds, kind, [this](const QString &key) { pickKind(key); }));
     auto *fileRow = new QWidget;
     auto *line = new QHBoxLayout(fileRow);
     line->setContentsMargins(0, 0, 0, 0);
@@ -390,12 +390,12 @@ void MCaseCostSheet::fill(QWidget *body)
     col->addWidget(field(QStringLiteral("תיאור"), QStringLiteral("למשל: אגרת פתיחת תיק"), desc, desc, false, false,
                          QStringLiteral("desc")));
     col->addWidget(bottomRow(field(QStringLiteral("סכום"), {}, amount, amount, true, true, QStringLiteral("amount")),
-                             mlwDate(QStringLiteral("תאריך"), date, [this](LocalDate d) { date = d; })));
+                             caseDate(QStringLiteral("תאריך"), date, [this](LocalDate d) { date = d; })));
     col->addWidget(field(QStringLiteral("מספר שובר"), {}, voucher, voucher, true, false, QStringLiteral("voucher")));
     QList<QPair<QString, QString>> sides;
     for (const auto &s : costSides(x.patur))
         sides.append({s.first ? QStringLiteral("client") : QStringLiteral("office"), s.second});
-    col->addWidget(mlwChoice(sides, toClient ? QStringLiteral("client") : QStringLiteral("office"),
+    col->addWidget(caseChoice(sides, toClient ? QStringLiteral("client") : QStringLiteral("office"),
                              [this](const QString &key) {
                                  toClient = key == u"client";
                                  redraw();

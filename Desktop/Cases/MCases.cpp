@@ -134,23 +134,23 @@ DeskCell dashCell(const LegalCase &c)
     return textCell(c, QStringLiteral("—"), W::c().muted, casesStyle().cell, false);
 }
 
-DeskCell chipCell(const LegalCase &c, const QString &text, MCaseTone tone)
+DeskCell chipCell(const LegalCase &c, const QString &text, CaseTone tone)
 {
     DeskCell cell(text);
     cell.paint = [text, tone, active = c.active](QPainter &p, const QRectF &r, const DeskCellState &state) {
         if (!active)
             p.setOpacity(p.opacity() * casesStyle().closedOpacity);
-        const QSize size = mlwChipSize(text);
+        const QSize size = caseChipSize(text);
         const qreal w = std::min<qreal>(size.width(), r.width());
         const qreal x = (sideOf(state) & Qt::AlignRight) ? r.right() - w : r.left();
-        mlwPaintChip(p, QRectF(x, r.center().y() - size.height() / 2.0, w, size.height()), text, tone);
+        casePaintChip(p, QRectF(x, r.center().y() - size.height() / 2.0, w, size.height()), text, tone);
     };
     return cell;
 }
 
 DeskCell amountCell(const LegalCase &c, const Decimal &value)
 {
-    return textCell(c, mlwShek(value), W::c().ink, Type::Face{casesStyle().amount, Type::REGULAR}, true);
+    return textCell(c, caseShek(value), W::c().ink, Type::Face{casesStyle().amount, Type::REGULAR}, true);
 }
 
 } // namespace
@@ -272,15 +272,15 @@ QWidget *MCases::figs(const CasesPage &p)
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(casesStyle().figGap);
-    line->addWidget(mlwFig(I18n::t(QStringLiteral("שכר טרחה לחיוב")), mlwShek(p.unbilled), W::c().ink,
+    line->addWidget(caseFig(I18n::t(QStringLiteral("שכר טרחה לחיוב")), caseShek(p.unbilled), W::c().ink,
                            I18n::t(exempt ? QStringLiteral("הכנסה · קבלה") : QStringLiteral("הכנסה · מס-קבלה"))));
-    line->addWidget(mlwFig(I18n::t(QStringLiteral("ממתין לתשלום")), mlwShek(p.waiting), W::c().ink,
+    line->addWidget(caseFig(I18n::t(QStringLiteral("ממתין לתשלום")), caseShek(p.waiting), W::c().ink,
                            p.late > Decimal() ? std::optional<QString>(lwFill(QStringLiteral("מתוכם {0} באיחור"),
-                                                                             mlwShek(p.late)))
+                                                                             caseShek(p.late)))
                                               : std::nullopt));
-    line->addWidget(mlwFig(I18n::t(QStringLiteral("החזר אגרות והוצאות")), mlwShek(p.costs), W::lw().LW_PASS_INK,
+    line->addWidget(caseFig(I18n::t(QStringLiteral("החזר אגרות והוצאות")), caseShek(p.costs), W::lw().LW_PASS_INK,
                            I18n::t(QStringLiteral("קבלה בלבד · ללא מס"))));
-    line->addWidget(mlwFig(I18n::t(QStringLiteral("מוחזק בנאמנות")), mlwShek(p.trust), W::lw().LW_TRUST_INK,
+    line->addWidget(caseFig(I18n::t(QStringLiteral("מוחזק בנאמנות")), caseShek(p.trust), W::lw().LW_TRUST_INK,
                            I18n::t(QStringLiteral("כספי לקוחות"))));
     return w;
 }
@@ -384,7 +384,7 @@ QList<DeskCol<CaseLine>> MCases::columns()
     });
     col(u"kind", u"חיוב", st.kindWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
-        return textCell(c, mlwKindLine(c), W::c().sub, casesStyle().cell, false, 2);
+        return textCell(c, caseKindLine(c), W::c().sub, casesStyle().cell, false, 2);
     });
     col(u"fee", u"שכר טרחה", st.feeWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
@@ -396,7 +396,7 @@ QList<DeskCol<CaseLine>> MCases::columns()
     });
     col(u"costs", u"אגרות להחזר", st.costsWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
-        return c.costs > Decimal() ? chipCell(c, mlwShek(c.costs), MCaseTone::pass) : dashCell(c);
+        return c.costs > Decimal() ? chipCell(c, caseShek(c.costs), CaseTone::pass) : dashCell(c);
     });
     col(u"waiting", u"ממתין", st.waitingWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
@@ -404,11 +404,11 @@ QList<DeskCol<CaseLine>> MCases::columns()
     });
     col(u"trust", u"בנאמנות", st.trustWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
-        return c.trust > Decimal() ? chipCell(c, mlwShek(c.trust), MCaseTone::trust) : dashCell(c);
+        return c.trust > Decimal() ? chipCell(c, caseShek(c.trust), CaseTone::trust) : dashCell(c);
     });
     col(u"status", u"מצב", st.statusWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
-        const MCaseChipText status = mlwStatus(c);
+        const CaseChipText status = caseStatus(c);
         return chipCell(c, status.text, status.tone);
     });
     // The clock of an hourly or retainer case that is open, for a user who may
@@ -423,8 +423,8 @@ QList<DeskCol<CaseLine>> MCases::columns()
         const bool running = clockRunning(c.id);
         cell.text = I18n::t(running ? QStringLiteral("השעון רץ") : QStringLiteral("השעון עצור"));
         cell.paint = [running](QPainter &p, const QRectF &r, const DeskCellState &) {
-            const qreal side = mlwPlaySize();
-            mlwPaintPlay(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), running);
+            const qreal side = casePlaySize();
+            casePaintPlay(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), running);
         };
         const QPointer<MCases> self(this);
         cell.press = [self, line] {

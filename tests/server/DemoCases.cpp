@@ -348,10 +348,11 @@ void DemoCases::install(TestServer &server, BusinessOf of)
             return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הקובץ לא נמצא."));
         return pdf();
     });
-    // The case form's and client money's routes (DemoTrust.h), over the same cases.
+    // The case form's routes (DemoCaseForm.cpp), then client money's (DemoTrust.h),
+    // over the same cases.
+    installForm(server);
     const auto read = [this](const QJsonObject &c) { return current(c); };
     const auto trust = std::make_shared<DemoTrust>();
-    trust->moreClients = [this] { return moreClients ? moreClients() : QList<QJsonObject>(); };
     trust->seedDraft = [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                               const QJsonArray &payments) {
         if (seedDraft)

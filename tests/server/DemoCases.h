@@ -57,6 +57,17 @@ struct RecordedRequest;
 //   PUT    /api/cases/<id>               the details' switches saved
 //   GET    /api/cases/lawyers            the office's three lawyers
 //
+// The case form (DemoCaseForm.cpp), asked before the case work:
+//
+//   GET    /api/cases/lawyers            the office's three lawyers, as the form offers them
+//   GET    /api/cases/conflicts          an opposing party who is a client of the
+//                                        office; a client who is the other side of
+//                                        another case ("c-law-case-9")
+//   POST   /api/cases                    creates; a name the client's other case
+//                                        already has is refused
+//   PUT    /api/cases/<id>               the form's terms written into the case; 404
+//                                        for an id it does not know
+//
 // The case of id "case-refuse" refuses to close, to show the server's words;
 // "case-5" has no trust statement (404); "case-13" refuses its client link.
 class DemoCases
@@ -153,6 +164,16 @@ private:
     // dropped when it is among the drafts gone.
     void postIssued(int i, const Held &books, const QSet<QString> &gone);
     ScriptedReply saveDetails(const RecordedRequest &request, int i);
+    void installForm(TestServer &server);
+    std::optional<ScriptedReply> formRoute(const RecordedRequest &request);
+    ScriptedReply createCase(const RecordedRequest &request);
+    QJsonArray conflicts(const RecordedRequest &request) const;
+    // Writes the case form's terms into the case: a term the form leaves out goes,
+    // except the client and the name; the client's name and the rates' lawyers'
+    // names come with them.
+    void writeCase(QJsonObject &c, const QJsonObject &body) const;
+    // The office's clients as its clients list holds them (setMoreClients).
+    QList<QJsonObject> officeClients() const;
 
     BusinessOf businessOf;
     QList<QJsonObject> cases;

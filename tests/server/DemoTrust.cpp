@@ -18,18 +18,6 @@
 
 namespace {
 
-struct DemoLawyer
-{
-    const char *id;
-    const char16_t *name;
-};
-
-const DemoLawyer LAWYERS[] = {
-    {"u-law-1", u"עו״ד שחר לוין"},
-    {"u-law-2", u"עו״ד מיכל ברנע"},
-    {"u-law-3", u"עו״ד יונתן אביטל"},
-};
-
 ScriptedReply unknownCase()
 {
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התיק לא נמצא."));
@@ -47,11 +35,6 @@ void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &l
     if (const int i = indexOf(QStringLiteral("case-5")); i >= 0)
         (*cases)[i].insert("agreementFile", QJsonObject{{"id", "f-agree-5"}, {"name", QStringLiteral("הסכם שכר טרחה חתום - מזרחי.pdf")},
                                                          {"contentType", "application/pdf"}, {"size", 48211}});
-    server.also("POST", "/api/cases", [this, keep = shared_from_this()](const RecordedRequest &r) -> std::optional<ScriptedReply> {
-        if (!office(r))
-            return std::nullopt;
-        return create(r);
-    });
     server.also("*", "/api/cases/*", [this, keep = shared_from_this()](const RecordedRequest &r) { return caseRoute(r); });
     // A movement cancelled by a counter entry, and a deposit's confirmation.
     server.also("*", "/api/case-trust/*", [this, keep = shared_from_this()](const RecordedRequest &r) -> std::optional<ScriptedReply> {
@@ -122,106 +105,6 @@ int DemoTrust::indexOf(const QString &caseId) const
     return -1;
 }
 
-QJsonObject DemoTrust::clientsJson() const
-{
-    QJsonArray out;
-    if (moreClients)
-        for (const QJsonObject &c : moreClients())
-            out.append(c);
-    return QJsonObject{{"clients", out}};
-}
-
-QJsonArray DemoTrust::conflicts(const RecordedRequest &request) const
-{
-    const QString client = request.queryItem(QStringLiteral("client"));
-    const QString opposing = request.queryItem(QStringLiteral("opposing")).trimmed();
-    const QString opposingId = request.queryItem(QStringLiteral("opposingId")).trimmed();
-    const QString self = request.queryItem(QStringLiteral("case"));
-    QJsonArray found;
-    if (!opposing.isEmpty()) {
-        const QJsonArray clients = clientsJson().value("clients").toArray();
-        for (const QJsonValue &v : clients) {
-            const QString name = v.toObject().value("name").toString();
-            if (name == opposing || (opposing.size() >= 3 && name.contains(opposing))) {
-                found.append(QJsonObject{{"kind", "opposing_client"}, {"name", name}});
-                break;
-            }
-        }
-    }
-    if (opposingId == u"515000000")
-        found.append(QJsonObject{{"kind", "opposing_client"}, {"name", QStringLiteral("נדל״ן הצפון בע״מ")}});
-    // Michal Shimoni is the other side of a case the office holds against her.
-    if (client == u"c-law-case-9" && self != u"case-9")
-        found.append(QJsonObject{{"kind", "opposing_case"}, {"name", QStringLiteral("מיכל שמעוני")},
-                                 {"caseName", QStringLiteral("שמעוני נ׳ שמעוני")}});
-    return found;
-}
-
-void DemoTrust::write(QJsonObject &c, const QJsonObject &body) const
-{
-    for (const char *key : {"clientId", "name", "field", "caseNumber", "court", "opposing", "opposingId", "feeKind",
-                            "rate", "unitMinutes", "retainerAmount", "retainerHours", "retainerDay", "totalFee",
-                            "percent", "percentMin", "feeDoc", "trustOn", "pageTrust", "remind"}) {
-        const QString k = QLatin1String(key);
-        if (body.contains(k))
-            c.insert(k, body.value(k));
-        else if (k != u"clientId" && k != u"name")
-            c.remove(k);
-    }
-    const QString clientId = c.value("clientId").toString();
-    for (const QJsonValue &v : clientsJson().value("clients").toArray()) {
-        if (v.toObject().value("id").toString() == clientId)
-            c.insert("clientName", v.toObject().value("name"));
-    }
-    QJsonArray rates;
-    for (const QJsonValue &v : body.value("rates").toArray()) {
-        QJsonObject r = v.toObject();
-        for (const DemoLawyer &l : LAWYERS) {
-            if (r.value("userId").toString() == QLatin1String(l.id))
-                r.insert("name", QString::fromUtf16(l.name));
-        }
-        rates.append(r);
-    }
-    c.insert("rates", rates);
-    QJsonArray steps;
-    const QJsonArray old = c.value("milestones").toArray();
-    int n = 0;
-    for (const QJsonValue &v : body.value("milestones").toArray()) {
-        QJsonObject s = v.toObject();
-        QString state = QStringLiteral("future");
-        for (const QJsonValue &o : old) {
-            if (!s.value("id").toString().isEmpty() && o.toObject().value("id") == s.value("id"))
-                state = o.toObject().value("state").toString();
-        }
-        if (s.value("id").toString().isEmpty())
-            s.insert("id", QStringLiteral("%1-m%2").arg(c.value("id").toString()).arg(++n));
-        s.insert("state", state);
-        if (!s.contains("amount"))
-            s.insert("amount", "0");
-        steps.append(s);
-    }
-    c.insert("milestones", body.value("feeKind").toString() == u"milestones" ? steps : QJsonArray());
-}
-
-ScriptedReply DemoTrust::create(const RecordedRequest &request)
-{
-    const QJsonObject body = request.json();
-    const QString name = body.value("name").toString();
-    for (const QJsonObject &c : *cases) {
-        if (c.value("clientId") == body.value("clientId") && c.value("name").toString() == name)
-            return ScriptedReply::error(409, QStringLiteral("duplicate"), QStringLiteral("כבר יש ללקוח תיק בשם הזה."));
-    }
-    QJsonObject c;
-    c.insert("id", QStringLiteral("case-new-%1").arg(nextId++));
-    c.insert("active", true);
-    for (const char *zero : {"unbilled", "waiting", "late", "costs", "trust", "hoursUsed"})
-        c.insert(QLatin1String(zero), "0");
-    c.insert("status", "");
-    write(c, body);
-    cases->prepend(c);
-    return ScriptedReply::json(201, QJsonObject{{"case", read(c)}});
-}
-
 std::optional<ScriptedReply> DemoTrust::caseRoute(const RecordedRequest &request)
 {
     if (!office(request))
@@ -229,12 +112,6 @@ std::optional<ScriptedReply> DemoTrust::caseRoute(const RecordedRequest &request
     const QStringList parts = QString::fromUtf8(request.path().mid(int(qstrlen("/api/cases/")))).split(u'/');
     const QString head = QUrl::fromPercentEncoding(parts.value(0).toUtf8());
     const QString method = QString::fromLatin1(request.method);
-    if (method == u"GET" && parts.size() == 1 && head == u"lawyers") {
-        QJsonArray list;
-        for (const DemoLawyer &l : LAWYERS)
-            list.append(QJsonObject{{"id", l.id}, {"name", QString::fromUtf16(l.name)}});
-        return ScriptedReply::json(200, QJsonObject{{"lawyers", list}});
-    }
     if (method == u"GET" && parts.size() == 1 && head == u"register") {
         if (request.queryItem(QStringLiteral("format")) == u"csv")
             return ScriptedReply::bytes(200, registerCsv(), "text/csv; charset=utf-8");
@@ -247,15 +124,6 @@ std::optional<ScriptedReply> DemoTrust::caseRoute(const RecordedRequest &request
         account = QJsonObject{{"bank", body.value("bank")}, {"bankName", QString()}, {"branch", body.value("branch")},
                               {"account", body.value("account")}};
         return ScriptedReply::json(200, QJsonObject{{"account", account}});
-    }
-    if (method == u"GET" && parts.size() == 1 && head == u"conflicts")
-        return ScriptedReply::json(200, QJsonObject{{"conflicts", conflicts(request)}});
-    if (method == u"PUT" && parts.size() == 1) {
-        const int i = indexOf(head);
-        if (i < 0)
-            return unknownCase();
-        write((*cases)[i], request.json());
-        return ScriptedReply::json(200, QJsonObject{{"case", read((*cases)[i])}});
     }
     if (method == u"POST" && parts.size() == 2 && parts[1] == u"trust") {
         const int i = indexOf(head);

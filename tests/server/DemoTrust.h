@@ -15,15 +15,8 @@
 class TestServer;
 struct RecordedRequest;
 
-// The law office's case form and client money, over the cases DemoCases keeps:
+// The law office's client money, over the cases DemoCases keeps:
 //
-//   GET  /api/cases/lawyers           three lawyers
-//   GET  /api/cases/conflicts         an opposing party who is a client of the
-//                                     office; a client who is the other side of
-//                                     another case ("c-law-case-9")
-//   POST /api/cases                   creates; a name the client's other case
-//                                     already has is refused
-//   PUT  /api/cases/<id>              updates; 404 for an id it does not know
 //   POST /api/cases/<id>/trust        a movement of client money, once per key; a
 //                                     withdrawal above the purpose's balance and an
 //                                     offset without a signed agreement are refused;
@@ -54,8 +47,6 @@ public:
     using Reading = std::function<QJsonObject(const QJsonObject &lcase)>;
 
     void install(TestServer &server, BusinessOf businessOf, QList<QJsonObject> &cases, Reading read, const QString &lawBusiness);
-    // The office's clients as its clients list holds them (DemoClients).
-    std::function<QList<QJsonObject>()> moreClients;
     // How an offset's draft reaches the document editor's store (DemoCases::SeedDraft).
     std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines, const QJsonArray &payments)>
         seedDraft;
@@ -63,11 +54,7 @@ public:
 private:
     bool office(const RecordedRequest &request) const;
     int indexOf(const QString &caseId) const;
-    QJsonObject clientsJson() const;
-    QJsonArray conflicts(const RecordedRequest &request) const;
-    ScriptedReply create(const RecordedRequest &request);
     std::optional<ScriptedReply> caseRoute(const RecordedRequest &request);
-    void write(QJsonObject &c, const QJsonObject &body) const;
     ScriptedReply move(int i, const QJsonObject &body);
     // Opens the tax invoice-receipt draft of an offset of that much on the case; its id.
     QString openOffsetDraft(QJsonObject &lcase, double amount);

@@ -9,7 +9,7 @@
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesStore.h"
 
-QString mlwStoppedText(const CaseReply &reply)
+QString caseClockStoppedText(const CaseReply &reply)
 {
     if (reply.lcase && !reply.lcase->time.isEmpty())
         return I18n::fill(QStringLiteral("נרשמו {0} שעות"), {lwHours(reply.lcase->time.first().hours)});
@@ -18,38 +18,46 @@ QString mlwStoppedText(const CaseReply &reply)
 
 namespace {
 
-void keep(AppModel &app, const CaseReply &reply)
+// The answer's clock becomes the store's, and its case goes into the held page
+// (the case named, read alone, when the answer carries none).
+void keep(AppModel &app, const CaseReply &reply, const QString &caseId)
 {
-    AppStores::of(app).cases().shared().setTimer(reply.timer);
-    AppStores::of(app).cases().setCases(std::nullopt);
+    CasesStore &store = AppStores::of(app).cases();
+    store.shared().setTimer(reply.timer);
+    store.takeCase(reply, caseId);
 }
 
 } // namespace
 
-Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c)
+Task<std::optional<LegalCase>> caseToggleClock(AppModel &app, LegalCase c)
 {
     const auto &running = AppStores::of(app).cases().shared().timer();
     const bool stopping = running && running->caseId == c.id;
     if (stopping) {
         auto stop = apiOf<CasesApi>(app).caseTimerStop();
         const CaseReply reply = co_await std::move(stop);
-        keep(app, reply);
-        app.toast(mlwStoppedText(reply));
+        keep(app, reply, c.id);
+        app.toast(caseClockStoppedText(reply));
         co_return reply.lcase;
     }
+    // A clock running on another case stops first, its time recorded there: that
+    // case changes too, and the answer carries only this one.
+    const std::optional<QString> stopped = running ? std::optional<QString>(running->caseId) : std::nullopt;
     auto start = apiOf<CasesApi>(app).caseTimerStart(c.id);
     const CaseReply reply = co_await std::move(start);
-    keep(app, reply);
+    keep(app, reply, c.id);
+    if (stopped)
+        AppStores::of(app).cases().readCase(*stopped);
     app.toast(QStringLiteral("השעון רץ"));
     co_return reply.lcase;
 }
 
-Task<void> mlwStop(AppModel &app, QString caseId)
+Task<void> caseStopClock(AppModel &app, QString caseId)
 {
     auto stop = apiOf<CasesApi>(app).caseTimerStop();
     const CaseReply reply = co_await std::move(stop);
-    keep(app, reply);
-    app.toast(mlwStoppedText(reply));
+    keep(app, reply, caseId);
+    app.toast(caseClockStoppedText(reply));
     if (reply.lcase && reply.lcase->id == caseId)
         AppStores::of(app).cases().shared().setOne(reply.lcase);
 }

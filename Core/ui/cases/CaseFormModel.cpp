@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString FORM_NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
 constexpr std::chrono::milliseconds CONFLICT_WAIT{450};
 
 } // namespace
@@ -122,7 +121,7 @@ void CaseFormModel::load()
     if (started)
         return;
     started = true;
-    MCaseStore &store = AppStores::of(app).cases().shared();
+    CaseHandOver &store = AppStores::of(app).cases().shared();
     bool reading = false;
     if (store.edit() && store.edit()->id == id_) {
         take(*store.edit());
@@ -266,41 +265,17 @@ void CaseFormModel::save()
     Q_EMIT changed();
     const CaseInput copy = caseRequestCopy(input_);
     const std::optional<QString> editing = base_ ? std::optional<QString>(base_->id) : std::nullopt;
+    // In the store: leaving the form does not stop the write or what follows it.
     QPointer<CaseFormModel> form(this);
-    AppModel *model = &app;
-    // Apart from the form: leaving it does not stop the write or what follows it.
-    app.detached([model, form, copy, editing]() -> Task<void> {
-        AppModel &app = *model;
-        try {
-            CaseReply reply;
-            if (editing) {
-                auto writing = apiOf<CasesApi>(app).updateCase(*editing, copy);
-                reply = co_await std::move(writing);
-            } else {
-                auto writing = apiOf<CasesApi>(app).createCase(copy);
-                reply = co_await std::move(writing);
-            }
-            MCaseStore &store = AppStores::of(app).cases().shared();
-            store.setOne(reply.lcase);
-            store.setEdit(std::nullopt);
-            AppStores::of(app).cases().setCases(std::nullopt);
-            if (!editing && BusinessStore::of(app).business() && !BusinessStore::of(app).business()->lawyersOn)
-                BusinessStore::of(app).changeBusiness([](Business &b) { b.lawyersOn = true; });
-            app.toast(QStringLiteral("התיק נשמר"));
-            if (!form)
-                co_return;
-            form->busy_ = false;
-            Q_EMIT form->changed();
-            if (reply.lcase)
-                Q_EMIT form->saved(reply.lcase->id);
-        } catch (...) {
-            const std::optional<QString> text = userMessage(std::current_exception(), FORM_NOT_SAVED);
-            if (!form)
-                co_return;
-            form->busy_ = false;
-            if (text)
-                form->error_ = *text;
-            Q_EMIT form->changed();
-        }
+    AppStores::of(app).cases().saveCase(editing, copy, [form](bool ok, std::optional<QString> caseId,
+                                                             std::optional<QString> failure) {
+        if (!form)
+            return;
+        form->busy_ = false;
+        if (!ok && failure)
+            form->error_ = *failure;
+        Q_EMIT form->changed();
+        if (ok && caseId)
+            Q_EMIT form->saved(*caseId);
     });
 }

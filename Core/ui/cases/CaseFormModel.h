@@ -25,10 +25,10 @@ class AppModel;
 // The conflict check runs 450 ms after the last change of client or opposing
 // party (on the task layer's clock, one run at a time); a failed check keeps the
 // findings shown; the form asks before it saves a case past a warning. save()
-// sends the request copy (caseRequestCopy): the write
-// runs apart from the form, so leaving the form does not stop it, and its outcome
-// still reaches the store, the cases list and the toast; saved() tells a live
-// form which case to show.
+// sends the request copy (caseRequestCopy) through the cases store
+// (CasesStore::saveCase), so leaving the form does not stop the write, and its
+// outcome still reaches the store, the cases list and the toast; saved() tells a
+// live form which case to show.
 //
 // Setters signal only real changes. Main thread only.
 class CaseFormModel : public QObject

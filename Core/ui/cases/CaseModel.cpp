@@ -1,6 +1,7 @@
 #include "Core/ui/cases/CaseModel.h"
 
 #include "Core/Assign.h"
+#include "Core/data/ApiChange.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -21,7 +22,7 @@ const QString NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות ש�
 
 CaseModel::CaseModel(AppModel &app, QString id) : app(app), id_(std::move(id))
 {
-    MCaseStore &store = AppStores::of(app).cases().shared();
+    CaseHandOver &store = AppStores::of(app).cases().shared();
     if (store.one() && store.one()->id == id_)
         k = store.one();
     if (store.tab()) {
@@ -29,7 +30,7 @@ CaseModel::CaseModel(AppModel &app, QString id) : app(app), id_(std::move(id))
         store.setTab(std::nullopt);
     }
     AppChanges::of(app).onChange(this, lawyersRoots(), [this] { load(); });
-    connect(&store, &MCaseStore::timerChanged, this, &CaseModel::changed);
+    connect(&store, &CaseHandOver::timerChanged, this, &CaseModel::changed);
 }
 
 void CaseModel::setTab(const QString &value)
@@ -121,7 +122,7 @@ void CaseModel::apply(const CaseReply &reply)
         k = reply.lcase;
         AppStores::of(app).cases().shared().setOne(reply.lcase);
     }
-    AppStores::of(app).cases().setCases(std::nullopt);
+    AppStores::of(app).cases().takeCase(reply, id_);
     Q_EMIT changed();
 }
 
@@ -131,7 +132,8 @@ void CaseModel::act(std::function<Task<void>()> job)
     Q_EMIT changed();
     tasks.start([this, job = std::move(job)]() -> Task<void> {
         try {
-            auto work = job();
+            // Every action's answer goes into the store's page (apply()).
+            auto work = ApiChange::writtenBy(&AppStores::of(app).cases(), job);
             co_await std::move(work);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception(), NOT_SAVED))
@@ -148,7 +150,7 @@ void CaseModel::toggleTimer()
         return;
     const LegalCase c = *k;
     act([this, c]() -> Task<void> {
-        auto toggling = mlwToggle(app, c);
+        auto toggling = caseToggleClock(app, c);
         const std::optional<LegalCase> back = co_await std::move(toggling);
         if (back) {
             k = back;

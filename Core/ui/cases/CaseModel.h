@@ -16,9 +16,11 @@ class AppModel;
 
 // The page of one case: the case the lawyers' store holds for this id drawn at
 // once, then read again whenever the page shows or the lawyers' data changes on
-// the server; every answer of an action replaces the case (here and in the
-// store) and empties the held cases page, so the list reads it again. A case the
-// server does not know sends the page back (goneBack()); a failed first read
+// the server; every answer of an action replaces the case (here, as the case
+// last shown, and in the store's page: CasesStore::takeCase), so the list shows
+// it without reading every case again; an answer without the case has that case
+// read alone. A case the server does not know sends the page back (goneBack());
+// a failed first read
 // shows its words, a failed later one leaves the case as it was.
 //
 // The page's state: the tab shown, the sheet open over it (its key, see
@@ -48,7 +50,7 @@ public:
     void setDelMove(std::optional<CaseMove> value);
     const std::optional<CaseMove> &lineMove() const { return lineMove_; }
     void setLineMove(std::optional<CaseMove> value);
-    const std::optional<MCasePrefill> &prefill() const { return prefill_; }
+    const std::optional<CasePrefill> &prefill() const { return prefill_; }
     bool busy() const { return running > 0; }
     // The user may draft ("documents.draft"), and may change this case: may
     // draft, and the case is open.
@@ -120,7 +122,7 @@ private:
     QString sheet_;
     std::optional<CaseMove> delMove_;
     std::optional<CaseMove> lineMove_;
-    std::optional<MCasePrefill> prefill_;
+    std::optional<CasePrefill> prefill_;
     int running = 0;
     TaskScope tasks;
 };

@@ -2,6 +2,7 @@
 
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
+#include "Core/data/ApiChange.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -368,7 +369,9 @@ void StillSheetModel::stopAt(const QString &typed)
     tasks.start("stop", [this, at]() -> Task<void> {
         CaseReply reply;
         try {
-            auto stopping = apiOf<CasesApi>(app).caseTimerStopAt(at);
+            // The store's write: the stopped case goes into its page below.
+            auto stopping = ApiChange::writtenBy(&AppStores::of(app).cases(),
+                                                 [this, at] { return apiOf<CasesApi>(app).caseTimerStopAt(at); });
             reply = co_await std::move(stopping);
         } catch (...) {
             error_ = userMessage(std::current_exception()).value_or(QString());
@@ -376,6 +379,7 @@ void StillSheetModel::stopAt(const QString &typed)
             Q_EMIT changed();
             co_return;
         }
+        AppStores::of(app).cases().takeCase(reply, t.caseId);
         busy_ = false;
         Q_EMIT changed();
         if (onStopped)
@@ -385,10 +389,10 @@ void StillSheetModel::stopAt(const QString &typed)
 
 void stillStopped(AppModel &app, const CaseReply &reply)
 {
-    MCaseStore &store = AppStores::of(app).cases().shared();
+    CaseHandOver &store = AppStores::of(app).cases().shared();
     store.setAsking(false);
     store.setTimer(reply.timer);
     if (reply.lcase && store.one() && store.one()->id == reply.lcase->id)
         store.setOne(reply.lcase);
-    app.toast(mlwStoppedText(reply));
+    app.toast(caseClockStoppedText(reply));
 }

@@ -22,9 +22,21 @@ QStringList lawyersRoots()
 
 CasesModel::CasesModel(AppModel &app) : app(app)
 {
-    AppChanges::of(app).onChange(this, lawyersRoots(), [this] { load(); });
-    connect(&AppStores::of(app).cases().shared(), &MCaseStore::timerChanged, this, &CasesModel::changed);
-    page_ = AppStores::of(app).cases().cases();
+    CasesStore *store = &AppStores::of(app).cases();
+    // The store's writes put their answers into its page, which the list follows:
+    // only the other changes read the whole list again.
+    connect(&AppChanges::of(app), &AppChanges::changed, this, [this, store](const ApiChange &change) {
+        if (change.writer() != store && change.touchesAny(lawyersRoots()))
+            load();
+    });
+    connect(store, &CasesStore::casesChanged, this, [this, store] {
+        if (!store->cases())
+            return; // the store forgot its page: the list keeps what it shows until it reads
+        page_ = store->cases();
+        Q_EMIT changed();
+    });
+    connect(&store->shared(), &CaseHandOver::timerChanged, this, &CasesModel::changed);
+    page_ = store->cases();
 }
 
 void CasesModel::setFilter(const QString &value)
@@ -67,10 +79,9 @@ Task<void> CasesModel::read()
     try {
         auto reading = apiOf<CasesApi>(app).cases();
         CasesPage answer = co_await std::move(reading);
-        page_ = answer;
-        AppStores::of(app).cases().setCases(std::move(answer));
-        AppStores::of(app).cases().shared().setTimer(page_->timer);
-        Q_EMIT changed();
+        CasesStore &store = AppStores::of(app).cases();
+        store.setCases(std::move(answer)); // the list takes it from there (casesChanged)
+        store.shared().setTimer(page_->timer);
     } catch (...) {
         const std::optional<QString> text = userMessage(std::current_exception());
         if (!text || page_)
@@ -108,22 +119,29 @@ void CasesModel::readSuggestions()
 void CasesModel::act(std::function<Task<void>()> job)
 {
     tasks.start([this, job = std::move(job)]() -> Task<void> {
+        bool failed = false;
         try {
-            auto running = job();
+            // The store's write: its answer goes into the store's page.
+            auto running = ApiChange::writtenBy(&AppStores::of(app).cases(), job);
             co_await std::move(running);
         } catch (...) {
+            failed = true;
             if (const auto text = userMessage(std::current_exception(), QStringLiteral("לא נשמר. אפשר לנסות שוב.")))
                 app.toast(*text);
         }
         ++tick_;
-        load();
+        // A failed action may still have been made: the list reads what holds now.
+        if (failed)
+            load();
+        else
+            Q_EMIT changed();
     });
 }
 
 void CasesModel::toggle(const LegalCase &c)
 {
     act([this, c]() -> Task<void> {
-        auto toggling = mlwToggle(app, c);
+        auto toggling = caseToggleClock(app, c);
         co_await std::move(toggling);
     });
 }
@@ -134,7 +152,7 @@ void CasesModel::stopTimer()
     if (!timer)
         return;
     const QString id = timer->caseId;
-    act([this, id] { return mlwStop(app, id); });
+    act([this, id] { return caseStopClock(app, id); });
 }
 
 void CasesModel::opening(const LegalCase &c)

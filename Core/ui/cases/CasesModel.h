@@ -16,8 +16,10 @@ class AppModel;
 
 // The lawyer's list of cases as its page shows it: the page held by the
 // application drawn at once, then read again whenever the page shows, the
-// lawyers' data changes on the server, or an action of the page ends (its
-// success or failure alike). A failed first read shows its words; a failed
+// lawyers' data changes on the server by a write that is not the cases store's,
+// or an action of the page fails. The store's writes (the page's own actions,
+// the case form's save, the case page's actions) put their answers into the
+// store's page, which the list follows. A failed first read shows its words; a failed
 // later read leaves the page as it was. A page without cases reads the cases
 // suggested from the business's fee documents, for a user who may draft.
 class CasesModel : public QObject
@@ -36,7 +38,7 @@ public:
     const std::optional<QList<CaseSuggest>> &suggestions() const { return suggestions_; }
     bool showAllSuggest() const { return showAll; }
     void showAllSuggestions();
-    // Actions ended so far (each raises it, then reads the page again).
+    // Actions ended so far (each raises it).
     int tick() const { return tick_; }
 
     // The user may create and change cases ("documents.draft").
@@ -45,8 +47,9 @@ public:
     QList<LegalCase> shown() const;
 
     void load();
-    // Runs the job; a failure shows the server's words (or the page's own) as a
-    // toast; either way the page is read again.
+    // Runs the job as the cases store's write, its answer applied to the store's
+    // page; a failure shows the server's words (or the page's own) as a toast,
+    // and the page is read again.
     void act(std::function<Task<void>()> job);
     // The row's clock button and the timer bar's stop.
     void toggle(const LegalCase &c);

@@ -1,15 +1,31 @@
 #include "Core/ui/cases/CasesStore.h"
 
 #include "Core/ThreadPool.h"
+#include "Core/data/ApiChange.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 constexpr qint64 CASES_FRESH_MS = 30000;
+const QString FORM_NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
+
+// Adds the case's figures to the page's sums (sign -1 takes them out).
+void addFigures(CasesPage &page, const LegalCase &c, int sign)
+{
+    const auto add = [sign](Decimal &sum, const Decimal &figure) { sum = sign < 0 ? sum - figure : sum + figure; };
+    add(page.unbilled, c.unbilled);
+    add(page.waiting, c.waiting);
+    add(page.late, c.late);
+    add(page.costs, c.costs);
+    add(page.trust, c.trust);
+}
 
 } // namespace
 
@@ -116,6 +132,78 @@ void CasesStore::keepTimer()
         if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz || !timer)
             co_return;
         shared_.setTimer(timer);
+    });
+}
+
+void CasesStore::applyCase(const LegalCase &c)
+{
+    if (!cases_)
+        return;
+    CasesPage page = *cases_;
+    const auto held = std::find_if(page.cases.begin(), page.cases.end(), [&](const LegalCase &k) { return k.id == c.id; });
+    if (held != page.cases.end()) {
+        addFigures(page, *held, -1);
+        *held = c;
+    } else {
+        page.cases.prepend(c);
+    }
+    addFigures(page, c, 1);
+    page.open = CasesPage::openOf(page.cases);
+    casesAt = DISTANT_PAST;
+    setCases(std::move(page));
+}
+
+void CasesStore::takeCase(const CaseReply &reply, const QString &caseId)
+{
+    if (reply.lcase)
+        applyCase(*reply.lcase);
+    else if (!caseId.isEmpty())
+        readCase(caseId);
+}
+
+void CasesStore::readCase(const QString &caseId)
+{
+    if (!cases_)
+        return;
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
+    tasks.start("case:" + caseId.toStdString(), [this, biz, caseId]() -> Task<void> {
+        CaseReply reply;
+        try {
+            auto reading = apiOf<CasesApi>(app).legalCase(caseId);
+            reply = co_await std::move(reading);
+        } catch (...) {
+            co_return;
+        }
+        if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz || !reply.lcase)
+            co_return;
+        applyCase(*reply.lcase);
+    });
+}
+
+void CasesStore::saveCase(std::optional<QString> editing, CaseInput form, Saved done)
+{
+    const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
+    tasks.start([this, biz, editing = std::move(editing), form = std::move(form), done = std::move(done)]() -> Task<void> {
+        CaseReply reply;
+        try {
+            CasesApi &api = apiOf<CasesApi>(app);
+            auto writing = ApiChange::writtenBy(this, [&api, &editing, &form] {
+                return editing ? api.updateCase(*editing, form) : api.createCase(form);
+            });
+            reply = co_await std::move(writing);
+        } catch (...) {
+            done(false, std::nullopt, userMessage(std::current_exception(), FORM_NOT_SAVED));
+            co_return;
+        }
+        if (BusinessStore::of(app).openBusinessId() == biz) {
+            shared_.setOne(reply.lcase);
+            shared_.setEdit(std::nullopt);
+            takeCase(reply, editing.value_or(QString()));
+            if (!editing && BusinessStore::of(app).business() && !BusinessStore::of(app).business()->lawyersOn)
+                BusinessStore::of(app).changeBusiness([](Business &b) { b.lawyersOn = true; });
+        }
+        app.toast(QStringLiteral("התיק נשמר"));
+        done(true, reply.lcase ? std::optional<QString>(reply.lcase->id) : std::nullopt, std::nullopt);
     });
 }
 

@@ -270,8 +270,8 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     for (const CaseCost &c : page->lcase()->costsList) {
         if (!rebilled.docs.contains(c.docId))
             continue;
-        QVERIFY(mlwCostTag(c).has_value());
-        QCOMPARE(mlwCostTag(c)->text, c.clientName ? I18n::t(QStringLiteral("הוחזר")) : I18n::t(QStringLiteral("חויב")));
+        QVERIFY(caseCostTag(c).has_value());
+        QCOMPARE(caseCostTag(c)->text, c.clientName ? I18n::t(QStringLiteral("הוחזר")) : I18n::t(QStringLiteral("חויב")));
     }
     QCOMPARE(WalkLaw::refusal(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
     checkFigures();

@@ -104,13 +104,13 @@ void TestCaseRowList::paintedAsTheRowWidget()
     QFETCH(QString, kind);
     QFETCH(bool, rtl);
     const MCaseRowSpec spec = rowSpec(kind);
-    const QSize size(640, mlwRowHeight(spec));
+    const QSize size(640, caseRowHeight(spec));
 
     QWidget holder;
     holder.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     auto *col = new QVBoxLayout(&holder);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(mlwRow(spec));
+    col->addWidget(caseRow(spec));
     holder.resize(size);
     col->activate();
     QCOMPARE(holder.layout()->itemAt(0)->widget()->height(), size.height());
@@ -122,7 +122,7 @@ void TestCaseRowList::paintedAsTheRowWidget()
         QPainter p(&painted);
         p.setLayoutDirection(holder.layoutDirection());
         Kit::HighQuality hq(p);
-        mlwPaintRow(p, QRectF(QPointF(0, 0), QSizeF(size)), spec, rtl);
+        casePaintRow(p, QRectF(QPointF(0, 0), QSizeF(size)), spec, rtl);
     }
     if (widget != painted) {
         const QDir dir = ViewkitTest::shotsDir(QStringLiteral("lwrowlist"));
@@ -146,7 +146,7 @@ void TestCaseRowList::makesOnlyTheRowsItPaints()
     area.resize(600, 400);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
-    QCOMPARE(list->height(), 10000 * mlwRowHeight(rowSpec(QStringLiteral("movement"))) + 9999);
+    QCOMPARE(list->height(), 10000 * caseRowHeight(rowSpec(QStringLiteral("movement"))) + 9999);
     made = 0;
     QImage frame = blank(area.size());
     area.render(&frame);

@@ -254,7 +254,7 @@ void TestCaseSettle::settledThenReportAndTransfer()
     QCOMPARE(f->count("POST", "/api/cases/case-4/settle"), 0);
     s->findChild<MBtn *>(QStringLiteral("attachAgreement"))->click();
     QVERIFY(until([&] { return s->findChild<QWidget *>(QStringLiteral("agreementKnown")) != nullptr && !s->model().busy(); }));
-    QCOMPARE(asked, MLW_FILE_TYPES());
+    QCOMPARE(asked, CASE_FILE_TYPES());
     QVERIFY(toastIs(*app, QStringLiteral("הקובץ צורף")));
     QVERIFY(f->server.requestsTo("POST", "/api/cases/case-4/files").first().target.endsWith("&role=agreement"));
     QVERIFY(page->model().lcase()->agreementFile.has_value()); // the re-read case reached the page

@@ -123,7 +123,7 @@ private Q_SLOTS:
     void cleanup();
     void trackAndFileTypes();
     void listFilterTilesAndRows();
-    void clockButtonsReload();
+    void clockButtonsShowTheirAnswer();
     void suggestionsAndEmpty();
     void stillOnTheCase();
     void withoutDraftPermission();
@@ -233,7 +233,7 @@ void TestCasesPages::trackAndFileTypes()
     ViewkitTest::useLang(QStringLiteral("en"));
     QCOMPARE(quarter.fillRect().left(), 0.0);
     ViewkitTest::useLang(QStringLiteral("he"));
-    const QStringList types = MLW_FILE_TYPES();
+    const QStringList types = CASE_FILE_TYPES();
     QCOMPARE(types.mid(0, 3), (QStringList{"application/pdf", "image/jpeg", "image/png"}));
     for (const QString &t : types.mid(3))
         QVERIFY(t.contains(u"word") || t == u"application/msword");
@@ -302,19 +302,21 @@ void TestCasesPages::listFilterTilesAndRows()
     QCOMPARE(AppStores::of(*app).cases().shared().one()->id, QStringLiteral("case-16"));
 }
 
-void TestCasesPages::clockButtonsReload()
+void TestCasesPages::clockButtonsShowTheirAnswer()
 {
     QVERIFY(open());
     MCases *p = list();
     QVERIFY(until([&] { return !clockOf(p, QStringLiteral("case-1")).isEmpty(); }));
     QCOMPARE(clockOf(p, QStringLiteral("case-6")), QStringLiteral("השעון רץ"));
     QVERIFY(clockOf(p, QStringLiteral("case-2")).isEmpty()); // milestones: no clock
+    // The list shows the clock's answer without reading every case again.
+    QVERIFY(f->server.waitForIdle());
     const int reads = f->count("GET", "/api/cases");
     clickClock(p, QStringLiteral("case-1"));
-    QVERIFY(until([&] {
-        return clockOf(p, QStringLiteral("case-1")) == u"השעון רץ" && f->count("GET", "/api/cases") > reads;
-    }));
+    QVERIFY(until([&] { return clockOf(p, QStringLiteral("case-1")) == u"השעון רץ"; }));
     QCOMPARE(clockOf(p, QStringLiteral("case-6")), QStringLiteral("השעון עצור"));
+    QVERIFY(f->server.waitForIdle());
+    QCOMPARE(f->count("GET", "/api/cases"), reads);
     // The clock's press starts the clock without opening the case.
     QVERIFY(router->current().top().kind() != MScreen::Kind::lcase);
     // From the keyboard: down to the case's row, along it to its clock (the last
@@ -325,12 +327,11 @@ void TestCasesPages::clockButtonsReload()
     for (int i = 0; i < t->columnCount(); ++i)
         QTest::keyClick(t, Qt::Key_Left);
     QCOMPARE(t->currentColumn(), t->columnIndex(QStringLiteral("clock")));
-    const int before6 = f->count("GET", "/api/cases");
     QTest::keyClick(t, Qt::Key_Space);
-    QVERIFY(until([&] {
-        return clockOf(p, QStringLiteral("case-6")) == u"השעון רץ" && f->count("GET", "/api/cases") > before6;
-    }));
+    QVERIFY(until([&] { return clockOf(p, QStringLiteral("case-6")) == u"השעון רץ"; }));
     QCOMPARE(clockOf(p, QStringLiteral("case-1")), QStringLiteral("השעון עצור"));
+    QVERIFY(f->server.waitForIdle());
+    QCOMPARE(f->count("GET", "/api/cases"), reads);
     QVERIFY(router->current().top().kind() != MScreen::Kind::lcase);
     // A failed stop from the timer bar: the toast, and the page read again.
     f->server.queue("POST", "/api/case-timer/stop",
@@ -603,7 +604,7 @@ void TestCasesPages::namesWholeInTheWindow()
             // A status chip is drawn whole or not at all: it needs its column.
             const int status = t->columnIndex(QStringLiteral("status"));
             const QString chip = t->cellText(t->rowNumber(c.id), status);
-            if (mlwChipSize(chip).width() > t->columnRect(status).width() - 2 * DESKTABLE.cellPad)
+            if (caseChipSize(chip).width() > t->columnRect(status).width() - 2 * DESKTABLE.cellPad)
                 faults.append(lang + QStringLiteral(": the status of ") + c.id + QStringLiteral(" is wider than its column: ")
                               + chip);
         }

@@ -231,7 +231,7 @@ void TestCaseTrust::offsetAfterAttachingTheAgreement()
              QStringLiteral("לקיזוז מהפיקדון צריך לצרף את הסכם שכר הטרחה החתום"));
     s->findChild<MBtn *>(QStringLiteral("attachAgreement"))->click();
     QVERIFY(until([&] { return s->findChild<QWidget *>(QStringLiteral("agreementKnown")) != nullptr && !s->model().busy(); }));
-    QCOMPARE(asked, MLW_FILE_TYPES());
+    QCOMPARE(asked, CASE_FILE_TYPES());
     QVERIFY(toastIs(*app, QStringLiteral("הקובץ צורף")));
     const RecordedRequest up = f->server.requestsTo("POST", "/api/cases/case-1/files").first();
     QVERIFY2(up.target.contains("name=%D7%94%D7%A1%D7%9B%D7%9D%20"), up.target.constData());

@@ -16,6 +16,7 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/records/DocDetail.h"
+#include "Core/ui/cases/CaseFormModel.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseSheets.h"
 #include "Core/ui/cases/CasesModel.h"
@@ -50,6 +51,23 @@ QString voucherIn(const QTemporaryDir &dir, const QString &name)
     return path;
 }
 
+// What the list shows of a page: the five sums, then per case in the list's
+// order its id, name, whether it is open and its figures.
+QStringList figuresOf(const CasesPage &page)
+{
+    QStringList out{QStringList{plainAmount(page.unbilled), plainAmount(page.waiting), plainAmount(page.late),
+                                plainAmount(page.costs), plainAmount(page.trust)}
+                        .join(u' ')};
+    for (qsizetype i = 0; i < page.cases.size(); ++i) {
+        const LegalCase &c = page.cases[i];
+        out.append(QStringList{c.id, c.name, page.open.value(i) ? QStringLiteral("open") : QStringLiteral("closed"),
+                               plainAmount(c.unbilled), plainAmount(c.waiting), plainAmount(c.late),
+                               plainAmount(c.costs), plainAmount(c.trust), plainAmount(c.hoursUsed), c.status}
+                       .join(u' '));
+    }
+    return out;
+}
+
 struct Law
 {
     Fixture f;
@@ -74,6 +92,17 @@ struct Law
         return true;
     }
 
+    // The cases list once it has read its page and the server is idle; nothing
+    // when it did not.
+    ModelPtr<CasesModel> readList()
+    {
+        ModelPtr<CasesModel> list(new CasesModel(*app));
+        list->load();
+        if (!until([&] { return list->page().has_value(); }) || !f.server.waitForIdle())
+            return {};
+        return list;
+    }
+
     // A case's page model once it has read the case; nothing when it did not.
     ModelPtr<CaseModel> readCase(const QString &id)
     {
@@ -93,7 +122,9 @@ class TstCaseModels : public QObject
 
 private Q_SLOTS:
     void listLoadsAndFilters();
-    void clockReloadsAfterSuccessAndFailure();
+    void clockAnswersGoIntoTheListAndAFailureReads();
+    void formSaveGoesIntoTheList_data();
+    void formSaveGoesIntoTheList();
     void suggestionsForAnEmptyPage();
     void pageDrawsTheStoredCaseAtOnce();
     void pageFailsFirstReadAndGoesBackOn404();
@@ -137,25 +168,57 @@ void TstCaseModels::listLoadsAndFilters()
     QVERIFY(again->page().has_value());
 }
 
-void TstCaseModels::clockReloadsAfterSuccessAndFailure()
+namespace {
+
+// Once its writes are answered, the list shows them without having read every
+// case again (reads: the list's reads before them), and its figures are the
+// server's: a read of the whole list made afterwards shows the same.
+bool shownWithoutARead(Law &l, CasesModel &m, int reads)
+{
+    if (!l.f.server.waitForIdle() || !settle())
+        return false;
+    if (l.f.count("GET", "/api/cases") != reads) {
+        qWarning() << "the list read every case again";
+        return false;
+    }
+    const QStringList shown = figuresOf(*m.page());
+    m.load();
+    if (!until([&] { return l.f.count("GET", "/api/cases") > reads; }) || !l.f.server.waitForIdle() || !settle())
+        return false;
+    const QStringList read = figuresOf(*m.page());
+    if (read != shown)
+        qWarning() << "shown" << shown << "read" << read;
+    return read == shown;
+}
+
+} // namespace
+
+void TstCaseModels::clockAnswersGoIntoTheListAndAFailureReads()
 {
     Law l;
     QVERIFY(l.open());
-    ModelPtr<CasesModel> m(new CasesModel(*l.app));
-    m->load();
-    QVERIFY(until([&] { return m->page().has_value(); }));
+    ModelPtr<CasesModel> m = l.readList();
+    QVERIFY(m);
     const int reads = l.f.count("GET", "/api/cases");
     const LegalCase one = m->page()->cases.first();
-    m->toggle(one); // starts the clock on case-1
-    QVERIFY(until([&] { return m->tick() == 1 && l.f.count("GET", "/api/cases") > reads; }));
+    const QStringList first = figuresOf(*m->page());
+    // Starting on case-1 stops the clock of case-6, whose hours go on its fee: the
+    // list shows both cases as the server holds them, without reading every case.
+    m->toggle(one);
+    QVERIFY(until([&] { return m->tick() == 1; }));
     QVERIFY(until([&] { return AppStores::of(*l.app).cases().shared().timer() && AppStores::of(*l.app).cases().shared().timer()->caseId == one.id; }));
     QCOMPARE(toastText(*l.app), QStringLiteral("השעון רץ"));
-    // Stopping records the hours and says so.
+    QVERIFY(until([&] { return figuresOf(*m->page()) != first; }));
+    QVERIFY(shownWithoutARead(l, *m, reads));
+    // Stopping records the hours and says so; the list takes the case from the answer.
+    const int stopReads = l.f.count("GET", "/api/cases");
+    const QStringList running = figuresOf(*m->page());
     m->stopTimer();
     QVERIFY(until([&] { return m->tick() == 2; }));
-    // The running clock goes with the page's read after the stop.
     QVERIFY(until([&] { return !AppStores::of(*l.app).cases().shared().timer(); }));
     QVERIFY(toastText(*l.app).startsWith(QStringLiteral("נרשמו ")));
+    QVERIFY(until([&] { return figuresOf(*m->page()) != running; }));
+    QVERIFY(shownWithoutARead(l, *m, stopReads));
     // A refused start shows the server's words and reads the page all the same.
     l.f.server.queue("POST", "/api/cases/case-1/timer",
                      {ScriptedReply::error(409, QStringLiteral("busy"), QStringLiteral("השעון כבר רץ בתיק אחר"))});
@@ -163,6 +226,63 @@ void TstCaseModels::clockReloadsAfterSuccessAndFailure()
     m->toggle(one);
     QVERIFY(until([&] { return m->tick() == 3 && l.f.count("GET", "/api/cases") > before; }));
     QCOMPARE(toastText(*l.app), QStringLiteral("השעון כבר רץ בתיק אחר"));
+}
+
+void TstCaseModels::formSaveGoesIntoTheList_data()
+{
+    QTest::addColumn<QString>("id"); // the case edited; empty for a new case
+    QTest::newRow("new") << QString();
+    QTest::newRow("edited") << QStringLiteral("case-1");
+}
+
+// A case saved from its form shows in the open list at once, first when new, with
+// the figures the server gives it, and the list does not read every case for it.
+void TstCaseModels::formSaveGoesIntoTheList()
+{
+    QFETCH(QString, id);
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CasesModel> m = l.readList();
+    QVERIFY(m);
+    const qsizetype count = m->page()->cases.size();
+    CaseHandOver &handOver = AppStores::of(*l.app).cases().shared();
+    if (!id.isEmpty()) {
+        const auto held = std::find_if(m->page()->cases.cbegin(), m->page()->cases.cend(),
+                                       [&](const LegalCase &c) { return c.id == id; });
+        QVERIFY(held != m->page()->cases.cend());
+        handOver.setEdit(*held);
+    }
+    ModelPtr<CaseFormModel> form(new CaseFormModel(*l.app, id));
+    form->load();
+    QVERIFY(until([&] { return !form->clients().isEmpty() && !form->loading(); }));
+    const int reads = l.f.count("GET", "/api/cases");
+    CaseInput x = form->input();
+    if (id.isEmpty())
+        x.clientId = QStringLiteral("c-law-case-1");
+    x.name = QStringLiteral("ערעור על שומה");
+    x.feeKind = QStringLiteral("retainer");
+    x.retainerAmount = QStringLiteral("6500");
+    x.retainerHours = QStringLiteral("10");
+    form->setInput(x);
+    QSignalSpy saved(form.get(), &CaseFormModel::saved);
+    form->save();
+    QVERIFY(until([&] { return saved.count() == 1; }));
+    const QString savedId = saved.first().first().toString();
+    QVERIFY(id.isEmpty() ? savedId != u"case-1" : savedId == id);
+    QCOMPARE(toastText(*l.app), QStringLiteral("התיק נשמר"));
+    QVERIFY(l.f.server.waitForIdle());
+    QVERIFY(settle());
+    QCOMPARE(m->page()->cases.size(), id.isEmpty() ? count + 1 : count);
+    const auto shown = std::find_if(m->page()->cases.cbegin(), m->page()->cases.cend(),
+                                    [&](const LegalCase &c) { return c.id == savedId; });
+    QVERIFY(shown != m->page()->cases.cend());
+    QCOMPARE(shown->name, QStringLiteral("ערעור על שומה"));
+    QCOMPARE(shown->feeKind, QStringLiteral("retainer"));
+    if (id.isEmpty())
+        QCOMPARE(m->page()->cases.first().id, savedId);
+    QVERIFY(m->shown().contains(*shown));
+    QCOMPARE(AppStores::of(*l.app).cases().cases()->cases.size(), m->page()->cases.size());
+    QVERIFY(shownWithoutARead(l, *m, reads));
 }
 
 void TstCaseModels::suggestionsForAnEmptyPage()

@@ -5,15 +5,15 @@
 #include "Core/Json.h"
 #include "Core/data/I18n.h"
 #include "Core/data/records/Business.h"
+#include "Core/ui/cases/CaseHandOver.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CaseTexts.h"
-#include "Core/ui/cases/MCaseStore.h"
 #include "tests/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(MCaseChipText)
+Q_DECLARE_METATYPE(CaseChipText)
 Q_DECLARE_METATYPE(LegalCase)
 Q_DECLARE_METATYPE(CaseSheet)
 
@@ -80,12 +80,12 @@ private Q_SLOTS:
 
 void TstCaseRules::storeSignalsRealChanges()
 {
-    MCaseStore store;
-    QSignalSpy one(&store, &MCaseStore::oneChanged);
-    QSignalSpy edit(&store, &MCaseStore::editChanged);
-    QSignalSpy tab(&store, &MCaseStore::tabChanged);
-    QSignalSpy asking(&store, &MCaseStore::askingChanged);
-    QSignalSpy timer(&store, &MCaseStore::timerChanged);
+    CaseHandOver store;
+    QSignalSpy one(&store, &CaseHandOver::oneChanged);
+    QSignalSpy edit(&store, &CaseHandOver::editChanged);
+    QSignalSpy tab(&store, &CaseHandOver::tabChanged);
+    QSignalSpy asking(&store, &CaseHandOver::askingChanged);
+    QSignalSpy timer(&store, &CaseHandOver::timerChanged);
     LegalCase c = lcase();
     store.setOne(c);
     store.setOne(c); // the same case twice: once
@@ -136,7 +136,7 @@ void TstCaseRules::vat()
         b.emplace();
         b->vatRate = *Decimal::strict(rate);
     }
-    QCOMPARE(mlwVat(b), *Decimal::strict(expected));
+    QCOMPARE(caseVat(b), *Decimal::strict(expected));
 }
 
 void TstCaseRules::shek_data()
@@ -155,7 +155,7 @@ void TstCaseRules::shek()
 {
     QFETCH(QString, amount);
     QFETCH(QString, text);
-    QCOMPARE(mlwShek(*Decimal::strict(amount)), LRM + text);
+    QCOMPARE(caseShek(*Decimal::strict(amount)), LRM + text);
 }
 
 void TstCaseRules::amountHoursAndFill()
@@ -179,49 +179,49 @@ void TstCaseRules::amountHoursAndFill()
     retainer.hoursUsed = dec("8.5");
     retainer.retainerHours = dec("10");
     retainer.rate = dec("550");
-    QCOMPARE(mlwStatus(retainer).text, QStringLiteral("8.5 / 10 h"));
+    QCOMPARE(caseStatus(retainer).text, QStringLiteral("8.5 / 10 h"));
     QCOMPARE(caseHourBank(retainer)->used, QStringLiteral("8.5 / 10 h"));
 }
 
 void TstCaseRules::status_data()
 {
     QTest::addColumn<LegalCase>("c");
-    QTest::addColumn<MCaseChipText>("expected");
+    QTest::addColumn<CaseChipText>("expected");
     LegalCase closed = lcase();
     closed.active = false;
     closed.status = QStringLiteral("late");
-    QTest::newRow("closed beats late") << closed << MCaseChipText{QStringLiteral("סגור"), MCaseTone::plain};
+    QTest::newRow("closed beats late") << closed << CaseChipText{QStringLiteral("סגור"), CaseTone::plain};
     LegalCase late = lcase();
     late.status = QStringLiteral("late");
     late.lateDays = 1;
-    QTest::newRow("one day late") << late << MCaseChipText{QStringLiteral("באיחור יום אחד"), MCaseTone::late};
+    QTest::newRow("one day late") << late << CaseChipText{QStringLiteral("באיחור יום אחד"), CaseTone::late};
     late.lateDays = 5;
-    QTest::newRow("five days late") << late << MCaseChipText{QStringLiteral("באיחור 5 ימים"), MCaseTone::late};
+    QTest::newRow("five days late") << late << CaseChipText{QStringLiteral("באיחור 5 ימים"), CaseTone::late};
     late.lateDays = 0;
-    QTest::newRow("zero days late") << late << MCaseChipText{QStringLiteral("באיחור 0 ימים"), MCaseTone::late};
+    QTest::newRow("zero days late") << late << CaseChipText{QStringLiteral("באיחור 0 ימים"), CaseTone::late};
     LegalCase ready = lcase();
     ready.status = QStringLiteral("ready");
-    QTest::newRow("ready") << ready << MCaseChipText{QStringLiteral("אבן דרך מוכנה"), MCaseTone::warn};
+    QTest::newRow("ready") << ready << CaseChipText{QStringLiteral("אבן דרך מוכנה"), CaseTone::warn};
     LegalCase draft = lcase();
     draft.status = QStringLiteral("draft");
-    QTest::newRow("draft") << draft << MCaseChipText{QStringLiteral("טיוטה להפקה"), MCaseTone::plain};
+    QTest::newRow("draft") << draft << CaseChipText{QStringLiteral("טיוטה להפקה"), CaseTone::plain};
     LegalCase retainer = lcase("retainer");
     retainer.hoursUsed = dec("3.5");
     retainer.retainerHours = dec("10");
-    QTest::newRow("retainer") << retainer << MCaseChipText{QStringLiteral("3.5 / 10 שעות"), MCaseTone::ok};
+    QTest::newRow("retainer") << retainer << CaseChipText{QStringLiteral("3.5 / 10 שעות"), CaseTone::ok};
     retainer.retainerHours.reset();
-    QTest::newRow("retainer without hours") << retainer << MCaseChipText{QStringLiteral("3.5 / 0 שעות"), MCaseTone::ok};
+    QTest::newRow("retainer without hours") << retainer << CaseChipText{QStringLiteral("3.5 / 0 שעות"), CaseTone::ok};
     LegalCase costs = lcase();
     costs.costs = dec("10");
-    QTest::newRow("costs") << costs << MCaseChipText{QStringLiteral("החזר אגרות · קבלה"), MCaseTone::pass};
-    QTest::newRow("open") << lcase() << MCaseChipText{QStringLiteral("פתוח"), MCaseTone::plain};
+    QTest::newRow("costs") << costs << CaseChipText{QStringLiteral("החזר אגרות · קבלה"), CaseTone::pass};
+    QTest::newRow("open") << lcase() << CaseChipText{QStringLiteral("פתוח"), CaseTone::plain};
 }
 
 void TstCaseRules::status()
 {
     QFETCH(LegalCase, c);
-    QFETCH(MCaseChipText, expected);
-    const MCaseChipText got = mlwStatus(c);
+    QFETCH(CaseChipText, expected);
+    const CaseChipText got = caseStatus(c);
     QCOMPARE(got.text, expected.text);
     QCOMPARE(int(got.tone), int(expected.tone));
 }
@@ -250,7 +250,7 @@ void TstCaseRules::kindLine()
 {
     QFETCH(LegalCase, c);
     QFETCH(QString, expected);
-    QCOMPARE(mlwKindLine(c), expected);
+    QCOMPARE(caseKindLine(c), expected);
 }
 
 void TstCaseRules::rowTexts()
@@ -259,35 +259,35 @@ void TstCaseRules::rowTexts()
     t.date = QStringLiteral("2025-03-07");
     t.hours = dec("2.5");
     t.rate = dec("400");
-    QCOMPARE(mlwTimeSub(t), QStringLiteral("07/03 · 2.5 שעות × ") + LRM + QStringLiteral("₪400"));
+    QCOMPARE(caseTimeSub(t), QStringLiteral("07/03 · 2.5 שעות × ") + LRM + QStringLiteral("₪400"));
     t.rate = Decimal();
-    QCOMPARE(mlwTimeSub(t), QStringLiteral("07/03 · 2.5 שעות"));
+    QCOMPARE(caseTimeSub(t), QStringLiteral("07/03 · 2.5 שעות"));
     t.date = QStringLiteral("oops");
-    QVERIFY(mlwTimeSub(t).startsWith(u"—"));
+    QVERIFY(caseTimeSub(t).startsWith(u"—"));
 
     CaseCost x;
     x.date = QStringLiteral("2025-03-07");
     x.state = QStringLiteral("open");
-    QCOMPARE(mlwCostSub(x), QStringLiteral("07/03 · ע״ש המשרד"));
-    QVERIFY(!mlwCostTag(x));
+    QCOMPARE(caseCostSub(x), QStringLiteral("07/03 · ע״ש המשרד"));
+    QVERIFY(!caseCostTag(x));
     x.voucher = QStringLiteral("123");
     x.clientName = true;
-    QCOMPARE(mlwCostSub(x), QStringLiteral("07/03 · שובר 123 · ע״ש הלקוח"));
-    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("קבלה בלבד"), MCaseTone::pass}));
+    QCOMPARE(caseCostSub(x), QStringLiteral("07/03 · שובר 123 · ע״ש הלקוח"));
+    QCOMPARE(caseCostTag(x), (CaseChipText{QStringLiteral("קבלה בלבד"), CaseTone::pass}));
     x.state = QStringLiteral("done");
-    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("הוחזר"), MCaseTone::ok}));
+    QCOMPARE(caseCostTag(x), (CaseChipText{QStringLiteral("הוחזר"), CaseTone::ok}));
     x.clientName = false;
-    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("חויב"), MCaseTone::ok}));
+    QCOMPARE(caseCostTag(x), (CaseChipText{QStringLiteral("חויב"), CaseTone::ok}));
     x.state = QStringLiteral("trust");
-    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("מהפיקדון"), MCaseTone::trust}));
+    QCOMPARE(caseCostTag(x), (CaseChipText{QStringLiteral("מהפיקדון"), CaseTone::trust}));
     x.state = QStringLiteral("draft");
-    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("בטיוטה"), MCaseTone::plain}));
+    QCOMPARE(caseCostTag(x), (CaseChipText{QStringLiteral("בטיוטה"), CaseTone::plain}));
 
     CaseTime bank;
     bank.state = QStringLiteral("bank");
-    QCOMPARE(mlwTimeTag(bank), (MCaseChipText{QStringLiteral("מהבנק"), MCaseTone::ok}));
+    QCOMPARE(caseTimeTag(bank), (CaseChipText{QStringLiteral("מהבנק"), CaseTone::ok}));
     bank.state = QStringLiteral("open");
-    QVERIFY(!mlwTimeTag(bank));
+    QVERIFY(!caseTimeTag(bank));
 }
 
 void TstCaseRules::docChip_data()
@@ -297,25 +297,25 @@ void TstCaseRules::docChip_data()
     QTest::addColumn<bool>("expense");
     QTest::addColumn<qint64>("lateDays");
     QTest::addColumn<QString>("open");
-    QTest::addColumn<MCaseChipText>("expected");
+    QTest::addColumn<CaseChipText>("expected");
     QTest::newRow("draft beats late") << "draft" << "tax_invoice" << false << qint64(3) << "100"
-                                      << MCaseChipText{QStringLiteral("טיוטה"), MCaseTone::plain};
+                                      << CaseChipText{QStringLiteral("טיוטה"), CaseTone::plain};
     QTest::newRow("client expense beats late") << "issued" << "receipt" << true << qint64(3) << "100"
-                                               << MCaseChipText{QStringLiteral("החזר · ללא מס"), MCaseTone::pass};
+                                               << CaseChipText{QStringLiteral("החזר · ללא מס"), CaseTone::pass};
     QTest::newRow("late and open") << "issued" << "tax_invoice" << false << qint64(3) << "1200"
-                                   << MCaseChipText{QStringLiteral("באיחור 3 ימים"), MCaseTone::late};
+                                   << CaseChipText{QStringLiteral("באיחור 3 ימים"), CaseTone::late};
     QTest::newRow("one day late") << "issued" << "tax_invoice" << false << qint64(1) << "1200"
-                                  << MCaseChipText{QStringLiteral("באיחור יום אחד"), MCaseTone::late};
+                                  << CaseChipText{QStringLiteral("באיחור יום אחד"), CaseTone::late};
     QTest::newRow("open, not late") << "issued" << "tax_invoice" << false << qint64(0) << "1200"
-                                    << MCaseChipText{QStringLiteral("פתוח ") + LRM + QStringLiteral("₪1,200"), MCaseTone::plain};
+                                    << CaseChipText{QStringLiteral("פתוח ") + LRM + QStringLiteral("₪1,200"), CaseTone::plain};
     QTest::newRow("paid invoice") << "issued" << "tax_invoice" << false << qint64(0) << "0"
-                                  << MCaseChipText{QStringLiteral("שולם"), MCaseTone::ok};
+                                  << CaseChipText{QStringLiteral("שולם"), CaseTone::ok};
     QTest::newRow("paid receipt") << "issued" << "receipt" << false << qint64(0) << "0"
-                                  << MCaseChipText{QStringLiteral("הכנסה · שולם"), MCaseTone::ok};
+                                  << CaseChipText{QStringLiteral("הכנסה · שולם"), CaseTone::ok};
     QTest::newRow("cancelled") << "cancelled" << "tax_invoice" << false << qint64(0) << "0"
-                               << MCaseChipText{QStringLiteral("זוכה"), MCaseTone::plain};
+                               << CaseChipText{QStringLiteral("זוכה"), CaseTone::plain};
     QTest::newRow("other status") << "void" << "tax_invoice" << false << qint64(0) << "0"
-                                  << MCaseChipText{QStringLiteral("בוטל"), MCaseTone::plain};
+                                  << CaseChipText{QStringLiteral("בוטל"), CaseTone::plain};
 }
 
 void TstCaseRules::docChip()
@@ -325,37 +325,37 @@ void TstCaseRules::docChip()
     QFETCH(bool, expense);
     QFETCH(qint64, lateDays);
     QFETCH(QString, open);
-    QFETCH(MCaseChipText, expected);
+    QFETCH(CaseChipText, expected);
     CaseDoc d;
     d.status = status;
     d.type = type;
     d.clientExpense = expense;
     d.lateDays = lateDays;
     d.open = *Decimal::strict(open);
-    QCOMPARE(mlwDocChip(d), expected);
+    QCOMPARE(caseDocChip(d), expected);
 }
 
 void TstCaseRules::feeText()
 {
     LegalCase c = lcase();
     c.rate = dec("450");
-    QCOMPARE(mlwFeeText(c), QStringLiteral("שעתי · ") + LRM + QStringLiteral("₪450 + מע״מ"));
+    QCOMPARE(caseFeeText(c), QStringLiteral("שעתי · ") + LRM + QStringLiteral("₪450 + מע״מ"));
     c.patur = true;
-    QCOMPARE(mlwFeeText(c), QStringLiteral("שעתי · ") + LRM + QStringLiteral("₪450"));
+    QCOMPARE(caseFeeText(c), QStringLiteral("שעתי · ") + LRM + QStringLiteral("₪450"));
     LegalCase r = lcase("retainer");
     r.retainerAmount = dec("6500");
     r.retainerHours = dec("10");
-    QCOMPARE(mlwFeeText(r), QStringLiteral("ריטיינר · ") + LRM + QStringLiteral("₪6,500 בחודש, 10 שעות"));
+    QCOMPARE(caseFeeText(r), QStringLiteral("ריטיינר · ") + LRM + QStringLiteral("₪6,500 בחודש, 10 שעות"));
     LegalCase p = lcase("percent");
     p.percent = dec("25");
-    QCOMPARE(mlwFeeText(p), QStringLiteral("25% מהפיצוי"));
+    QCOMPARE(caseFeeText(p), QStringLiteral("25% מהפיצוי"));
     p.percentMin = dec("0");
-    QCOMPARE(mlwFeeText(p), QStringLiteral("25% מהפיצוי"));
+    QCOMPARE(caseFeeText(p), QStringLiteral("25% מהפיצוי"));
     p.percentMin = dec("5000");
-    QCOMPARE(mlwFeeText(p), QStringLiteral("25% מהפיצוי · מינימום ") + LRM + QStringLiteral("₪5,000"));
+    QCOMPARE(caseFeeText(p), QStringLiteral("25% מהפיצוי · מינימום ") + LRM + QStringLiteral("₪5,000"));
     LegalCase mstones = lcase("milestones");
     mstones.totalFee = dec("24000");
-    QCOMPARE(mlwFeeText(mstones), QStringLiteral("אבני דרך · ") + LRM + QStringLiteral("₪24,000"));
+    QCOMPARE(caseFeeText(mstones), QStringLiteral("אבני דרך · ") + LRM + QStringLiteral("₪24,000"));
 }
 
 void TstCaseRules::tabs()
@@ -543,7 +543,7 @@ void TstCaseRules::settlement()
     LegalCase c = lcase("percent");
     c.clientName = QStringLiteral("יעל ברק");
     QCOMPARE(settlePrefill(c, QStringLiteral("120000")),
-             (MCasePrefill{QStringLiteral("refund"), QStringLiteral("compensation"), QStringLiteral("120000"), c.clientName}));
+             (CasePrefill{QStringLiteral("refund"), QStringLiteral("compensation"), QStringLiteral("120000"), c.clientName}));
     CaseFile f;
     f.id = QStringLiteral("f1");
     f.name = QStringLiteral("דו״ח ברק.pdf");

@@ -19,12 +19,12 @@
 //
 // Every setter compares the whole value with the one it holds (records field by
 // field, two empties equal) and signals only a real change.
-class MCaseStore : public QObject
+class CaseHandOver : public QObject
 {
     Q_OBJECT
 
 public:
-    MCaseStore() = default;
+    CaseHandOver() = default;
 
     const std::optional<LegalCase> &edit() const { return edit_; }
     void setEdit(std::optional<LegalCase> value);
