@@ -10,7 +10,7 @@
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Platform/SoftwareUpdates.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QAction>
 #include <QApplication>

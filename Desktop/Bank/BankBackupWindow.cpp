@@ -13,7 +13,7 @@
 #include "Desktop/Home/Guide/GdStores.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -42,7 +42,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Docs/RowActs/RowActions.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Rentals/MRentalOfferCard.h"
 
 #include <QCoreApplication>

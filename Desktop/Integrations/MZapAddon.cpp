@@ -16,10 +16,10 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Integrations/IntegrationsKit.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MAzBox.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

@@ -14,7 +14,7 @@
 #include "Desktop/Components/MLoading.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Payroll/MPrTick.h"
 #include "Desktop/Payroll/PayrollAsk.h"

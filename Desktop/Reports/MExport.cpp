@@ -11,14 +11,14 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MAzAdd.h"
+#include "Desktop/Components/MAzBox.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Reports/ReportPdf.h"
 #include "Desktop/Reports/ReportsStyle.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/Icons.h"
 
 #include <QGraphicsOpacityEffect>

@@ -10,7 +10,7 @@
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MLogo.h"
-#include "Desktop/Names/MAzBox.h"
+#include "Desktop/Components/MAzBox.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Reports/MReportSheet.h"
 #include "Desktop/Reports/ReportsStyle.h"

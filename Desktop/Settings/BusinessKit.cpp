@@ -4,9 +4,9 @@
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MFloatField.h"
+#include "Desktop/Components/MAzBox.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 

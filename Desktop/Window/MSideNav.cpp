@@ -12,7 +12,7 @@
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/AccountWatch.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Window/Desk.h"
 #include "Desktop/Window/MBusinessSwitcher.h"
 #include "Desktop/Window/MDeskRule.h"

@@ -4,7 +4,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/SvgPath.h"
 
 #include <QHBoxLayout>

@@ -14,7 +14,7 @@
 #include "Desktop/Home/Guide/GuideSizes.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

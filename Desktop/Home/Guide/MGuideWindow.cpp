@@ -15,7 +15,7 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Components/TabOrder.h"
 
 #include <QClipboard>

@@ -18,7 +18,7 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Accountant/MCpaMine.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 

@@ -8,7 +8,7 @@
 #include "Desktop/Components/MToast.h"
 #include "Desktop/Window/MTopBar.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/AppModelTest.h"

@@ -34,7 +34,7 @@
 #include "Desktop/Docs/RowActs/RowActsLayer.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Rentals/MRentalOfferCard.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"

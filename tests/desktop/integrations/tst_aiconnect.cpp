@@ -20,15 +20,15 @@
 #include "Desktop/Integrations/MAiMark.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
-#include "Desktop/Names/MAzRow.h"
+#include "Desktop/Components/MAzRow.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Names/MAzAdd.h"
+#include "Desktop/Components/MAzAdd.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QApplication>
 #include <QBuffer>

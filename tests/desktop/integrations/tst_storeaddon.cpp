@@ -15,14 +15,14 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Editor/MFloatMenu.h"
-#include "Desktop/Names/MAzAdd.h"
+#include "Desktop/Components/MFloatField.h"
+#include "Desktop/Components/MFloatMenu.h"
+#include "Desktop/Components/MAzAdd.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Integrations/MStoreAddon.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QApplication>
 #include <QPalette>

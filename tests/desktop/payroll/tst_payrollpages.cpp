@@ -23,7 +23,7 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Payroll/MPayroll.h"
 #include "Desktop/Payroll/MPayrollMonth.h"
 #include "Desktop/Payroll/MPrTick.h"

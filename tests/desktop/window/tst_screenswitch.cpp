@@ -7,7 +7,7 @@
 #include "Desktop/Settings/MAppSettings.h"
 #include "Desktop/Screens/DeskEnv.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Style/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"

@@ -1,7 +1,7 @@
 // The store marks fitted into their boxes, and the store badges' clicks.
 
 #include "Desktop/Home/Guide/GdStores.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 

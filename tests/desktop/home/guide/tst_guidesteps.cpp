@@ -19,7 +19,7 @@
 #include "Desktop/ItaConnect/WebWindow.h"
 #include "Desktop/Home/MHome.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"

@@ -16,7 +16,7 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"

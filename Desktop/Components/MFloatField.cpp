@@ -1,4 +1,4 @@
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/FieldAlign.h"

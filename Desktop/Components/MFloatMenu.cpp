@@ -1,4 +1,4 @@
-#include "Desktop/Editor/MFloatMenu.h"
+#include "Desktop/Components/MFloatMenu.h"
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/FloatFrame.h"

@@ -1,4 +1,4 @@
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include "Core/data/api/BrowserAddress.h"
 

@@ -1,4 +1,4 @@
-#include "Desktop/Names/MAzRow.h"
+#include "Desktop/Components/MAzRow.h"
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/HoverRow.h"
@@ -6,7 +6,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Icons/MIcon.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 

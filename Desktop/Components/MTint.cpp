@@ -1,4 +1,4 @@
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MTint.h"
 
 #include "Desktop/Style/Palette.h"
 

@@ -1,4 +1,4 @@
-#include "Desktop/Names/MAzAdd.h"
+#include "Desktop/Components/MAzAdd.h"
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/HoverRow.h"

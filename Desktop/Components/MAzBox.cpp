@@ -1,4 +1,4 @@
-#include "Desktop/Names/MAzBox.h"
+#include "Desktop/Components/MAzBox.h"
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
