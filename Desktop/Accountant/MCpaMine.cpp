@@ -16,7 +16,7 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MFloatField.h"
-#include "Desktop/Components/MAzBox.h"
+#include "Desktop/Components/MGroupBox.h"
 #include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MScreen.h"
@@ -249,7 +249,7 @@ QWidget *MCpaMine::content()
     boxes->setSpacing(st.boxGap);
     QWidget *lead = column(st.stackGap);
     const bool anyone = !s.accountants.isEmpty() || !s.invitations.isEmpty();
-    auto *mine = new MAzBox(anyone ? QStringLiteral("רואה החשבון") : QStringLiteral("הזמנת רואה החשבון"), std::nullopt,
+    auto *mine = new MGroupBox(anyone ? QStringLiteral("רואה החשבון") : QStringLiteral("הזמנת רואה החשבון"), std::nullopt,
                             Icons::BxCalc(), MTint::blue().tint, MTint::blue().wash);
     mine->addContent(anyone ? list() : inviteForm());
     lead->layout()->addWidget(mine);
@@ -257,7 +257,7 @@ QWidget *MCpaMine::content()
                                         W::c().muted, {.lines = 0}));
     static_cast<QVBoxLayout *>(lead->layout())->addStretch(1);
     boxes->addWidget(lead, 1);
-    auto *can = new MAzBox(QStringLiteral("מה רואה החשבון יכול"), std::nullopt, Icons::BxEye(), MTint::violet().tint,
+    auto *can = new MGroupBox(QStringLiteral("מה רואה החשבון יכול"), std::nullopt, Icons::BxEye(), MTint::violet().tint,
                            MTint::violet().wash);
     QWidget *lines = column(st.roleLines);
     lines->layout()->setContentsMargins(st.rolesPad);

@@ -2,7 +2,7 @@
 
 #include "Desktop/Style/Color.h"
 
-// The accent pairs of the settings-style boxes (MAzBox): a tint (the header icon,
+// The accent pairs of the settings-style boxes (MGroupBox): a tint (the header icon,
 // a coloured button's text) and its wash (the soft tile behind it). Each pair is
 // made once, on first use. The tints are fixed colours, the same in both
 // appearances, except red, which is the palette's danger red.

@@ -20,9 +20,9 @@
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Integrations/IntegrationsKit.h"
 #include "Desktop/Platform/ImageDecode.h"
-#include "Desktop/Components/MAzAdd.h"
-#include "Desktop/Components/MAzBox.h"
-#include "Desktop/Components/MAzRow.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MGroupRow.h"
 #include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Style/Theme.h"
@@ -183,13 +183,13 @@ QWidget *MAIConnect::content()
     auto *leftCol = static_cast<QVBoxLayout *>(left->layout());
     if (const auto &st = m->state()) {
         if (!st->list.isEmpty()) {
-            auto *box = new MAzBox(QStringLiteral("חיבורים פעילים"), std::nullopt, Icons::AiPlug(), MTint::green().tint,
+            auto *box = new MGroupBox(QStringLiteral("חיבורים פעילים"), std::nullopt, Icons::AiPlug(), MTint::green().tint,
                                    MTint::green().wash);
             box->setObjectName(QStringLiteral("connections"));
             box->addContent(connections());
             leftCol->addWidget(box);
         } else {
-            auto *box = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
+            auto *box = new MGroupBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
             box->setObjectName(QStringLiteral("empty"));
             box->addContent(empty());
             leftCol->addWidget(box);
@@ -215,7 +215,7 @@ QWidget *MAIConnect::content()
 
 QWidget *MAIConnect::examples()
 {
-    auto *box = new MAzBox(QStringLiteral("אפשר לבקש למשל:"), std::nullopt, Icons::AiChat(), MTint::violet().tint,
+    auto *box = new MGroupBox(QStringLiteral("אפשר לבקש למשל:"), std::nullopt, Icons::AiChat(), MTint::violet().tint,
                            MTint::violet().wash);
     box->setObjectName(QStringLiteral("examples"));
     for (const QString &ask : AiTexts::examples()) {
@@ -264,7 +264,7 @@ QWidget *MAIConnect::connections()
         w->layout()->addWidget(row(c));
     }
     w->layout()->addWidget(new MRowLine);
-    auto *add = new MAzAdd(QStringLiteral("חיבור אפליקציה"), Icons::Plus(), false, [this] { m->setConnecting(true); });
+    auto *add = new MGroupAction(QStringLiteral("חיבור אפליקציה"), Icons::Plus(), false, [this] { m->setConnecting(true); });
     add->setObjectName(QStringLiteral("connect"));
     w->layout()->addWidget(add);
     return w;
@@ -273,7 +273,7 @@ QWidget *MAIConnect::connections()
 QWidget *MAIConnect::row(const AIConnection &c)
 {
     const QString id = c.id;
-    auto *row = new MAzRow(c.app, AiTexts::rowLine(c), c.canIssue ? std::optional<QString>(QStringLiteral("הפקה ושליחה")) : std::nullopt,
+    auto *row = new MGroupRow(c.app, AiTexts::rowLine(c), c.canIssue ? std::optional<QString>(QStringLiteral("הפקה ושליחה")) : std::nullopt,
                            true, [this, id] { m->open(id); }, new MAiMark(c.app, AI.rowMark));
     row->setObjectName(QStringLiteral("conn:") + c.id);
     return row;

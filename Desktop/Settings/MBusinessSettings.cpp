@@ -17,7 +17,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MFloatField.h"
 #include "Desktop/Platform/ImageDecode.h"
-#include "Desktop/Components/MAzBox.h"
+#include "Desktop/Components/MGroupBox.h"
 #include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Settings/BusinessKit.h"

@@ -17,7 +17,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MFloatField.h"
 #include "Desktop/Components/MFloatMenu.h"
-#include "Desktop/Components/MAzAdd.h"
+#include "Desktop/Components/MGroupAction.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -241,7 +241,7 @@ void TestStoreAddonPage::unlinkAndRetry()
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("עדיין חסר מספר עוסק"); }));
     QVERIFY(until([&] { return f->count("GET", "/api/shopify") > reads && p->model().busy().isEmpty(); }));
     // Unlinking asks inline; a failure keeps the question open.
-    p->findChild<MAzAdd *>(QStringLiteral("askUnlink"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("askUnlink"))->click();
     QVERIFY(until([&] { return p->findChild<MBtn *>(QStringLiteral("unlink")) != nullptr; }));
     p->findChild<MBtn *>(QStringLiteral("unlink"))->click();
     p->model().unlink(QStringLiteral("gal.myshopify.com")); // a second press while busy sends nothing

@@ -453,7 +453,7 @@ private Q_SLOTS:
                     const QString file = ViewkitTest::shotFile(dir, name, lang, dark);
                     QVERIFY(hub.grab().toImage().save(file));
                     ViewkitTest::LayoutAllow allow;
-                    allow.trailing = [](const QWidget *w) { return w->inherits("MAzBox"); };
+                    allow.trailing = [](const QWidget *w) { return w->inherits("MGroupBox"); };
                     const QString report = ViewkitTest::screenReport(key.isEmpty() ? static_cast<QWidget *>(&hub)
                                                                                     : hub.sheet(),
                                                                      file, allow);

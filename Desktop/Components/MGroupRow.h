@@ -9,7 +9,7 @@
 
 class MText;
 
-// One row of a settings-like box (MAzBox): the caller's lead view (a logo tile, an
+// One row of a settings-like box (MGroupBox): the caller's lead view (a logo tile, an
 // icon tile, a framed text), the title shown as given with an optional translated
 // chip beside it, an optional subline shown as given, and, when the row has an
 // action, a forward chevron: the whole row is then a button with the row hover
@@ -17,14 +17,14 @@ class MText;
 // A row without an action takes no click, no hover and no focus, and assistive
 // technology sees it as a group of texts named by the title, not as a button.
 //
-//     box->addContent(new MAzRow(name.name, name.email, QStringLiteral("ראשי"), true,
+//     box->addContent(new MGroupRow(name.name, name.email, QStringLiteral("ראשי"), true,
 //                                [this, id] { open(id); }, logoTile));
-class MAzRow : public MHandButton
+class MGroupRow : public MHandButton
 {
     Q_OBJECT
 
 public:
-    MAzRow(const QString &title, const std::optional<QString> &sub, const std::optional<QString> &chip,
+    MGroupRow(const QString &title, const std::optional<QString> &sub, const std::optional<QString> &chip,
            bool chipGood, std::function<void()> action, QWidget *lead, QWidget *parent = nullptr);
 
     bool hasAction() const { return actionable; }

@@ -1,4 +1,4 @@
-#include "Desktop/Components/MAzBox.h"
+#include "Desktop/Components/MGroupBox.h"
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-struct AzBoxStyle
+struct GroupBoxStyle
 {
     qreal radius = 14;
     int headSide = KitSizes::boxSide;
@@ -25,10 +25,10 @@ struct AzBoxStyle
     Type::Face title = Type::headline.at(Type::BOLD);
     Type::Face sub = Type::footnote;
 };
-const AzBoxStyle AZBOX;
+const GroupBoxStyle GROUP_BOX;
 } // namespace
 
-MAzBox::MAzBox(std::optional<QString> title, std::optional<QString> sub, std::optional<IconDef> icon,
+MGroupBox::MGroupBox(std::optional<QString> title, std::optional<QString> sub, std::optional<IconDef> icon,
                const Color &tint, const Color &wash, QWidget *lead, QWidget *trailing, QWidget *parent)
     : QWidget(parent)
 {
@@ -39,18 +39,18 @@ MAzBox::MAzBox(std::optional<QString> title, std::optional<QString> sub, std::op
     if (title) {
         top = new QWidget;
         auto *row = new QHBoxLayout(top);
-        row->setContentsMargins(AZBOX.headSide, AZBOX.headTop, AZBOX.headSide, AZBOX.headBottom);
-        row->setSpacing(AZBOX.headGap);
+        row->setContentsMargins(GROUP_BOX.headSide, GROUP_BOX.headTop, GROUP_BOX.headSide, GROUP_BOX.headBottom);
+        row->setSpacing(GROUP_BOX.headGap);
         if (lead)
             row->addWidget(lead, 0, Qt::AlignVCenter);
         else if (icon)
-            row->addWidget(new MAzTile(*icon, tint, wash), 0, Qt::AlignVCenter);
+            row->addWidget(new MGroupTile(*icon, tint, wash), 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
-        texts->setSpacing(AZBOX.textGap);
-        head = Kit::text(*title, AZBOX.title, W::c().ink, {.lines = 0});
+        texts->setSpacing(GROUP_BOX.textGap);
+        head = Kit::text(*title, GROUP_BOX.title, W::c().ink, {.lines = 0});
         texts->addWidget(head);
         if (sub) {
-            under = Kit::text(*sub, AZBOX.sub, W::c().sub, {.lines = 0});
+            under = Kit::text(*sub, GROUP_BOX.sub, W::c().sub, {.lines = 0});
             texts->addWidget(under);
         }
         row->addLayout(texts, 1);
@@ -67,34 +67,34 @@ MAzBox::MAzBox(std::optional<QString> title, std::optional<QString> sub, std::op
     col->addLayout(body);
 }
 
-void MAzBox::addContent(QWidget *content)
+void MGroupBox::addContent(QWidget *content)
 {
     body->addWidget(content);
 }
 
-void MAzBox::paintEvent(QPaintEvent *)
+void MGroupBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), AZBOX.radius), QColor(W::c().card));
+    p.fillPath(Kit::rounded(QRectF(rect()), GROUP_BOX.radius), QColor(W::c().card));
 }
 
-MAzTile::MAzTile(const IconDef &icon, const Color &tint, const Color &wash, QWidget *parent)
+MGroupTile::MGroupTile(const IconDef &icon, const Color &tint, const Color &wash, QWidget *parent)
     : QWidget(parent), glyph(icon), tint(tint), wash(wash)
 {
-    setFixedSize(AZBOX.tile, AZBOX.tile);
+    setFixedSize(GROUP_BOX.tile, GROUP_BOX.tile);
 }
 
-QSize MAzTile::sizeHint() const
+QSize MGroupTile::sizeHint() const
 {
-    return QSize(AZBOX.tile, AZBOX.tile);
+    return QSize(GROUP_BOX.tile, GROUP_BOX.tile);
 }
 
-void MAzTile::paintEvent(QPaintEvent *)
+void MGroupTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), AZBOX.tileRadius), QColor(wash));
-    const QRectF box((width() - AZBOX.icon) / 2, (height() - AZBOX.icon) / 2, AZBOX.icon, AZBOX.icon);
+    p.fillPath(Kit::rounded(QRectF(rect()), GROUP_BOX.tileRadius), QColor(wash));
+    const QRectF box((width() - GROUP_BOX.icon) / 2, (height() - GROUP_BOX.icon) / 2, GROUP_BOX.icon, GROUP_BOX.icon);
     Kit::paintIcon(p, glyph, box, tint, false);
 }

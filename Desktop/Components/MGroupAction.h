@@ -12,14 +12,14 @@ class MText;
 // An action row of a settings-like box: the icon at 20 in a 40-wide frame and the
 // translated title (13.09, weight 600), both in the link blue, or in the danger red
 // for a critical action; padded 16 at the sides and 12 above and below, as wide as
-// offered, with the row hover behind it (easing in and out as MAzRow's does). A
+// offered, with the row hover behind it (easing in and out as MGroupRow's does). A
 // click, Space or Return runs the action.
-class MAzAdd : public MHandButton
+class MGroupAction : public MHandButton
 {
     Q_OBJECT
 
 public:
-    MAzAdd(const QString &title, const IconDef &icon, bool crit, std::function<void()> action,
+    MGroupAction(const QString &title, const IconDef &icon, bool crit, std::function<void()> action,
            QWidget *parent = nullptr);
 
     QString title() const { return source; }

@@ -1,4 +1,4 @@
-#include "Desktop/Components/MAzRow.h"
+#include "Desktop/Components/MGroupRow.h"
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/HoverRow.h"
@@ -19,7 +19,7 @@
 #include <cmath>
 
 namespace {
-struct AzRowStyle
+struct GroupRowStyle
 {
     int side = 16;
     int vertical = 11;
@@ -34,14 +34,14 @@ struct AzRowStyle
     int chipVertical = 2;
     qreal hoverRadius = 0; // the hover fills the row's rectangle
 };
-const AzRowStyle AZROW;
+const GroupRowStyle GROUP_ROW;
 
 // The chip beside a row's title: the translated text on a capsule, green when the
 // state is good, else the neutral grey.
-class AzChip : public QWidget
+class GroupChip : public QWidget
 {
 public:
-    AzChip(const QString &source, bool good, QWidget *parent) : QWidget(parent), source(source), good(good)
+    GroupChip(const QString &source, bool good, QWidget *parent) : QWidget(parent), source(source), good(good)
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setAccessibleName(I18n::t(source));
@@ -49,10 +49,10 @@ public:
 
     QSize sizeHint() const override
     {
-        const QFont font = Kit::font(AZROW.chip);
+        const QFont font = Kit::font(GROUP_ROW.chip);
         const QFontMetricsF fm(font);
-        return QSize(int(std::ceil(Kit::textWidth(I18n::t(source), font))) + 2 * AZROW.chipSide,
-                     int(std::ceil(fm.height())) + 2 * AZROW.chipVertical);
+        return QSize(int(std::ceil(Kit::textWidth(I18n::t(source), font))) + 2 * GROUP_ROW.chipSide,
+                     int(std::ceil(fm.height())) + 2 * GROUP_ROW.chipVertical);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -63,7 +63,7 @@ protected:
         Kit::HighQuality hq(p);
         const QRectF r(rect());
         p.fillPath(Kit::rounded(r, r.height() / 2), QColor(good ? MTint::green().wash : W::c().soft));
-        p.setFont(Kit::font(AZROW.chip));
+        p.setFont(Kit::font(GROUP_ROW.chip));
         p.setPen(QColor(good ? W::c().green : W::c().sub));
         Kit::drawLine(p, r, int(Qt::AlignCenter), I18n::t(source));
     }
@@ -77,7 +77,7 @@ private:
 // texts named by the title, not a button that would take no press.
 QAccessibleInterface *plainRowAccess(const QString &className, QObject *object)
 {
-    auto *row = qobject_cast<MAzRow *>(object);
+    auto *row = qobject_cast<MGroupRow *>(object);
     if (!row || row->hasAction() || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     return new QAccessibleWidget(row, QAccessible::Grouping);
@@ -93,7 +93,7 @@ void installPlainRowAccess()
 }
 } // namespace
 
-MAzRow::MAzRow(const QString &title, const std::optional<QString> &sub, const std::optional<QString> &chip,
+MGroupRow::MGroupRow(const QString &title, const std::optional<QString> &sub, const std::optional<QString> &chip,
                bool chipGood, std::function<void()> action, QWidget *lead, QWidget *parent)
     : MHandButton(parent), actionable(bool(action))
 {
@@ -101,35 +101,35 @@ MAzRow::MAzRow(const QString &title, const std::optional<QString> &sub, const st
         installPlainRowAccess();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(AZROW.side, AZROW.vertical, AZROW.side, AZROW.vertical);
-    row->setSpacing(AZROW.gap);
+    row->setContentsMargins(GROUP_ROW.side, GROUP_ROW.vertical, GROUP_ROW.side, GROUP_ROW.vertical);
+    row->setSpacing(GROUP_ROW.gap);
     if (lead)
         row->addWidget(lead, 0, Qt::AlignVCenter);
 
     auto *col = new QVBoxLayout;
-    col->setSpacing(AZROW.lineGap);
+    col->setSpacing(GROUP_ROW.lineGap);
     auto *top = new QHBoxLayout;
-    top->setSpacing(AZROW.titleGap);
-    head = Kit::text(title, AZROW.title, W::c().ink, {.verbatim = true, .parent = this});
+    top->setSpacing(GROUP_ROW.titleGap);
+    head = Kit::text(title, GROUP_ROW.title, W::c().ink, {.verbatim = true, .parent = this});
     head->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     top->addWidget(head);
     if (chip) {
-        badge = new AzChip(*chip, chipGood, this);
+        badge = new GroupChip(*chip, chipGood, this);
         top->addWidget(badge, 0, Qt::AlignVCenter);
     }
     top->addStretch(1);
     col->addLayout(top);
     if (sub && !sub->isEmpty()) {
-        line = Kit::text(*sub, AZROW.sub, W::c().sub, {.verbatim = true, .parent = this});
+        line = Kit::text(*sub, GROUP_ROW.sub, W::c().sub, {.verbatim = true, .parent = this});
         col->addWidget(line);
     }
     row->addLayout(col, 1);
 
     setAccessibleName(title);
     if (actionable) {
-        arrow = new MIcon(Icons::ChevronForward(), AZROW.chevron, W::c().iconSoft, false, this);
+        arrow = new MIcon(Icons::ChevronForward(), GROUP_ROW.chevron, W::c().iconSoft, false, this);
         row->addWidget(arrow, 0, Qt::AlignVCenter);
-        hoverRow(this, AZROW.hoverRadius, W::c().rowPress);
+        hoverRow(this, GROUP_ROW.hoverRadius, W::c().rowPress);
         setAction(std::move(action));
     } else {
         // A row without an action is a plain line of the box: no hand, no click, no
@@ -140,7 +140,7 @@ MAzRow::MAzRow(const QString &title, const std::optional<QString> &sub, const st
     }
 }
 
-void MAzRow::paintEvent(QPaintEvent *)
+void MGroupRow::paintEvent(QPaintEvent *)
 {
     // The hover wash is painted by HoverRow; the row itself has no fill of its own.
 }

@@ -1,9 +1,9 @@
 #include "Desktop/Components/HoverRow.h"
 #include "Desktop/Components/MPill.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Components/MAzAdd.h"
-#include "Desktop/Components/MAzBox.h"
-#include "Desktop/Components/MAzRow.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MGroupRow.h"
 #include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
@@ -32,16 +32,16 @@ int leadingX(const QWidget *w, const QWidget *outer)
 
 // The pixels of a picture within `tolerance` of a colour on every channel, and
 // the columns they span.
-struct AzInk
+struct GroupInk
 {
     int count = 0;
     int left = -1;
     int right = -1;
 };
 
-AzInk azInk(const QImage &img, const QColor &c, int tolerance = 3)
+GroupInk groupInk(const QImage &img, const QColor &c, int tolerance = 3)
 {
-    AzInk ink;
+    GroupInk ink;
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
             const QColor p = img.pixelColor(x, y);
@@ -57,7 +57,7 @@ AzInk azInk(const QImage &img, const QColor &c, int tolerance = 3)
 }
 
 // A widget drawn on the card's colour, as it shows inside a box.
-QImage azOnCard(QWidget *w)
+QImage groupOnCard(QWidget *w)
 {
     QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(QColor(W::c().card));
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QFETCH(bool, chipGood);
         QFETCH(bool, action);
         int runs = 0;
-        MAzRow row(QStringLiteral("סטודיו גל"), sub.isNull() ? std::nullopt : std::optional<QString>(sub),
+        MGroupRow row(QStringLiteral("סטודיו גל"), sub.isNull() ? std::nullopt : std::optional<QString>(sub),
                    hasChip ? std::optional<QString>(QStringLiteral("ראשי")) : std::nullopt, chipGood,
                    action ? std::function<void()>([&runs] { ++runs; }) : std::function<void()>(), nullptr);
         row.resize(360, row.sizeHint().height());
@@ -123,7 +123,7 @@ private Q_SLOTS:
     void translation()
     {
         useLang(QStringLiteral("en"));
-        MAzRow row(QStringLiteral("ראשי"), QStringLiteral("ראשי"), QStringLiteral("ראשי"), true, {}, nullptr);
+        MGroupRow row(QStringLiteral("ראשי"), QStringLiteral("ראשי"), QStringLiteral("ראשי"), true, {}, nullptr);
         QCOMPARE(row.titleText()->shown(), QStringLiteral("ראשי"));
         QCOMPARE(row.subText()->shown(), QStringLiteral("ראשי"));
         QVERIFY(row.chipView()->accessibleName() != QStringLiteral("ראשי"));
@@ -133,8 +133,8 @@ private Q_SLOTS:
     // A long title is cut to one line and the chip stays within the row.
     void longTitle()
     {
-        MAzRow row(QString(60, QChar(u'א')), QString(80, QChar(u'ב')), QStringLiteral("ראשי"), false, [] {},
-                   new MAzTile(Icons::ChevronForward(), MTint::blue().tint, MTint::blue().wash));
+        MGroupRow row(QString(60, QChar(u'א')), QString(80, QChar(u'ב')), QStringLiteral("ראשי"), false, [] {},
+                   new MGroupTile(Icons::ChevronForward(), MTint::blue().tint, MTint::blue().wash));
         row.resize(320, row.sizeHint().height());
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
@@ -208,14 +208,14 @@ private Q_SLOTS:
         QFETCH(bool, lead);
         QFETCH(bool, trailing);
         QFETCH(bool, rtl);
-        QPointer<QWidget> leadView = lead ? new MAzTile(Icons::BxPin(), MTint::amber().tint, MTint::amber().wash) : nullptr;
+        QPointer<QWidget> leadView = lead ? new MGroupTile(Icons::BxPin(), MTint::amber().tint, MTint::amber().wash) : nullptr;
         QPointer<QWidget> trailingView = trailing ? new MPill(QStringLiteral("מחובר"), Tone::good) : nullptr;
-        MAzBox box(title ? std::optional<QString>(QStringLiteral("העסק הרשום")) : std::nullopt,
+        MGroupBox box(title ? std::optional<QString>(QStringLiteral("העסק הרשום")) : std::nullopt,
                    sub ? std::optional<QString>(QStringLiteral("כפי שהוא רשום ברשות המיסים")) : std::nullopt,
                    icon ? std::optional<IconDef>(Icons::BxIdCard()) : std::nullopt, MTint::green().tint,
                    MTint::green().wash, leadView, trailingView);
         box.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        auto *content = new MAzRow(QStringLiteral("שורה"), std::nullopt, std::nullopt, false, {}, nullptr);
+        auto *content = new MGroupRow(QStringLiteral("שורה"), std::nullopt, std::nullopt, false, {}, nullptr);
         box.addContent(content);
         box.resize(420, box.sizeHint().height());
         box.show();
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(box.header() != nullptr, title);
         QCOMPARE(box.titleText() != nullptr, title);
         QCOMPARE(box.subText() != nullptr, title && sub);
-        const QList<MAzTile *> tiles = box.findChildren<MAzTile *>();
+        const QList<MGroupTile *> tiles = box.findChildren<MGroupTile *>();
         if (!title) {
             // No header at all: the views given for it are gone, the content starts
             // at the card's top edge.
@@ -264,10 +264,10 @@ private Q_SLOTS:
     void boxTranslation()
     {
         useLang(QStringLiteral("en"));
-        MAzBox box(QStringLiteral("העסק הרשום"), QStringLiteral("כפי שהוא רשום ברשות המיסים"), Icons::BxIdCard(),
+        MGroupBox box(QStringLiteral("העסק הרשום"), QStringLiteral("כפי שהוא רשום ברשות המיסים"), Icons::BxIdCard(),
                    MTint::green().tint, MTint::green().wash);
-        auto *add = new MAzAdd(QStringLiteral("הוספת שם"), Icons::Plus(), false, [] {});
-        box.addContent(new MAzRow(QStringLiteral("סטודיו גל"), std::nullopt, std::nullopt, false, [] {}, nullptr));
+        auto *add = new MGroupAction(QStringLiteral("הוספת שם"), Icons::Plus(), false, [] {});
+        box.addContent(new MGroupRow(QStringLiteral("סטודיו גל"), std::nullopt, std::nullopt, false, [] {}, nullptr));
         box.addContent(add);
         box.setLayoutDirection(Qt::LeftToRight);
         box.resize(420, box.sizeHint().height());
@@ -306,14 +306,14 @@ private Q_SLOTS:
         QFETCH(quint32, ink);
         QFETCH(quint32, other);
         useDark(dark);
-        MAzAdd add(QStringLiteral("הסרת השם"), Icons::BxMinus(), crit, [] {});
+        MGroupAction add(QStringLiteral("הסרת השם"), Icons::BxMinus(), crit, [] {});
         add.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         add.resize(400, add.sizeHint().height());
-        const QImage img = azOnCard(&add);
+        const QImage img = groupOnCard(&add);
         useDark(false);
-        const AzInk seen = azInk(img, QColor::fromRgba(ink));
+        const GroupInk seen = groupInk(img, QColor::fromRgba(ink));
         QVERIFY2(seen.count > 20, qPrintable(QString::number(seen.count)));
-        QCOMPARE(azInk(img, QColor::fromRgba(other)).count, 0);
+        QCOMPARE(groupInk(img, QColor::fromRgba(other)).count, 0);
         // The icon is centred in a 40-wide frame 16 from the leading edge; the
         // label follows it.
         const int leadInk = rtl ? add.width() - 1 - seen.right : seen.left;
@@ -326,7 +326,7 @@ private Q_SLOTS:
     void addClicks()
     {
         int runs = 0;
-        MAzAdd add(QStringLiteral("הוספת שם"), Icons::Plus(), false, [&runs] { ++runs; });
+        MGroupAction add(QStringLiteral("הוספת שם"), Icons::Plus(), false, [&runs] { ++runs; });
         add.resize(400, add.sizeHint().height());
         add.show();
         QVERIFY(QTest::qWaitForWindowExposed(&add));
@@ -361,9 +361,9 @@ private Q_SLOTS:
         useDark(dark);
         std::unique_ptr<QWidget> w;
         if (kind == 2)
-            w = std::make_unique<MAzAdd>(QStringLiteral("הוספת שם"), Icons::Plus(), false, [] {});
+            w = std::make_unique<MGroupAction>(QStringLiteral("הוספת שם"), Icons::Plus(), false, [] {});
         else
-            w = std::make_unique<MAzRow>(QStringLiteral("סטודיו גל"), QStringLiteral("הרצל 1"), std::nullopt, false,
+            w = std::make_unique<MGroupRow>(QStringLiteral("סטודיו גל"), QStringLiteral("הרצל 1"), std::nullopt, false,
                                          kind == 0 ? std::function<void()>([] {}) : std::function<void()>(), nullptr);
         w->resize(360, w->sizeHint().height());
         w->show();
@@ -398,9 +398,9 @@ private Q_SLOTS:
     // named by its translated label.
     void access()
     {
-        MAzRow live(QStringLiteral("סטודיו גל"), QStringLiteral("הרצל 1"), QStringLiteral("ראשי"), true, [] {}, nullptr);
-        MAzRow plain(QStringLiteral("גל הדפסות"), std::nullopt, std::nullopt, false, {}, nullptr);
-        MAzAdd add(QStringLiteral("הוספת שם"), Icons::Plus(), false, [] {});
+        MGroupRow live(QStringLiteral("סטודיו גל"), QStringLiteral("הרצל 1"), QStringLiteral("ראשי"), true, [] {}, nullptr);
+        MGroupRow plain(QStringLiteral("גל הדפסות"), std::nullopt, std::nullopt, false, {}, nullptr);
+        MGroupAction add(QStringLiteral("הוספת שם"), Icons::Plus(), false, [] {});
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&live);
         QAccessibleInterface *b = QAccessible::queryAccessibleInterface(&plain);
         QAccessibleInterface *c = QAccessible::queryAccessibleInterface(&add);
@@ -420,7 +420,7 @@ private Q_SLOTS:
     // with a lead view; a box without a title.
     void shots()
     {
-        const QDir out = shotsDir(QStringLiteral("azbox"));
+        const QDir out = shotsDir(QStringLiteral("groupbox"));
         QStringList faults;
         const QString longTitle = QStringLiteral("סטודיו גל לצילום, עיצוב, הפקות אירועים והדפסות בהתאמה אישית לכל לקוח");
         for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
@@ -433,31 +433,31 @@ private Q_SLOTS:
                 col->setContentsMargins(24, 24, 24, 24);
                 col->setSpacing(12);
 
-                auto *first = new MAzBox(QStringLiteral("רשות המיסים"), QStringLiteral("כפי שהוא רשום ברשות המיסים"),
+                auto *first = new MGroupBox(QStringLiteral("רשות המיסים"), QStringLiteral("כפי שהוא רשום ברשות המיסים"),
                                          Icons::BxIdCard(), MTint::green().tint, MTint::green().wash, nullptr,
                                          new MPill(QStringLiteral("מחובר"), Tone::good));
-                first->addContent(new MAzRow(QStringLiteral("סטודיו גל"), QStringLiteral("הרצל 1, תל אביב"),
+                first->addContent(new MGroupRow(QStringLiteral("סטודיו גל"), QStringLiteral("הרצל 1, תל אביב"),
                                              QStringLiteral("ראשי"), true, [] {},
-                                             new MAzTile(Icons::BxStore(), MTint::blue().tint, MTint::blue().wash)));
-                auto *hovered = new MAzRow(longTitle, longTitle, QStringLiteral("פעיל"), false, [] {},
-                                           new MAzTile(Icons::BxPin(), MTint::amber().tint, MTint::amber().wash));
+                                             new MGroupTile(Icons::BxStore(), MTint::blue().tint, MTint::blue().wash)));
+                auto *hovered = new MGroupRow(longTitle, longTitle, QStringLiteral("פעיל"), false, [] {},
+                                           new MGroupTile(Icons::BxPin(), MTint::amber().tint, MTint::amber().wash));
                 first->addContent(hovered);
-                first->addContent(new MAzRow(QStringLiteral("Gal Prints"), QString(), std::nullopt, true, {},
-                                             new MAzTile(Icons::BxBank(), MTint::violet().tint, MTint::violet().wash)));
-                first->addContent(new MAzAdd(QStringLiteral("הוספת שם"), Icons::Plus(), false, [] {}));
-                first->addContent(new MAzAdd(QStringLiteral("הסרת השם"), Icons::BxMinus(), true, [] {}));
+                first->addContent(new MGroupRow(QStringLiteral("Gal Prints"), QString(), std::nullopt, true, {},
+                                             new MGroupTile(Icons::BxBank(), MTint::violet().tint, MTint::violet().wash)));
+                first->addContent(new MGroupAction(QStringLiteral("הוספת שם"), Icons::Plus(), false, [] {}));
+                first->addContent(new MGroupAction(QStringLiteral("הסרת השם"), Icons::BxMinus(), true, [] {}));
                 col->addWidget(first);
 
-                auto *second = new MAzBox(QStringLiteral("פרטי קשר"), std::nullopt, Icons::BxPin(), MTint::amber().tint,
+                auto *second = new MGroupBox(QStringLiteral("פרטי קשר"), std::nullopt, Icons::BxPin(), MTint::amber().tint,
                                           MTint::amber().wash,
-                                          new MAzTile(Icons::BxBank(), MTint::red().tint, MTint::red().wash));
-                second->addContent(new MAzRow(QStringLiteral("info@gal.co.il"), std::nullopt, std::nullopt, false, {},
+                                          new MGroupTile(Icons::BxBank(), MTint::red().tint, MTint::red().wash));
+                second->addContent(new MGroupRow(QStringLiteral("info@gal.co.il"), std::nullopt, std::nullopt, false, {},
                                               nullptr));
                 col->addWidget(second);
 
-                auto *third = new MAzBox(std::nullopt, QStringLiteral("פרטי קשר"), Icons::BxPin(), MTint::blue().tint,
+                auto *third = new MGroupBox(std::nullopt, QStringLiteral("פרטי קשר"), Icons::BxPin(), MTint::blue().tint,
                                          MTint::blue().wash, nullptr, new MPill(QStringLiteral("מחובר"), Tone::good));
-                third->addContent(new MAzRow(QStringLiteral("גל הדפסות"), QStringLiteral("המלאכה 8, חולון"), std::nullopt,
+                third->addContent(new MGroupRow(QStringLiteral("גל הדפסות"), QStringLiteral("המלאכה 8, חולון"), std::nullopt,
                                              false, [] {}, nullptr));
                 col->addWidget(third);
                 col->addStretch(1);
@@ -469,13 +469,13 @@ private Q_SLOTS:
                 auto *fill = hovered->findChild<HoverRow *>();
                 QVERIFY(fill);
                 QTRY_COMPARE(fill->value(), 1.0);
-                QVERIFY(host.grab().toImage().save(shotFile(out, QStringLiteral("azbox"), lang, dark)));
+                QVERIFY(host.grab().toImage().save(shotFile(out, QStringLiteral("groupbox"), lang, dark)));
                 // The long title and subline are cut on purpose.
                 // The rows' titles and sublines are the caller's data, shown as given;
                 // the boxes' titles, chips, pills and add rows are the program's words.
                 const QStringList data{QStringLiteral("סטודיו גל"), QStringLiteral("הרצל 1, תל אביב"), longTitle,
                                        QStringLiteral("גל הדפסות"), QStringLiteral("המלאכה 8, חולון")};
-                const QString report = screenReport(&host, QStringLiteral("azbox-%1-%2").arg(lang, dark ? u"dark" : u"light"),
+                const QString report = screenReport(&host, QStringLiteral("groupbox-%1-%2").arg(lang, dark ? u"dark" : u"light"),
                                                     {.mayCut = [&](const QString &text, const QWidget *) {
                                                          return longTitle.startsWith(text.chopped(1).trimmed());
                                                      },
@@ -501,4 +501,4 @@ private:
 };
 
 PELVO_TEST_MAIN(TestAzRow)
-#include "tst_azrow.moc"
+#include "tst_grouprow.moc"

@@ -20,15 +20,15 @@ class MText;
 // the translated sub, then the trailing view at the trailing end), and the caller's
 // rows below it, which bring their own padding and reach the card's edges.
 //
-//     auto *box = new MAzBox(QStringLiteral("התקופה"), std::nullopt, Icons::BxCal(),
+//     auto *box = new MGroupBox(QStringLiteral("התקופה"), std::nullopt, Icons::BxCal(),
 //                            MTint::blue().tint, MTint::blue().wash);
 //     box->addContent(dates);
-class MAzBox : public QWidget
+class MGroupBox : public QWidget
 {
     Q_OBJECT
 
 public:
-    MAzBox(std::optional<QString> title, std::optional<QString> sub, std::optional<IconDef> icon, const Color &tint,
+    MGroupBox(std::optional<QString> title, std::optional<QString> sub, std::optional<IconDef> icon, const Color &tint,
            const Color &wash, QWidget *lead = nullptr, QWidget *trailing = nullptr, QWidget *parent = nullptr);
 
     void addContent(QWidget *content);
@@ -50,12 +50,12 @@ private:
 
 // The icon tile of a box's header: the icon at 22 in the tint on a 40 × 40 tile of
 // the wash, radius 12.
-class MAzTile : public QWidget
+class MGroupTile : public QWidget
 {
     Q_OBJECT
 
 public:
-    MAzTile(const IconDef &icon, const Color &tint, const Color &wash, QWidget *parent = nullptr);
+    MGroupTile(const IconDef &icon, const Color &tint, const Color &wash, QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
