@@ -13,13 +13,13 @@ class MText;
 // when there is one; the line has no hover or pressed look, and never changes its
 // tick by itself.
 //
-//     auto *line = new MPrTick(paid, QStringLiteral("ה-102 שולם"), {}, undoButton);
-class MPrTick : public QWidget
+//     auto *line = new MPayrollTick(paid, QStringLiteral("ה-102 שולם"), {}, undoButton);
+class MPayrollTick : public QWidget
 {
     Q_OBJECT
 
 public:
-    MPrTick(bool on, const QString &text, std::function<void()> onClick, QWidget *end = nullptr,
+    MPayrollTick(bool on, const QString &text, std::function<void()> onClick, QWidget *end = nullptr,
             QWidget *parent = nullptr);
 
     bool on() const { return ticked; }

@@ -1,4 +1,4 @@
-#include "Desktop/Payroll/MPrTick.h"
+#include "Desktop/Payroll/MPayrollTick.h"
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -24,7 +24,7 @@ struct TickStyle
 const TickStyle TICK;
 } // namespace
 
-MPrTick::MPrTick(bool on, const QString &text, std::function<void()> onClick, QWidget *end, QWidget *parent)
+MPayrollTick::MPayrollTick(bool on, const QString &text, std::function<void()> onClick, QWidget *end, QWidget *parent)
     : QWidget(parent), ticked(on), onClick(std::move(onClick))
 {
     setMinimumHeight(TICK.minHeight);
@@ -43,12 +43,12 @@ MPrTick::MPrTick(bool on, const QString &text, std::function<void()> onClick, QW
     }
 }
 
-QRectF MPrTick::tickRect() const
+QRectF MPayrollTick::tickRect() const
 {
     return QRectF(box->geometry());
 }
 
-void MPrTick::paintEvent(QPaintEvent *)
+void MPayrollTick::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
@@ -63,7 +63,7 @@ void MPrTick::paintEvent(QPaintEvent *)
     }
 }
 
-void MPrTick::mouseReleaseEvent(QMouseEvent *event)
+void MPayrollTick::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
         onClick();
