@@ -9,7 +9,7 @@ class QPainter;
 // Where one painted row lies, and its cells in reading order: a cell is given by
 // its distance from the row's leading edge and its width, and comes back in
 // window coordinates, mirrored for right-to-left.
-struct BkRowBox
+struct BookRowBox
 {
     QRectF row;
     bool rtl = false;
@@ -23,13 +23,13 @@ struct BkRowBox
 // painted, so a ledger of thousands of postings shows at once. Rows lie one after
 // another with a divider line before each (or between them); a click on a row,
 // anywhere on it, opens it, and the pointer is a hand over it.
-class BkRows : public QWidget
+class BookRows : public QWidget
 {
     Q_OBJECT
 
 public:
-    using Paint = std::function<void(QPainter &, const BkRowBox &, int index)>;
-    BkRows(int count, int rowHeight, bool lineBeforeFirst, Paint paint, std::function<void(int)> open,
+    using Paint = std::function<void(QPainter &, const BookRowBox &, int index)>;
+    BookRows(int count, int rowHeight, bool lineBeforeFirst, Paint paint, std::function<void(int)> open,
            QWidget *parent = nullptr);
 
     int count() const { return rows; }

@@ -1,4 +1,4 @@
-#include "Desktop/Books/BkRows.h"
+#include "Desktop/Books/BookRows.h"
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitSizes.h"
@@ -10,26 +10,26 @@
 
 namespace {
 
-struct BkRowsStyle
+struct BookRowsStyle
 {
     int width = 200; // the rows before their card gives them its width
 };
-const BkRowsStyle BK_ROWS;
+const BookRowsStyle BOOK_ROWS;
 
 } // namespace
 
-QRectF BkRowBox::cell(qreal fromLeading, qreal width) const
+QRectF BookRowBox::cell(qreal fromLeading, qreal width) const
 {
     const qreal x = rtl ? row.right() - fromLeading - width : row.left() + fromLeading;
     return QRectF(x, row.top(), width, row.height());
 }
 
-QRectF BkRowBox::tail(qreal fromTrailing, qreal width) const
+QRectF BookRowBox::tail(qreal fromTrailing, qreal width) const
 {
     return cell(row.width() - fromTrailing - width, width);
 }
 
-BkRows::BkRows(int count, int rowHeight, bool lineBeforeFirst, Paint paint, std::function<void(int)> open,
+BookRows::BookRows(int count, int rowHeight, bool lineBeforeFirst, Paint paint, std::function<void(int)> open,
                QWidget *parent)
     : QWidget(parent), rows(count), height(rowHeight), lineFirst(lineBeforeFirst), paint(std::move(paint)),
       onOpen(std::move(open))
@@ -41,13 +41,13 @@ BkRows::BkRows(int count, int rowHeight, bool lineBeforeFirst, Paint paint, std:
         setCursor(Qt::PointingHandCursor);
 }
 
-QRect BkRows::rowRect(int index) const
+QRect BookRows::rowRect(int index) const
 {
     const int top = index * (height + 1) + (lineFirst ? 1 : 0);
     return QRect(0, top, width(), height);
 }
 
-int BkRows::rowAt(const QPoint &pos) const
+int BookRows::rowAt(const QPoint &pos) const
 {
     if (pos.y() < 0 || pos.x() < 0 || pos.x() >= width())
         return -1;
@@ -55,23 +55,23 @@ int BkRows::rowAt(const QPoint &pos) const
     return index >= 0 && index < rows ? index : -1;
 }
 
-void BkRows::open(int index)
+void BookRows::open(int index)
 {
     if (onOpen && index >= 0 && index < rows)
         onOpen(index);
 }
 
-QSize BkRows::sizeHint() const
+QSize BookRows::sizeHint() const
 {
-    return QSize(BK_ROWS.width, maximumHeight());
+    return QSize(BOOK_ROWS.width, maximumHeight());
 }
 
-QSize BkRows::minimumSizeHint() const
+QSize BookRows::minimumSizeHint() const
 {
     return QSize(0, maximumHeight());
 }
 
-void BkRows::paintEvent(QPaintEvent *event)
+void BookRows::paintEvent(QPaintEvent *event)
 {
     if (rows == 0)
         return;
@@ -88,12 +88,12 @@ void BkRows::paintEvent(QPaintEvent *event)
         if (lineAbove(i))
             p.fillRect(QRect(0, r.top() - 1, width(), 1), line);
         p.save();
-        paint(p, BkRowBox{QRectF(r), rtl}, i);
+        paint(p, BookRowBox{QRectF(r), rtl}, i);
         p.restore();
     }
 }
 
-void BkRows::mouseReleaseEvent(QMouseEvent *event)
+void BookRows::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         open(rowAt(event->position().toPoint()));

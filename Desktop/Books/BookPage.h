@@ -12,13 +12,13 @@ class MRouter;
 // The frame the books pages share: the page with its published title, the
 // page's tasks (released when it goes, each guarding the page), and the one
 // widget of content that is swapped whole when the state changes.
-class BkPage : public QWidget
+class BookPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    BkPage(AppModel &app, MRouter &router, const QString &title, QWidget *parent = nullptr);
-    ~BkPage() override;
+    BookPage(AppModel &app, MRouter &router, const QString &title, QWidget *parent = nullptr);
+    ~BookPage() override;
 
     MPage *frame() const { return page; }
     QString title() const;

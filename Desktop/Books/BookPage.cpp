@@ -1,10 +1,10 @@
-#include "Desktop/Books/BkPage.h"
+#include "Desktop/Books/BookPage.h"
 
 #include "Desktop/Components/MPage.h"
 
 #include <QVBoxLayout>
 
-BkPage::BkPage(AppModel &app, MRouter &router, const QString &title, QWidget *parent)
+BookPage::BookPage(AppModel &app, MRouter &router, const QString &title, QWidget *parent)
     : QWidget(parent), app(app), router(router), page(new MPage(router, title, this))
 {
     auto *box = new QVBoxLayout(this);
@@ -14,22 +14,22 @@ BkPage::BkPage(AppModel &app, MRouter &router, const QString &title, QWidget *pa
     page->setBack(true);
 }
 
-BkPage::~BkPage()
+BookPage::~BookPage()
 {
     tasks.release();
 }
 
-QString BkPage::title() const
+QString BookPage::title() const
 {
     return page->title();
 }
 
-void BkPage::setTitle(const QString &title)
+void BookPage::setTitle(const QString &title)
 {
     page->setTitle(title);
 }
 
-void BkPage::setBody(QWidget *content)
+void BookPage::setBody(QWidget *content)
 {
     if (shown)
         shown->hide();
