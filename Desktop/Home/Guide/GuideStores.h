@@ -8,12 +8,12 @@
 // Play badge, which opens the application's store page in the browser. Inside a
 // badge the mark stays left of the title in every language; the row itself
 // follows the interface's direction.
-class GdStores : public QWidget
+class GuideStores : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit GdStores(QWidget *parent = nullptr);
+    explicit GuideStores(QWidget *parent = nullptr);
 
     // The store page the Google Play badge opens.
     static QString playStoreUrl();

@@ -1,4 +1,4 @@
-#include "Desktop/Home/Guide/GdStores.h"
+#include "Desktop/Home/Guide/GuideStores.h"
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
@@ -106,7 +106,7 @@ protected:
 
 } // namespace
 
-GdStores::GdStores(QWidget *parent) : QWidget(parent)
+GuideStores::GuideStores(QWidget *parent) : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -127,7 +127,7 @@ GdStores::GdStores(QWidget *parent) : QWidget(parent)
     row->addStretch(1);
 }
 
-QString GdStores::playStoreUrl()
+QString GuideStores::playStoreUrl()
 {
     return QStringLiteral("https://play.google.com/store/apps/details?id=il.co.pelvo.app");
 }

@@ -1,6 +1,6 @@
 // The store badges' clicks.
 
-#include "Desktop/Home/Guide/GdStores.h"
+#include "Desktop/Home/Guide/GuideStores.h"
 #include "Desktop/Components/WebOpen.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
@@ -20,7 +20,7 @@ private Q_SLOTS:
     {
         QList<QUrl> opened;
         WebOpen::setOpener([&opened](const QUrl &u) { opened.append(u); });
-        GdStores row;
+        GuideStores row;
         row.setLayoutDirection(Qt::RightToLeft);
         row.resize(600, 60);
         row.show();
@@ -28,7 +28,7 @@ private Q_SLOTS:
         QTest::mouseClick(row.appleBadge(), Qt::LeftButton);
         QVERIFY(opened.isEmpty());
         QTest::mouseClick(row.playBadge(), Qt::LeftButton);
-        QCOMPARE(opened, QList<QUrl>{QUrl(GdStores::playStoreUrl())});
+        QCOMPARE(opened, QList<QUrl>{QUrl(GuideStores::playStoreUrl())});
         QCOMPARE(row.playBadge()->layoutDirection(), Qt::LeftToRight);
         // The row follows the interface: App Store at the right in Hebrew.
         QVERIFY(row.appleBadge()->x() > row.playBadge()->x());
@@ -37,4 +37,4 @@ private Q_SLOTS:
 };
 
 PELVO_TEST_MAIN(TestGdStores)
-#include "tst_gdstores.moc"
+#include "tst_guidestores.moc"
