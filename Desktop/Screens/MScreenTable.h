@@ -49,8 +49,8 @@ class MScreen;
   X(editor,         optionalText, u"מסמך חדש",                               "docs",         editorScreen,        noId,       editorView,              noSide)  /* draft id; none: a new document */ \
   X(wclient,        none,         u"מסמך חדש",                               "new",          "MWizClient",        noId,       view<MWizClient>,        noSide) \
   X(wtype,          optionalText, u"מסמך חדש",                               "new",          "MWizType",          noId,       view<MWizType>,          noSide) /* client id; none: no client chosen */ \
-  X(cpafiles,       none,         u"התיקים שלי",                             "cpafiles",     "MCpaFiles",         noId,       view<MCpaFiles>,         side(top, 2, Briefcase, Blue, accountantFiles)) \
-  X(cpafile,        twoTexts,     u"תיק",                                    "cpafiles",     "MCpaFile",          cpafileId,  view<MCpaFile>,          noSide)  /* client file id, month */ \
+  X(cpafiles,       none,         u"התיקים שלי",                             "cpafiles",     "MAccountantFiles",         noId,       view<MAccountantFiles>,         side(top, 2, Briefcase, Blue, accountantFiles)) \
+  X(cpafile,        twoTexts,     u"תיק",                                    "cpafiles",     "MAccountantFile",          cpafileId,  view<MAccountantFile>,          noSide)  /* client file id, month */ \
   X(clients,        none,         u"לקוחות",                                 "clients",      "MClientsList",      noId,       view<MClientsList>,      side(income, 3, People, Blue, always)) \
   X(client,         text,         u"לקוח",                                   "clients",      "MClientPage",       noId,       view<MClientPage>,       noSide) /* client id */ \
   X(items,          none,         u"קטלוג מוצרים או שירותים",                "items",        "MItems",            noId,       view<MItems>,            side(more, 1, Box, Amber, always)) \

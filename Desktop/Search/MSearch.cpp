@@ -4,7 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
-#include "Core/ui/accountant/CpaFiles.h"
+#include "Core/ui/accountant/AccountantFiles.h"
 #include "Core/ui/market/MFoundAddon.h"
 #include "Core/ui/market/FoundAddonModel.h"
 #include "Core/ui/search/FoundModel.h"
@@ -85,7 +85,7 @@ const QList<MSearch::Screen> &MSearch::screens()
 QList<MSearch::Extra> MSearch::extras(AppModel &app, MRouter &router)
 {
     QList<Extra> list;
-    if (CpaFiles::shared().on(CpaFiles::ownerOf(app)))
+    if (AccountantFiles::shared().on(AccountantFiles::ownerOf(app)))
         list.append({QStringLiteral("התיקים שלי"), QString(), [&router] { router.go(K::cpafiles); }});
     if (StaffAdmin::shared().on(app))
         list.append({QStringLiteral("ניהול המערכת"), QStringLiteral("אזור אישי"), [&app] { WebOpen::https(StaffAdmin::adminUrl(app)); }});

@@ -107,13 +107,13 @@ private Q_SLOTS:
         AppModel *m = r.m;
         r.root->resize(1280, 860);
         r.router.newTab(MScreen(MScreen::Kind::cpafiles));
-        const auto cpaRead = [&] {
+        const auto accountantRead = [&] {
             const QList<RecordedRequest> all = r.f.server.requests();
             return std::any_of(all.begin(), all.end(), [](const RecordedRequest &request) {
                 return request.target.startsWith("/api/accountant/files");
             });
         };
-        QVERIFY(until(cpaRead));
+        QVERIFY(until(accountantRead));
         r.router.newTab(MScreen(MScreen::Kind::lobby));
         settle();
         const int before = r.f.server.requestCount();

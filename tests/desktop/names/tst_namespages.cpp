@@ -8,7 +8,7 @@
 // light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/accountant/CpaTestSupport.h"
+#include "desktop/accountant/AccountantTestSupport.h"
 #include "desktop/platform/IntakeFixtures.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"

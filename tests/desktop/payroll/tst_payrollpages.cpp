@@ -8,7 +8,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
-#include "desktop/accountant/CpaTestSupport.h"
+#include "desktop/accountant/AccountantTestSupport.h"
 #include "desktop/platform/HeicFixture.h"
 #include "desktop/platform/IntakeFixtures.h"
 #include "desktop/viewkit/LangCheck.h"

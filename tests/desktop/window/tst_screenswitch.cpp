@@ -59,7 +59,7 @@ private Q_SLOTS:
         row("addon gdrive", MScreen::addon(QStringLiteral("gdrive")), "MDriveAddon");
         row("addon ai", MScreen::addon(QStringLiteral("ai")), "MAIConnect");
         row("addon api", MScreen::addon(QStringLiteral("api")), "MApiKeys");
-        row("addon cpa", MScreen::addon(QStringLiteral("cpa")), "MCpaMine");
+        row("addon cpa", MScreen::addon(QStringLiteral("cpa")), "MAccountantMine");
         row("addon zap", MScreen::addon(QStringLiteral("zap")), "MZapAddon");
         row("addon shopify", MScreen::addon(QStringLiteral("shopify")), "MStoreAddon", "shopify");
         row("addon GDrive", MScreen::addon(QStringLiteral("GDrive")), "MStoreAddon", "GDrive");
@@ -69,7 +69,7 @@ private Q_SLOTS:
         row("recurring", K::recurring, "MNotBuilt");
         row("more", K::more, "MNotBuilt");
         row("appsettings", K::appsettings, "MAppSettings");
-        row("cpafile", MScreen::cpafile(QStringLiteral("f1"), QStringLiteral("2025-03")), "MCpaFile", "f1|2025-03");
+        row("cpafile", MScreen::cpafile(QStringLiteral("f1"), QStringLiteral("2025-03")), "MAccountantFile", "f1|2025-03");
         row("nameform", MScreen::nameform(QStringLiteral("n1")), "MNameForm", "n1");
         row("rental", MScreen::rental(QStringLiteral("7")), "MRental", "7");
         row("rentalForm", MScreen::rentalForm(QStringLiteral("7")), "MRentalForm", "rf|7");

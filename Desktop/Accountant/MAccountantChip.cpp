@@ -1,4 +1,4 @@
-#include "Desktop/Accountant/MCpaChip.h"
+#include "Desktop/Accountant/MAccountantChip.h"
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/PointingHand.h"
@@ -40,7 +40,7 @@ const ChipStyle &chipStyle()
 
 } // namespace
 
-MCpaChip::MCpaChip(const QString &title, bool on, Look look, std::function<void()> action, QWidget *parent)
+MAccountantChip::MAccountantChip(const QString &title, bool on, Look look, std::function<void()> action, QWidget *parent)
     : QAbstractButton(parent), shown(title), chosen(on), look(look)
 {
     setText(title);
@@ -55,21 +55,21 @@ MCpaChip::MCpaChip(const QString &title, bool on, Look look, std::function<void(
         connect(this, &QAbstractButton::clicked, this, [action] { action(); });
 }
 
-QColor MCpaChip::inkColor() const
+QColor MAccountantChip::inkColor() const
 {
     if (chosen)
         return W::c().white.now();
     return over ? W::c().accent.now() : W::c().sub.now();
 }
 
-QColor MCpaChip::fillColor() const
+QColor MAccountantChip::fillColor() const
 {
     if (chosen)
         return look == Look::month ? W::c().supportGreen.now() : W::c().blue.now();
     return Theme::shared().dark() ? W::c().deskFill.now() : W::c().card.now();
 }
 
-QSize MCpaChip::sizeHint() const
+QSize MAccountantChip::sizeHint() const
 {
     const ChipStyle &st = chipStyle();
     const QFontMetricsF fm(Kit::font(st.face.at(chosen ? Type::SEMIBOLD : Type::REGULAR)));
@@ -79,7 +79,7 @@ QSize MCpaChip::sizeHint() const
     return QSize(int(std::ceil(w)), int(st.height));
 }
 
-void MCpaChip::paintEvent(QPaintEvent *)
+void MAccountantChip::paintEvent(QPaintEvent *)
 {
     const ChipStyle &st = chipStyle();
     QPainter p(this);
@@ -114,14 +114,14 @@ void MCpaChip::paintEvent(QPaintEvent *)
     p.drawText(text, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine, shown);
 }
 
-void MCpaChip::enterEvent(QEnterEvent *event)
+void MAccountantChip::enterEvent(QEnterEvent *event)
 {
     QAbstractButton::enterEvent(event);
     over = true;
     update();
 }
 
-void MCpaChip::leaveEvent(QEvent *event)
+void MAccountantChip::leaveEvent(QEvent *event)
 {
     QAbstractButton::leaveEvent(event);
     over = false;

@@ -3,7 +3,7 @@
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
 #include "Core/data/records/Accountant.h"
-#include "Core/ui/accountant/CpaTexts.h"
+#include "Core/ui/accountant/AccountantTexts.h"
 
 #include <QList>
 #include <QObject>
@@ -21,12 +21,12 @@ class AppModel;
 //
 // The side navigation and the search offer "התיקים שלי" while on() holds for the
 // viewer; the navigation's boot (startBoot) lands an accountant-only user on the screen.
-class CpaFiles : public QObject
+class AccountantFiles : public QObject
 {
     Q_OBJECT
 
 public:
-    static CpaFiles &shared();
+    static AccountantFiles &shared();
 
     // The user id, "|" and the business id (empty parts when absent).
     static QString ownerOf(const AppModel &app);
@@ -35,10 +35,10 @@ public:
     bool on(const QString &who) const { return !files_.isEmpty() && !owner_.isEmpty() && owner_ == who; }
 
     const QString &month() const { return month_; }
-    const QList<CpaFile> &files() const { return files_; }
+    const QList<AccountantFile> &files() const { return files_; }
     bool loaded() const { return loaded_; }
     const std::optional<QString> &err() const { return err_; }
-    const std::optional<CpaZipNote> &zipNote() const { return zipNote_; }
+    const std::optional<AccountantZipNote> &zipNote() const { return zipNote_; }
     bool inviteOpen() const { return inviteOpen_; }
     const QString &owner() const { return owner_; }
 
@@ -56,7 +56,7 @@ public:
     void startBoot(AppModel &app);
     void reset();
 
-    void setZipNote(std::optional<CpaZipNote> note);
+    void setZipNote(std::optional<AccountantZipNote> note);
     void setInviteOpen(bool open);
 
 Q_SIGNALS:
@@ -65,15 +65,15 @@ Q_SIGNALS:
     void landOnFiles();
 
 private:
-    CpaFiles() = default;
+    AccountantFiles() = default;
     template<class T>
     void set(T &field, T value);
 
     QString month_;
-    QList<CpaFile> files_;
+    QList<AccountantFile> files_;
     bool loaded_ = false;
     std::optional<QString> err_;
-    std::optional<CpaZipNote> zipNote_;
+    std::optional<AccountantZipNote> zipNote_;
     bool inviteOpen_ = false;
     QString owner_;
     TaskScope tasks; // last: closed first

@@ -1,4 +1,4 @@
-#include "Core/ui/accountant/CpaMineModel.h"
+#include "Core/ui/accountant/AccountantMineModel.h"
 
 #include "Core/Assign.h"
 #include "Core/data/ApiException.h"
@@ -13,60 +13,60 @@
 
 #include <QPointer>
 
-const QStringList CpaMineModel::CAN_YES{QStringLiteral("מסמכים, הוצאות ודוחות: צפייה והורדה"),
+const QStringList AccountantMineModel::CAN_YES{QStringLiteral("מסמכים, הוצאות ודוחות: צפייה והורדה"),
                                         QStringLiteral("דיווח מע\u05F4מ ומקדמות")};
-const QStringList CpaMineModel::CAN_NO{QStringLiteral("הפקת מסמכים")};
+const QStringList AccountantMineModel::CAN_NO{QStringLiteral("הפקת מסמכים")};
 
-CpaMineModel::CpaMineModel(AppModel &app) : app(app)
+AccountantMineModel::AccountantMineModel(AppModel &app) : app(app)
 {
     AppChanges::of(app).onChange(this, {u"accountant", u"members", u"invitations"}, [this] { load(); });
-    connect(&AppStores::of(app).feature<AccountantStore>(), &AccountantStore::busyChanged, this, &CpaMineModel::changed);
+    connect(&AppStores::of(app).feature<AccountantStore>(), &AccountantStore::busyChanged, this, &AccountantMineModel::changed);
 }
 
-void CpaMineModel::setOpened(std::optional<QString> key)
+void AccountantMineModel::setOpened(std::optional<QString> key)
 {
-    assignChanged(*this, opened_, std::move(key), &CpaMineModel::changed);
+    assignChanged(*this, opened_, std::move(key), &AccountantMineModel::changed);
 }
 
-void CpaMineModel::load()
+void AccountantMineModel::load()
 {
     tasks.start("load", [this] { return read(); });
 }
 
-Task<void> CpaMineModel::read()
+Task<void> AccountantMineModel::read()
 {
     try {
         auto reading = accountantMine(apiOf<AccountantApi>(app));
         AccountantMine answer = co_await std::move(reading);
-        assignChanged(*this, st, std::optional<AccountantMine>(std::move(answer)), &CpaMineModel::changed);
-        assignChanged(*this, err_, std::optional<QString>(), &CpaMineModel::changed);
+        assignChanged(*this, st, std::optional<AccountantMine>(std::move(answer)), &AccountantMineModel::changed);
+        assignChanged(*this, err_, std::optional<QString>(), &AccountantMineModel::changed);
     } catch (const ApiException &e) {
-        assignChanged(*this, err_, std::optional<QString>(userMessage(e)), &CpaMineModel::changed);
+        assignChanged(*this, err_, std::optional<QString>(userMessage(e)), &AccountantMineModel::changed);
     }
 }
 
-void CpaMineModel::send(const QString &name, const QString &email)
+void AccountantMineModel::send(const QString &name, const QString &email)
 {
-    const QPointer<CpaMineModel> self(this);
+    const QPointer<AccountantMineModel> self(this);
     AppStores::of(app).feature<AccountantStore>().inviteAccountant(name, email, [self] {
         if (self)
             self->load();
     });
 }
 
-bool CpaMineModel::sending() const
+bool AccountantMineModel::sending() const
 {
     return AppStores::of(app).feature<AccountantStore>().isBusy(QStringLiteral("mine:send"));
 }
 
-void CpaMineModel::resend(const QString &invitationId)
+void AccountantMineModel::resend(const QString &invitationId)
 {
     AppStores::of(app).feature<AccountantStore>().resendInvitation(invitationId);
 }
 
-void CpaMineModel::cancel(const QString &invitationId)
+void AccountantMineModel::cancel(const QString &invitationId)
 {
-    const QPointer<CpaMineModel> self(this);
+    const QPointer<AccountantMineModel> self(this);
     AppStores::of(app).feature<AccountantStore>().cancelInvitation(invitationId, [self] {
         if (!self)
             return;
@@ -75,17 +75,17 @@ void CpaMineModel::cancel(const QString &invitationId)
     });
 }
 
-bool CpaMineModel::switchOn(const QString &userId, const QString &key, bool server) const
+bool AccountantMineModel::switchOn(const QString &userId, const QString &key, bool server) const
 {
     return toggled.value(userId + u'|' + key, server);
 }
 
-void CpaMineModel::setSetting(const QString &userId, const QString &key, bool on)
+void AccountantMineModel::setSetting(const QString &userId, const QString &key, bool on)
 {
     const QString toggle = userId + u'|' + key;
     toggled.insert(toggle, on);
     Q_EMIT changed();
-    const QPointer<CpaMineModel> self(this);
+    const QPointer<AccountantMineModel> self(this);
     AppStores::of(app).feature<AccountantStore>().accountantSetting(userId, key, on, [self, toggle](bool ok) {
         if (!self)
             return;
@@ -99,9 +99,9 @@ void CpaMineModel::setSetting(const QString &userId, const QString &key, bool on
     });
 }
 
-void CpaMineModel::remove(const QString &userId)
+void AccountantMineModel::remove(const QString &userId)
 {
-    const QPointer<CpaMineModel> self(this);
+    const QPointer<AccountantMineModel> self(this);
     AppStores::of(app).feature<AccountantStore>().removeAccountant(userId, [self] {
         if (!self)
             return;
@@ -110,7 +110,7 @@ void CpaMineModel::remove(const QString &userId)
     });
 }
 
-bool CpaMineModel::removing(const QString &userId) const
+bool AccountantMineModel::removing(const QString &userId) const
 {
     return AppStores::of(app).feature<AccountantStore>().isBusy(QStringLiteral("mine:remove:") + userId);
 }

@@ -1,4 +1,4 @@
-#include "Core/ui/accountant/CpaTexts.h"
+#include "Core/ui/accountant/AccountantTexts.h"
 
 #include "Core/Text.h"
 #include "Core/data/DateTexts.h"
@@ -29,12 +29,12 @@ QString count(qint64 n)
 
 } // namespace
 
-bool cpaExempt(const CpaFile &file)
+bool accountantExempt(const AccountantFile &file)
 {
     return file.entityType == u"osek_patur";
 }
 
-bool cpaLandsOnFiles(const QList<BusinessRef> &businesses, const QList<CpaFile> &files)
+bool accountantLandsOnFiles(const QList<BusinessRef> &businesses, const QList<AccountantFile> &files)
 {
     if (businesses.isEmpty())
         return false;
@@ -43,13 +43,13 @@ bool cpaLandsOnFiles(const QList<BusinessRef> &businesses, const QList<CpaFile> 
     return allAccountant && !files.isEmpty();
 }
 
-QStringList cpaMonthsNow(const LocalDate &today)
+QStringList accountantMonthsNow(const LocalDate &today)
 {
     const LocalDate last = today.plusMonths(-1);
     return {monthValue(last.year(), last.monthValue()), monthValue(today.year(), today.monthValue())};
 }
 
-QStringList cpaMonthsBack(const LocalDate &today)
+QStringList accountantMonthsBack(const LocalDate &today)
 {
     const qint64 n = today.year() * 12 + (today.monthValue() - 1);
     QStringList out;
@@ -63,7 +63,7 @@ QStringList cpaMonthsBack(const LocalDate &today)
     return out;
 }
 
-QString cpaMonthName(const QString &month, bool year)
+QString accountantMonthName(const QString &month, bool year)
 {
     const auto m = YearMonth::parseOrNull(month);
     if (!m)
@@ -71,17 +71,17 @@ QString cpaMonthName(const QString &month, bool year)
     return year ? nameOf(*m) + u' ' + QString::number(m->year()) : nameOf(*m);
 }
 
-QString cpaTypeLine(const CpaFile &file)
+QString accountantTypeLine(const AccountantFile &file)
 {
     QString name;
-    for (const CpaEntity &e : CPA_ENTITY) {
+    for (const AccountantEntity &e : ACCOUNTANT_ENTITY) {
         if (file.entityType == QLatin1String(e.key))
             name = I18n::t(QString::fromUtf16(e.name));
     }
     return name + QStringLiteral(" · ") + file.taxId;
 }
 
-std::optional<QString> cpaVatPeriod(const CpaFile &file)
+std::optional<QString> accountantVatPeriod(const AccountantFile &file)
 {
     if (file.vatMonths != 2)
         return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<QString> cpaVatPeriod(const CpaFile &file)
     return nameOf(*from) + u'-' + nameOf(*to) + u' ' + file.vatTo.left(4);
 }
 
-std::optional<QString> cpaWhat(const CpaFile &file)
+std::optional<QString> accountantWhat(const AccountantFile &file)
 {
     if (file.waiting > 0)
         return I18n::plural(file.waiting, QStringLiteral("הוצאה אחת לא נקראה"), QStringLiteral("{0} הוצאות לא נקראו"));
@@ -103,7 +103,7 @@ std::optional<QString> cpaWhat(const CpaFile &file)
     return std::nullopt;
 }
 
-std::optional<QString> cpaWhatBrief(const CpaFile &file)
+std::optional<QString> accountantWhatBrief(const AccountantFile &file)
 {
     if (file.waiting > 0)
         return I18n::t(QStringLiteral("לא נקראו: {0}"), {QString::number(file.waiting)});
@@ -114,7 +114,7 @@ std::optional<QString> cpaWhatBrief(const CpaFile &file)
     return std::nullopt;
 }
 
-QStringList cpaMissing(const CpaFile &file, const QString &month)
+QStringList accountantMissing(const AccountantFile &file, const QString &month)
 {
     QStringList out;
     if (file.waiting > 0)
@@ -129,9 +129,9 @@ QStringList cpaMissing(const CpaFile &file, const QString &month)
     return out;
 }
 
-QList<CpaZipPart> cpaZipParts(int count, int per)
+QList<AccountantZipPart> accountantZipParts(int count, int per)
 {
-    QList<CpaZipPart> out;
+    QList<AccountantZipPart> out;
     if (count <= 0 || per <= 0)
         return out;
     const int n = (count + per - 1) / per;
@@ -140,23 +140,23 @@ QList<CpaZipPart> cpaZipParts(int count, int per)
     return out;
 }
 
-QString cpaZipLabel(const CpaZipPart &part, int parts, const QString &month)
+QString accountantZipLabel(const AccountantZipPart &part, int parts, const QString &month)
 {
     if (parts > 1) {
-        return cpaZipBriefLabel(part, parts, month) + QStringLiteral(" · ")
+        return accountantZipBriefLabel(part, parts, month) + QStringLiteral(" · ")
                + I18n::t(QStringLiteral("תיקים {0} עד {1}"), {count(part.from), count(part.to)});
     }
-    return cpaZipBriefLabel(part, parts, month);
+    return accountantZipBriefLabel(part, parts, month);
 }
 
-QString cpaZipBriefLabel(const CpaZipPart &part, int parts, const QString &month)
+QString accountantZipBriefLabel(const AccountantZipPart &part, int parts, const QString &month)
 {
     if (parts > 1)
         return I18n::t(QStringLiteral("חלק {0} מתוך {1}"), {count(part.part), count(parts)});
-    return I18n::t(QStringLiteral("קבצי {0} של כל התיקים"), {cpaMonthName(month, false)});
+    return I18n::t(QStringLiteral("קבצי {0} של כל התיקים"), {accountantMonthName(month, false)});
 }
 
-QString cpaZipNoteHeading(const CpaZipNote &note)
+QString accountantZipNoteHeading(const AccountantZipNote &note)
 {
     const qint64 left = note.left.size();
     if (note.parts < 2)
@@ -166,7 +166,7 @@ QString cpaZipNoteHeading(const CpaZipNote &note)
                         QStringLiteral("חלק {1} הורד. {0} קבצים לא נכנסו:"), {count(note.part)});
 }
 
-QStringList cpaZipNoteLines(const CpaZipNote &note)
+QStringList accountantZipNoteLines(const AccountantZipNote &note)
 {
     QStringList out;
     for (const auto &[name, reason] : note.left)
@@ -174,7 +174,7 @@ QStringList cpaZipNoteLines(const CpaZipNote &note)
     return out;
 }
 
-QString cpaSeen(const std::optional<QString> &stamp, const QDateTime &now)
+QString accountantSeen(const std::optional<QString> &stamp, const QDateTime &now)
 {
     const QString never = I18n::t(QStringLiteral("עוד לא נכנס"));
     if (!stamp || stamp->isEmpty())

@@ -1,4 +1,4 @@
-#include "Desktop/Accountant/MCpaFiles.h"
+#include "Desktop/Accountant/MAccountantFiles.h"
 
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
@@ -7,9 +7,9 @@
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/accountant/AccountantStore.h"
-#include "Core/ui/accountant/CpaFiles.h"
-#include "Core/ui/accountant/CpaTexts.h"
-#include "Desktop/Accountant/MCpaChip.h"
+#include "Core/ui/accountant/AccountantFiles.h"
+#include "Core/ui/accountant/AccountantTexts.h"
+#include "Desktop/Accountant/MAccountantChip.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -71,14 +71,14 @@ const FilesStyle &filesStyle()
 }
 
 // What is missing in red, or "all ready" in green.
-QString whatText(const CpaFile &f)
+QString whatText(const AccountantFile &f)
 {
-    return cpaWhat(f).value_or(I18n::t(QStringLiteral("הכול מוכן")));
+    return accountantWhat(f).value_or(I18n::t(QStringLiteral("הכול מוכן")));
 }
 
-const Color &whatColor(const CpaFile &f)
+const Color &whatColor(const AccountantFile &f)
 {
-    return cpaWhat(f) ? W::c().danger : W::c().ok;
+    return accountantWhat(f) ? W::c().danger : W::c().ok;
 }
 
 // A file's kind and number where the column has room for both, else its number
@@ -97,10 +97,10 @@ void paintLineOr(QPainter &p, const QRectF &box, const DeskCellState &state, con
 }
 
 // Exempt dealers sort before every VAT amount (as the least amount there is).
-bool byVat(const CpaFileRow &a, const CpaFileRow &b)
+bool byVat(const AccountantFileRow &a, const AccountantFileRow &b)
 {
-    if (cpaExempt(a.v) || cpaExempt(b.v))
-        return cpaExempt(a.v) && !cpaExempt(b.v);
+    if (accountantExempt(a.v) || accountantExempt(b.v))
+        return accountantExempt(a.v) && !accountantExempt(b.v);
     return a.v.vatDue < b.v.vatDue;
 }
 
@@ -115,11 +115,11 @@ void clearBox(QWidget *box)
 
 } // namespace
 
-MCpaFiles::MCpaFiles(AppModel &app, MRouter &router, QWidget *parent)
+MAccountantFiles::MAccountantFiles(AppModel &app, MRouter &router, QWidget *parent)
     : MDeskPage(router, MScreen(MScreen::Kind::cpafiles).title(), parent), app(app),
-      store(AppStores::of(app).feature<AccountantStore>()), m(CpaFiles::shared())
+      store(AppStores::of(app).feature<AccountantStore>()), m(AccountantFiles::shared())
 {
-    setObjectName(QStringLiteral("MCpaFiles"));
+    setObjectName(QStringLiteral("MAccountantFiles"));
     months = new QWidget;
     auto *monthRow = new QHBoxLayout(months);
     monthRow->setContentsMargins(0, 0, 0, 0);
@@ -133,7 +133,7 @@ MCpaFiles::MCpaFiles(AppModel &app, MRouter &router, QWidget *parent)
     frame()->bar()->addWidget(actions);
     frame()->bar()->installEventFilter(this);
     shownMonth = m.month();
-    connect(&m, &CpaFiles::changed, this, [this] {
+    connect(&m, &AccountantFiles::changed, this, [this] {
         if (m.month() != shownMonth) {
             shownMonth = m.month();
             setSel({});
@@ -141,40 +141,40 @@ MCpaFiles::MCpaFiles(AppModel &app, MRouter &router, QWidget *parent)
         redraw();
     });
     connect(&store, &AccountantStore::busyChanged, this, [this] { redraw(); });
-    AppChanges::of(app).onChange(this, {CPA_ROOT}, [this] { store.load(); });
+    AppChanges::of(app).onChange(this, {ACCOUNTANT_ROOT}, [this] { store.load(); });
     redraw();
 }
 
-MCpaFiles::~MCpaFiles()
+MAccountantFiles::~MAccountantFiles()
 {
     m.disconnect(this);
     store.disconnect(this);
 }
 
-MField *MCpaFiles::nameField() const
+MField *MAccountantFiles::nameField() const
 {
     return nameBox.data();
 }
 
-MField *MCpaFiles::emailField() const
+MField *MAccountantFiles::emailField() const
 {
     return emailBox.data();
 }
 
-void MCpaFiles::showEvent(QShowEvent *event)
+void MAccountantFiles::showEvent(QShowEvent *event)
 {
     MDeskPage::showEvent(event);
     store.load();
 }
 
-bool MCpaFiles::eventFilter(QObject *watched, QEvent *event)
+bool MAccountantFiles::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == frame()->bar() && event->type() == QEvent::Resize)
         fitParts();
     return MDeskPage::eventFilter(watched, event);
 }
 
-QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
+QList<DeskCol<AccountantFileRow>> MAccountantFiles::columns()
 {
     const FilesStyle &st = filesStyle();
     const auto light = [](bool selected, const Color &c) -> std::optional<Color> {
@@ -183,15 +183,15 @@ QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
     const auto figure = [](const Decimal &d) {
         return DeskCell(money(d, u"ILS"), std::nullopt, Type::deskBody.px, Type::deskBody.weight, true);
     };
-    QList<DeskCol<CpaFileRow>> cols;
+    QList<DeskCol<AccountantFileRow>> cols;
     cols.append({QStringLiteral("name"), QStringLiteral("העסק"), std::nullopt, false,
-                 deskByName<CpaFileRow>([](const CpaFileRow &r) { return r.v.name; }), std::nullopt,
-                 [](const CpaFileRow &r, bool) {
+                 deskByName<AccountantFileRow>([](const AccountantFileRow &r) { return r.v.name; }), std::nullopt,
+                 [](const AccountantFileRow &r, bool) {
                      return DeskCell(r.v.name, std::nullopt, Type::deskBody.px, Type::SEMIBOLD);
                  }});
     cols.append({QStringLiteral("type"), QStringLiteral("סוג ומספר"), st.typeWidth, false, {}, std::nullopt,
-                 [light](const CpaFileRow &r, bool selected) {
-                     DeskCell cell(cpaTypeLine(r.v), light(selected, W::c().sub));
+                 [light](const AccountantFileRow &r, bool selected) {
+                     DeskCell cell(accountantTypeLine(r.v), light(selected, W::c().sub));
                      cell.paint = [line = cell.text, number = r.v.taxId, ink = cell.ink](
                                       QPainter &p, const QRectF &box, const DeskCellState &state) {
                          paintLineOr(p, box, state, line, number, ink);
@@ -199,46 +199,46 @@ QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
                      return cell;
                  }});
     cols.append({QStringLiteral("income"), QStringLiteral("מחזור לפי חשבוניות"), st.incomeWidth, true,
-                 [](const CpaFileRow &a, const CpaFileRow &b) { return a.v.income < b.v.income; }, std::nullopt,
-                 [figure](const CpaFileRow &r, bool) { return figure(r.v.income); }});
+                 [](const AccountantFileRow &a, const AccountantFileRow &b) { return a.v.income < b.v.income; }, std::nullopt,
+                 [figure](const AccountantFileRow &r, bool) { return figure(r.v.income); }});
     cols.append({QStringLiteral("expenses"), QStringLiteral("הוצאות לפני מע״מ"), st.expensesWidth, true,
-                 [](const CpaFileRow &a, const CpaFileRow &b) { return a.v.expenses < b.v.expenses; }, std::nullopt,
-                 [figure](const CpaFileRow &r, bool) { return figure(r.v.expenses); }});
+                 [](const AccountantFileRow &a, const AccountantFileRow &b) { return a.v.expenses < b.v.expenses; }, std::nullopt,
+                 [figure](const AccountantFileRow &r, bool) { return figure(r.v.expenses); }});
     cols.append({QStringLiteral("vat"), QStringLiteral("מע״מ לתשלום"), st.vatWidth, true, byVat, std::nullopt,
-                 [light](const CpaFileRow &r, bool selected) {
-                     if (cpaExempt(r.v))
+                 [light](const AccountantFileRow &r, bool selected) {
+                     if (accountantExempt(r.v))
                          return DeskCell(QStringLiteral("—"), light(selected, W::c().muted));
                      return DeskCell(money(r.v.vatDue, u"ILS"), light(selected, W::c().ink), Type::deskBody.px,
                                      Type::deskBody.weight, true);
                  }});
     cols.append({QStringLiteral("what"), QStringLiteral("מה חסר"), std::nullopt, false, {}, std::nullopt,
-                 [light](const CpaFileRow &r, bool selected) {
+                 [light](const AccountantFileRow &r, bool selected) {
                      DeskCell cell(whatText(r.v), light(selected, whatColor(r.v)));
-                     cell.paint = [line = cell.text, brief = cpaWhatBrief(r.v).value_or(QString()), ink = cell.ink](
+                     cell.paint = [line = cell.text, brief = accountantWhatBrief(r.v).value_or(QString()), ink = cell.ink](
                                       QPainter &p, const QRectF &box, const DeskCellState &state) {
                          paintLineOr(p, box, state, line, brief, ink);
                      };
                      return cell;
                  },
                  // What is missing, in full when the column shows it short; nothing when all is ready.
-                 [](const CpaFileRow &r) { return cpaWhat(r.v).value_or(QString()); }});
+                 [](const AccountantFileRow &r) { return accountantWhat(r.v).value_or(QString()); }});
     return cols;
 }
 
-QList<CpaFile> MCpaFiles::picked() const
+QList<AccountantFile> MAccountantFiles::picked() const
 {
-    QList<CpaFile> out;
+    QList<AccountantFile> out;
     if (!m.loaded())
         return out;
     const QSet<QString> picks = sel();
-    for (const CpaFile &f : m.files()) {
+    for (const AccountantFile &f : m.files()) {
         if (picks.contains(f.id))
             out.append(f);
     }
     return out;
 }
 
-void MCpaFiles::open(const CpaFile &file, bool newTab)
+void MAccountantFiles::open(const AccountantFile &file, bool newTab)
 {
     const MScreen screen = MScreen::cpafile(file.id, m.month());
     if (newTab)
@@ -247,22 +247,22 @@ void MCpaFiles::open(const CpaFile &file, bool newTab)
         router.go(screen);
 }
 
-MDeskTable *MCpaFiles::makeTable()
+MDeskTable *MAccountantFiles::makeTable()
 {
     MDeskTable *t = newTable(QStringLiteral("cpafiles"));
     t->setCols(columns());
-    t->setOpen<CpaFileRow>([this](const CpaFileRow &r, bool newTab) { open(r.v, newTab); });
+    t->setOpen<AccountantFileRow>([this](const AccountantFileRow &r, bool newTab) { open(r.v, newTab); });
     struct Act
     {
         QString label;
         bool danger = false;
         std::function<void()> run;
     };
-    t->setMenu<CpaFileRow, Act>([this](const QList<CpaFileRow> &rows) {
+    t->setMenu<AccountantFileRow, Act>([this](const QList<AccountantFileRow> &rows) {
         QList<Act> acts;
         if (rows.size() != 1)
             return acts;
-        const CpaFile f = rows.first().v;
+        const AccountantFile f = rows.first().v;
         acts.append({I18n::t(QStringLiteral("פתיחה")), false, [this, f] { open(f, false); }});
         acts.append({I18n::t(QStringLiteral("פתיחה בלשונית חדשה")), false, [this, f] { open(f, true); }});
         return acts;
@@ -270,16 +270,16 @@ MDeskTable *MCpaFiles::makeTable()
     return t;
 }
 
-void MCpaFiles::redraw()
+void MAccountantFiles::redraw()
 {
     redrawBar();
     const bool shown = m.loaded() && !m.files().isEmpty();
     if (m.loaded() && m.files().isEmpty()) {
         showEmpty(QStringLiteral("עוד אין תיקים. כשבעל עסק מזמין אותך ב-Pelvo, העסק מופיע כאן."));
     } else if (m.loaded()) {
-        QList<CpaFileRow> rows;
+        QList<AccountantFileRow> rows;
         rows.reserve(m.files().size());
-        for (const CpaFile &f : m.files())
+        for (const AccountantFile &f : m.files())
             rows.append({f.id, f});
         MDeskTable *t = tableFor([this] { return makeTable(); });
         t->setRows(rows);
@@ -297,18 +297,18 @@ void MCpaFiles::redraw()
             std::nullopt, std::nullopt, QString());
 }
 
-void MCpaFiles::redrawBar()
+void MAccountantFiles::redrawBar()
 {
     clearBox(months);
     clearBox(actions);
-    const QStringList now = cpaMonthsNow(israelToday());
+    const QStringList now = accountantMonthsNow(israelToday());
     for (const QString &month : now) {
-        months->layout()->addWidget(new MCpaChip(cpaMonthName(month, true), m.month() == month, MCpaChip::Look::month,
+        months->layout()->addWidget(new MAccountantChip(accountantMonthName(month, true), m.month() == month, MAccountantChip::Look::month,
                                                  [this, month] { store.pick(month); }));
     }
     const bool older = !m.month().isEmpty() && !now.contains(m.month());
-    auto *olderChip = new MCpaChip(older ? cpaMonthName(m.month(), true) : I18n::t(QStringLiteral("חודש קודם")),
-                                   older, MCpaChip::Look::older, {});
+    auto *olderChip = new MAccountantChip(older ? accountantMonthName(m.month(), true) : I18n::t(QStringLiteral("חודש קודם")),
+                                   older, MAccountantChip::Look::older, {});
     olderChip->setObjectName(QStringLiteral("olderMonths"));
     olderChip->setAccessibleName(I18n::t(QStringLiteral("חודש קודם")));
     connect(olderChip, &QAbstractButton::clicked, this, [this, olderChip] {
@@ -319,16 +319,16 @@ void MCpaFiles::redrawBar()
     months->layout()->addWidget(olderChip);
     partButtons.clear();
     if (m.loaded() && !m.files().isEmpty()) {
-        const QList<CpaZipPart> parts = cpaZipParts(int(m.files().size()), CPA_ZIP_PER);
-        for (const CpaZipPart &part : parts) {
+        const QList<AccountantZipPart> parts = accountantZipParts(int(m.files().size()), ACCOUNTANT_ZIP_PER);
+        for (const AccountantZipPart &part : parts) {
             const int n = part.part;
             const int count = int(parts.size());
-            const QString full = cpaZipLabel(part, count, m.month());
+            const QString full = accountantZipLabel(part, count, m.month());
             auto *b = new MDeskSmallBtn(full, std::nullopt, true, store.isBusy(AccountantStore::zipKey(n)),
                                         [this, n, count] { zip(n, count); });
             b->setObjectName(AccountantStore::zipKey(n));
             actions->layout()->addWidget(b);
-            partButtons.append({b, full, cpaZipBriefLabel(part, count, m.month())});
+            partButtons.append({b, full, accountantZipBriefLabel(part, count, m.month())});
         }
     }
     if (!m.inviteOpen()) {
@@ -340,7 +340,7 @@ void MCpaFiles::redrawBar()
     fitParts();
 }
 
-void MCpaFiles::fitParts()
+void MAccountantFiles::fitParts()
 {
     // The parts' whole labels while the bar holds them beside the rest with room
     // for a part's spinner (a longer language, a narrower window), else the part
@@ -380,12 +380,12 @@ void MCpaFiles::fitParts()
     }
 }
 
-QMenu *MCpaFiles::olderMenu()
+QMenu *MAccountantFiles::olderMenu()
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("olderMenu"));
-    for (const QString &month : cpaMonthsBack(israelToday())) {
-        QAction *a = menu->addAction(cpaMonthName(month, true));
+    for (const QString &month : accountantMonthsBack(israelToday())) {
+        QAction *a = menu->addAction(accountantMonthName(month, true));
         a->setData(month);
         a->setCheckable(true);
         a->setChecked(month == m.month());
@@ -394,15 +394,15 @@ QMenu *MCpaFiles::olderMenu()
     return menu;
 }
 
-void MCpaFiles::zip(int part, int parts)
+void MAccountantFiles::zip(int part, int parts)
 {
     store.zip(part, parts, FilePanels::taskSaver(this));
 }
 
-void MCpaFiles::fillPanel(const QList<CpaFile> &chosen)
+void MAccountantFiles::fillPanel(const QList<AccountantFile> &chosen)
 {
     QStringList ids;
-    for (const CpaFile &f : chosen)
+    for (const AccountantFile &f : chosen)
         ids.append(f.id + u':' + QString::number(qHash(f)));
     const auto note = m.zipNote();
     const QString key = (m.inviteOpen() ? QStringLiteral("invite") : ids.join(u','))
@@ -431,19 +431,19 @@ void MCpaFiles::fillPanel(const QList<CpaFile> &chosen)
     }
 }
 
-void MCpaFiles::fillOne(const CpaFile &f)
+void MAccountantFiles::fillOne(const AccountantFile &f)
 {
     MDeskPanel *panel = frame()->panel();
-    panel->addWidget(new MDeskPanelHead(f.name, cpaTypeLine(f), Icons::Briefcase()));
+    panel->addWidget(new MDeskPanelHead(f.name, accountantTypeLine(f), Icons::Briefcase()));
     panel->addWidget(Kit::text(whatText(f), filesStyle().what, whatColor(f), {.verbatim = true, .lines = 0}));
     auto *box = new MDeskKVBox;
     box->addWidget(new MDeskKV(QStringLiteral("מחזור לפי חשבוניות"), money(f.income, u"ILS")));
     box->addWidget(new MDeskKV(QStringLiteral("הוצאות לפני מע״מ"), money(f.expenses, u"ILS")));
-    if (!cpaExempt(f))
+    if (!accountantExempt(f))
         box->addWidget(new MDeskKV(QStringLiteral("מע״מ לתשלום"), money(f.vatDue, u"ILS")));
     panel->addWidget(box);
     // The two-month period under the figures: the line has no room for it.
-    if (const auto period = cpaVatPeriod(f); period && !cpaExempt(f))
+    if (const auto period = accountantVatPeriod(f); period && !accountantExempt(f))
         panel->addWidget(Kit::text(I18n::t(QStringLiteral("מע״מ לתשלום")) + QStringLiteral(", ") + *period,
                                    filesStyle().note, W::c().muted, {.verbatim = true, .lines = 0}));
     const QString id = f.id;
@@ -453,17 +453,17 @@ void MCpaFiles::fillOne(const CpaFile &f)
     panel->addWidget(openBtn);
 }
 
-void MCpaFiles::fillZipNote()
+void MAccountantFiles::fillZipNote()
 {
     const FilesStyle &st = filesStyle();
-    const CpaZipNote &note = *m.zipNote();
+    const AccountantZipNote &note = *m.zipNote();
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("zipNote"));
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(0, st.noteOuter, 0, st.noteOuter);
     col->setSpacing(st.noteGap);
-    col->addWidget(Kit::text(cpaZipNoteHeading(note), st.noteHead, W::c().ink, {.verbatim = true, .lines = 0}));
-    for (const QString &line : cpaZipNoteLines(note))
+    col->addWidget(Kit::text(accountantZipNoteHeading(note), st.noteHead, W::c().ink, {.verbatim = true, .lines = 0}));
+    for (const QString &line : accountantZipNoteLines(note))
         col->addWidget(Kit::text(line, st.note, W::c().ink, {.verbatim = true, .lines = 0}));
     // The list's file in the archive keeps the name the service gives it, in
     // every language; the sentence around it is translated.
@@ -473,7 +473,7 @@ void MCpaFiles::fillZipNote()
     frame()->panel()->addWidget(box);
 }
 
-void MCpaFiles::fillInvite()
+void MAccountantFiles::fillInvite()
 {
     const FilesStyle &st = filesStyle();
     auto *form = new QWidget;
@@ -511,9 +511,9 @@ void MCpaFiles::fillInvite()
     });
 }
 
-void MCpaFiles::inviteClient()
+void MAccountantFiles::inviteClient()
 {
-    const QPointer<MCpaFiles> self(this);
+    const QPointer<MAccountantFiles> self(this);
     store.inviteClient(cName, cEmail, [self](AccountantStore::Invite outcome) {
         if (!self)
             return;

@@ -10,7 +10,7 @@
 
 class AccountantStore;
 class AppModel;
-class CpaFileModel;
+class AccountantFileModel;
 class MPage;
 class MRouter;
 class MScreen;
@@ -20,15 +20,15 @@ class MScreen;
 // while the client still owes material for the month, the request to the owner.
 // The downloads and the request run in the accountant's store and end after the
 // page went; their buttons spin while they run.
-class MCpaFile : public QWidget
+class MAccountantFile : public QWidget
 {
     Q_OBJECT
 
 public:
-    MCpaFile(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent = nullptr);
-    ~MCpaFile() override;
+    MAccountantFile(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent = nullptr);
+    ~MAccountantFile() override;
 
-    CpaFileModel &model() const { return *m; }
+    AccountantFileModel &model() const { return *m; }
     bool reminded() const { return askedOwner; }
     // The page's buttons by their key ("vat", "pnl", "expenses", "remind").
     MBtn *button(const QString &key) const { return buttons.value(key); }
@@ -47,7 +47,7 @@ private:
 
     AppModel &app;
     AccountantStore &store;
-    ModelPtr<CpaFileModel> m;
+    ModelPtr<AccountantFileModel> m;
     MPage *page;
     bool askedOwner = false;
     QMap<QString, QPointer<MBtn>> buttons;

@@ -9,8 +9,8 @@
 
 #include "Core/LocalDate.h"
 #include "Core/ui/accountant/AccountantStore.h"
-#include "Core/ui/accountant/CpaFiles.h"
-#include "Core/ui/accountant/CpaTexts.h"
+#include "Core/ui/accountant/AccountantFiles.h"
+#include "Core/ui/accountant/AccountantTexts.h"
 #include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/accountant/YearEndTexts.h"
 #include "Core/ui/settings/MembersLogic.h"
@@ -26,13 +26,13 @@
 
 using namespace ModelTest;
 
-class TstCpaDemo : public QObject
+class TstAccountantDemo : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
-    void cleanup() { CpaFiles::shared().reset(); }
+    void cleanup() { AccountantFiles::shared().reset(); }
 
     void accountantOpensOnFiles()
     {
@@ -41,13 +41,13 @@ private Q_SLOTS:
         AppModel &app = f.make();
         QCOMPARE(outcomeOf(app.login(QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL), QStringLiteral("x"))), QString());
         QVERIFY(until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business() && !app.businesses().isEmpty(); }));
-        CpaFiles &m = CpaFiles::shared();
+        AccountantFiles &m = AccountantFiles::shared();
         Task<bool> booting = m.boot(app);
         const bool lands = Async::waitFor(std::move(booting));
         QVERIFY(lands);
         QCOMPARE(int(m.files().size()), DemoAccountant::CLIENTS);
-        QCOMPARE(cpaZipParts(int(m.files().size()), CPA_ZIP_PER).size(), 3);
-        QVERIFY(m.on(CpaFiles::ownerOf(app)));
+        QCOMPARE(accountantZipParts(int(m.files().size()), ACCOUNTANT_ZIP_PER).size(), 3);
+        QVERIFY(m.on(AccountantFiles::ownerOf(app)));
         QStringList saved;
         AppStores::of(app).feature<AccountantStore>().zip(2, 3, [&saved](const QByteArray &, const QString &name) {
             saved.append(name);
@@ -113,10 +113,10 @@ private Q_SLOTS:
                                       : app.demoLogin()),
                  QString());
         QVERIFY(until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business() && !app.businesses().isEmpty(); }));
-        CpaFiles &m = CpaFiles::shared();
+        AccountantFiles &m = AccountantFiles::shared();
         int landed = 0;
         QObject nav;
-        connect(&m, &CpaFiles::landOnFiles, &nav, [&landed] { ++landed; });
+        connect(&m, &AccountantFiles::landOnFiles, &nav, [&landed] { ++landed; });
         m.startBoot(app);
         QVERIFY(until([&] { return m.loaded() || m.err(); }));
         QVERIFY(f.server.waitForIdle());
@@ -132,10 +132,10 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        CpaFiles &m = CpaFiles::shared();
+        AccountantFiles &m = AccountantFiles::shared();
         Task<bool> booting = m.boot(*app);
         QVERIFY(!Async::waitFor(std::move(booting))); // an owner has no files
-        QVERIFY(!m.on(CpaFiles::ownerOf(*app)));
+        QVERIFY(!m.on(AccountantFiles::ownerOf(*app)));
         ModelPtr<YearEndModel> ye(new YearEndModel(*app));
         ye->load();
         QVERIFY(until([&] { return ye->data().has_value(); }));
@@ -230,5 +230,5 @@ private:
     static int demoTodayYear() { return int(israelToday().year()); }
 };
 
-PELVO_TEST_MAIN(TstCpaDemo)
-#include "tst_cpademo.moc"
+PELVO_TEST_MAIN(TstAccountantDemo)
+#include "tst_accountantdemo.moc"

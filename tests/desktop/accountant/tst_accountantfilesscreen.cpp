@@ -6,7 +6,7 @@
 // rule; and the pictures in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/accountant/CpaTestSupport.h"
+#include "desktop/accountant/AccountantTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
@@ -15,12 +15,12 @@
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/ui/accountant/AccountantStore.h"
-#include "Core/ui/accountant/CpaFileModel.h"
-#include "Core/ui/accountant/CpaFiles.h"
-#include "Core/ui/accountant/CpaTexts.h"
-#include "Desktop/Accountant/MCpaChip.h"
-#include "Desktop/Accountant/MCpaFile.h"
-#include "Desktop/Accountant/MCpaFiles.h"
+#include "Core/ui/accountant/AccountantFileModel.h"
+#include "Core/ui/accountant/AccountantFiles.h"
+#include "Core/ui/accountant/AccountantTexts.h"
+#include "Desktop/Accountant/MAccountantChip.h"
+#include "Desktop/Accountant/MAccountantFile.h"
+#include "Desktop/Accountant/MAccountantFiles.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
@@ -59,7 +59,7 @@ const char16_t *const NAMES[] = {u"מאפיית הכרמל", u"סטודיו שק
 
 // What the files screens show as it came: the clients' names, a left-out file's
 // name and the list's file in the archive, which the service names.
-const QStringList CPA_DATA = ViewkitTest::DEMO_DATA + QStringList{
+const QStringList ACCOUNTANT_DATA = ViewkitTest::DEMO_DATA + QStringList{
     QStringLiteral("מאפיית הכרמל"), QStringLiteral("סטודיו שקד"), QStringLiteral("מוסך אורן"), QStringLiteral("קליניקת הגליל"),
     QStringLiteral("משרד דנה לוי"), QStringLiteral("נגריית נחום"), QStringLiteral("גלריית הים"), QStringLiteral("חנות רימון"),
     shownFileName(QStringLiteral("מוסך הים.pdf")), shownFileName(QStringLiteral("מה לא נכנס.txt"))};
@@ -153,12 +153,12 @@ private Q_SLOTS:
     void shots();
 
 private:
-    MCpaFiles *page();
+    MAccountantFiles *page();
     MDeskTable *table();
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
     std::unique_ptr<MRouter> router;
-    std::unique_ptr<MCpaFiles> shown;
+    std::unique_ptr<MAccountantFiles> shown;
     QTemporaryDir saves;
     QStringList saved;
 };
@@ -187,9 +187,9 @@ void TestCpaFilesScreen::initTestCase()
 
 void TestCpaFilesScreen::init()
 {
-    CpaFiles::shared().reset();
+    AccountantFiles::shared().reset();
     f = std::make_unique<Fixture>();
-    app = CpaTest::signedIn(*f);
+    app = AccountantTest::signedIn(*f);
     QVERIFY(app);
     f->server.on("GET", "/api/accountant/files", json(files(12)));
     router = std::make_unique<MRouter>();
@@ -209,12 +209,12 @@ void TestCpaFilesScreen::cleanup()
     settle();
     router.reset();
     f.reset();
-    CpaFiles::shared().reset();
+    AccountantFiles::shared().reset();
 }
 
-MCpaFiles *TestCpaFilesScreen::page()
+MAccountantFiles *TestCpaFilesScreen::page()
 {
-    shown = std::make_unique<MCpaFiles>(*app, *router);
+    shown = std::make_unique<MAccountantFiles>(*app, *router);
     shown->resize(1100, 760);
     shown->show();
     return shown.get();
@@ -227,7 +227,7 @@ MDeskTable *TestCpaFilesScreen::table()
 
 void TestCpaFilesScreen::tableSortsSelectsAndOpens()
 {
-    MCpaFiles *p = page();
+    MAccountantFiles *p = page();
     QVERIFY(until([&] { return table() && table()->rowCount() == 12; }));
     MDeskTable *t = table();
     QCOMPARE(p->subText(), QStringLiteral("12 תיקים"));
@@ -263,11 +263,11 @@ void TestCpaFilesScreen::tableSortsSelectsAndOpens()
     const int tabs = int(router->tabs().size());
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, Qt::AltModifier, t->rowRect(3).center());
     QCOMPARE(int(router->tabs().size()), tabs + 1);
-    QCOMPARE(router->current().top(), MScreen::cpafile(QStringLiteral("f3"), CpaFiles::shared().month()));
+    QCOMPARE(router->current().top(), MScreen::cpafile(QStringLiteral("f3"), AccountantFiles::shared().month()));
     QVERIFY(until([&] { return p->frame()->panel()->findChild<MDeskPanelBtn *>(QStringLiteral("openFile")); }));
     p->frame()->panel()->findChild<MDeskPanelBtn *>(QStringLiteral("openFile"))->click();
     QCOMPARE(int(router->tabs().size()), tabs + 1);
-    QCOMPARE(router->current().top(), MScreen::cpafile(QStringLiteral("f3"), CpaFiles::shared().month()));
+    QCOMPARE(router->current().top(), MScreen::cpafile(QStringLiteral("f3"), AccountantFiles::shared().month()));
 }
 
 // Each recipe clicks column titles in turn and reads the rows' order: names by the
@@ -407,16 +407,16 @@ void TestCpaFilesScreen::whatTooltip()
 
 void TestCpaFilesScreen::monthsAndOlderMenu()
 {
-    MCpaFiles *p = page();
+    MAccountantFiles *p = page();
     QVERIFY(until([&] { return table() && table()->rowCount() == 12; }));
-    const QStringList now = cpaMonthsNow(israelToday());
-    QCOMPARE(CpaFiles::shared().month(), now.first());
+    const QStringList now = accountantMonthsNow(israelToday());
+    QCOMPARE(AccountantFiles::shared().month(), now.first());
     QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, table()->rowRect(0).center());
     QCOMPARE(p->sel().size(), 1);
-    const auto chips = [&] { return p->frame()->bar()->findChildren<MCpaChip *>(); };
+    const auto chips = [&] { return p->frame()->bar()->findChildren<MAccountantChip *>(); };
     QCOMPARE(chips().size(), 3);
     QVERIFY(chips().at(0)->on());
-    MCpaChip *older = p->frame()->bar()->findChild<MCpaChip *>(QStringLiteral("olderMonths"));
+    MAccountantChip *older = p->frame()->bar()->findChild<MAccountantChip *>(QStringLiteral("olderMonths"));
     QCOMPARE(older->title(), QStringLiteral("חודש קודם"));
     QVERIFY(!older->on());
     // The month already chosen reads nothing more.
@@ -434,12 +434,12 @@ void TestCpaFilesScreen::monthsAndOlderMenu()
     std::unique_ptr<QMenu> menu(p->olderMenu());
     QCOMPARE(menu->actions().size(), 24);
     menu->actions().at(3)->trigger();
-    const QString chosen = cpaMonthsBack(israelToday()).at(3);
-    QCOMPARE(CpaFiles::shared().month(), chosen);
-    QVERIFY(until([&] { return CpaFiles::shared().loaded(); }));
-    older = p->frame()->bar()->findChild<MCpaChip *>(QStringLiteral("olderMonths"));
+    const QString chosen = accountantMonthsBack(israelToday()).at(3);
+    QCOMPARE(AccountantFiles::shared().month(), chosen);
+    QVERIFY(until([&] { return AccountantFiles::shared().loaded(); }));
+    older = p->frame()->bar()->findChild<MAccountantChip *>(QStringLiteral("olderMonths"));
     QVERIFY(older->on());
-    QCOMPARE(older->title(), cpaMonthName(chosen, true));
+    QCOMPARE(older->title(), accountantMonthName(chosen, true));
     menu.reset(p->olderMenu());
     int checked = 0;
     for (QAction *a : menu->actions())
@@ -458,7 +458,7 @@ void TestCpaFilesScreen::zipPartsAndNote()
         return ScriptedReply::bytes(200, "PK", "application/zip").header("Content-Disposition",
                                                                             "attachment; filename=\"part1.zip\"");
     });
-    MCpaFiles *p = page();
+    MAccountantFiles *p = page();
     QVERIFY(until([&] { return table() && table()->rowCount() == 121; }));
     const auto button = [&](const char *key) {
         return p->frame()->bar()->findChild<MDeskSmallBtn *>(QString::fromLatin1(key));
@@ -486,7 +486,7 @@ void TestCpaFilesScreen::zipPartsAndNote()
 void TestCpaFilesScreen::inviteForm()
 {
     f->server.on("POST", "/api/accountant/clients/invite", json("{}").after(150));
-    MCpaFiles *p = page();
+    MAccountantFiles *p = page();
     QVERIFY(until([&] { return table() && table()->rowCount() == 12; }));
     auto *open = p->frame()->bar()->findChild<MDeskSmallBtn *>(QStringLiteral("inviteClient"));
     QVERIFY(open);
@@ -524,7 +524,7 @@ void TestCpaFilesScreen::filePage()
     });
     f->server.on("POST", "/api/accountant/files/*", ScriptedReply::bytes(200, "%PDF", "application/pdf").after(100));
     f->server.on("POST", "/api/accountant/files/c1/remind", json("{}"));
-    auto page = std::make_unique<MCpaFile>(*app, *router, MScreen::cpafile(QStringLiteral("c1"), QStringLiteral("2026-02")));
+    auto page = std::make_unique<MAccountantFile>(*app, *router, MScreen::cpafile(QStringLiteral("c1"), QStringLiteral("2026-02")));
     page->resize(900, 800);
     page->show();
     QVERIFY(until([&] { return page->model().file().has_value(); }));
@@ -549,14 +549,14 @@ void TestCpaFilesScreen::filePage()
     QCOMPARE(f->server.requestsTo("POST", "/api/accountant/files/c1/remind").last().json().value("month").toString(),
              QStringLiteral("2026-02"));
     // An exempt dealer: no VAT report.
-    auto exempt = std::make_unique<MCpaFile>(*app, *router, MScreen::cpafile(QStringLiteral("patur"), QString()));
+    auto exempt = std::make_unique<MAccountantFile>(*app, *router, MScreen::cpafile(QStringLiteral("patur"), QString()));
     exempt->show();
     QVERIFY(until([&] { return exempt->button(QStringLiteral("pnl")) != nullptr; }));
     QVERIFY(!exempt->button(QStringLiteral("vat")));
-    QCOMPARE(exempt->model().month(), cpaMonthsNow(israelToday()).first());
+    QCOMPARE(exempt->model().month(), accountantMonthsNow(israelToday()).first());
     // Not found.
     f->server.on("GET", "/api/accountant/files/*", json(R"({"file":null})"));
-    auto gone = std::make_unique<MCpaFile>(*app, *router, MScreen::cpafile(QStringLiteral("gone"), QStringLiteral("2026-02")));
+    auto gone = std::make_unique<MAccountantFile>(*app, *router, MScreen::cpafile(QStringLiteral("gone"), QStringLiteral("2026-02")));
     gone->show();
     QVERIFY(until([&] { return gone->model().err().has_value(); }));
     QCOMPARE(*gone->model().err(), QStringLiteral("התיק לא נמצא"));
@@ -588,11 +588,11 @@ void TestCpaFilesScreen::sideEntry()
     f->server.on("GET", "/api/accountant/files", json(R"({"files":[]})"));
     {
         MSideNav nav(*app, *router);
-        QVERIFY(until([&] { return CpaFiles::shared().loaded(); }));
+        QVERIFY(until([&] { return AccountantFiles::shared().loaded(); }));
         settle();
         QVERIFY(!hasFiles(nav));
     }
-    CpaFiles::shared().reset();
+    AccountantFiles::shared().reset();
     f->server.on("GET", "/api/accountant/files", json(files(3)));
     MSideNav nav(*app, *router);
     QVERIFY(until([&] { return hasFiles(nav); }));
@@ -618,7 +618,7 @@ void TestCpaFilesScreen::defaultWindow()
     const auto back = qScopeGuard([] { ViewkitTest::useLang(QStringLiteral("he")); });
     QWidget host;
     ViewkitTest::pageHost(host);
-    auto *p = new MCpaFiles(*app, *router, &host);
+    auto *p = new MAccountantFiles(*app, *router, &host);
     host.resize(MMainWindow::WIDTH - MSideNav::WIDTH - 1, MMainWindow::HEIGHT);
     p->resize(host.size());
     host.show();
@@ -636,7 +636,7 @@ void TestCpaFilesScreen::defaultWindow()
 
     auto *part = p->frame()->bar()->findChild<MDeskSmallBtn *>(QStringLiteral("zip2"));
     QVERIFY(part);
-    QCOMPARE(part->accessibleName(), cpaZipLabel({2, 61, 120}, 3, CpaFiles::shared().month()));
+    QCOMPARE(part->accessibleName(), accountantZipLabel({2, 61, 120}, 3, AccountantFiles::shared().month()));
     part->setBusy(true);
     settle();
     const ViewkitTest::LayoutAllow inCells = cellsMayShorten();
@@ -660,32 +660,32 @@ void TestCpaFilesScreen::shots()
             ViewkitTest::useDark(dark);
             QWidget host;
             ViewkitTest::pageHost(host);
-            auto *p = new MCpaFiles(*app, *router, &host);
+            auto *p = new MAccountantFiles(*app, *router, &host);
             host.resize(1100, 720);
             p->resize(host.size());
             host.show();
             QVERIFY(until([&] { return p->findChild<MDeskTable *>() && p->findChild<MDeskTable *>()->rowCount() == 70; }));
             settle(); // the screen's own read has come back
             p->setSel({QStringLiteral("f0")});
-            CpaFiles::shared().setZipNote(CpaZipNote{CpaFiles::shared().month(), 2, 2,
+            AccountantFiles::shared().setZipNote(AccountantZipNote{AccountantFiles::shared().month(), 2, 2,
                                                      {{QStringLiteral("מוסך הים.pdf"), QStringLiteral("הקובץ פגום")}}});
             settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpafiles"), lang, dark)));
             const QString r1 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles"), inCells);
             if (!r1.isEmpty())
                 faults.append(r1);
-            const QString h1 = ViewkitTest::hebrewReport(&host, lang, QStringLiteral("cpafiles"), CPA_DATA);
+            const QString h1 = ViewkitTest::hebrewReport(&host, lang, QStringLiteral("cpafiles"), ACCOUNTANT_DATA);
             if (!h1.isEmpty())
                 faults.append(h1);
-            CpaFiles::shared().setInviteOpen(true);
+            AccountantFiles::shared().setInviteOpen(true);
             settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpafiles-invite"), lang, dark)));
             const QString r3 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles-invite"), inCells);
             if (!r3.isEmpty())
                 faults.append(r3);
-            CpaFiles::shared().setInviteOpen(false);
+            AccountantFiles::shared().setInviteOpen(false);
             delete p;
-            auto *file = new MCpaFile(*app, *router, MScreen::cpafile(QStringLiteral("x"), QStringLiteral("2026-02")), &host);
+            auto *file = new MAccountantFile(*app, *router, MScreen::cpafile(QStringLiteral("x"), QStringLiteral("2026-02")), &host);
             file->resize(host.size());
             file->show();
             QVERIFY(until([&] { return file->button(QStringLiteral("remind")) != nullptr; }));
@@ -694,7 +694,7 @@ void TestCpaFilesScreen::shots()
             const QString r2 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafile"));
             if (!r2.isEmpty())
                 faults.append(r2);
-            const QString h2 = ViewkitTest::hebrewReport(&host, lang, QStringLiteral("cpafile"), CPA_DATA);
+            const QString h2 = ViewkitTest::hebrewReport(&host, lang, QStringLiteral("cpafile"), ACCOUNTANT_DATA);
             if (!h2.isEmpty())
                 faults.append(h2);
             delete file;
@@ -706,4 +706,4 @@ void TestCpaFilesScreen::shots()
 }
 
 PELVO_TEST_MAIN(TestCpaFilesScreen)
-#include "tst_cpafilesscreen.moc"
+#include "tst_accountantfilesscreen.moc"

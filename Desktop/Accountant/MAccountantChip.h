@@ -11,14 +11,14 @@
 // the year-end page's years);
 // otherwise on the raised fill in the secondary colour, blue while hovered. It
 // keeps its natural size.
-class MCpaChip : public QAbstractButton
+class MAccountantChip : public QAbstractButton
 {
     Q_OBJECT
 
 public:
     enum class Look { month, older, year };
 
-    MCpaChip(const QString &title, bool on, Look look, std::function<void()> action, QWidget *parent = nullptr);
+    MAccountantChip(const QString &title, bool on, Look look, std::function<void()> action, QWidget *parent = nullptr);
 
     QString title() const { return shown; }
     bool on() const { return chosen; }

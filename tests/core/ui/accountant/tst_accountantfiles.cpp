@@ -10,9 +10,9 @@
 
 #include "Core/LocalDate.h"
 #include "Core/ui/accountant/AccountantStore.h"
-#include "Core/ui/accountant/CpaFiles.h"
+#include "Core/ui/accountant/AccountantFiles.h"
 #include "Core/data/I18n.h"
-#include "Core/ui/accountant/CpaTexts.h"
+#include "Core/ui/accountant/AccountantTexts.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -21,9 +21,9 @@ using namespace ModelTest;
 
 namespace {
 
-CpaFile fileOf(const QByteArray &json)
+AccountantFile fileOf(const QByteArray &json)
 {
-    return CpaFile::of(parsed(json));
+    return AccountantFile::of(parsed(json));
 }
 
 BusinessRef biz(const char *role)
@@ -49,7 +49,7 @@ QByteArray filesJson(int count, const QByteArray &prefix = "f")
 // A signed-in user u1 in business b1, the list empty of anyone's files.
 AppModel *ready(Fixture &f)
 {
-    CpaFiles::shared().reset();
+    AccountantFiles::shared().reset();
     if (!f.start())
         return nullptr;
     scriptOpening(f.server);
@@ -61,31 +61,31 @@ AppModel *ready(Fixture &f)
 
 QString lastMonth()
 {
-    return cpaMonthsNow(israelToday()).first();
+    return accountantMonthsNow(israelToday()).first();
 }
 
 } // namespace
 
-class TstCpaFiles : public QObject
+class TstAccountantFiles : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
-    void cleanup() { CpaFiles::shared().reset(); }
+    void cleanup() { AccountantFiles::shared().reset(); }
 
     void months()
     {
-        QCOMPARE(cpaMonthsNow(LocalDate(2026, 1, 31)), (QStringList{"2025-12", "2026-01"}));
-        QCOMPARE(cpaMonthsNow(LocalDate(2026, 3, 1)), (QStringList{"2026-02", "2026-03"}));
-        const QStringList back = cpaMonthsBack(LocalDate(2026, 2, 10));
+        QCOMPARE(accountantMonthsNow(LocalDate(2026, 1, 31)), (QStringList{"2025-12", "2026-01"}));
+        QCOMPARE(accountantMonthsNow(LocalDate(2026, 3, 1)), (QStringList{"2026-02", "2026-03"}));
+        const QStringList back = accountantMonthsBack(LocalDate(2026, 2, 10));
         QCOMPARE(back.size(), 24);
         QCOMPARE(back.first(), QStringLiteral("2025-12"));
         QCOMPARE(back.last(), QStringLiteral("2024-01"));
-        QCOMPARE(cpaMonthsBack(LocalDate(2026, 3, 5)).first(), QStringLiteral("2026-01"));
-        QCOMPARE(cpaMonthsBack(LocalDate(2026, 3, 5)).last(), QStringLiteral("2024-02"));
-        for (const QString &now : cpaMonthsNow(LocalDate(2026, 3, 5)))
-            QVERIFY(!cpaMonthsBack(LocalDate(2026, 3, 5)).contains(now));
+        QCOMPARE(accountantMonthsBack(LocalDate(2026, 3, 5)).first(), QStringLiteral("2026-01"));
+        QCOMPARE(accountantMonthsBack(LocalDate(2026, 3, 5)).last(), QStringLiteral("2024-02"));
+        for (const QString &now : accountantMonthsNow(LocalDate(2026, 3, 5)))
+            QVERIFY(!accountantMonthsBack(LocalDate(2026, 3, 5)).contains(now));
     }
 
     void monthNames_data()
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QFETCH(QString, month);
         QFETCH(bool, year);
         QFETCH(QString, name);
-        QCOMPARE(cpaMonthName(month, year), name);
+        QCOMPARE(accountantMonthName(month, year), name);
     }
 
     void fileTexts_data()
@@ -134,11 +134,11 @@ private Q_SLOTS:
     void fileTexts()
     {
         QFETCH(QByteArray, json);
-        const CpaFile f = fileOf(json);
-        QTEST(cpaTypeLine(f), "type");
-        QTEST(cpaVatPeriod(f).value_or(QStringLiteral("-")), "period");
-        QTEST(cpaWhat(f).value_or(QStringLiteral("-")), "what");
-        QTEST(cpaMissing(f, QStringLiteral("ינואר")), "missing");
+        const AccountantFile f = fileOf(json);
+        QTEST(accountantTypeLine(f), "type");
+        QTEST(accountantVatPeriod(f).value_or(QStringLiteral("-")), "period");
+        QTEST(accountantWhat(f).value_or(QStringLiteral("-")), "what");
+        QTEST(accountantMissing(f, QStringLiteral("ינואר")), "missing");
     }
 
     void zipParts_data()
@@ -156,28 +156,28 @@ private Q_SLOTS:
     void zipParts()
     {
         QFETCH(int, count);
-        const QList<CpaZipPart> parts = cpaZipParts(count, CPA_ZIP_PER);
+        const QList<AccountantZipPart> parts = accountantZipParts(count, ACCOUNTANT_ZIP_PER);
         QTEST(int(parts.size()), "parts");
         if (!parts.isEmpty()) {
             QTEST(parts.last().from, "lastFrom");
             QTEST(parts.last().to, "lastTo");
             QCOMPARE(parts.last().part, int(parts.size()));
         }
-        QVERIFY(cpaZipParts(5, 0).isEmpty());
+        QVERIFY(accountantZipParts(5, 0).isEmpty());
     }
 
     void zipTexts()
     {
-        QCOMPARE(cpaZipLabel({1, 1, 40}, 1, QStringLiteral("2026-03")), QStringLiteral("קבצי מרץ של כל התיקים"));
-        QCOMPARE(cpaZipLabel({1, 1, 40}, 1, QStringLiteral("march")), QStringLiteral("קבצי march של כל התיקים"));
-        QCOMPARE(cpaZipLabel({2, 61, 120}, 3, QStringLiteral("2026-03")),
+        QCOMPARE(accountantZipLabel({1, 1, 40}, 1, QStringLiteral("2026-03")), QStringLiteral("קבצי מרץ של כל התיקים"));
+        QCOMPARE(accountantZipLabel({1, 1, 40}, 1, QStringLiteral("march")), QStringLiteral("קבצי march של כל התיקים"));
+        QCOMPARE(accountantZipLabel({2, 61, 120}, 3, QStringLiteral("2026-03")),
                  QStringLiteral("חלק 2 מתוך 3 · תיקים 61 עד 120"));
-        CpaZipNote note{QStringLiteral("2026-03"), 1, 1, {{QStringLiteral("a.pdf"), QStringLiteral("x")}}};
-        QCOMPARE(cpaZipNoteHeading(note), QStringLiteral("הקובץ הורד. קובץ אחד לא נכנס:"));
-        QCOMPARE(cpaZipNoteLines(note), QStringList{QStringLiteral("\u2068a.pdf\u2069: x")});
+        AccountantZipNote note{QStringLiteral("2026-03"), 1, 1, {{QStringLiteral("a.pdf"), QStringLiteral("x")}}};
+        QCOMPARE(accountantZipNoteHeading(note), QStringLiteral("הקובץ הורד. קובץ אחד לא נכנס:"));
+        QCOMPARE(accountantZipNoteLines(note), QStringList{QStringLiteral("\u2068a.pdf\u2069: x")});
         note.part = 2;
         note.parts = 3;
-        QCOMPARE(cpaZipNoteHeading(note), QStringLiteral("חלק 2 הורד. קובץ אחד לא נכנס:"));
+        QCOMPARE(accountantZipNoteHeading(note), QStringLiteral("חלק 2 הורד. קובץ אחד לא נכנס:"));
         // The count takes its language's form.
         const struct
         {
@@ -197,7 +197,7 @@ private Q_SLOTS:
             for (int i = 0; i < row.left; ++i)
                 note.left.append({QStringLiteral("a.pdf"), QStringLiteral("x")});
             I18n::use(QString::fromLatin1(row.lang));
-            const QString heading = cpaZipNoteHeading(note);
+            const QString heading = accountantZipNoteHeading(note);
             I18n::use(QStringLiteral("he"));
             QCOMPARE(heading, row.heading);
         }
@@ -205,11 +205,11 @@ private Q_SLOTS:
 
     void landing()
     {
-        const QList<CpaFile> some{fileOf(R"({"id":"1"})")};
-        QVERIFY(!cpaLandsOnFiles({}, some));
-        QVERIFY(!cpaLandsOnFiles({biz("accountant")}, {}));
-        QVERIFY(!cpaLandsOnFiles({biz("accountant"), biz("owner")}, some));
-        QVERIFY(cpaLandsOnFiles({biz("accountant"), biz("accountant")}, some));
+        const QList<AccountantFile> some{fileOf(R"({"id":"1"})")};
+        QVERIFY(!accountantLandsOnFiles({}, some));
+        QVERIFY(!accountantLandsOnFiles({biz("accountant")}, {}));
+        QVERIFY(!accountantLandsOnFiles({biz("accountant"), biz("owner")}, some));
+        QVERIFY(accountantLandsOnFiles({biz("accountant"), biz("accountant")}, some));
     }
 
     void seen_data()
@@ -233,7 +233,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, stamp);
         const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
-        QTEST(cpaSeen(stamp.isNull() ? std::nullopt : std::optional<QString>(stamp), now), "text");
+        QTEST(accountantSeen(stamp.isNull() ? std::nullopt : std::optional<QString>(stamp), now), "text");
     }
 
     void loadsLastMonthForTheOwner()
@@ -241,22 +241,22 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = ready(f);
         QVERIFY(app);
-        CpaFiles &m = CpaFiles::shared();
+        AccountantFiles &m = AccountantFiles::shared();
         QCOMPARE(outcomeOf(m.load(*app)), QString());
         QCOMPARE(m.month(), lastMonth());
         QCOMPARE(f.server.requestsTo("GET", "/api/accountant/files").last().queryItem("month"), lastMonth());
         QVERIFY(m.loaded());
         QCOMPARE(m.files().size(), 3);
         QCOMPARE(m.owner(), QStringLiteral("u1|b1"));
-        QVERIFY(m.on(CpaFiles::ownerOf(*app)));
+        QVERIFY(m.on(AccountantFiles::ownerOf(*app)));
         QVERIFY(!m.on(QStringLiteral("u2|b1")));
         // A list loaded with nothing in it offers no files screen.
         f.server.on("GET", "/api/accountant/files", json(R"({"files":[]})"));
-        CpaFiles::shared().reset();
+        AccountantFiles::shared().reset();
         QCOMPARE(outcomeOf(m.load(*app)), QString());
         QCOMPARE(m.month(), lastMonth());
         QVERIFY(m.loaded());
-        QVERIFY(!m.on(CpaFiles::ownerOf(*app))); // loaded, but nothing in it
+        QVERIFY(!m.on(AccountantFiles::ownerOf(*app))); // loaded, but nothing in it
     }
 
     void staleAnswersAndFailures()
@@ -264,7 +264,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = ready(f);
         QVERIFY(app);
-        CpaFiles &m = CpaFiles::shared();
+        AccountantFiles &m = AccountantFiles::shared();
         QCOMPARE(outcomeOf(m.load(*app)), QString());
         // An answer for a month no longer chosen is dropped.
         f.server.on("GET", "/api/accountant/files", [](const RecordedRequest &r) {
@@ -294,7 +294,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = ready(f);
         QVERIFY(app);
-        CpaFiles &m = CpaFiles::shared();
+        AccountantFiles &m = AccountantFiles::shared();
         QCOMPARE(outcomeOf(m.load(*app)), QString());
         AccountantStore &store = AppStores::of(*app).feature<AccountantStore>();
         const QByteArray left = QByteArray(R"([{"name":"a.pdf","reason":"הקובץ פגום"}])").toBase64();
@@ -357,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(outcome == AccountantStore::Invite::noEmail);
         QCOMPARE(toastText(*app), QStringLiteral("כתבו את המייל של הלקוח"));
         QCOMPARE(f.server.requestsTo("POST", "/api/accountant/clients/invite").size(), 0);
-        CpaFiles::shared().setInviteOpen(true);
+        AccountantFiles::shared().setInviteOpen(true);
         outcome.reset();
         store.inviteClient(QStringLiteral("  מאפיית הכרמל "), QStringLiteral(" a@b.co "), [&](auto o) { outcome = o; });
         store.inviteClient(QStringLiteral("x"), QStringLiteral("x@b.co"), {}); // one at a time
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("name").toString(), QStringLiteral("מאפיית הכרמל"));
         QCOMPARE(body.value("email").toString(), QStringLiteral("a@b.co"));
         QCOMPARE(toastText(*app), QStringLiteral("ההזמנה נשלחה"));
-        QVERIFY(!CpaFiles::shared().inviteOpen());
+        QVERIFY(!AccountantFiles::shared().inviteOpen());
     }
 
     void fileDownloadsAndReminder()
@@ -409,5 +409,5 @@ private Q_SLOTS:
     }
 };
 
-PELVO_TEST_MAIN(TstCpaFiles)
-#include "tst_cpafiles.moc"
+PELVO_TEST_MAIN(TstAccountantFiles)
+#include "tst_accountantfiles.moc"

@@ -1,12 +1,12 @@
-#include "Desktop/Accountant/MCpaFile.h"
+#include "Desktop/Accountant/MAccountantFile.h"
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/accountant/AccountantStore.h"
-#include "Core/ui/accountant/CpaFileModel.h"
-#include "Core/ui/accountant/CpaTexts.h"
-#include "Desktop/Accountant/MCpaNote.h"
+#include "Core/ui/accountant/AccountantFileModel.h"
+#include "Core/ui/accountant/AccountantTexts.h"
+#include "Desktop/Accountant/MAccountantNote.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -47,35 +47,35 @@ const FileStyle &fileStyle()
 
 } // namespace
 
-MCpaFile::MCpaFile(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
+MAccountantFile::MAccountantFile(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
     : QWidget(parent), app(app), store(AppStores::of(app).feature<AccountantStore>()),
-      m(new CpaFileModel(app, screen.id(), screen.month()))
+      m(new AccountantFileModel(app, screen.id(), screen.month()))
 {
-    setObjectName(QStringLiteral("MCpaFile"));
+    setObjectName(QStringLiteral("MAccountantFile"));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     page = new MPage(router, MScreen(MScreen::Kind::cpafile).title(), this);
     page->setShowNew(true);
     page->setBack(false);
     box->addWidget(page);
-    connect(m.get(), &CpaFileModel::changed, this, &MCpaFile::redraw);
-    connect(&store, &AccountantStore::busyChanged, this, &MCpaFile::refreshBusy);
+    connect(m.get(), &AccountantFileModel::changed, this, &MAccountantFile::redraw);
+    connect(&store, &AccountantStore::busyChanged, this, &MAccountantFile::refreshBusy);
     redraw();
 }
 
-MCpaFile::~MCpaFile()
+MAccountantFile::~MAccountantFile()
 {
     m->disconnect(this);
     store.disconnect(this);
 }
 
-void MCpaFile::showEvent(QShowEvent *event)
+void MAccountantFile::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m->load();
 }
 
-void MCpaFile::redraw()
+void MAccountantFile::redraw()
 {
     page->setTitle(m->file() ? m->file()->name : MScreen(MScreen::Kind::cpafile).title());
     buttons.clear();
@@ -83,7 +83,7 @@ void MCpaFile::redraw()
     refreshBusy();
 }
 
-QWidget *MCpaFile::content()
+QWidget *MAccountantFile::content()
 {
     const FileStyle &st = fileStyle();
     auto *col = new QWidget;
@@ -102,8 +102,8 @@ QWidget *MCpaFile::content()
         box->addStretch(1);
         return col;
     }
-    const CpaFile &f = *file;
-    const auto period = cpaVatPeriod(f);
+    const AccountantFile &f = *file;
+    const auto period = accountantVatPeriod(f);
     const QString periodText = period ? QStringLiteral(", ") + *period : QString();
     const auto row = [&](QVBoxLayout *into, const QString &label, QWidget *end) {
         auto *line = new QHBoxLayout;
@@ -124,7 +124,7 @@ QWidget *MCpaFile::content()
         amount(f.income));
     row(figures->contentLayout(), I18n::t(QStringLiteral("הוצאות לפני מע״מ, {0}"), {m->monthName()}),
         amount(f.expenses));
-    if (!cpaExempt(f))
+    if (!accountantExempt(f))
         row(figures->contentLayout(), I18n::t(QStringLiteral("מע״מ לתשלום")) + periodText, amount(f.vatDue));
     box->addWidget(figures);
     // The heading sits close over the card it names.
@@ -140,7 +140,7 @@ QWidget *MCpaFile::content()
         QString title;
     };
     QList<Download> downloads;
-    if (!cpaExempt(f))
+    if (!accountantExempt(f))
         downloads.append({QStringLiteral("vat"), I18n::t(QStringLiteral("דוח מע״מ")) + periodText});
     downloads.append({QStringLiteral("pnl"), I18n::t(QStringLiteral("דוח הכנסות והוצאות"))});
     downloads.append({QStringLiteral("expenses"), I18n::t(QStringLiteral("מסמכי ההוצאות (ZIP)"))});
@@ -153,10 +153,10 @@ QWidget *MCpaFile::content()
         row(files->contentLayout(), d.title, pill);
     }
     filesBlock->addWidget(files);
-    const QStringList missing = cpaMissing(f, m->monthName());
+    const QStringList missing = accountantMissing(f, m->monthName());
     if (!missing.isEmpty()) {
         const QString ask = I18n::t(QStringLiteral("\"בקשה מבעל העסק\" שולח לו תזכורת."));
-        box->addWidget(new MCpaNote(missing.join(u' ') + u' ' + ask, st.note, st.notePadX, st.notePadY, st.noteRadius));
+        box->addWidget(new MAccountantNote(missing.join(u' ') + u' ' + ask, st.note, st.notePadX, st.notePadY, st.noteRadius));
         auto *remindBtn = new MBtn(QStringLiteral("בקשה מבעל העסק"), MBtnKind::blue, [this] { remind(); });
         remindBtn->setWide(true);
         remindBtn->setObjectName(QStringLiteral("remind"));
@@ -167,7 +167,7 @@ QWidget *MCpaFile::content()
     return col;
 }
 
-void MCpaFile::refreshBusy()
+void MAccountantFile::refreshBusy()
 {
     for (auto it = buttons.cbegin(); it != buttons.cend(); ++it) {
         if (!it.value())
@@ -179,16 +179,16 @@ void MCpaFile::refreshBusy()
     }
 }
 
-void MCpaFile::download(const QString &kind)
+void MAccountantFile::download(const QString &kind)
 {
     store.download(m->id(), m->month(), kind, FilePanels::taskSaver(this));
 }
 
-void MCpaFile::remind()
+void MAccountantFile::remind()
 {
     if (askedOwner)
         return;
-    const QPointer<MCpaFile> self(this);
+    const QPointer<MAccountantFile> self(this);
     store.remind(m->id(), m->month(), [self](bool ok) {
         if (!self || !ok)
             return;

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class AppModel;
-class CpaMineModel;
+class AccountantMineModel;
 class MFloatField;
 class MPage;
 class MRouter;
@@ -19,15 +19,15 @@ struct Invitation;
 // invitation form while there is nobody, what an accountant can and cannot do,
 // and the sheet of the row clicked: an invitation's (send again, cancel) or an
 // accountant's (the two mail switches, removal).
-class MCpaMine : public QWidget
+class MAccountantMine : public QWidget
 {
     Q_OBJECT
 
 public:
-    MCpaMine(AppModel &app, MRouter &router, QWidget *parent = nullptr);
-    ~MCpaMine() override;
+    MAccountantMine(AppModel &app, MRouter &router, QWidget *parent = nullptr);
+    ~MAccountantMine() override;
 
-    CpaMineModel &model() const { return *m; }
+    AccountantMineModel &model() const { return *m; }
     MSheet *sheet() const { return shownSheet; }
     MFloatField *nameField() const;
     MFloatField *emailField() const;
@@ -45,7 +45,7 @@ private:
     MSheet *invitationSheet(const Invitation &i);
 
     AppModel &app;
-    ModelPtr<CpaMineModel> m;
+    ModelPtr<AccountantMineModel> m;
     MPage *page;
     QString name;
     QString email;

@@ -13,7 +13,7 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace CpaTest {
+namespace AccountantTest {
 
 // The scripted opening of business b1, signed in; null when it did not open.
 inline AppModel *signedIn(ModelTest::Fixture &f)
@@ -28,4 +28,4 @@ inline AppModel *signedIn(ModelTest::Fixture &f)
 }
 
 // The host of a picture: the language's direction, the window's background.
-} // namespace CpaTest
+} // namespace AccountantTest

@@ -14,13 +14,13 @@ class AppModel;
 // and again on every change of the accountant's data, the figures of the last
 // read staying on screen until the next answer. A failed read shows its words in
 // place of the file; an answer without a file says it was not found.
-class CpaFileModel : public QObject
+class AccountantFileModel : public QObject
 {
     Q_OBJECT
 
 public:
     // month: "%04d-%02d"; empty for last month in Israel.
-    CpaFileModel(AppModel &app, QString id, QString month);
+    AccountantFileModel(AppModel &app, QString id, QString month);
 
     TaskScope &taskScope() { return tasks; }
 
@@ -29,7 +29,7 @@ public:
     const QString &month() const { return ym; }
     // The month's name without its year (the month itself when it does not read).
     QString monthName() const;
-    const std::optional<CpaFile> &file() const { return file_; }
+    const std::optional<AccountantFile> &file() const { return file_; }
     const std::optional<QString> &err() const { return err_; }
 
     void load();
@@ -43,7 +43,7 @@ private:
     AppModel &app;
     QString id_;
     QString ym;
-    std::optional<CpaFile> file_;
+    std::optional<AccountantFile> file_;
     std::optional<QString> err_;
     TaskScope tasks;
 };

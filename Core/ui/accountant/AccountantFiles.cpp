@@ -1,4 +1,4 @@
-#include "Core/ui/accountant/CpaFiles.h"
+#include "Core/ui/accountant/AccountantFiles.h"
 
 #include "Core/Assign.h"
 #include "Core/data/ApiException.h"
@@ -9,13 +9,13 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 
-CpaFiles &CpaFiles::shared()
+AccountantFiles &AccountantFiles::shared()
 {
-    static CpaFiles *one = new CpaFiles; // lives for the process
+    static AccountantFiles *one = new AccountantFiles; // lives for the process
     return *one;
 }
 
-QString CpaFiles::ownerOf(const AppModel &app)
+QString AccountantFiles::ownerOf(const AppModel &app)
 {
     const QString user = app.me() ? app.me()->userId : QString();
     const QString business = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id : QString();
@@ -23,12 +23,12 @@ QString CpaFiles::ownerOf(const AppModel &app)
 }
 
 template<class T>
-void CpaFiles::set(T &field, T value)
+void AccountantFiles::set(T &field, T value)
 {
-    assignChanged(*this, field, std::move(value), &CpaFiles::changed);
+    assignChanged(*this, field, std::move(value), &AccountantFiles::changed);
 }
 
-Task<void> CpaFiles::load(AppModel &app)
+Task<void> AccountantFiles::load(AppModel &app)
 {
     const QString key = ownerOf(app);
     if (key != owner_) {
@@ -36,7 +36,7 @@ Task<void> CpaFiles::load(AppModel &app)
         set(owner_, key);
     }
     if (month_.isEmpty())
-        set(month_, cpaMonthsNow(israelToday()).first());
+        set(month_, accountantMonthsNow(israelToday()).first());
     const QString m = month_;
     // A month the route carried that does not read asks the server for nothing.
     const auto ym = YearMonth::parseOrNull(m);
@@ -45,39 +45,39 @@ Task<void> CpaFiles::load(AppModel &app)
         co_return;
     }
     try {
-        auto reading = apiOf<AccountantApi>(app).cpaFiles(*ym);
-        QList<CpaFile> answer = co_await std::move(reading);
+        auto reading = apiOf<AccountantApi>(app).accountantFiles(*ym);
+        QList<AccountantFile> answer = co_await std::move(reading);
         if (month_ != m || owner_ != key)
             co_return;
         set(files_, std::move(answer));
         set(loaded_, true);
         set(err_, std::optional<QString>());
-        set(zipNote_, std::optional<CpaZipNote>());
+        set(zipNote_, std::optional<AccountantZipNote>());
     } catch (const ApiException &e) {
         if (month_ == m && owner_ == key)
             set(err_, std::optional<QString>(userMessage(e)));
     }
 }
 
-bool CpaFiles::pick(const QString &month)
+bool AccountantFiles::pick(const QString &month)
 {
     if (month == month_)
         return false;
     set(month_, month);
     set(loaded_, false);
     set(err_, std::optional<QString>());
-    set(zipNote_, std::optional<CpaZipNote>());
+    set(zipNote_, std::optional<AccountantZipNote>());
     return true;
 }
 
-Task<bool> CpaFiles::boot(AppModel &app)
+Task<bool> AccountantFiles::boot(AppModel &app)
 {
     auto loading = load(app);
     co_await std::move(loading);
-    co_return cpaLandsOnFiles(app.businesses(), files_);
+    co_return accountantLandsOnFiles(app.businesses(), files_);
 }
 
-void CpaFiles::startBoot(AppModel &app)
+void AccountantFiles::startBoot(AppModel &app)
 {
     AppModel *model = &app;
     tasks.start("boot", [this, model]() -> Task<void> {
@@ -88,23 +88,23 @@ void CpaFiles::startBoot(AppModel &app)
     });
 }
 
-void CpaFiles::reset()
+void AccountantFiles::reset()
 {
     set(month_, QString());
-    set(files_, QList<CpaFile>());
+    set(files_, QList<AccountantFile>());
     set(loaded_, false);
     set(err_, std::optional<QString>());
-    set(zipNote_, std::optional<CpaZipNote>());
+    set(zipNote_, std::optional<AccountantZipNote>());
     set(inviteOpen_, false);
     set(owner_, QString());
 }
 
-void CpaFiles::setZipNote(std::optional<CpaZipNote> note)
+void AccountantFiles::setZipNote(std::optional<AccountantZipNote> note)
 {
     set(zipNote_, std::move(note));
 }
 
-void CpaFiles::setInviteOpen(bool open)
+void AccountantFiles::setInviteOpen(bool open)
 {
     set(inviteOpen_, open);
 }

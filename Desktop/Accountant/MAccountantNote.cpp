@@ -1,4 +1,4 @@
-#include "Desktop/Accountant/MCpaNote.h"
+#include "Desktop/Accountant/MAccountantNote.h"
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-MCpaNote::MCpaNote(const QString &text, const Type::Face &face, int padX, int padY, qreal radius, QWidget *parent)
+MAccountantNote::MAccountantNote(const QString &text, const Type::Face &face, int padX, int padY, qreal radius, QWidget *parent)
     : QWidget(parent), corner(radius)
 {
     auto *box = new QVBoxLayout(this);
@@ -15,7 +15,7 @@ MCpaNote::MCpaNote(const QString &text, const Type::Face &face, int padX, int pa
     box->addWidget(Kit::text(text, face, W::c().ink, {.verbatim = true, .lines = 0}));
 }
 
-void MCpaNote::paintEvent(QPaintEvent *)
+void MAccountantNote::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

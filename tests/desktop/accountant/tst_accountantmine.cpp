@@ -5,19 +5,19 @@
 // declined; and the pictures in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/accountant/CpaTestSupport.h"
+#include "desktop/accountant/AccountantTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/StepAsk.h"
-#include "Core/ui/accountant/CpaMineModel.h"
+#include "Core/ui/accountant/AccountantMineModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Accountant/MCpaMine.h"
+#include "Desktop/Accountant/MAccountantMine.h"
 #include "Desktop/Components/MFloatField.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
@@ -65,11 +65,11 @@ private Q_SLOTS:
     void shots();
 
 private:
-    MCpaMine *page();
+    MAccountantMine *page();
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
     std::unique_ptr<MRouter> router;
-    std::unique_ptr<MCpaMine> shown;
+    std::unique_ptr<MAccountantMine> shown;
 };
 
 void TestCpaMine::initTestCase()
@@ -81,7 +81,7 @@ void TestCpaMine::initTestCase()
 void TestCpaMine::init()
 {
     f = std::make_unique<Fixture>();
-    app = CpaTest::signedIn(*f);
+    app = AccountantTest::signedIn(*f);
     QVERIFY(app);
     f->server.on("GET", "/api/accountant/mine", json(MINE));
     router = std::make_unique<MRouter>();
@@ -96,9 +96,9 @@ void TestCpaMine::cleanup()
     f.reset();
 }
 
-MCpaMine *TestCpaMine::page()
+MAccountantMine *TestCpaMine::page()
 {
-    shown = std::make_unique<MCpaMine>(*app, *router);
+    shown = std::make_unique<MAccountantMine>(*app, *router);
     shown->resize(1000, 800);
     shown->show();
     return shown.get();
@@ -106,7 +106,7 @@ MCpaMine *TestCpaMine::page()
 
 void TestCpaMine::rowsAndSheets()
 {
-    MCpaMine *p = page();
+    MAccountantMine *p = page();
     QVERIFY(until([&] { return p->model().state().has_value(); }));
     QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("i:u1")) != nullptr; }));
     // Accountants first, in the answer's order; a blank name shows the e-mail.
@@ -143,7 +143,7 @@ void TestCpaMine::inviteWhenNobody()
 {
     f->server.on("GET", "/api/accountant/mine", json(R"({"accountants":[],"invitations":[]})"));
     f->server.on("POST", "/api/members/invite", json("{}").after(150));
-    MCpaMine *p = page();
+    MAccountantMine *p = page();
     QVERIFY(until([&] { return p->nameField() != nullptr; }));
     ViewkitTest::typeText(p->nameField()->edit(), QStringLiteral("  "));
     ViewkitTest::typeText(p->emailField()->edit(), QStringLiteral("   "));
@@ -168,7 +168,7 @@ void TestCpaMine::inviteWhenNobody()
 void TestCpaMine::switchesAndRemoval()
 {
     f->server.on("PUT", "/api/accountant/mine/u1", json("{}"));
-    MCpaMine *p = page();
+    MAccountantMine *p = page();
     QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("a:u1")) != nullptr; }));
     mineClick(p->findChild<QWidget *>(QStringLiteral("a:u1")));
     QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"accountantSheet"; }));
@@ -212,7 +212,7 @@ void TestCpaMine::shots()
             ViewkitTest::useDark(dark);
             QWidget host;
             ViewkitTest::pageHost(host);
-            auto *p = new MCpaMine(*app, *router, &host);
+            auto *p = new MAccountantMine(*app, *router, &host);
             host.resize(1000, 760);
             p->resize(host.size());
             host.show();
@@ -240,4 +240,4 @@ void TestCpaMine::shots()
 }
 
 PELVO_TEST_MAIN(TestCpaMine)
-#include "tst_cpamine.moc"
+#include "tst_accountantmine.moc"

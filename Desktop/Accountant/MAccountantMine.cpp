@@ -1,10 +1,10 @@
-#include "Desktop/Accountant/MCpaMine.h"
+#include "Desktop/Accountant/MAccountantMine.h"
 
 #include "Core/LocalDate.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
-#include "Core/ui/accountant/CpaMineModel.h"
-#include "Core/ui/accountant/CpaTexts.h"
+#include "Core/ui/accountant/AccountantMineModel.h"
+#include "Core/ui/accountant/AccountantTexts.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAvatar.h"
@@ -187,48 +187,48 @@ QWidget *column(int spacing)
 
 } // namespace
 
-MCpaMine::MCpaMine(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), m(new CpaMineModel(app))
+MAccountantMine::MAccountantMine(AppModel &app, MRouter &router, QWidget *parent)
+    : QWidget(parent), app(app), m(new AccountantMineModel(app))
 {
-    setObjectName(QStringLiteral("MCpaMine"));
+    setObjectName(QStringLiteral("MAccountantMine"));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     page = new MPage(router, QStringLiteral("רואה החשבון שלי"), this);
     page->setShowNew(true);
     page->setBack(false);
     box->addWidget(page);
-    connect(m.get(), &CpaMineModel::changed, this, &MCpaMine::redraw);
+    connect(m.get(), &AccountantMineModel::changed, this, &MAccountantMine::redraw);
     redraw();
 }
 
-MCpaMine::~MCpaMine()
+MAccountantMine::~MAccountantMine()
 {
     m->disconnect(this);
 }
 
-MFloatField *MCpaMine::nameField() const
+MFloatField *MAccountantMine::nameField() const
 {
     return nameBox.data();
 }
 
-MFloatField *MCpaMine::emailField() const
+MFloatField *MAccountantMine::emailField() const
 {
     return emailBox.data();
 }
 
-void MCpaMine::showEvent(QShowEvent *event)
+void MAccountantMine::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m->load();
 }
 
-void MCpaMine::redraw()
+void MAccountantMine::redraw()
 {
     page->setContent(content());
     syncSheet();
 }
 
-QWidget *MCpaMine::content()
+QWidget *MAccountantMine::content()
 {
     const MineStyle &st = mineStyle();
     QWidget *w = column(0);
@@ -261,9 +261,9 @@ QWidget *MCpaMine::content()
                            MTint::violet().wash);
     QWidget *lines = column(st.roleLines);
     lines->layout()->setContentsMargins(st.rolesPad);
-    for (const QString &t : CpaMineModel::CAN_YES)
+    for (const QString &t : AccountantMineModel::CAN_YES)
         lines->layout()->addWidget(new RoleLine(true, t));
-    for (const QString &t : CpaMineModel::CAN_NO)
+    for (const QString &t : AccountantMineModel::CAN_NO)
         lines->layout()->addWidget(new RoleLine(false, t));
     can->addContent(lines);
     auto *trail = new QVBoxLayout;
@@ -275,7 +275,7 @@ QWidget *MCpaMine::content()
     return w;
 }
 
-QWidget *MCpaMine::inviteForm()
+QWidget *MAccountantMine::inviteForm()
 {
     const MineStyle &st = mineStyle();
     QWidget *form = column(st.formGap);
@@ -300,7 +300,7 @@ QWidget *MCpaMine::inviteForm()
     return form;
 }
 
-QWidget *MCpaMine::list()
+QWidget *MAccountantMine::list()
 {
     const AccountantMine &s = *m->state();
     QWidget *w = column(0);
@@ -313,7 +313,7 @@ QWidget *MCpaMine::list()
     };
     for (const Accountant &a : s.accountants) {
         const QString key = QStringLiteral("a:") + a.userId;
-        auto *row = new MineRow(a.fullName, a.email, cpaSeen(a.lastLoginAt, now),
+        auto *row = new MineRow(a.fullName, a.email, accountantSeen(a.lastLoginAt, now),
                                 a.status == u"active" ? std::nullopt : std::optional<QString>(QStringLiteral("מושעה")),
                                 [this, key] { m->setOpened(key); });
         row->setObjectName(key);
@@ -329,7 +329,7 @@ QWidget *MCpaMine::list()
     return w;
 }
 
-void MCpaMine::syncSheet()
+void MAccountantMine::syncSheet()
 {
     QString want;
     const Accountant *acc = nullptr;
@@ -358,7 +358,7 @@ void MCpaMine::syncSheet()
         shownSheet = invitationSheet(*inv);
 }
 
-MSheet *MCpaMine::accountantSheet(const Accountant &a)
+MSheet *MAccountantMine::accountantSheet(const Accountant &a)
 {
     const MineStyle &st = mineStyle();
     auto *sheet = new MSheet(QStringLiteral("רואה החשבון"), st.sheetWidth, [this] { m->setOpened(std::nullopt); }, this);
@@ -401,7 +401,7 @@ MSheet *MCpaMine::accountantSheet(const Accountant &a)
     return sheet;
 }
 
-MSheet *MCpaMine::invitationSheet(const Invitation &i)
+MSheet *MAccountantMine::invitationSheet(const Invitation &i)
 {
     const MineStyle &st = mineStyle();
     auto *sheet = new MSheet(QStringLiteral("רואה החשבון"), st.sheetWidth, [this] { m->setOpened(std::nullopt); }, this);

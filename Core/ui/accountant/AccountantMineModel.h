@@ -18,12 +18,12 @@ class AppModel;
 // and the switch positions the owner chose that the server did not refuse. The
 // writes run in the accountant's store and end after the page went; a write that
 // succeeds reads the list again.
-class CpaMineModel : public QObject
+class AccountantMineModel : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CpaMineModel(AppModel &app);
+    explicit AccountantMineModel(AppModel &app);
 
     TaskScope &taskScope() { return tasks; }
 
