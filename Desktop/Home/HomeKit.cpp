@@ -53,7 +53,7 @@ void MSampleChip::paintEvent(QPaintEvent *)
 
 // ---- MHomeEmpty ----
 
-MText *lobbyEmpty(const QString &text)
+MText *homeEmpty(const QString &text)
 {
     const HomeStyle &st = LOBBY();
     auto *line = Kit::text(text, st.empty, W::c().muted, {.lines = 0});

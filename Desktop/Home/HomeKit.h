@@ -43,7 +43,7 @@ protected:
 };
 
 // The line a card shows in place of its rows when a search finds nothing.
-MText *lobbyEmpty(const QString &text);
+MText *homeEmpty(const QString &text);
 
 // A compact row: a name over an optional detail at the leading edge, a trailing
 // column, and the card's fill while hovered or chosen by the keyboard.

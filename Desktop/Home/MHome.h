@@ -51,8 +51,6 @@ class MHome : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr const char *PERIOD_KEY = HomeModel::PERIOD_KEY;
-    static constexpr const char *WITH_VAT_KEY = HomeModel::WITH_VAT_KEY;
     static constexpr const char *SAMPLE_LINK = "pelvo-sample://off";
 
     MHome(AppModel &app, MRouter &router, QWidget *parent = nullptr);

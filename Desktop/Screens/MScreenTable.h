@@ -42,7 +42,7 @@ class MScreen;
 //
 #define MSCREEN_TABLE(X) \
 /*  kind            payload       title                                      navKey          screen               identity    factory                  side */ \
-  X(lobby,          none,         u"ראשי",                                   "lobby",        "MHome",            noId,       view<MHome>,            side(top, 1, Home, Green, always)) \
+  X(home,           none,         u"ראשי",                                   "home",         "MHome",            noId,       view<MHome>,            side(top, 1, Home, Green, always)) \
   X(docs,           none,         u"מסמכי הכנסות",                           "docs",         "MDocsList",         noId,       view<MDocsList>,         side(income, 1, Docs, Blue, always)) \
   X(drafts,         none,         u"טיוטות",                                 "drafts",       "MDocsList",         noId,       view<MDocsList>,         side(income, 2, Edit, Violet, always)) \
   X(doc,            text,         u"מסמך",                                   "docs",         "MDocPage",          noId,       view<MDocPage>,          noSide) /* document id */ \

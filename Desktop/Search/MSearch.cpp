@@ -60,7 +60,7 @@ using K = MScreen::Kind;
 const QList<MSearch::Screen> &MSearch::screens()
 {
     static const QList<Screen> table = {
-        {QStringLiteral("ראשי"), K::lobby},
+        {QStringLiteral("ראשי"), K::home},
         {QStringLiteral("מסמכי הכנסות"), K::docs},
         {QStringLiteral("טיוטות"), K::drafts},
         {QStringLiteral("לקוחות"), K::clients},

@@ -410,7 +410,7 @@ bool MSideNav::landOnFiles(MRouter &router)
     if (router.tabs().size() != 1)
         return false;
     const MTab &tab = router.current();
-    if (tab.stack.size() != 1 || tab.stack.first().kind() != MScreen::Kind::lobby)
+    if (tab.stack.size() != 1 || tab.stack.first().kind() != MScreen::Kind::home)
         return false;
     router.replace(MScreen(MScreen::Kind::cpafiles));
     return true;

@@ -570,7 +570,7 @@ void TestCpaFilesScreen::landing()
     moved.go(MScreen::Kind::clients);
     QVERIFY(!MSideNav::landOnFiles(moved));
     MRouter two;
-    two.newTab(MScreen::Kind::lobby);
+    two.newTab(MScreen::Kind::home);
     QVERIFY(!MSideNav::landOnFiles(two));
 }
 
@@ -596,7 +596,7 @@ void TestCpaFilesScreen::sideEntry()
     f->server.on("GET", "/api/accountant/files", json(files(3)));
     MSideNav nav(*app, *router);
     QVERIFY(until([&] { return hasFiles(nav); }));
-    QCOMPARE(router->current().top().kind(), MScreen::Kind::lobby);
+    QCOMPARE(router->current().top().kind(), MScreen::Kind::home);
 }
 
 void TestCpaFilesScreen::defaultWindow_data()

@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(root.screen(), MRoot::Screen::shell);
         QVERIFY(root.screenView() != shell.data());
         QCOMPARE(router.tabs().size(), 1);
-        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::lobby));
+        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::home));
 
         router.newTab(MScreen(MScreen::Kind::clients));
         router.setAlertsOpen(true);
@@ -114,7 +114,7 @@ private Q_SLOTS:
             });
         };
         QVERIFY(until(accountantRead));
-        r.router.newTab(MScreen(MScreen::Kind::lobby));
+        r.router.newTab(MScreen(MScreen::Kind::home));
         settle();
         const int before = r.f.server.requestCount();
         m->logout();

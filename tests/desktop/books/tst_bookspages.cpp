@@ -805,7 +805,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return toastIs(*app, QStringLiteral("השנה סגורה")); }));
         QVERIFY(until([&] { return !page.busy(); }));
         QCOMPARE(page.lines()[0].d, QStringLiteral("10"));
-        QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::home);
     }
 
     // A new account from line 2: the sheet posts it, the list reloads, the line takes it.

@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(MScreenPlaceholder::describe(MScreen::cpafile(QStringLiteral("a"), QStringLiteral("b"))),
                  QStringLiteral("cpafile(\"a\", \"b\")"));
         QCOMPARE(MScreenPlaceholder::describe(MScreen::bookOpen(2024)), QStringLiteral("bookOpen(2024)"));
-        QCOMPARE(MScreenPlaceholder::describe(K::lobby), QStringLiteral("lobby"));
+        QCOMPARE(MScreenPlaceholder::describe(K::home), QStringLiteral("home"));
     }
 
     // One view per tab, following its tab's top route: a screen lives exactly as long
@@ -150,7 +150,7 @@ private Q_SLOTS:
         connect(&router, &MRouter::tabsChanged, &shell, follow);
         follow();
         const QUuid first = router.tabs()[0].id, second = router.tabs()[1].id;
-        QPointer<QWidget> lobby = views[first]->current();
+        QPointer<QWidget> home = views[first]->current();
         QPointer<QWidget> client1 = views[second]->current();
 
         router.go(MScreen::rental(QStringLiteral("1"))); // already on top: kept
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(views[second]->current() != client1.data());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!client1);
-        QCOMPARE(views[first]->current(), lobby.data());
+        QCOMPARE(views[first]->current(), home.data());
         QCOMPARE(views[second]->screen(), MScreen::rental(QStringLiteral("2")));
 
         QPointer<QWidget> client2 = views[second]->current();
@@ -168,7 +168,7 @@ private Q_SLOTS:
         router.back(); // back to client 1: built afresh
         QCOMPARE(views[second]->screen(), MScreen::rental(QStringLiteral("1")));
         QVERIFY(views[second]->current() != client1.data());
-        QCOMPARE(views[first]->current(), lobby.data());
+        QCOMPARE(views[first]->current(), home.data());
 
         // Screens of rentalForm and rental with one id are different screens.
         router.go(MScreen::rental(QStringLiteral("7")));

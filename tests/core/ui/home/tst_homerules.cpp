@@ -13,7 +13,7 @@ using namespace HomeTest;
 
 namespace {
 
-Client lobbyClient(const QByteArray &members)
+Client homeClient(const QByteArray &members)
 {
     return Client::of(jobj("{" + members + "}"));
 }
@@ -204,10 +204,10 @@ private Q_SLOTS:
     void clientsCard()
     {
         const QList<Client> clients{
-            lobbyClient(R"("id":"c1","number":1,"name":"אבי")"),
-            lobbyClient(R"("id":"c2","number":3,"name":"בני")"),
-            lobbyClient(R"("id":"c3","number":2,"name":"גלי","status":"archived")"),
-            lobbyClient(R"("id":"c4","number":3,"name":"דני")"),
+            homeClient(R"("id":"c1","number":1,"name":"אבי")"),
+            homeClient(R"("id":"c2","number":3,"name":"בני")"),
+            homeClient(R"("id":"c3","number":2,"name":"גלי","status":"archived")"),
+            homeClient(R"("id":"c4","number":3,"name":"דני")"),
         };
         // No use and no documents: by number, greatest first, stable; archived out.
         QCOMPARE(clientIds(HomeRules::clientsCardRows(clients, {}, {}, {}, 8, 0)), (QStringList{"c2", "c4", "c1"}));
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<Doc>>("docs");
         QTest::addColumn<FreqMap>("freq");
         const auto c = [](int i, int number, bool archived) {
-            return lobbyClient(R"("id":"c)" + QByteArray::number(i) + R"(","number":)" + QByteArray::number(number)
+            return homeClient(R"("id":"c)" + QByteArray::number(i) + R"(","number":)" + QByteArray::number(number)
                                + (archived ? R"(,"status":"archived")" : ""));
         };
         const auto d = [](int client, const char *date, const char *status, const char *total) {
@@ -305,9 +305,9 @@ private Q_SLOTS:
     void clientsCardFromIndexesCannotTell()
     {
         // Two clients of one id, or more rows than the index keeps: the lists decide.
-        const QList<Client> twice{lobbyClient(R"("id":"c1","number":1)"), lobbyClient(R"("id":"c1","number":2)")};
+        const QList<Client> twice{homeClient(R"("id":"c1","number":1)"), homeClient(R"("id":"c1","number":2)")};
         QVERIFY(!HomeRules::clientsCardRows(HomeClientsIndex::of(twice), {}, HomeClientDocs::of({}), {}, 8, 0));
-        const QList<Client> one{lobbyClient(R"("id":"c1","number":1)")};
+        const QList<Client> one{homeClient(R"("id":"c1","number":1)")};
         QVERIFY(!HomeRules::clientsCardRows(HomeClientsIndex::of(one), {}, HomeClientDocs::of({}), {},
                                             HomeClientsIndex::ROWS + 1, 0));
         QList<Client> equal = one;
