@@ -119,7 +119,7 @@ QWidget *mlwChoice(const QList<QPair<QString, QString>> &options, const QString 
     return w;
 }
 
-QWidget *mlwDocCard(const QString &title, const QString &tag, MCaseTone tone,
+QWidget *mlwDocCard(const QString &title, const QString &tag, CaseTone tone,
                     const QList<QPair<QString, QString>> &lines, const Decimal &total, const QString &foot)
 {
     const ChoiceStyle &st = choiceStyle();

@@ -65,7 +65,7 @@ QWidget *mlwChoice(const QList<QPair<QString, QString>> &options, const QString 
 // The preview of a document a sheet is about to make: the title with its chip,
 // the lines (values always left to right), the total in shekels and a foot note,
 // under a hairline.
-QWidget *mlwDocCard(const QString &title, const QString &tag, MCaseTone tone,
+QWidget *mlwDocCard(const QString &title, const QString &tag, CaseTone tone,
                     const QList<QPair<QString, QString>> &lines, const Decimal &total, const QString &foot);
 
 // The labelled date field of the lawyers' sheets, on the card colour, without a

@@ -104,35 +104,35 @@ void MCaseRemove::paintEvent(QPaintEvent *)
     Kit::paintIcon(p, Icons::Close(), box, W::c().danger.now(), false);
 }
 
-const Color &lwToneFill(MCaseTone tone)
+const Color &lwToneFill(CaseTone tone)
 {
     const LawyersColors &c = W::lw();
     switch (tone) {
-    case MCaseTone::ok: return c.okBg;
-    case MCaseTone::warn: return c.warnBg;
-    case MCaseTone::late: return c.lateBg;
-    case MCaseTone::pass: return c.LW_PASS_BG;
-    case MCaseTone::trust: return c.LW_TRUST_BG;
-    case MCaseTone::plain: break;
+    case CaseTone::ok: return c.okBg;
+    case CaseTone::warn: return c.warnBg;
+    case CaseTone::late: return c.lateBg;
+    case CaseTone::pass: return c.LW_PASS_BG;
+    case CaseTone::trust: return c.LW_TRUST_BG;
+    case CaseTone::plain: break;
     }
     return c.plainBg;
 }
 
-const Color &lwToneInk(MCaseTone tone)
+const Color &lwToneInk(CaseTone tone)
 {
     const LawyersColors &c = W::lw();
     switch (tone) {
-    case MCaseTone::ok: return c.okInk;
-    case MCaseTone::warn: return c.warnInk;
-    case MCaseTone::late: return c.lateInk;
-    case MCaseTone::pass: return c.LW_PASS_INK;
-    case MCaseTone::trust: return c.LW_TRUST_INK;
-    case MCaseTone::plain: break;
+    case CaseTone::ok: return c.okInk;
+    case CaseTone::warn: return c.warnInk;
+    case CaseTone::late: return c.lateInk;
+    case CaseTone::pass: return c.LW_PASS_INK;
+    case CaseTone::trust: return c.LW_TRUST_INK;
+    case CaseTone::plain: break;
     }
     return c.plainInk;
 }
 
-MCaseChip::MCaseChip(QString text, MCaseTone tone, QWidget *parent) : QWidget(parent), label(std::move(text)), look(tone)
+MCaseChip::MCaseChip(QString text, CaseTone tone, QWidget *parent) : QWidget(parent), label(std::move(text)), look(tone)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(label);
@@ -224,7 +224,7 @@ void fillCapsule(QPainter &p, const QRectF &box, const QColor &fill)
 
 } // namespace
 
-void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, MCaseTone tone)
+void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, CaseTone tone)
 {
     const CaseKitStyle &st = lwStyle();
     fillCapsule(p, box, lwToneFill(tone).now());

@@ -19,8 +19,8 @@ class QPainter;
 // palette.
 
 // The colours of a chip's tone: its fill and its ink.
-const Color &lwToneFill(MCaseTone tone);
-const Color &lwToneInk(MCaseTone tone);
+const Color &lwToneFill(CaseTone tone);
+const Color &lwToneInk(CaseTone tone);
 
 // A chip: the text (shown as given) on a capsule of its tone, at its own size.
 class MCaseChip : public QWidget
@@ -28,10 +28,10 @@ class MCaseChip : public QWidget
     Q_OBJECT
 
 public:
-    MCaseChip(QString text, MCaseTone tone, QWidget *parent = nullptr);
+    MCaseChip(QString text, CaseTone tone, QWidget *parent = nullptr);
 
     const QString &text() const { return label; }
-    MCaseTone tone() const { return look; }
+    CaseTone tone() const { return look; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -40,12 +40,12 @@ protected:
 
 private:
     QString label;
-    MCaseTone look;
+    CaseTone look;
 };
 
 // A chip's size and the chip itself drawn into a box (rows of the painted tables).
 QSize mlwChipSize(const QString &text);
-void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, MCaseTone tone);
+void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, CaseTone tone);
 
 // A progress bar 6 high across the width offered: the fill (pct clamped to
 // 0…1) grows from the leading edge of the interface language.
@@ -78,7 +78,7 @@ struct MCaseRowSpec
     QString sub;
     std::optional<QString> amount;
     Color amountColor;
-    std::optional<MCaseChipText> chip;
+    std::optional<CaseChipText> chip;
     std::optional<QString> note;
     QWidget *trailing = nullptr;
     std::function<void()> onDelete;

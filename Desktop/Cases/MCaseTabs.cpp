@@ -235,7 +235,7 @@ QWidget *MCase::milestones(const LegalCase &c, bool edit)
                 button = smallButton(*label, MBtnKind::grey, [this, id = s.id] { m->reach(id); }, u"reach:" + s.id);
         }
         const QString sub = caseStepLine(s);
-        const std::optional<MCaseChipText> chip = caseStepChip(s, edit);
+        const std::optional<CaseChipText> chip = caseStepChip(s, edit);
         rows.append(mlwRow({title, sub, mlwShek(caseGross(c, vat, s.amount)), W::c().ink, chip, std::nullopt, button, {},
                             std::nullopt}));
     }

@@ -83,7 +83,7 @@ QList<MCaseChoice::Option> purposeOptions(const QList<QString> &keys)
 } // namespace
 
 MCaseTrustSheet::MCaseTrustSheet(AppModel &app, const LegalCase &x, bool deposit, QString kind0,
-                             std::optional<MCasePrefill> prefill, std::function<void()> onClose, QWidget *layer)
+                             std::optional<CasePrefill> prefill, std::function<void()> onClose, QWidget *layer)
     : MSheet(QString(), trustStyle().width, std::move(onClose), layer), deposit(deposit), kind0(kind0),
       prefill(std::move(prefill)), app(app), m(new TrustModel(app, x, deposit, std::move(kind0)))
 {

@@ -26,14 +26,14 @@ class MCaseTrustSheet : public MSheet
     Q_OBJECT
 
 public:
-    MCaseTrustSheet(AppModel &app, const LegalCase &x, bool deposit, QString kind0, std::optional<MCasePrefill> prefill,
+    MCaseTrustSheet(AppModel &app, const LegalCase &x, bool deposit, QString kind0, std::optional<CasePrefill> prefill,
                   std::function<void()> onClose, QWidget *layer);
     ~MCaseTrustSheet() override;
 
     TrustModel &model() const { return *m; }
     bool deposit;
     QString kind0;
-    std::optional<MCasePrefill> prefill;
+    std::optional<CasePrefill> prefill;
     std::function<void(const CaseReply &)> onCase;
     std::function<void(const CaseReply &)> onDone;
 

@@ -134,7 +134,7 @@ DeskCell dashCell(const LegalCase &c)
     return textCell(c, QStringLiteral("—"), W::c().muted, casesStyle().cell, false);
 }
 
-DeskCell chipCell(const LegalCase &c, const QString &text, MCaseTone tone)
+DeskCell chipCell(const LegalCase &c, const QString &text, CaseTone tone)
 {
     DeskCell cell(text);
     cell.paint = [text, tone, active = c.active](QPainter &p, const QRectF &r, const DeskCellState &state) {
@@ -396,7 +396,7 @@ QList<DeskCol<CaseLine>> MCases::columns()
     });
     col(u"costs", u"אגרות להחזר", st.costsWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
-        return c.costs > Decimal() ? chipCell(c, mlwShek(c.costs), MCaseTone::pass) : dashCell(c);
+        return c.costs > Decimal() ? chipCell(c, mlwShek(c.costs), CaseTone::pass) : dashCell(c);
     });
     col(u"waiting", u"ממתין", st.waitingWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
@@ -404,11 +404,11 @@ QList<DeskCol<CaseLine>> MCases::columns()
     });
     col(u"trust", u"בנאמנות", st.trustWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
-        return c.trust > Decimal() ? chipCell(c, mlwShek(c.trust), MCaseTone::trust) : dashCell(c);
+        return c.trust > Decimal() ? chipCell(c, mlwShek(c.trust), CaseTone::trust) : dashCell(c);
     });
     col(u"status", u"מצב", st.statusWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
-        const MCaseChipText status = mlwStatus(c);
+        const CaseChipText status = mlwStatus(c);
         return chipCell(c, status.text, status.tone);
     });
     // The clock of an hourly or retainer case that is open, for a user who may

@@ -70,8 +70,8 @@ public:
     bool withVat() const;
     void setWithVat(bool on);
 
-    const MCardSearch &clientsSearch() const { return cs; }
-    const MCardSearch &docsSearch() const { return ds; }
+    const CardSearch &clientsSearch() const { return cs; }
+    const CardSearch &docsSearch() const { return ds; }
     // The rows the two cards list now (for the keyboard and the tests).
     QList<Client> clientRows() const;
     QList<Doc> docRows() const;
@@ -134,8 +134,8 @@ private:
     MRouter &router;
     ModelPtr<HomeModel> m;
     MPage *frame;
-    MCardSearch cs;
-    MCardSearch ds;
+    CardSearch cs;
+    CardSearch ds;
     bool rebuildQueued = false;
     QString rentalOfferKey = QStringLiteral("-");
     QString caseOfferKey = QStringLiteral("-");

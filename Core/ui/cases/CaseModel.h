@@ -48,7 +48,7 @@ public:
     void setDelMove(std::optional<CaseMove> value);
     const std::optional<CaseMove> &lineMove() const { return lineMove_; }
     void setLineMove(std::optional<CaseMove> value);
-    const std::optional<MCasePrefill> &prefill() const { return prefill_; }
+    const std::optional<CasePrefill> &prefill() const { return prefill_; }
     bool busy() const { return running > 0; }
     // The user may draft ("documents.draft"), and may change this case: may
     // draft, and the case is open.
@@ -120,7 +120,7 @@ private:
     QString sheet_;
     std::optional<CaseMove> delMove_;
     std::optional<CaseMove> lineMove_;
-    std::optional<MCasePrefill> prefill_;
+    std::optional<CasePrefill> prefill_;
     int running = 0;
     TaskScope tasks;
 };

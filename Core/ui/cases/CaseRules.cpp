@@ -306,7 +306,7 @@ CaseSheet caseSheetFor(const QString &key, const LegalCase &c)
     return s;
 }
 
-MCasePrefill settlePrefill(const LegalCase &c, const QString &amount)
+CasePrefill settlePrefill(const LegalCase &c, const QString &amount)
 {
     return {QStringLiteral("refund"), QStringLiteral("compensation"), amount, c.clientName};
 }

@@ -115,15 +115,15 @@ struct CaseSheet
 CaseSheet caseSheetFor(const QString &key, const LegalCase &c);
 
 // The values the trust sheet opens with after a settlement's transfer.
-struct MCasePrefill
+struct CasePrefill
 {
     QString kind;
     QString purpose;
     QString amount;
     QString party;
-    friend bool operator==(const MCasePrefill &, const MCasePrefill &) = default;
+    friend bool operator==(const CasePrefill &, const CasePrefill &) = default;
 };
-MCasePrefill settlePrefill(const LegalCase &c, const QString &amount);
+CasePrefill settlePrefill(const LegalCase &c, const QString &amount);
 // The name the settlement report is offered under: its file's name on the case,
 // else "דו״ח התחשבנות.pdf"; never a path.
 QString settleReportName(const LegalCase &c, const QString &fileId);

@@ -55,22 +55,22 @@ QString mlwShek(const Decimal &amount)
     return money0(amount.isNegative() ? -whole : whole, u"ILS");
 }
 
-MCaseChipText mlwStatus(const LegalCase &c)
+CaseChipText mlwStatus(const LegalCase &c)
 {
     if (!c.active)
-        return {tr(u"סגור"), MCaseTone::plain};
+        return {tr(u"סגור"), CaseTone::plain};
     if (c.status == u"late") {
-        return {I18n::plural(c.lateDays, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")), MCaseTone::late};
+        return {I18n::plural(c.lateDays, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")), CaseTone::late};
     }
     if (c.status == u"ready")
-        return {tr(u"אבן דרך מוכנה"), MCaseTone::warn};
+        return {tr(u"אבן דרך מוכנה"), CaseTone::warn};
     if (c.status == u"draft")
-        return {tr(u"טיוטה להפקה"), MCaseTone::plain};
+        return {tr(u"טיוטה להפקה"), CaseTone::plain};
     if (c.feeKind == u"retainer")
-        return {lwFill(QStringLiteral("{0} / {1} שעות"), lwHours(c.hoursUsed), lwHours(c.retainerHours)), MCaseTone::ok};
+        return {lwFill(QStringLiteral("{0} / {1} שעות"), lwHours(c.hoursUsed), lwHours(c.retainerHours)), CaseTone::ok};
     if (c.costs > Decimal())
-        return {tr(u"החזר אגרות · קבלה"), MCaseTone::pass};
-    return {tr(u"פתוח"), MCaseTone::plain};
+        return {tr(u"החזר אגרות · קבלה"), CaseTone::pass};
+    return {tr(u"פתוח"), CaseTone::plain};
 }
 
 QString mlwKindLine(const LegalCase &c)
@@ -106,34 +106,34 @@ QString mlwCostSub(const CaseCost &c)
     return parts.join(u" · ");
 }
 
-std::optional<MCaseChipText> mlwCostTag(const CaseCost &c)
+std::optional<CaseChipText> mlwCostTag(const CaseCost &c)
 {
     if (c.state == u"trust")
-        return MCaseChipText{tr(u"מהפיקדון"), MCaseTone::trust};
+        return CaseChipText{tr(u"מהפיקדון"), CaseTone::trust};
     if (c.state == u"done")
-        return MCaseChipText{c.clientName ? tr(u"הוחזר") : tr(u"חויב"), MCaseTone::ok};
+        return CaseChipText{c.clientName ? tr(u"הוחזר") : tr(u"חויב"), CaseTone::ok};
     if (c.state == u"draft")
-        return MCaseChipText{tr(u"בטיוטה"), MCaseTone::plain};
+        return CaseChipText{tr(u"בטיוטה"), CaseTone::plain};
     if (c.clientName)
-        return MCaseChipText{tr(u"קבלה בלבד"), MCaseTone::pass};
+        return CaseChipText{tr(u"קבלה בלבד"), CaseTone::pass};
     return std::nullopt;
 }
 
-MCaseChipText mlwDocChip(const CaseDoc &d)
+CaseChipText mlwDocChip(const CaseDoc &d)
 {
     if (d.status == u"draft")
-        return {tr(u"טיוטה"), MCaseTone::plain};
+        return {tr(u"טיוטה"), CaseTone::plain};
     if (d.clientExpense)
-        return {tr(u"החזר · ללא מס"), MCaseTone::pass};
+        return {tr(u"החזר · ללא מס"), CaseTone::pass};
     if (d.lateDays > 0 && d.open > Decimal())
-        return {I18n::plural(d.lateDays, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")), MCaseTone::late};
+        return {I18n::plural(d.lateDays, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")), CaseTone::late};
     if (d.open > Decimal())
-        return {lwFill(QStringLiteral("פתוח {0}"), lwAmount(d.open)), MCaseTone::plain};
+        return {lwFill(QStringLiteral("פתוח {0}"), lwAmount(d.open)), CaseTone::plain};
     if (d.status == u"issued")
-        return {d.type == u"tax_receipt" || d.type == u"receipt" ? tr(u"הכנסה · שולם") : tr(u"שולם"), MCaseTone::ok};
+        return {d.type == u"tax_receipt" || d.type == u"receipt" ? tr(u"הכנסה · שולם") : tr(u"שולם"), CaseTone::ok};
     if (d.status == u"cancelled")
-        return {tr(u"זוכה"), MCaseTone::plain};
-    return {tr(u"בוטל"), MCaseTone::plain};
+        return {tr(u"זוכה"), CaseTone::plain};
+    return {tr(u"בוטל"), CaseTone::plain};
 }
 
 QString mlwFeeText(const LegalCase &c)
@@ -152,14 +152,14 @@ QString mlwFeeText(const LegalCase &c)
     return text;
 }
 
-std::optional<MCaseChipText> mlwTimeTag(const CaseTime &t)
+std::optional<CaseChipText> mlwTimeTag(const CaseTime &t)
 {
     if (t.state == u"bank")
-        return MCaseChipText{tr(u"מהבנק"), MCaseTone::ok};
+        return CaseChipText{tr(u"מהבנק"), CaseTone::ok};
     if (t.state == u"draft")
-        return MCaseChipText{tr(u"בטיוטה"), MCaseTone::plain};
+        return CaseChipText{tr(u"בטיוטה"), CaseTone::plain};
     if (t.state == u"billed")
-        return MCaseChipText{tr(u"חויב"), MCaseTone::plain};
+        return CaseChipText{tr(u"חויב"), CaseTone::plain};
     return std::nullopt;
 }
 

@@ -17,14 +17,14 @@ struct Business;
 // then filled), ready to show verbatim. Pure; any thread.
 
 // The tones of the lawyers' chips; the view gives each its colours.
-enum class MCaseTone { ok, warn, late, plain, pass, trust };
+enum class CaseTone { ok, warn, late, plain, pass, trust };
 
 // The text of a chip and its tone.
-struct MCaseChipText
+struct CaseChipText
 {
     QString text;
-    MCaseTone tone = MCaseTone::plain;
-    friend bool operator==(const MCaseChipText &, const MCaseChipText &) = default;
+    CaseTone tone = CaseTone::plain;
+    friend bool operator==(const CaseChipText &, const CaseChipText &) = default;
 };
 
 // The amount text: whole shekels when the value has no fraction digits once
@@ -49,7 +49,7 @@ Decimal mlwVat(const std::optional<Business> &business);
 QString mlwShek(const Decimal &amount);
 // The status of a case on its row: closed, late, a milestone ready, a draft, the
 // retainer's hours, costs to refund, or open.
-MCaseChipText mlwStatus(const LegalCase &c);
+CaseChipText mlwStatus(const LegalCase &c);
 // The fee kind of a case on one line ("שעתי · ₪350", "אבני דרך", ...).
 QString mlwKindLine(const LegalCase &c);
 
@@ -58,13 +58,13 @@ QString mlwTimeSub(const CaseTime &t);
 // The second line of a cost: the short date, the voucher, whose name it is in.
 QString mlwCostSub(const CaseCost &c);
 // The chip of a cost; none for an open cost in the office's name.
-std::optional<MCaseChipText> mlwCostTag(const CaseCost &c);
+std::optional<CaseChipText> mlwCostTag(const CaseCost &c);
 // The chip of a document made in the case.
-MCaseChipText mlwDocChip(const CaseDoc &d);
+CaseChipText mlwDocChip(const CaseDoc &d);
 // The fee agreement of a case on one line.
 QString mlwFeeText(const LegalCase &c);
 // The chip of a time entry: from the hour bank, in a draft, billed; none when open.
-std::optional<MCaseChipText> mlwTimeTag(const CaseTime &t);
+std::optional<CaseChipText> mlwTimeTag(const CaseTime &t);
 
 // The MIME types the lawyers' open panels accept: PDF, JPEG, PNG, and the two
 // Word formats where the system's MIME database knows them.

@@ -35,19 +35,19 @@ QString line(const Decimal &amount)
 
 } // namespace
 
-std::optional<MCaseChipText> caseStepChip(const CaseStep &s, bool edit)
+std::optional<CaseChipText> caseStepChip(const CaseStep &s, bool edit)
 {
     if (s.state == u"paid")
-        return MCaseChipText{I18n::t(QStringLiteral("שולם")), MCaseTone::ok};
+        return CaseChipText{I18n::t(QStringLiteral("שולם")), CaseTone::ok};
     if (s.state == u"billed")
-        return MCaseChipText{I18n::t(QStringLiteral("בדרישה")), MCaseTone::plain};
+        return CaseChipText{I18n::t(QStringLiteral("בדרישה")), CaseTone::plain};
     if (s.state == u"draft")
-        return MCaseChipText{I18n::t(QStringLiteral("בטיוטה")), MCaseTone::plain};
+        return CaseChipText{I18n::t(QStringLiteral("בטיוטה")), CaseTone::plain};
     if (edit)
         return std::nullopt;
     if (s.state == u"ready")
-        return MCaseChipText{I18n::t(QStringLiteral("מוכן לחיוב")), MCaseTone::warn};
-    return MCaseChipText{I18n::t(QStringLiteral("עתידי")), MCaseTone::plain};
+        return CaseChipText{I18n::t(QStringLiteral("מוכן לחיוב")), CaseTone::warn};
+    return CaseChipText{I18n::t(QStringLiteral("עתידי")), CaseTone::plain};
 }
 
 std::optional<QString> caseStepButton(const CaseStep &s, bool edit)
@@ -337,7 +337,7 @@ IssuePreview issuePreview(const LegalCase &c, const QString &mode, const Decimal
     IssuePreview p;
     const IssueCard costsCard{I18n::t(QStringLiteral("2 · קבלה בלבד (ללא מס)")),
                               I18n::t(QStringLiteral("החזר הוצאות")),
-                              MCaseTone::pass,
+                              CaseTone::pass,
                               costLines(costs),
                               costsTotal,
                               I18n::t(QStringLiteral("לא נכנס להכנסות או למע״מ · לא דורש חשבונית מס"))};
@@ -346,7 +346,7 @@ IssuePreview issuePreview(const LegalCase &c, const QString &mode, const Decimal
         if (c.unbilled > Decimal())
             p.cards.append({I18n::t(c.patur ? QStringLiteral("1 · קבלה") : QStringLiteral("1 · חשבונית מס - קבלה")),
                             c.patur ? I18n::t(QStringLiteral("הכנסה")) : lwFill(QStringLiteral("הכנסה · {0}% מע״מ"), pct),
-                            MCaseTone::ok, feeLines(c, vat), c.unbilled,
+                            CaseTone::ok, feeLines(c, vat), c.unbilled,
                             I18n::t(QStringLiteral("נכנס לדוח הכנסות, רווח והפסד ודוח מע״מ"))});
         if (costsTotal > Decimal())
             p.cards.append(costsCard);
@@ -359,11 +359,11 @@ IssuePreview issuePreview(const LegalCase &c, const QString &mode, const Decimal
         p.header = I18n::t(QStringLiteral("נשלחת דרישה מופרדת ללקוח, עוד בלי מסמך מס:"));
         const bool tax = c.feeDoc == u"tax_invoice" && !c.patur;
         p.cards.append({I18n::t(tax ? QStringLiteral("1 · חשבונית מס") : QStringLiteral("1 · חשבון עסקה")),
-                        I18n::t(c.patur ? QStringLiteral("שכר טרחה") : QStringLiteral("שכר טרחה · + מע״מ")), MCaseTone::ok,
+                        I18n::t(c.patur ? QStringLiteral("שכר טרחה") : QStringLiteral("שכר טרחה · + מע״מ")), CaseTone::ok,
                         feeLines(c, vat), c.unbilled, I18n::t(QStringLiteral("עם קבלת התשלום: חשבונית מס - קבלה"))});
         if (costsTotal > Decimal())
             p.cards.append({I18n::t(QStringLiteral("2 · נספח החזר אגרות")), I18n::t(QStringLiteral("ללא מס")),
-                            MCaseTone::pass, costLines(costs), costsTotal,
+                            CaseTone::pass, costLines(costs), costsTotal,
                             I18n::t(QStringLiteral("בהערות של הדרישה. עם קבלת התשלום: קבלה בלבד"))});
     } else {
         p.header = I18n::t(QStringLiteral("החזר הוצאות ששולמו בשם הלקוח בלבד (בלי שכר טרחה):"));

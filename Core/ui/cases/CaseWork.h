@@ -24,7 +24,7 @@ struct Business;
 
 // The chip of a milestone by its state; with the edit flag a ready or future
 // step shows its button instead.
-std::optional<MCaseChipText> caseStepChip(const CaseStep &s, bool edit);
+std::optional<CaseChipText> caseStepChip(const CaseStep &s, bool edit);
 // The button of a milestone (a Hebrew source): "חשבון עסקה" for a ready one,
 // "הושלם" for a future one, nothing otherwise or without the edit flag.
 std::optional<QString> caseStepButton(const CaseStep &s, bool edit);
@@ -94,7 +94,7 @@ struct IssueCard
 {
     QString title;
     QString tag;
-    MCaseTone tone = MCaseTone::ok;
+    CaseTone tone = CaseTone::ok;
     QList<QPair<QString, QString>> lines;
     Decimal total;
     QString foot;

@@ -91,7 +91,7 @@ QStringList shownDocRows(const MHome &home)
 QStringList expectedDocRows(const MHome &home, const QList<Doc> &docs)
 {
     QStringList ids;
-    for (const Doc &d : HomeRules::docsCardRows(docs, MCardSearch{}, home.rowCount()))
+    for (const Doc &d : HomeRules::docsCardRows(docs, CardSearch{}, home.rowCount()))
         ids.append(QStringLiteral("home-doc:") + d.id);
     return ids;
 }
@@ -399,7 +399,7 @@ private Q_SLOTS:
             QWidget window;
             window.setLayoutDirection(Qt::RightToLeft);
             window.resize(400, 80);
-            auto *field = new MHomeSearch(MCardSearch{true, QStringLiteral("אבג"), std::nullopt},
+            auto *field = new MHomeSearch(CardSearch{true, QStringLiteral("אבג"), std::nullopt},
                                            QStringLiteral("חיפוש"), &window);
             field->setGeometry(10, 10, 300, field->height());
             window.show();

@@ -13,7 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(MCaseChipText)
+Q_DECLARE_METATYPE(CaseChipText)
 Q_DECLARE_METATYPE(LegalCase)
 Q_DECLARE_METATYPE(CaseSheet)
 
@@ -186,42 +186,42 @@ void TstCaseRules::amountHoursAndFill()
 void TstCaseRules::status_data()
 {
     QTest::addColumn<LegalCase>("c");
-    QTest::addColumn<MCaseChipText>("expected");
+    QTest::addColumn<CaseChipText>("expected");
     LegalCase closed = lcase();
     closed.active = false;
     closed.status = QStringLiteral("late");
-    QTest::newRow("closed beats late") << closed << MCaseChipText{QStringLiteral("סגור"), MCaseTone::plain};
+    QTest::newRow("closed beats late") << closed << CaseChipText{QStringLiteral("סגור"), CaseTone::plain};
     LegalCase late = lcase();
     late.status = QStringLiteral("late");
     late.lateDays = 1;
-    QTest::newRow("one day late") << late << MCaseChipText{QStringLiteral("באיחור יום אחד"), MCaseTone::late};
+    QTest::newRow("one day late") << late << CaseChipText{QStringLiteral("באיחור יום אחד"), CaseTone::late};
     late.lateDays = 5;
-    QTest::newRow("five days late") << late << MCaseChipText{QStringLiteral("באיחור 5 ימים"), MCaseTone::late};
+    QTest::newRow("five days late") << late << CaseChipText{QStringLiteral("באיחור 5 ימים"), CaseTone::late};
     late.lateDays = 0;
-    QTest::newRow("zero days late") << late << MCaseChipText{QStringLiteral("באיחור 0 ימים"), MCaseTone::late};
+    QTest::newRow("zero days late") << late << CaseChipText{QStringLiteral("באיחור 0 ימים"), CaseTone::late};
     LegalCase ready = lcase();
     ready.status = QStringLiteral("ready");
-    QTest::newRow("ready") << ready << MCaseChipText{QStringLiteral("אבן דרך מוכנה"), MCaseTone::warn};
+    QTest::newRow("ready") << ready << CaseChipText{QStringLiteral("אבן דרך מוכנה"), CaseTone::warn};
     LegalCase draft = lcase();
     draft.status = QStringLiteral("draft");
-    QTest::newRow("draft") << draft << MCaseChipText{QStringLiteral("טיוטה להפקה"), MCaseTone::plain};
+    QTest::newRow("draft") << draft << CaseChipText{QStringLiteral("טיוטה להפקה"), CaseTone::plain};
     LegalCase retainer = lcase("retainer");
     retainer.hoursUsed = dec("3.5");
     retainer.retainerHours = dec("10");
-    QTest::newRow("retainer") << retainer << MCaseChipText{QStringLiteral("3.5 / 10 שעות"), MCaseTone::ok};
+    QTest::newRow("retainer") << retainer << CaseChipText{QStringLiteral("3.5 / 10 שעות"), CaseTone::ok};
     retainer.retainerHours.reset();
-    QTest::newRow("retainer without hours") << retainer << MCaseChipText{QStringLiteral("3.5 / 0 שעות"), MCaseTone::ok};
+    QTest::newRow("retainer without hours") << retainer << CaseChipText{QStringLiteral("3.5 / 0 שעות"), CaseTone::ok};
     LegalCase costs = lcase();
     costs.costs = dec("10");
-    QTest::newRow("costs") << costs << MCaseChipText{QStringLiteral("החזר אגרות · קבלה"), MCaseTone::pass};
-    QTest::newRow("open") << lcase() << MCaseChipText{QStringLiteral("פתוח"), MCaseTone::plain};
+    QTest::newRow("costs") << costs << CaseChipText{QStringLiteral("החזר אגרות · קבלה"), CaseTone::pass};
+    QTest::newRow("open") << lcase() << CaseChipText{QStringLiteral("פתוח"), CaseTone::plain};
 }
 
 void TstCaseRules::status()
 {
     QFETCH(LegalCase, c);
-    QFETCH(MCaseChipText, expected);
-    const MCaseChipText got = mlwStatus(c);
+    QFETCH(CaseChipText, expected);
+    const CaseChipText got = mlwStatus(c);
     QCOMPARE(got.text, expected.text);
     QCOMPARE(int(got.tone), int(expected.tone));
 }
@@ -273,19 +273,19 @@ void TstCaseRules::rowTexts()
     x.voucher = QStringLiteral("123");
     x.clientName = true;
     QCOMPARE(mlwCostSub(x), QStringLiteral("07/03 · שובר 123 · ע״ש הלקוח"));
-    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("קבלה בלבד"), MCaseTone::pass}));
+    QCOMPARE(mlwCostTag(x), (CaseChipText{QStringLiteral("קבלה בלבד"), CaseTone::pass}));
     x.state = QStringLiteral("done");
-    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("הוחזר"), MCaseTone::ok}));
+    QCOMPARE(mlwCostTag(x), (CaseChipText{QStringLiteral("הוחזר"), CaseTone::ok}));
     x.clientName = false;
-    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("חויב"), MCaseTone::ok}));
+    QCOMPARE(mlwCostTag(x), (CaseChipText{QStringLiteral("חויב"), CaseTone::ok}));
     x.state = QStringLiteral("trust");
-    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("מהפיקדון"), MCaseTone::trust}));
+    QCOMPARE(mlwCostTag(x), (CaseChipText{QStringLiteral("מהפיקדון"), CaseTone::trust}));
     x.state = QStringLiteral("draft");
-    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("בטיוטה"), MCaseTone::plain}));
+    QCOMPARE(mlwCostTag(x), (CaseChipText{QStringLiteral("בטיוטה"), CaseTone::plain}));
 
     CaseTime bank;
     bank.state = QStringLiteral("bank");
-    QCOMPARE(mlwTimeTag(bank), (MCaseChipText{QStringLiteral("מהבנק"), MCaseTone::ok}));
+    QCOMPARE(mlwTimeTag(bank), (CaseChipText{QStringLiteral("מהבנק"), CaseTone::ok}));
     bank.state = QStringLiteral("open");
     QVERIFY(!mlwTimeTag(bank));
 }
@@ -297,25 +297,25 @@ void TstCaseRules::docChip_data()
     QTest::addColumn<bool>("expense");
     QTest::addColumn<qint64>("lateDays");
     QTest::addColumn<QString>("open");
-    QTest::addColumn<MCaseChipText>("expected");
+    QTest::addColumn<CaseChipText>("expected");
     QTest::newRow("draft beats late") << "draft" << "tax_invoice" << false << qint64(3) << "100"
-                                      << MCaseChipText{QStringLiteral("טיוטה"), MCaseTone::plain};
+                                      << CaseChipText{QStringLiteral("טיוטה"), CaseTone::plain};
     QTest::newRow("client expense beats late") << "issued" << "receipt" << true << qint64(3) << "100"
-                                               << MCaseChipText{QStringLiteral("החזר · ללא מס"), MCaseTone::pass};
+                                               << CaseChipText{QStringLiteral("החזר · ללא מס"), CaseTone::pass};
     QTest::newRow("late and open") << "issued" << "tax_invoice" << false << qint64(3) << "1200"
-                                   << MCaseChipText{QStringLiteral("באיחור 3 ימים"), MCaseTone::late};
+                                   << CaseChipText{QStringLiteral("באיחור 3 ימים"), CaseTone::late};
     QTest::newRow("one day late") << "issued" << "tax_invoice" << false << qint64(1) << "1200"
-                                  << MCaseChipText{QStringLiteral("באיחור יום אחד"), MCaseTone::late};
+                                  << CaseChipText{QStringLiteral("באיחור יום אחד"), CaseTone::late};
     QTest::newRow("open, not late") << "issued" << "tax_invoice" << false << qint64(0) << "1200"
-                                    << MCaseChipText{QStringLiteral("פתוח ") + LRM + QStringLiteral("₪1,200"), MCaseTone::plain};
+                                    << CaseChipText{QStringLiteral("פתוח ") + LRM + QStringLiteral("₪1,200"), CaseTone::plain};
     QTest::newRow("paid invoice") << "issued" << "tax_invoice" << false << qint64(0) << "0"
-                                  << MCaseChipText{QStringLiteral("שולם"), MCaseTone::ok};
+                                  << CaseChipText{QStringLiteral("שולם"), CaseTone::ok};
     QTest::newRow("paid receipt") << "issued" << "receipt" << false << qint64(0) << "0"
-                                  << MCaseChipText{QStringLiteral("הכנסה · שולם"), MCaseTone::ok};
+                                  << CaseChipText{QStringLiteral("הכנסה · שולם"), CaseTone::ok};
     QTest::newRow("cancelled") << "cancelled" << "tax_invoice" << false << qint64(0) << "0"
-                               << MCaseChipText{QStringLiteral("זוכה"), MCaseTone::plain};
+                               << CaseChipText{QStringLiteral("זוכה"), CaseTone::plain};
     QTest::newRow("other status") << "void" << "tax_invoice" << false << qint64(0) << "0"
-                                  << MCaseChipText{QStringLiteral("בוטל"), MCaseTone::plain};
+                                  << CaseChipText{QStringLiteral("בוטל"), CaseTone::plain};
 }
 
 void TstCaseRules::docChip()
@@ -325,7 +325,7 @@ void TstCaseRules::docChip()
     QFETCH(bool, expense);
     QFETCH(qint64, lateDays);
     QFETCH(QString, open);
-    QFETCH(MCaseChipText, expected);
+    QFETCH(CaseChipText, expected);
     CaseDoc d;
     d.status = status;
     d.type = type;
@@ -543,7 +543,7 @@ void TstCaseRules::settlement()
     LegalCase c = lcase("percent");
     c.clientName = QStringLiteral("יעל ברק");
     QCOMPARE(settlePrefill(c, QStringLiteral("120000")),
-             (MCasePrefill{QStringLiteral("refund"), QStringLiteral("compensation"), QStringLiteral("120000"), c.clientName}));
+             (CasePrefill{QStringLiteral("refund"), QStringLiteral("compensation"), QStringLiteral("120000"), c.clientName}));
     CaseFile f;
     f.id = QStringLiteral("f1");
     f.name = QStringLiteral("דו״ח ברק.pdf");

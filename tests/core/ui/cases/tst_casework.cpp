@@ -109,7 +109,7 @@ void TstCaseWork::steps()
     const auto c = caseStepChip(s, edit);
     QCOMPARE(c ? c->text : QString(), chip);
     if (chip == u"מוכן לחיוב")
-        QCOMPARE(c->tone, MCaseTone::warn);
+        QCOMPARE(c->tone, CaseTone::warn);
     QCOMPARE(caseStepButton(s, edit).value_or(QString()), button);
     QCOMPARE(caseStepLine(s), line);
 }
@@ -314,7 +314,7 @@ void TstCaseWork::previewCards()
     QCOMPARE(paid.note, QStringLiteral("הדרישה הפתוחה בתיק (\u200E₪200) לא בסכום הזה: את התשלום עליה רושמים בקבלה מהדרישה עצמה."));
     QCOMPARE(issuePreview(c, QStringLiteral("demand"), num("0.18")).note, QString());
     QCOMPARE(paid.cards[1].title, QStringLiteral("2 · קבלה בלבד (ללא מס)"));
-    QCOMPARE(paid.cards[1].tone, MCaseTone::pass);
+    QCOMPARE(paid.cards[1].tone, CaseTone::pass);
     QCOMPARE(paid.cards[1].total, num("54.5"));
     QCOMPARE(paid.cards[1].lines.first().first, QStringLiteral("אגרה · שובר 123"));
     QCOMPARE(paid.cards[1].lines.last(), (QPair<QString, QString>{QStringLiteral("מע״מ"), QStringLiteral("ללא")}));

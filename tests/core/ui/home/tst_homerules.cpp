@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QString, q);
         QFETCH(QString, after);
         QFETCH(QString, picks);
-        MCardSearch s{true, q, std::nullopt};
+        CardSearch s{true, q, std::nullopt};
         QStringList seen, opened;
         for (const QChar k : keys) {
             const CardKey key = k == u'd' ? CardKey::down : k == u'u' ? CardKey::up : k == u'r' ? CardKey::enter
@@ -95,13 +95,13 @@ private Q_SLOTS:
 
     void searchEscapeAndTyping()
     {
-        MCardSearch s{true, QStringLiteral("abc"), 1};
+        CardSearch s{true, QStringLiteral("abc"), 1};
         QVERIFY(cardSearchKey(s, CardKey::escape, 3).handled);
-        QCOMPARE(s, (MCardSearch{true, QString(), std::nullopt}));
+        QCOMPARE(s, (CardSearch{true, QString(), std::nullopt}));
         QVERIFY(cardSearchKey(s, CardKey::escape, 3).handled);
-        QCOMPARE(s, MCardSearch{});
+        QCOMPARE(s, CardSearch{});
         // A stale choice past the rows: Return opens the last, Down moves to it.
-        MCardSearch stale{true, QStringLiteral("x"), 5};
+        CardSearch stale{true, QStringLiteral("x"), 5};
         QCOMPARE(*cardSearchKey(stale, CardKey::enter, 2).pick, qint64(1));
         QVERIFY(cardSearchKey(stale, CardKey::down, 2).handled);
         QCOMPARE(*stale.at, qint64(1));
@@ -109,9 +109,9 @@ private Q_SLOTS:
         cardSearchTyped(stale, QStringLiteral("xy"));
         QVERIFY(!stale.at);
         // Blank queries do not search.
-        QVERIFY(!(MCardSearch{true, QStringLiteral("  \"׳"), std::nullopt}.searching()));
-        QVERIFY((MCardSearch{true, QStringLiteral("a"), std::nullopt}.searching()));
-        QVERIFY(!(MCardSearch{false, QStringLiteral("a"), std::nullopt}.searching()));
+        QVERIFY(!(CardSearch{true, QStringLiteral("  \"׳"), std::nullopt}.searching()));
+        QVERIFY((CardSearch{true, QStringLiteral("a"), std::nullopt}.searching()));
+        QVERIFY(!(CardSearch{false, QStringLiteral("a"), std::nullopt}.searching()));
     }
 
     void niceTopAndShort_data()
@@ -192,13 +192,13 @@ private Q_SLOTS:
         QCOMPARE(order, (QList<qsizetype>{5, 2, 0, 3, 4}));
         QCOMPARE(ids(HomeRules::docsCardRows(docs, order, {}, 3)), (QStringList{"d6", "d3", "d1"}));
         // A search looks at non-drafts only.
-        const MCardSearch s{true, QStringLiteral("דנה"), std::nullopt};
+        const CardSearch s{true, QStringLiteral("דנה"), std::nullopt};
         QCOMPARE(ids(HomeRules::docsCardRows(docs, s, 2)), (QStringList{"d3", "d4"}));
         // At most six results.
         QList<Doc> many;
         for (int i = 0; i < 9; ++i)
             many.append(doc(R"("id":"m)" + QByteArray::number(i) + R"(","status":"issued","clientName":"רון")"));
-        QCOMPARE(HomeRules::docsCardRows(many, MCardSearch{true, QStringLiteral("רון"), std::nullopt}, 2).size(), 6);
+        QCOMPARE(HomeRules::docsCardRows(many, CardSearch{true, QStringLiteral("רון"), std::nullopt}, 2).size(), 6);
     }
 
     void clientsCard()
@@ -218,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(clientIds(HomeRules::clientsCardRows(clients, freq, docs, {}, 8, 2000)), (QStringList{"c1", "c4"}));
         QCOMPARE(clientIds(HomeRules::clientsCardRows(clients, freq, docs, {}, 1, 2000)), (QStringList{"c1"}));
         // A search never lists archived clients.
-        QCOMPARE(clientIds(HomeRules::clientsCardRows(clients, {}, {}, MCardSearch{true, QStringLiteral("גלי"), {}}, 8, 0)),
+        QCOMPARE(clientIds(HomeRules::clientsCardRows(clients, {}, {}, CardSearch{true, QStringLiteral("גלי"), {}}, 8, 0)),
                  QStringList{});
     }
 

@@ -1,4 +1,4 @@
-#include "Core/ui/market/MFoundAddon.h"
+#include "Core/ui/market/FoundAddon.h"
 
 #include "Core/data/ClientSearch.h"
 #include "Core/data/SearchWords.h"
@@ -18,9 +18,9 @@ const QString LAWYERS = QStringLiteral("lawyers");
 
 } // namespace
 
-QList<MFoundAddon> MFoundAddon::all(const AppModel &app)
+QList<FoundAddon> FoundAddon::all(const AppModel &app)
 {
-    QList<MFoundAddon> hits;
+    QList<FoundAddon> hits;
     const auto &me = app.me();
     const bool manage = me && me->permissions.contains(QStringLiteral("settings.business"));
     if (Market::rentalsCard(app)) {
@@ -38,26 +38,26 @@ QList<MFoundAddon> MFoundAddon::all(const AppModel &app)
     return hits;
 }
 
-QList<MFoundAddon> MFoundAddon::matching(const AppModel &app, const QString &query)
+QList<FoundAddon> FoundAddon::matching(const AppModel &app, const QString &query)
 {
     if (searchBare(query).trimmed().isEmpty())
         return {};
     const QStringList forms = searchQs(query);
-    const QList<MFoundAddon> every = all(app);
+    const QList<FoundAddon> every = all(app);
     const QString addons = QStringLiteral("תוספים");
     for (const QString &form : forms) {
         if (form.size() > 2 && (searchHit(form, {addons}) || SearchWords::hit(form, addons)))
             return every;
     }
-    QList<MFoundAddon> hits;
-    for (const MFoundAddon &a : every) {
+    QList<FoundAddon> hits;
+    for (const FoundAddon &a : every) {
         if (searchHit(query, {a.name, a.desc}) || SearchWords::hit(query, a.name))
             hits.append(a);
     }
     return hits;
 }
 
-MFoundAddon::Goes MFoundAddon::open(AppModel &app) const
+FoundAddon::Goes FoundAddon::open(AppModel &app) const
 {
     if (id != RENTALS && id != LAWYERS)
         return Goes::addon;
@@ -67,7 +67,7 @@ MFoundAddon::Goes MFoundAddon::open(AppModel &app) const
     return Goes::market;
 }
 
-Task<bool> MFoundAddon::add(AppModel &app) const
+Task<bool> FoundAddon::add(AppModel &app) const
 {
     const bool rentals = id == RENTALS;
     try {
