@@ -4,7 +4,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
-#include "Core/ui/Nav.h"
+#include "Core/ui/alerts/AlertsSeenMark.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/docs/DocsModel.h"

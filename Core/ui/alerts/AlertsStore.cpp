@@ -13,7 +13,7 @@
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
-#include "Core/ui/Nav.h"
+#include "Core/ui/alerts/AlertsSeenMark.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"

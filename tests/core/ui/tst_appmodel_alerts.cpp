@@ -13,7 +13,7 @@
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
-#include "Core/ui/Nav.h"
+#include "Core/ui/alerts/AlertsSeenMark.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Core/ui/vat/VatStore.h"
 
