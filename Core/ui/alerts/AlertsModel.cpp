@@ -54,11 +54,11 @@ void AlertsModel::appear()
     AppStores::of(app).cases().loadCases(false);
     // While the marker lives, a recount marks seen instead of counting; it lives
     // only for this call.
-    Nav marker;
-    alerts.setAlertsNav(&marker);
+    AlertsSeenMark marker;
+    alerts.setSeenMark(&marker);
     alerts.markAlertsSeen();
-    if (alerts.alertsNav() == &marker)
-        alerts.setAlertsNav(nullptr);
+    if (alerts.seenMark() == &marker)
+        alerts.setSeenMark(nullptr);
 }
 
 void AlertsModel::open(const AlertRow &row)
