@@ -8,7 +8,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/records/Accountant.h"
 #include "Desktop/App/AppStyle.h"
-#include "Desktop/Accountant/MCpaFiles.h"
+#include "Desktop/Accountant/MAccountantFiles.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Style/RubikFont.h"
 #include "TimeGoals.h"
@@ -25,13 +25,13 @@ namespace {
 constexpr int FILES = 2000;
 const char *const COLUMNS[] = {"name", "income", "expenses", "vat"};
 
-const QList<CpaFileRow> &month()
+const QList<AccountantFileRow> &month()
 {
-    static const QList<CpaFileRow> rows = [] {
+    static const QList<AccountantFileRow> rows = [] {
         const QStringList names = {QStringLiteral("מאפיית הכרמל"), QStringLiteral("סטודיו שקד"),
                                    QStringLiteral("מוסך אורן"), QStringLiteral("קליניקת הגליל"),
                                    QStringLiteral("נגריית נחום")};
-        QList<CpaFileRow> out;
+        QList<AccountantFileRow> out;
         out.reserve(FILES);
         for (int i = 0; i < FILES; ++i) {
             const QString json = QStringLiteral(
@@ -46,7 +46,7 @@ const QList<CpaFileRow> &month()
                                      .arg((i * 53) % 40000)
                                      .arg((i * 17) % 9000)
                                      .arg(i % 5);
-            const CpaFile f = CpaFile::of(*JsonParser::parse(json.toUtf8()).asObj());
+            const AccountantFile f = AccountantFile::of(*JsonParser::parse(json.toUtf8()).asObj());
             out.append({f.id, f});
         }
         return out;
@@ -61,7 +61,7 @@ void sortAndPaint(benchmark::State &state)
     QImage into(1200, 700, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         MDeskTable table(QStringLiteral("cpafiles"));
-        table.setCols(MCpaFiles::columns());
+        table.setCols(MAccountantFiles::columns());
         table.setRows(month());
         table.resize(into.size());
         table.sortBy(col);

@@ -18,7 +18,6 @@
 #include "Core/ui/AppServices.h"
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/ModelApi.h"
-#include "Core/ui/Nav.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/books/BooksStore.h"

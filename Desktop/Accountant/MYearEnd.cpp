@@ -5,8 +5,8 @@
 #include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/accountant/YearEndTexts.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
-#include "Desktop/Accountant/MCpaChip.h"
-#include "Desktop/Accountant/MCpaNote.h"
+#include "Desktop/Accountant/MAccountantChip.h"
+#include "Desktop/Accountant/MAccountantNote.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -160,7 +160,7 @@ QWidget *MYearEnd::content()
         auto *chips = new QHBoxLayout;
         chips->setSpacing(st.chipGap);
         for (qint64 y : d.years) {
-            auto *chip = new MCpaChip(QString::number(y), y == d.year, MCpaChip::Look::year, [this, y] { m->pickYear(y); });
+            auto *chip = new MAccountantChip(QString::number(y), y == d.year, MAccountantChip::Look::year, [this, y] { m->pickYear(y); });
             chip->setObjectName(QStringLiteral("year%1").arg(y));
             chips->addWidget(chip);
         }
@@ -168,7 +168,7 @@ QWidget *MYearEnd::content()
         box->addLayout(chips);
     }
     if (!d.startsAt.isEmpty()) {
-        auto *notice = new MCpaNote(yeNotice(d.startsAt), st.notice, st.noticePadX, st.noticePadY, st.noticeRadius);
+        auto *notice = new MAccountantNote(yeNotice(d.startsAt), st.notice, st.noticePadX, st.noticePadY, st.noticeRadius);
         notice->setObjectName(QStringLiteral("partialNotice"));
         box->addWidget(notice);
     }

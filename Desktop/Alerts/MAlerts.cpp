@@ -14,7 +14,7 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Home/HomeKit.h"
+#include "Desktop/Components/TitleTile.h"
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"

@@ -8,7 +8,7 @@
 #include "Desktop/Components/MFillBox.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"

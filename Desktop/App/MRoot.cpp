@@ -17,7 +17,7 @@
 #include "Desktop/Docs/RowActs/MRowSheets.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Style/Theme.h"
 #include "Core/ui/business/BusinessStore.h"
 

@@ -10,7 +10,7 @@
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Platform/SoftwareUpdates.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +24,7 @@ namespace {
 const QList<MScreen> &menuScreens()
 {
     static const QList<MScreen> screens{
-        MScreen::Kind::lobby,     MScreen::Kind::docs, MScreen::Kind::drafts,
+        MScreen::Kind::home,     MScreen::Kind::docs, MScreen::Kind::drafts,
         MScreen::Kind::clients,   MScreen::Kind::expenses, MScreen::Kind::suppliers,
         MScreen::reports(),       MScreen::Kind::cash, MScreen::Kind::settings,
     };
@@ -97,7 +97,7 @@ void PelvoCommands::install(QMenuBar *bar, QWidget *w)
     });
     add(file, QStringLiteral("לשונית חדשה"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
         if (ready())
-            router.newTab(MScreen(MScreen::Kind::lobby));
+            router.newTab(MScreen(MScreen::Kind::home));
     });
     file->addSeparator();
     add(file, QStringLiteral("סגירת הלשונית"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] {

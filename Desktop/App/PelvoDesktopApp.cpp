@@ -180,7 +180,7 @@ void PelvoDesktopApp::goTo(MRouter &router, WindowPlace place, const QString &id
 {
     using K = MScreen::Kind;
     switch (place) {
-    case WindowPlace::lobby: router.go(K::lobby); break;
+    case WindowPlace::home: router.go(K::home); break;
     case WindowPlace::due: router.go(K::due); break;
     case WindowPlace::docs: router.go(K::docs); break;
     case WindowPlace::doc:

@@ -498,7 +498,7 @@ void Background::openWidgetLink(const QUrl &link)
         go(WindowPlace::docs);
         go(WindowPlace::doc, d);
     } else {
-        go(WindowPlace::lobby);
+        go(WindowPlace::home);
     }
 }
 

@@ -10,10 +10,10 @@
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
-#include "Desktop/Home/Guide/GdStores.h"
+#include "Desktop/Icons/StoreMarks.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -7,6 +7,7 @@
 #include "Core/ui/bank/BankDocModel.h"
 #include "Core/ui/bank/BankDocRules.h"
 #include "Core/ui/bank/BankRules.h"
+#include "Core/ui/reports/ReportsLogic.h"
 #include "Desktop/Bank/BankWidgets.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -16,7 +17,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Reports/ReportKit.h"
+#include "Desktop/Components/MGreyButton.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -307,12 +308,12 @@ BankDocWindow::BankDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     row->setContentsMargins(st.pad, st.buttonsTop, st.pad, st.buttonsBottom);
     row->setSpacing(st.buttonsGap);
     row->addStretch(1);
-    cancel = new ReportGreyBtn(QStringLiteral("ביטול"), [self] {
+    cancel = new MGreyButton(QStringLiteral("ביטול"), [self] {
         if (self && self->onClose)
             self->onClose();
     });
     // Escape reaches the dialog, which closes as cancel does.
-    next = new ReportGreyBtn(QStringLiteral("המשך למסמך"), [self] {
+    next = new MGreyButton(QStringLiteral("המשך למסמך"), [self] {
         if (self)
             self->go();
     });

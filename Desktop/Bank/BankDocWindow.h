@@ -20,7 +20,7 @@ class BankDocModel;
 class MRouter;
 class MText;
 class MSwitch;
-class ReportGreyBtn;
+class MGreyButton;
 class ReportSearchField;
 QT_BEGIN_NAMESPACE
 class QAbstractButton;
@@ -64,8 +64,8 @@ public:
     QAbstractButton *clientRow(const QString &id) const;
     QAbstractButton *typeButton(const QString &key) const;
     QAbstractButton *rememberRow() const { return remember; }
-    ReportGreyBtn *continueButton() const { return next; }
-    ReportGreyBtn *cancelButton() const { return cancel; }
+    MGreyButton *continueButton() const { return next; }
+    MGreyButton *cancelButton() const { return cancel; }
     QString emptyText() const;
 
 private:
@@ -95,7 +95,7 @@ private:
     QAbstractButton *remember = nullptr;
     MSwitch *rememberSwitch = nullptr;
     MText *rememberSub = nullptr;
-    ReportGreyBtn *cancel = nullptr;
-    ReportGreyBtn *next = nullptr;
+    MGreyButton *cancel = nullptr;
+    MGreyButton *next = nullptr;
     QString emptyShown;
 };

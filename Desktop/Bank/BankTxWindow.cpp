@@ -9,6 +9,7 @@
 #include "Core/ui/bank/BankModel.h"
 #include "Core/ui/bank/BankRules.h"
 #include "Core/ui/bank/BankTxModel.h"
+#include "Core/ui/reports/ReportsLogic.h"
 #include "Desktop/Bank/ChequeViews.h"
 #include "Desktop/Components/AgorotAmount.h"
 #include "Desktop/Components/Kit.h"
@@ -17,7 +18,8 @@
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Reports/ReportKit.h"
+#include "Desktop/Components/MGreyButton.h"
+#include "Desktop/Components/MLinkWord.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
@@ -461,7 +463,7 @@ void BankTxWindow::mainView()
     stateBlock();
 
     const QPointer<BankTxWindow> self(this);
-    auto *more = new ReportLinkWord(detailsOn ? QStringLiteral("פחות פרטים") : QStringLiteral("פרטים מהבנק"), st.linkSize,
+    auto *more = new MLinkWord(detailsOn ? QStringLiteral("פחות פרטים") : QStringLiteral("פרטים מהבנק"), st.linkSize,
                                 st.linkWeight, st.link, [self] {
                                     if (self)
                                         self->setDetails(!self->detailsOn);
@@ -499,7 +501,7 @@ void BankTxWindow::stateBlock()
     const auto unlinkWord = [&](const QString &text) {
         if (!can("bank.edit"))
             return;
-        auto *w = new ReportLinkWord(text, st.linkSize, st.linkWeight, st.danger, [self] {
+        auto *w = new MLinkWord(text, st.linkSize, st.linkWeight, st.danger, [self] {
             if (self)
                 self->setView(QStringLiteral("unlink"));
         });
@@ -525,7 +527,7 @@ void BankTxWindow::stateBlock()
         optRows({{Icons::CheckCircle(), QStringLiteral("סומן כטופל"), QStringLiteral("התנועה אינה צריכה מסמך"), false,
                   false, {}}});
         if (can("bank.edit")) {
-            auto *w = new ReportLinkWord(QStringLiteral("ביטול הסימון"), st.linkSize, st.linkWeight, st.link, [self] {
+            auto *w = new MLinkWord(QStringLiteral("ביטול הסימון"), st.linkSize, st.linkWeight, st.link, [self] {
                 if (self)
                     self->m.setHandled(self->inputs.t, false);
             });
@@ -579,7 +581,7 @@ QWidget *BankTxWindow::invoiceSug(const SuggestDoc &d)
     facts.append(I18n::t(QStringLiteral("עוד לא שולמה")));
     l->addWidget(Kit::text(rpRtl(joinParts(facts)), st.facts, st.second, {.verbatim = true, .lines = 0}));
     const QPointer<BankTxWindow> self(this);
-    auto *btn = new ReportGreyBtn(QStringLiteral("קבלה על החשבונית"), [self, d] {
+    auto *btn = new MGreyButton(QStringLiteral("קבלה על החשבונית"), [self, d] {
         if (self)
             self->receiptOn(d);
     });
@@ -655,7 +657,7 @@ void BankTxWindow::unlinkView()
     const bool doc = t.document.has_value();
     const QPointer<BankTxWindow> self(this);
     const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
-    col->addWidget(new ReportLinkWord(QStringLiteral("→ חזרה"), st.linkSize, st.linkWeight, st.link,
+    col->addWidget(new MLinkWord(QStringLiteral("→ חזרה"), st.linkSize, st.linkWeight, st.link,
                                   [self] {
                                       if (self)
                                           self->setView(QStringLiteral("main"));
@@ -672,7 +674,7 @@ void BankTxWindow::unlinkView()
             self->unlinkIt();
     });
     yes->setObjectName(QStringLiteral("unlinkYes"));
-    auto *no = new ReportGreyBtn(QStringLiteral("ביטול"), [self] {
+    auto *no = new MGreyButton(QStringLiteral("ביטול"), [self] {
         if (self)
             self->setView(QStringLiteral("main"));
     });
@@ -689,7 +691,7 @@ void BankTxWindow::linkView(bool docs)
     const BankTx &t = inputs.t;
     const QPointer<BankTxWindow> self(this);
     const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
-    col->addWidget(new ReportLinkWord(QStringLiteral("→ חזרה"), st.linkSize, st.linkWeight, st.link,
+    col->addWidget(new MLinkWord(QStringLiteral("→ חזרה"), st.linkSize, st.linkWeight, st.link,
                                   [self] {
                                       if (self)
                                           self->setView(QStringLiteral("main"));

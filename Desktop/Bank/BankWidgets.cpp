@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/Text.h"
+#include "Core/ui/reports/ReportsLogic.h"
 #include "Desktop/Bank/BankDialog.h"
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/Kit.h"
@@ -12,7 +13,7 @@
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Style/Theme.h"
-#include "Desktop/Reports/ReportKit.h"
+#include "Desktop/Components/MGreyButton.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
@@ -294,7 +295,7 @@ BankEmptyBoxes::BankEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     ic->addLayout(head);
     ic->addWidget(Kit::text(QStringLiteral("אפשר לרענן בכל פעם: תנועה שכבר נקלטה לא תיכנס פעמיים."), st.body, W::c().sub, {.lines = 0}));
     if (editable) {
-        auto *b = new ReportGreyBtn(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), std::move(onBackup));
+        auto *b = new MGreyButton(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), std::move(onBackup));
         b->setWide(true);
         importBtn = b;
         ic->addWidget(b);

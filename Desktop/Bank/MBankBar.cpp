@@ -18,7 +18,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Platform/FilePanels.h"
-#include "Desktop/Reports/ReportKit.h"
+#include "Desktop/Components/MLinkWord.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
@@ -440,7 +440,7 @@ QWidget *MBank::openRange()
     col->addWidget(new MRowLine);
     auto *resetRow = new QHBoxLayout;
     resetRow->setContentsMargins(st.resetPad);
-    resetRow->addWidget(new ReportLinkWord(QStringLiteral("איפוס"), st.resetLink, Type::REGULAR, st.link, [this] { resetPeriod(); }));
+    resetRow->addWidget(new MLinkWord(QStringLiteral("איפוס"), st.resetLink, Type::REGULAR, st.link, [this] { resetPeriod(); }));
     resetRow->addStretch();
     col->addLayout(resetRow);
     pop->setFixedWidth(int(st.popWidth));

@@ -25,7 +25,7 @@
 #include "Desktop/Desk/MDeskPanelBtn.h"
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Reports/ReportKit.h"
+#include "Desktop/Components/MLinkWord.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
@@ -277,7 +277,7 @@ void MBank::redrawFooter()
         auto *text = Kit::text(*m->error(), st.footFace, W::c().muted);
         row->addWidget(text);
         const bool empty = m->rows().isEmpty();
-        row->addWidget(new ReportLinkWord(QStringLiteral("ניסיון נוסף"), st.retryLink, Type::REGULAR, W::c().link,
+        row->addWidget(new MLinkWord(QStringLiteral("ניסיון נוסף"), st.retryLink, Type::REGULAR, W::c().link,
                                       [this, empty] { m->fetch(empty); }));
         row->addStretch();
         box->addLayout(row);

@@ -50,7 +50,7 @@ protected:
 
 } // namespace
 
-MText *bkText(const QString &source, const Type::Face &face, const Color &ink, bool verbatim, int lines)
+MText *bookText(const QString &source, const Type::Face &face, const Color &ink, bool verbatim, int lines)
 {
     auto *t = lines == 1 ? new MText(source) : new WrapText(source);
     t->setFont(face);
@@ -60,7 +60,7 @@ MText *bkText(const QString &source, const Type::Face &face, const Color &ink, b
     return t;
 }
 
-MTh *bkHead(const QString &title, int width)
+MTh *bookHead(const QString &title, int width)
 {
     auto *th = new MTh(title);
     if (width > 0) {
@@ -74,7 +74,7 @@ MTh *bkHead(const QString &title, int width)
     return th;
 }
 
-QWidget *bkFigureCell(MAmount *figure, int width)
+QWidget *bookFigureCell(MAmount *figure, int width)
 {
     auto *cell = new QWidget;
     cell->setFixedWidth(width);
@@ -84,7 +84,7 @@ QWidget *bkFigureCell(MAmount *figure, int width)
     return cell;
 }
 
-void bkPaintFigure(QPainter &p, const QRectF &cell, const QString &text, qreal size, qreal weight, bool trailing,
+void bookPaintFigure(QPainter &p, const QRectF &cell, const QString &text, qreal size, qreal weight, bool trailing,
                    bool rtl)
 {
     if (text.isEmpty())
@@ -95,7 +95,7 @@ void bkPaintFigure(QPainter &p, const QRectF &cell, const QString &text, qreal s
     Kit::drawTabular(p, atLeft ? cell.left() : cell.right() - w, cell, text, f);
 }
 
-void bkPaintText(QPainter &p, const QRectF &cell, const QString &text, const Type::Face &face, bool rtl)
+void bookPaintText(QPainter &p, const QRectF &cell, const QString &text, const Type::Face &face, bool rtl)
 {
     const QFont f = Kit::font(face);
     p.setFont(f);
@@ -103,7 +103,7 @@ void bkPaintText(QPainter &p, const QRectF &cell, const QString &text, const Typ
                Kit::elide(text, f, cell.width()));
 }
 
-QWidget *bkHBox(const QList<QWidget *> &items, int gap)
+QWidget *bookHBox(const QList<QWidget *> &items, int gap)
 {
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
@@ -120,25 +120,25 @@ QWidget *bkHBox(const QList<QWidget *> &items, int gap)
 
 // ---- Column ----
 
-BkColumn::BkColumn(QWidget *parent) : QWidget(parent), box(new QVBoxLayout(this))
+BookColumn::BookColumn(QWidget *parent) : QWidget(parent), box(new QVBoxLayout(this))
 {
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(booksStyle().columnGap);
 }
 
-void BkColumn::add(QWidget *child)
+void BookColumn::add(QWidget *child)
 {
     box->addWidget(child);
 }
 
-void BkColumn::addLeading(QWidget *child)
+void BookColumn::addLeading(QWidget *child)
 {
     box->addWidget(child, 0, Qt::AlignLeading);
 }
 
 // ---- Hit ----
 
-BkHit::BkHit(QWidget *content, std::function<void()> action, QWidget *parent) : MHandButton(parent)
+BookHit::BookHit(QWidget *content, std::function<void()> action, QWidget *parent) : MHandButton(parent)
 {
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -148,11 +148,11 @@ BkHit::BkHit(QWidget *content, std::function<void()> action, QWidget *parent) : 
     setAction(std::move(action));
 }
 
-void BkHit::paintEvent(QPaintEvent *) {}
+void BookHit::paintEvent(QPaintEvent *) {}
 
 // ---- Row ----
 
-BkRow::BkRow(BkRowSpec spec, QWidget *parent) : QWidget(parent), row(std::move(spec))
+BookRow::BookRow(BookRowSpec spec, QWidget *parent) : QWidget(parent), row(std::move(spec))
 {
     const BooksStyle &s = booksStyle();
     auto *inner = new QWidget;
@@ -164,10 +164,10 @@ BkRow::BkRow(BkRowSpec spec, QWidget *parent) : QWidget(parent), row(std::move(s
     auto *stack = new QVBoxLayout(texts);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(s.subGap);
-    head = bkText(row.title, row.bold ? s.rowTitle.at(Type::BOLD) : s.rowTitle, W::c().ink, row.translated);
+    head = bookText(row.title, row.bold ? s.rowTitle.at(Type::BOLD) : s.rowTitle, W::c().ink, row.translated);
     stack->addWidget(head);
     if (row.sub && !row.sub->isEmpty()) {
-        under = bkText(*row.sub, s.rowSub, W::c().muted, row.translated);
+        under = bookText(*row.sub, s.rowSub, W::c().muted, row.translated);
         stack->addWidget(under);
     }
     line->addWidget(texts, 1, Qt::AlignVCenter);
@@ -183,14 +183,14 @@ BkRow::BkRow(BkRowSpec spec, QWidget *parent) : QWidget(parent), row(std::move(s
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     if (row.onClick) {
-        button = new BkHit(inner, row.onClick);
+        button = new BookHit(inner, row.onClick);
         box->addWidget(button);
     } else {
         box->addWidget(inner);
     }
 }
 
-void BkRow::click()
+void BookRow::click()
 {
     if (button)
         button->click();
@@ -198,19 +198,19 @@ void BkRow::click()
 
 // ---- Chips ----
 
-BkChip::BkChip(QString text, bool on, const Type::Face &face, int pad, int height, bool verbatim, QWidget *parent)
+BookChip::BookChip(QString text, bool on, const Type::Face &face, int pad, int height, bool verbatim, QWidget *parent)
     : MHandButton(parent), label(std::move(text)), chosen(on), face(face), pad(pad), verbatim(verbatim)
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QString BkChip::spokenName() const
+QString BookChip::spokenName() const
 {
     return verbatim ? label : I18n::t(label);
 }
 
-void BkChip::setOn(bool on)
+void BookChip::setOn(bool on)
 {
     if (chosen == on)
         return;
@@ -219,18 +219,18 @@ void BkChip::setOn(bool on)
     update();
 }
 
-QFont BkChip::font() const
+QFont BookChip::font() const
 {
     return Kit::font(chosen ? face.at(Type::SEMIBOLD) : face.at(Type::REGULAR));
 }
 
-QSize BkChip::sizeHint() const
+QSize BookChip::sizeHint() const
 {
     const QString shown = verbatim ? label : I18n::t(label);
     return QSize(int(Kit::textWidth(shown, font())) + 2 * pad + booksStyle().chipSlack, height());
 }
 
-void BkChip::paintEvent(QPaintEvent *)
+void BookChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -243,7 +243,7 @@ void BkChip::paintEvent(QPaintEvent *)
     p.drawText(r, Qt::AlignCenter, verbatim ? label : I18n::t(label));
 }
 
-BkYears::BkYears(QList<qint64> years, qint64 cur, std::function<void(qint64)> onPick, QWidget *parent)
+BookYears::BookYears(QList<qint64> years, qint64 cur, std::function<void(qint64)> onPick, QWidget *parent)
     : QWidget(parent), list(std::move(years)), cur(cur), onPick(std::move(onPick))
 {
     const BooksStyle &s = booksStyle();
@@ -255,7 +255,7 @@ BkYears::BkYears(QList<qint64> years, qint64 cur, std::function<void(qint64)> on
         return;
     }
     for (const qint64 year : list) {
-        auto *chip = new BkChip(QString::number(year), year == cur, s.chip, s.chipPad, s.chipH, true);
+        auto *chip = new BookChip(QString::number(year), year == cur, s.chip, s.chipPad, s.chipH, true);
         chip->setAction([this, year] { pick(year); });
         chips.append(chip);
         row->addWidget(chip);
@@ -263,13 +263,13 @@ BkYears::BkYears(QList<qint64> years, qint64 cur, std::function<void(qint64)> on
     row->addStretch(1);
 }
 
-void BkYears::pick(qint64 year)
+void BookYears::pick(qint64 year)
 {
     if (year != cur && onPick)
         onPick(year);
 }
 
-QWidget *BkYears::chip(qint64 year) const
+QWidget *BookYears::chip(qint64 year) const
 {
     const qsizetype at = list.indexOf(year);
     return at >= 0 && at < chips.size() ? chips[at] : nullptr;
@@ -324,16 +324,16 @@ void MBkPdfButton::press()
 
 // ---- Confirmation ----
 
-BkConfirmHook &bkConfirmHook()
+BookConfirmHook &bookConfirmHook()
 {
-    static BkConfirmHook hook;
+    static BookConfirmHook hook;
     return hook;
 }
 
-void bkConfirm(QWidget *asker, const QString &message, const QString &button, std::function<void()> yes)
+void bookConfirm(QWidget *asker, const QString &message, const QString &button, std::function<void()> yes)
 {
-    if (bkConfirmHook()) {
-        MConfirm::answerBy(asker, [&] { return bkConfirmHook()(message, button); }, yes);
+    if (bookConfirmHook()) {
+        MConfirm::answerBy(asker, [&] { return bookConfirmHook()(message, button); }, yes);
         return;
     }
     MConfirm::show(asker, MConfirm::Question{message, QString(), button, I18n::t(QStringLiteral("ביטול"))},
@@ -345,7 +345,7 @@ void bkConfirm(QWidget *asker, const QString &message, const QString &button, st
 
 // ---- Account menu ----
 
-void bkMenuItems(QMenu *menu, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
+void bookMenuItems(QMenu *menu, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
                  std::function<void()> newCard, std::function<void(QString)> pick)
 {
     const auto item = [&](const BookAccount &a) {
@@ -365,7 +365,7 @@ void bkMenuItems(QMenu *menu, const QList<BookAccount> &accounts, const std::opt
         for (const BookAccount &a : suppliers)
             item(a);
     }
-    for (const BkPair &kind : BK_KINDS) {
+    for (const BookPair &kind : BOOK_KINDS) {
         if (kinds && !kinds->contains(kind.first))
             continue;
         QList<BookAccount> inKind;
@@ -386,7 +386,7 @@ void bkMenuItems(QMenu *menu, const QList<BookAccount> &accounts, const std::opt
     }
 }
 
-BkAccountBox::BkAccountBox(QWidget *label, QWidget *parent) : MHandButton(parent)
+BookAccountBox::BookAccountBox(QWidget *label, QWidget *parent) : MHandButton(parent)
 {
     const BooksStyle &s = booksStyle();
     setMinimumHeight(s.menuH);
@@ -401,18 +401,18 @@ BkAccountBox::BkAccountBox(QWidget *label, QWidget *parent) : MHandButton(parent
     row->addWidget(chev, 0, Qt::AlignVCenter);
 }
 
-void BkAccountBox::paintEvent(QPaintEvent *)
+void BookAccountBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::strokeRounded(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), booksStyle().menuRadius, 1,
                        QColor(W::c().hairline), true);
 }
 
-QMenu *bkAttachMenu(BkAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
+QMenu *bookAttachMenu(BookAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
                     std::function<void()> newCard, std::function<void(QString)> pick)
 {
     auto *menu = new QMenu(box);
-    bkMenuItems(menu, accounts, kinds, std::move(newCard), std::move(pick));
+    bookMenuItems(menu, accounts, kinds, std::move(newCard), std::move(pick));
     box->setAction([menu, box] { menu->popup(box->mapToGlobal(QPoint(0, box->height()))); });
     return menu;
 }
@@ -420,8 +420,8 @@ QMenu *bkAttachMenu(BkAccountBox *box, const QList<BookAccount> &accounts, const
 BooksLinePicks booksLinePicks(QHBoxLayout *row, QObject *context, BooksLineSpec spec)
 {
     BooksLinePicks picks;
-    auto *accountBox = new BkAccountBox(spec.face);
-    picks.menu = bkAttachMenu(accountBox, spec.accounts, spec.kinds, std::move(spec.newCard), std::move(spec.pick));
+    auto *accountBox = new BookAccountBox(spec.face);
+    picks.menu = bookAttachMenu(accountBox, spec.accounts, spec.kinds, std::move(spec.newCard), std::move(spec.pick));
     row->addWidget(accountBox, 1, Qt::AlignVCenter);
     picks.debit = new MField();
     picks.credit = new MField();

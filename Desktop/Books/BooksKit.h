@@ -77,32 +77,32 @@ struct BooksStyle
 const BooksStyle &booksStyle();
 
 // A text of the books pages in a face and colour; translated unless verbatim.
-MText *bkText(const QString &source, const Type::Face &face, const Color &ink, bool verbatim = false, int lines = 1);
+MText *bookText(const QString &source, const Type::Face &face, const Color &ink, bool verbatim = false, int lines = 1);
 // A column head: the translated text in a fixed width (trailing-aligned), or taking
 // the width left over when width is 0.
-MTh *bkHead(const QString &title, int width);
+MTh *bookHead(const QString &title, int width);
 // A figure under a fixed-width column head: a cell of that width with the figure at
 // its own width against the trailing edge, where the head's text ends. A figure
 // draws from its left, so one as wide as the column would stand short of the edge
 // in a left-to-right page.
-QWidget *bkFigureCell(MAmount *figure, int width);
+QWidget *bookFigureCell(MAmount *figure, int width);
 // Paints a figure (digits of equal width, left to right) at the leading or the
 // trailing edge of a cell, as MAmount draws it.
-void bkPaintFigure(QPainter &p, const QRectF &cell, const QString &text, qreal size, qreal weight, bool trailing,
+void bookPaintFigure(QPainter &p, const QRectF &cell, const QString &text, qreal size, qreal weight, bool trailing,
                    bool rtl);
 // Paints a text on one line, cut at its end, at the leading edge of a cell.
-void bkPaintText(QPainter &p, const QRectF &cell, const QString &text, const Type::Face &face, bool rtl);
+void bookPaintText(QPainter &p, const QRectF &cell, const QString &text, const Type::Face &face, bool rtl);
 // A row of widgets, `gap` apart; a null entry is a stretch.
-QWidget *bkHBox(const QList<QWidget *> &items, int gap);
+QWidget *bookHBox(const QList<QWidget *> &items, int gap);
 
 // The column that holds every books page's content: its children stacked,
 // leading-aligned, 16 apart.
-class BkColumn : public QWidget
+class BookColumn : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit BkColumn(QWidget *parent = nullptr);
+    explicit BookColumn(QWidget *parent = nullptr);
     void add(QWidget *child);
     // The children at their natural width, at the leading edge.
     void addLeading(QWidget *child);
@@ -112,12 +112,12 @@ private:
 };
 
 // A plain click target over a whole row: whatever it holds, drawn as it is.
-class BkHit : public MHandButton
+class BookHit : public MHandButton
 {
     Q_OBJECT
 
 public:
-    explicit BkHit(QWidget *content, std::function<void()> action, QWidget *parent = nullptr);
+    explicit BookHit(QWidget *content, std::function<void()> action, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -127,7 +127,7 @@ protected:
 // amount and chevron at the trailing end; a button over the whole row when it
 // has an action. Titles and subs are translated unless `translated` says they
 // already are.
-struct BkRowSpec
+struct BookRowSpec
 {
     QString title;
     std::optional<QString> sub;
@@ -138,41 +138,41 @@ struct BkRowSpec
     std::function<void()> onClick = {};
 };
 
-class BkRow : public QWidget
+class BookRow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit BkRow(BkRowSpec spec, QWidget *parent = nullptr);
-    const BkRowSpec &spec() const { return row; }
+    explicit BookRow(BookRowSpec spec, QWidget *parent = nullptr);
+    const BookRowSpec &spec() const { return row; }
     MText *titleText() const { return head; }
     MText *subText() const { return under; } // null without a sub line
-    BkHit *hit() const { return button; }     // null without an action
+    BookHit *hit() const { return button; }     // null without an action
     void click();
 
 private:
-    BkRowSpec row;
+    BookRowSpec row;
     MText *head;
     MText *under = nullptr;
-    BkHit *button = nullptr;
+    BookHit *button = nullptr;
 };
 
 // The account picker of a line: the chosen account or the prompt (the label
 // given), and a chevron, in a rounded outline 42 high; the action opens a menu.
-class BkAccountBox : public MHandButton
+class BookAccountBox : public MHandButton
 {
     Q_OBJECT
 
 public:
-    explicit BkAccountBox(QWidget *label, QWidget *parent = nullptr);
+    explicit BookAccountBox(QWidget *label, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// Gives an account box its menu: the accounts as bkMenuItems lists them, popped
+// Gives an account box its menu: the accounts as bookMenuItems lists them, popped
 // up under the box by a click.
-QMenu *bkAttachMenu(BkAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
+QMenu *bookAttachMenu(BookAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
                     std::function<void()> newCard, std::function<void(QString)> pick);
 
 // What an entry's line picks, after its account names: the account box around
@@ -203,12 +203,12 @@ BooksLinePicks booksLinePicks(QHBoxLayout *row, QObject *context, BooksLineSpec 
 
 // The year chips: one per year (none drawn for fewer than two); picking a year
 // other than `cur` calls onPick.
-class BkYears : public QWidget
+class BookYears : public QWidget
 {
     Q_OBJECT
 
 public:
-    BkYears(QList<qint64> years, qint64 cur, std::function<void(qint64)> onPick, QWidget *parent = nullptr);
+    BookYears(QList<qint64> years, qint64 cur, std::function<void(qint64)> onPick, QWidget *parent = nullptr);
     QList<qint64> years() const { return list; }
     void pick(qint64 year);
     QWidget *chip(qint64 year) const;
@@ -221,12 +221,12 @@ private:
 };
 
 // A capsule chip of the year picker and the journal filters.
-class BkChip : public MHandButton
+class BookChip : public MHandButton
 {
     Q_OBJECT
 
 public:
-    BkChip(QString text, bool on, const Type::Face &face, int pad, int height, bool verbatim, QWidget *parent = nullptr);
+    BookChip(QString text, bool on, const Type::Face &face, int pad, int height, bool verbatim, QWidget *parent = nullptr);
     bool on() const { return chosen; }
     void setOn(bool on);
     QString text() const { return label; }
@@ -274,12 +274,12 @@ private:
 // and "ביטול"; `yes` runs only when the first was chosen, while the asker is
 // still there. Both texts come translated. Tests answer it at once through the
 // hook instead of the box, under the same rule (MConfirm::answerBy).
-void bkConfirm(QWidget *asker, const QString &message, const QString &button, std::function<void()> yes);
-using BkConfirmHook = std::function<bool(const QString &message, const QString &button)>;
-BkConfirmHook &bkConfirmHook();
+void bookConfirm(QWidget *asker, const QString &message, const QString &button, std::function<void()> yes);
+using BookConfirmHook = std::function<bool(const QString &message, const QString &button)>;
+BookConfirmHook &bookConfirmHook();
 
 // Fills an account-picking menu: suppliers first, then one section per account
 // kind (only the `kinds` given, when given), then "+ כרטיס חדש" when newCard is
 // given. Each account item reads "code · name" and picks its id.
-void bkMenuItems(QMenu *menu, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
+void bookMenuItems(QMenu *menu, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
                  std::function<void()> newCard, std::function<void(QString)> pick);

@@ -87,9 +87,9 @@ void MBankSheet::redraw()
     menu = nullptr;
     rows.clear();
     if (const std::optional<QList<BookAccount>> &accounts = m->data().accounts) {
-        accountLabel = bkText(QString(), s.text, W::c().ink, true);
-        auto *picker = new BkAccountBox(accountLabel);
-        menu = bkAttachMenu(picker, *accounts, std::nullopt, [this] { openNewAccount(); },
+        accountLabel = bookText(QString(), s.text, W::c().ink, true);
+        auto *picker = new BookAccountBox(accountLabel);
+        menu = bookAttachMenu(picker, *accounts, std::nullopt, [this] { openNewAccount(); },
                             [this](const QString &id) { pickAccount(id); });
         pickerBox = picker;
         box->addWidget(picker);
@@ -98,7 +98,7 @@ void MBankSheet::redraw()
     const QList<BookEntryRow> &entries = m->data().offered;
     if (!entries.isEmpty()) {
         box->addSpacing(BANK_SHEET.headTop);
-        box->addWidget(bkText(QStringLiteral("או: הפקודה שכבר נרשמה"), s.note, W::c().muted));
+        box->addWidget(bookText(QStringLiteral("או: הפקודה שכבר נרשמה"), s.note, W::c().muted));
         auto *list = new QWidget;
         auto *listBox = new QVBoxLayout(list);
         listBox->setContentsMargins(0, 0, 0, 0);
@@ -118,13 +118,13 @@ void MBankSheet::redraw()
             auto *tl = new QVBoxLayout(texts);
             tl->setContentsMargins(0, 0, 0, 0);
             tl->setSpacing(s.lineGap);
-            tl->addWidget(bkText(e.details, s.text, W::c().ink, true));
-            tl->addWidget(bkText(bkDate(e.date), s.note, W::c().muted, true));
+            tl->addWidget(bookText(e.details, s.text, W::c().ink, true));
+            tl->addWidget(bookText(bookDate(e.date), s.note, W::c().muted, true));
             row->addWidget(texts, 1, Qt::AlignVCenter);
             row->addWidget(new MAmount(money(e.total, u"ILS"), BANK_SHEET.figure, Type::SEMIBOLD, W::c().ink), 0,
                            Qt::AlignVCenter);
             const QString id = e.id;
-            auto *hit = new BkHit(content, [this, id] { link(id); });
+            auto *hit = new BookHit(content, [this, id] { link(id); });
             listBox->addWidget(hit);
             rows.append(hit);
         }

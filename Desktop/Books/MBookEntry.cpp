@@ -22,19 +22,19 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-BkDcHeader::BkDcHeader(QWidget *parent) : QWidget(parent)
+BookDcHeader::BookDcHeader(QWidget *parent) : QWidget(parent)
 {
     const BooksStyle &s = booksStyle();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, s.headPadBelow);
     row->setSpacing(s.cellGap);
-    row->addWidget(bkHead(QStringLiteral("כרטיס"), 0), 1, Qt::AlignVCenter);
+    row->addWidget(bookHead(QStringLiteral("כרטיס"), 0), 1, Qt::AlignVCenter);
     for (const QString &title : {I18n::inContext(u"debit", QStringLiteral("חובה")), QStringLiteral("זכות")})
-        row->addWidget(bkHead(title, s.wideFigureW), 0, Qt::AlignVCenter);
+        row->addWidget(bookHead(title, s.wideFigureW), 0, Qt::AlignVCenter);
 }
 
 MBookEntry::MBookEntry(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : BkPage(app, router, screen.title(), parent), id(screen.id()),
+    : BookPage(app, router, screen.title(), parent), id(screen.id()),
       m(new BooksModel(app, QStringLiteral("entry"), screen.id()))
 {
     connect(m.get(), &BooksModel::dataChanged, this, &MBookEntry::redraw);
@@ -61,7 +61,7 @@ void MBookEntry::redraw()
     unbookBtn = nullptr;
     reverseBtn = nullptr;
 
-    auto *col = new BkColumn;
+    auto *col = new BookColumn;
     if (entry)
         col->add(content(*entry));
     else if (const auto &err = m->data().error)
@@ -81,7 +81,7 @@ QWidget *MBookEntry::content(const BookEntry &d)
 
     auto *details = new MCard(s.cardPad);
     details->addWidget(new MCardHead(d.details));
-    QList<BkRowSpec> rows{{QStringLiteral("תאריך"), std::nullopt, bkDate(d.date)},
+    QList<BookRowSpec> rows{{QStringLiteral("תאריך"), std::nullopt, bookDate(d.date)},
                           {QStringLiteral("סוג"), std::nullopt, I18n::t(d.kindName)}};
     if (!d.reference.isEmpty())
         rows.append({QStringLiteral("אסמכתא"), std::nullopt, d.reference});
@@ -94,12 +94,12 @@ QWidget *MBookEntry::content(const BookEntry &d)
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i > 0)
             details->addWidget(new MRowLine);
-        details->addWidget(new BkRow(rows[i]));
+        details->addWidget(new BookRow(rows[i]));
     }
     box->addWidget(details);
 
     auto *lines = new MCard(s.cardPad);
-    lines->addWidget(new BkDcHeader);
+    lines->addWidget(new BookDcHeader);
     for (const BookEntry::Line &line : d.lines) {
         lines->addWidget(new MRowLine);
         auto *cells = new QWidget;
@@ -111,16 +111,16 @@ QWidget *MBookEntry::content(const BookEntry &d)
         auto *stack = new QVBoxLayout(acc);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(s.subGap);
-        stack->addWidget(bkText(line.code + QStringLiteral(" · ") + line.name, s.cell, W::c().ink, true));
+        stack->addWidget(bookText(line.code + QStringLiteral(" · ") + line.name, s.cell, W::c().ink, true));
         if (!line.note.isEmpty())
-            stack->addWidget(bkText(line.note, s.rowSub, W::c().muted, true));
+            stack->addWidget(bookText(line.note, s.rowSub, W::c().muted, true));
         row->addWidget(acc, 1, Qt::AlignVCenter);
         for (const Decimal *value : {&line.debit, &line.credit})
-            row->addWidget(bkFigureCell(new MAmount(bkPlainOrBlank(*value), s.figure, Type::REGULAR, W::c().ink),
+            row->addWidget(bookFigureCell(new MAmount(bookPlainOrBlank(*value), s.figure, Type::REGULAR, W::c().ink),
                                         s.wideFigureW),
                            0, Qt::AlignVCenter);
         const QString account = line.accountId;
-        lines->addWidget(new BkHit(cells, [this, account] { router.go(MScreen::bookLedger(account)); }));
+        lines->addWidget(new BookHit(cells, [this, account] { router.go(MScreen::bookLedger(account)); }));
     }
     box->addWidget(lines);
 
@@ -130,7 +130,7 @@ QWidget *MBookEntry::content(const BookEntry &d)
     if (!linked.isEmpty() && kind == u"manual") {
         const QString note =
             I18n::plural(linked.size(), QStringLiteral("מקושרת לתנועת בנק אחת."), QStringLiteral("מקושרת ל-{0} תנועות בנק."));
-        box->addWidget(bkText(note, s.note, W::c().muted, true, 0));
+        box->addWidget(bookText(note, s.note, W::c().muted, true, 0));
     }
     if (!linked.isEmpty() && mayEdit) {
         unbookBtn = new MBtn(kind == u"bank_book" ? QStringLiteral("הסרה מהספרים")
@@ -147,7 +147,7 @@ QWidget *MBookEntry::content(const BookEntry &d)
         box->addWidget(reverseBtn, 0, Qt::AlignLeading);
     }
     if (kind != u"manual" && kind != u"closing" && kind != u"opening" && kind != u"bank_book") {
-        box->addWidget(bkText(QStringLiteral("פקודה אוטומטית: היא משתנה כשמשנים את המקור שלה (המסמך, ההוצאה, ההתאמה או "
+        box->addWidget(bookText(QStringLiteral("פקודה אוטומטית: היא משתנה כשמשנים את המקור שלה (המסמך, ההוצאה, ההתאמה או "
                                              "השכר)."),
                               s.note, W::c().muted, false, 0));
     }
@@ -164,12 +164,12 @@ void MBookEntry::unbook(const BookEntry &shown, const QStringList &ids)
             unbookConfirmed(ids, removing);
     };
     if (removing)
-        bkConfirm(this,
+        bookConfirm(this,
                   I18n::t(QStringLiteral("להסיר את התנועה מהספרים? נרשמת פקודה הפוכה, והתנועה חוזרת לרשימת "
                                          "התנועות שלא בספרים.")),
                   I18n::t(QStringLiteral("הסרה מהספרים")), sure);
     else
-        bkConfirm(this,
+        bookConfirm(this,
                   I18n::t(QStringLiteral("לבטל את הקישור? הפקודה נשארת, והתנועות חוזרות לרשימת התנועות שלא "
                                          "בספרים.")),
                   I18n::t(QStringLiteral("ביטול הקישור")), sure);
@@ -192,7 +192,7 @@ void MBookEntry::reverse()
 {
     if (m->busy())
         return;
-    bkConfirm(this, I18n::t(QStringLiteral("לבטל את הפקודה? נרשמת פקודה הפוכה באותו תאריך, והפקודה עצמה נשארת.")),
+    bookConfirm(this, I18n::t(QStringLiteral("לבטל את הפקודה? נרשמת פקודה הפוכה באותו תאריך, והפקודה עצמה נשארת.")),
               I18n::t(QStringLiteral("ביטול הפקודה")), [this] {
                   if (!m->busy())
                       reverseConfirmed();

@@ -3,7 +3,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/records/Books.h"
 #include "Core/ui/books/BooksModel.h"
-#include "Desktop/Books/BkPage.h"
+#include "Desktop/Books/BookPage.h"
 
 #include <QStringList>
 
@@ -13,12 +13,12 @@ class MBtn;
 class MScreen;
 
 // The column heads of journal lines: account, debit, credit.
-class BkDcHeader : public QWidget
+class BookDcHeader : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit BkDcHeader(QWidget *parent = nullptr);
+    explicit BookDcHeader(QWidget *parent = nullptr);
 };
 
 // One journal entry: its details, its lines (each opens its account's ledger),
@@ -26,7 +26,7 @@ public:
 // transactions out of the books. A correction is confirmed first, then reloads the
 // entry; a removal that fails midway reloads too, so that what shows is what is
 // still linked.
-class MBookEntry : public BkPage
+class MBookEntry : public BookPage
 {
     Q_OBJECT
 

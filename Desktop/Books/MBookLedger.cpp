@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/books/BooksKit.h"
-#include "Desktop/Books/BkRows.h"
+#include "Desktop/Books/BookRows.h"
 #include "Desktop/Books/BooksKit.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MCard.h"
@@ -47,7 +47,7 @@ MAmount *figure(const QString &text, qreal weight)
 } // namespace
 
 MBookLedger::MBookLedger(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : BkPage(app, router, screen.title(), parent), id(screen.id()),
+    : BookPage(app, router, screen.title(), parent), id(screen.id()),
       m(new BooksModel(app, QStringLiteral("ledger"), screen.id()))
 {
     connect(m.get(), &BooksModel::dataChanged, this, &MBookLedger::redraw);
@@ -72,52 +72,52 @@ QWidget *MBookLedger::card(const BookLedger &d, std::function<void(QString)> ope
     QWidget *head = gridRow(0);
     auto *hl = static_cast<QHBoxLayout *>(head->layout());
     hl->setContentsMargins(0, 0, 0, s.headPadBelow);
-    auto *date = bkHead(QStringLiteral("תאריך"), s.dateW);
+    auto *date = bookHead(QStringLiteral("תאריך"), s.dateW);
     date->setAlign(MText::Align::Leading);
-    auto *number = bkHead(QStringLiteral("פקודה"), s.numberW);
+    auto *number = bookHead(QStringLiteral("פקודה"), s.numberW);
     number->setAlign(MText::Align::Leading);
     addCell(hl, date, s.dateW, false);
     addCell(hl, number, s.numberW, false);
-    addCell(hl, bkHead(QStringLiteral("פרטים"), 0), 0, false);
+    addCell(hl, bookHead(QStringLiteral("פרטים"), 0), 0, false);
     for (const QString &title : {I18n::inContext(u"debit", QStringLiteral("חובה")), QStringLiteral("זכות"), QStringLiteral("יתרה")})
-        addCell(hl, bkHead(title, s.figureW), s.figureW, true);
+        addCell(hl, bookHead(title, s.figureW), s.figureW, true);
     card->addWidget(head);
     card->addWidget(new MRowLine);
 
     QWidget *opening = gridRow(s.lineMinH);
     auto *ol = static_cast<QHBoxLayout *>(opening->layout());
-    addCell(ol, bkText(QStringLiteral("יתרת פתיחה"), s.rowTitle, W::c().ink), 0, false);
-    ol->addWidget(bkFigureCell(figure(bkPlain(d.opening), Type::SEMIBOLD), s.figureW), 0, Qt::AlignVCenter);
+    addCell(ol, bookText(QStringLiteral("יתרת פתיחה"), s.rowTitle, W::c().ink), 0, false);
+    ol->addWidget(bookFigureCell(figure(bookPlain(d.opening), Type::SEMIBOLD), s.figureW), 0, Qt::AlignVCenter);
     card->addWidget(opening);
 
     // The postings, painted as they come into sight: a ledger may hold thousands.
     const QList<BookLedger::Row> rows = d.rows;
-    card->addWidget(new BkRows(
+    card->addWidget(new BookRows(
         int(rows.size()), s.lineMinH, true,
-        [rows](QPainter &p, const BkRowBox &b, int i) {
+        [rows](QPainter &p, const BookRowBox &b, int i) {
             const BooksStyle &st = booksStyle();
             const BookLedger::Row &r = rows[i];
             p.setPen(QColor(W::c().ink));
             const auto fig = [&](const QRectF &cell, const QString &text, bool trailing) {
-                bkPaintFigure(p, cell, text, st.figure, Type::REGULAR, trailing, b.rtl);
+                bookPaintFigure(p, cell, text, st.figure, Type::REGULAR, trailing, b.rtl);
             };
-            fig(b.cell(0, st.dateW), bkDate(r.date), false);
+            fig(b.cell(0, st.dateW), bookDate(r.date), false);
             fig(b.cell(st.dateW + st.cellGap, st.numberW), u'#' + QString::number(r.number), false);
             const qreal figures = 3 * (st.figureW + st.cellGap);
             const qreal from = st.dateW + st.numberW + 2 * st.cellGap;
-            bkPaintText(p, b.cell(from, std::max<qreal>(0, b.row.width() - from - figures)), r.details,
+            bookPaintText(p, b.cell(from, std::max<qreal>(0, b.row.width() - from - figures)), r.details,
                         st.cell, b.rtl);
-            fig(b.tail(2 * (st.figureW + st.cellGap), st.figureW), bkPlainOrBlank(r.debit), true);
-            fig(b.tail(st.figureW + st.cellGap, st.figureW), bkPlainOrBlank(r.credit), true);
-            fig(b.tail(0, st.figureW), bkPlain(r.balance), true);
+            fig(b.tail(2 * (st.figureW + st.cellGap), st.figureW), bookPlainOrBlank(r.debit), true);
+            fig(b.tail(st.figureW + st.cellGap, st.figureW), bookPlainOrBlank(r.credit), true);
+            fig(b.tail(0, st.figureW), bookPlain(r.balance), true);
         },
         [rows, open](int i) { open(rows[i].entryId); }));
 
     card->addWidget(new MRowLine);
     QWidget *closing = gridRow(s.totalMinH);
     auto *xl = static_cast<QHBoxLayout *>(closing->layout());
-    addCell(xl, bkText(QStringLiteral("יתרת סגירה"), s.rowTitle.at(Type::BOLD), W::c().ink), 0, false);
-    xl->addWidget(bkFigureCell(figure(bkPlain(d.closing), Type::BOLD), s.figureW), 0, Qt::AlignVCenter);
+    addCell(xl, bookText(QStringLiteral("יתרת סגירה"), s.rowTitle.at(Type::BOLD), W::c().ink), 0, false);
+    xl->addWidget(bookFigureCell(figure(bookPlain(d.closing), Type::BOLD), s.figureW), 0, Qt::AlignVCenter);
     card->addWidget(closing);
     return card;
 }
@@ -131,9 +131,9 @@ void MBookLedger::redraw()
         title += QStringLiteral(" · ") + QString::number(ov->year);
     setTitle(title);
 
-    auto *col = new BkColumn;
+    auto *col = new BookColumn;
     if (ledger && ov) {
-        col->add(new BkYears(ov->years, ov->year, [this](qint64 y) { m->pickYear(y); }));
+        col->add(new BookYears(ov->years, ov->year, [this](qint64 y) { m->pickYear(y); }));
         col->add(card(*ledger, [this](const QString &entry) { router.go(MScreen::bookEntry(entry)); }));
         col->addLeading(new MBkPdfButton(app, QStringLiteral("כרטסת להדפסה (PDF)"), QStringLiteral("Ledger.pdf"),
                                          BooksStore::Pdf::ledger, ov->year, id));

@@ -3,7 +3,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/records/Books.h"
 #include "Core/ui/books/BooksModel.h"
-#include "Desktop/Books/BkPage.h"
+#include "Desktop/Books/BookPage.h"
 
 #include <functional>
 #include <optional>
@@ -13,7 +13,7 @@ class MScreen;
 // One account's ledger for the books year: the opening balance, every posting in
 // the server's order with the running balance after it, and the closing balance.
 // A posting opens its journal entry. The figures are the server's, only formatted.
-class MBookLedger : public BkPage
+class MBookLedger : public BookPage
 {
     Q_OBJECT
 

@@ -5,7 +5,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/books/BooksKit.h"
-#include "Desktop/Books/BkRows.h"
+#include "Desktop/Books/BookRows.h"
 #include "Desktop/Books/BooksKit.h"
 #include "Desktop/Books/MBankSheet.h"
 #include "Desktop/Books/MBookAccountSheet.h"
@@ -56,8 +56,8 @@ QString yearText(qint64 y)
 } // namespace
 
 MBookList::MBookList(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : BkPage(app, router, *bkListTitle(bkListKind(screen.id())), parent),
-      m(new BooksModel(app, bkListKind(screen.id())))
+    : BookPage(app, router, *bookListTitle(bookListKind(screen.id())), parent),
+      m(new BooksModel(app, bookListKind(screen.id())))
 {
     connect(m.get(), &BooksModel::dataChanged, this, &MBookList::redraw);
     connect(m.get(), &BooksModel::busyChanged, this, &MBookList::busyChanged);
@@ -138,7 +138,7 @@ void MBookList::redraw()
 {
     const std::optional<BooksYear> &ov = m->data().year;
     const QString kindKey = m->kind();
-    QString title = I18n::t(*bkListTitle(kindKey));
+    QString title = I18n::t(*bookListTitle(kindKey));
     if (kindKey != u"close" && kindKey != u"bank" && ov && ov->hasYear)
         title += QStringLiteral(" · ") + yearText(ov->year);
     setTitle(title);
@@ -146,7 +146,7 @@ void MBookList::redraw()
     newAccountBtn = nullptr;
     closeBtn = nullptr;
 
-    auto *col = new BkColumn;
+    auto *col = new BookColumn;
     if (ov)
         col->add(content(*ov));
     else if (const auto &err = m->data().error)
@@ -164,7 +164,7 @@ QWidget *MBookList::content(const BooksYear &o)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(booksStyle().columnGap);
     if (kindKey != u"close")
-        box->addWidget(new BkYears(o.years, o.year, [this](qint64 y) { m->pickYear(y); }));
+        box->addWidget(new BookYears(o.years, o.year, [this](qint64 y) { m->pickYear(y); }));
     if (kindKey == u"entries")
         entries(body, o);
     else if (kindKey == u"accounts")
@@ -189,7 +189,7 @@ QString MBookList::entryTitle(const BookEntryRow &e)
 
 QString MBookList::entrySub(const BookEntryRow &e)
 {
-    QString sub = u'#' + QString::number(e.number) + QStringLiteral(" · ") + bkDate(e.date) + QStringLiteral(" · ") +
+    QString sub = u'#' + QString::number(e.number) + QStringLiteral(" · ") + bookDate(e.date) + QStringLiteral(" · ") +
                   I18n::t(e.kindName);
     if (e.reversedBy >= 1)
         sub += QStringLiteral(" · ") + I18n::t(QStringLiteral("בוטלה"));
@@ -201,11 +201,11 @@ QWidget *MBookList::entriesCard(const QList<BookEntryRow> &list, std::function<v
     const BooksStyle &s = booksStyle();
     auto *c = card();
     if (list.isEmpty())
-        c->addWidget(bkText(QStringLiteral("אין פקודות בשנה הזו"), s.text, W::c().muted));
+        c->addWidget(bookText(QStringLiteral("אין פקודות בשנה הזו"), s.text, W::c().muted));
     // The rows, painted as they come into sight: a journal page may hold thousands.
-    c->addWidget(new BkRows(
+    c->addWidget(new BookRows(
         int(list.size()), s.rowMinH, false,
-        [list](QPainter &p, const BkRowBox &b, int i) {
+        [list](QPainter &p, const BookRowBox &b, int i) {
             const BooksStyle &st = booksStyle();
             const BookEntryRow &e = list[i];
             const QString amount = money(e.total);
@@ -222,11 +222,11 @@ QWidget *MBookList::entriesCard(const QList<BookEntryRow> &list, std::function<v
             subCell.setTop(top + head.height() + st.subGap);
             subCell.setHeight(under.height());
             p.setPen(QColor(W::c().ink));
-            bkPaintText(p, titleCell, entryTitle(e), st.rowTitle, b.rtl);
+            bookPaintText(p, titleCell, entryTitle(e), st.rowTitle, b.rtl);
             p.setPen(QColor(W::c().muted));
-            bkPaintText(p, subCell, entrySub(e), st.rowSub, b.rtl);
+            bookPaintText(p, subCell, entrySub(e), st.rowSub, b.rtl);
             p.setPen(QColor(W::c().ink));
-            bkPaintFigure(p, b.tail(0, amountW), amount, st.figure, Type::SEMIBOLD, true, b.rtl);
+            bookPaintFigure(p, b.tail(0, amountW), amount, st.figure, Type::SEMIBOLD, true, b.rtl);
         },
         [list, open](int i) { open(list[i].id); }));
     return c;
@@ -236,14 +236,14 @@ void MBookList::entries(QWidget *into, const BooksYear &o)
 {
     const BooksStyle &s = booksStyle();
     QList<QWidget *> chips;
-    for (const BkPair &f : BK_FILTERS) {
-        auto *chip = new BkChip(f.second, f.first == m->filter(), s.filter, s.filterPad, s.filterH, false);
+    for (const BookPair &f : BOOK_FILTERS) {
+        auto *chip = new BookChip(f.second, f.first == m->filter(), s.filter, s.filterPad, s.filterH, false);
         const QString key = f.first;
         chip->setAction([this, key] { setFilter(key); });
         chips.append(chip);
     }
     chips.append(nullptr);
-    boxOf(into)->addWidget(bkHBox(chips, s.chipGap));
+    boxOf(into)->addWidget(bookHBox(chips, s.chipGap));
 
     const QList<BookEntryRow> held = m->entries();
     boxOf(into)->addWidget(entriesCard(held, [this](const QString &id) { router.go(MScreen::bookEntry(id)); }));
@@ -264,7 +264,7 @@ void MBookList::entries(QWidget *into, const BooksYear &o)
     }
     if (!actions.isEmpty()) {
         actions.append(nullptr);
-        boxOf(into)->addWidget(bkHBox(actions, s.actionGap));
+        boxOf(into)->addWidget(bookHBox(actions, s.actionGap));
     }
 }
 
@@ -273,8 +273,8 @@ void MBookList::entries(QWidget *into, const BooksYear &o)
 void MBookList::accounts(QWidget *into, const BooksYear &o)
 {
     const BooksStyle &s = booksStyle();
-    const QList<BookAccount> kept = bkIndexAccounts(m->data().list ? m->data().list->accounts : QList<BookAccount>());
-    for (const BkPair &kind : BK_KINDS) {
+    const QList<BookAccount> kept = bookIndexAccounts(m->data().list ? m->data().list->accounts : QList<BookAccount>());
+    for (const BookPair &kind : BOOK_KINDS) {
         QList<BookAccount> inKind;
         for (const BookAccount &a : kept) {
             if (a.kind == kind.first)
@@ -289,7 +289,7 @@ void MBookList::accounts(QWidget *into, const BooksYear &o)
                 c->addWidget(new MRowLine);
             const BookAccount &a = inKind[i];
             const QString id = a.id;
-            c->addWidget(new BkRow({a.label(), a.sectionName, money(a.balance), false, true, false,
+            c->addWidget(new BookRow({a.label(), a.sectionName, money(a.balance), false, true, false,
                                     [this, id] { openLedger(id); }}));
         }
         boxOf(into)->addWidget(c);
@@ -302,14 +302,14 @@ void MBookList::accounts(QWidget *into, const BooksYear &o)
     actions.append(new MBkPdfButton(app, QStringLiteral("כרטסת של כל הכרטיסים להדפסה (PDF)"),
                                     QStringLiteral("Ledger.pdf"), BooksStore::Pdf::ledger, o.year));
     actions.append(nullptr);
-    boxOf(into)->addWidget(bkHBox(actions, s.actionGap));
+    boxOf(into)->addWidget(bookHBox(actions, s.actionGap));
 }
 
 // ---- Trial balance ----
 
 QWidget *MBookList::okLine(bool balanced) const
 {
-    auto *t = bkText(balanced ? QStringLiteral("מאוזן ✓") : QStringLiteral("לא מאוזן"), booksStyle().rowTitle,
+    auto *t = bookText(balanced ? QStringLiteral("מאוזן ✓") : QStringLiteral("לא מאוזן"), booksStyle().rowTitle,
                      balanced ? W::c().ok : W::c().warn);
     t->setMinimumHeight(booksStyle().totalMinH);
     return t;
@@ -324,19 +324,19 @@ void MBookList::trial(QWidget *into, const BooksYear &o)
     auto *hl = new QHBoxLayout(head);
     hl->setContentsMargins(0, 0, 0, s.headPadBelow);
     hl->setSpacing(s.cellGap);
-    hl->addWidget(bkHead(QStringLiteral("כרטיס"), 0), 1);
+    hl->addWidget(bookHead(QStringLiteral("כרטיס"), 0), 1);
     for (const QString &title : trialHeads())
-        hl->addWidget(bkHead(title, s.wideFigureW));
+        hl->addWidget(bookHead(title, s.wideFigureW));
     c->addWidget(head);
     c->addWidget(new MRowLine);
     const QList<BookTrialRow> &list = d.trial;
     if (list.isEmpty()) {
         c->contentLayout()->addSpacing(s.emptyAbove);
-        c->addWidget(bkText(QStringLiteral("אין תנועות בשנה הזו"), s.text, W::c().muted));
+        c->addWidget(bookText(QStringLiteral("אין תנועות בשנה הזו"), s.text, W::c().muted));
     }
     const auto figures = [&](QHBoxLayout *row, const BookTrialRow &from, qreal weight) {
         for (const Decimal *value : {&from.opening, &from.debit, &from.credit, &from.closing}) {
-            row->addWidget(bkFigureCell(new MAmount(bkPlain(*value), s.figure, weight, W::c().ink), s.wideFigureW), 0,
+            row->addWidget(bookFigureCell(new MAmount(bookPlain(*value), s.figure, weight, W::c().ink), s.wideFigureW), 0,
                            Qt::AlignVCenter);
         }
     };
@@ -349,10 +349,10 @@ void MBookList::trial(QWidget *into, const BooksYear &o)
         auto *row = new QHBoxLayout(cells);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(s.cellGap);
-        row->addWidget(bkText(r.code + QStringLiteral(" · ") + r.name, s.cell, W::c().ink, true), 1, Qt::AlignVCenter);
+        row->addWidget(bookText(r.code + QStringLiteral(" · ") + r.name, s.cell, W::c().ink, true), 1, Qt::AlignVCenter);
         figures(row, r, Type::REGULAR);
         const QString id = r.id;
-        c->addWidget(new BkHit(cells, [this, id] { openLedger(id); }));
+        c->addWidget(new BookHit(cells, [this, id] { openLedger(id); }));
     }
     c->addWidget(new MRowLine);
     auto *sum = new QWidget;
@@ -360,7 +360,7 @@ void MBookList::trial(QWidget *into, const BooksYear &o)
     auto *sl = new QHBoxLayout(sum);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->setSpacing(s.cellGap);
-    sl->addWidget(bkText(QStringLiteral("סה״כ"), s.rowTitle.at(Type::BOLD), W::c().ink), 1, Qt::AlignVCenter);
+    sl->addWidget(bookText(QStringLiteral("סה״כ"), s.rowTitle.at(Type::BOLD), W::c().ink), 1, Qt::AlignVCenter);
     figures(sl, d.trialTotals, Type::BOLD);
     c->addWidget(sum);
     c->addWidget(okLine(d.balanced));
@@ -386,20 +386,20 @@ void MBookList::groups(QWidget *into, const BooksYear &)
         auto *c = card();
         c->addWidget(new MCardHead(g.title));
         if (g.rows.isEmpty())
-            c->addWidget(bkText(QStringLiteral("אין"), s.text, W::c().muted));
+            c->addWidget(bookText(QStringLiteral("אין"), s.text, W::c().muted));
         for (const BookReportRow &r : g.rows) {
             const QString id = r.id;
             if (!id.isEmpty()) {
                 const qint64 section = pnl ? r.section : 0;
-                c->addWidget(new BkRow({r.code + QStringLiteral(" · ") + r.name,
+                c->addWidget(new BookRow({r.code + QStringLiteral(" · ") + r.name,
                                         section >= 1 ? std::optional<QString>(QString::number(section)) : std::nullopt,
                                         money(r.amount), false, true, false, [this, id] { openLedger(id); }}));
             } else {
-                c->addWidget(new BkRow({r.name, std::nullopt, money(r.amount)}));
+                c->addWidget(new BookRow({r.name, std::nullopt, money(r.amount)}));
             }
             c->addWidget(new MRowLine);
         }
-        c->addWidget(new BkRow({I18n::t(QStringLiteral("סה״כ")) + u' ' + I18n::t(g.title), std::nullopt,
+        c->addWidget(new BookRow({I18n::t(QStringLiteral("סה״כ")) + u' ' + I18n::t(g.title), std::nullopt,
                                 money(g.total), true, true}));
         rl->addWidget(c, 1, Qt::AlignTop);
     }
@@ -408,15 +408,15 @@ void MBookList::groups(QWidget *into, const BooksYear &)
     if (pnl) {
         const Decimal profit = d.profit;
         auto *c = card();
-        c->addWidget(new BkRow({profit.isNegative() ? QStringLiteral("הפסד") : QStringLiteral("רווח"), std::nullopt,
+        c->addWidget(new BookRow({profit.isNegative() ? QStringLiteral("הפסד") : QStringLiteral("רווח"), std::nullopt,
                                 money(profit.abs()), true}));
         boxOf(into)->addWidget(c);
         return;
     }
     auto *c = card();
-    c->addWidget(new BkRow({QStringLiteral("סה״כ נכסים"), std::nullopt, money(d.totalAssets), true}));
+    c->addWidget(new BookRow({QStringLiteral("סה״כ נכסים"), std::nullopt, money(d.totalAssets), true}));
     c->addWidget(new MRowLine);
-    c->addWidget(new BkRow({QStringLiteral("סה״כ התחייבויות והון"), std::nullopt, money(d.totalClaims), true}));
+    c->addWidget(new BookRow({QStringLiteral("סה״כ התחייבויות והון"), std::nullopt, money(d.totalClaims), true}));
     c->addWidget(okLine(d.balanced));
     boxOf(into)->addWidget(c);
     const QList<BookList::Section> &sections = d.sections;
@@ -427,7 +427,7 @@ void MBookList::groups(QWidget *into, const BooksYear &)
             if (i > 0)
                 sc->addWidget(new MRowLine);
             const BookList::Section &sec = sections[i];
-            sc->addWidget(new BkRow({bkSectionTitle(sec.code, sec.name), std::nullopt, money0(sec.amount), false, true}));
+            sc->addWidget(new BookRow({bookSectionTitle(sec.code, sec.name), std::nullopt, money0(sec.amount), false, true}));
         }
         boxOf(into)->addWidget(sc);
     }
@@ -441,16 +441,16 @@ void MBookList::yearClose(QWidget *into, const BooksYear &o)
     const qint64 canClose = o.canClose;
     auto *c = card();
     if (canClose < 1) {
-        c->addWidget(bkText(QStringLiteral("אפשר לסגור שנה אחרי שהיא נגמרת, כל שנה בתורה."), s.text, W::c().sub, false, 0));
+        c->addWidget(bookText(QStringLiteral("אפשר לסגור שנה אחרי שהיא נגמרת, כל שנה בתורה."), s.text, W::c().sub, false, 0));
     } else {
         const QString head = I18n::t(QStringLiteral("סגירת שנת {0}"), {yearText(canClose)});
         c->addWidget(new MCardHead(head));
-        c->addWidget(bkText(I18n::t(QStringLiteral("ההכנסות וההוצאות של השנה עוברות לעודפים, ויתרות הכרטיסים הן יתרות "
+        c->addWidget(bookText(I18n::t(QStringLiteral("ההכנסות וההוצאות של השנה עוברות לעודפים, ויתרות הכרטיסים הן יתרות "
                                                    "הפתיחה של {0}."),
                                     {yearText(canClose + 1)}),
                             s.text, W::c().sub, true, 0));
         c->contentLayout()->addSpacing(s.paraGap);
-        c->addWidget(bkText(I18n::t(QStringLiteral("אחרי הסגירה השנה נעולה: אי אפשר לרשום בה פקודות. מסמך או הוצאה של "
+        c->addWidget(bookText(I18n::t(QStringLiteral("אחרי הסגירה השנה נעולה: אי אפשר לרשום בה פקודות. מסמך או הוצאה של "
                                                    "השנה שיירשמו אחר כך ייכנסו ליום הראשון של {0}."),
                                     {yearText(canClose + 1)}),
                             s.text, W::c().sub, true, 0));
@@ -466,7 +466,7 @@ void MBookList::yearClose(QWidget *into, const BooksYear &o)
         auto *cc = card();
         cc->addWidget(new MCardHead(QStringLiteral("שנים שנסגרו")));
         for (const qint64 y : closedYears)
-            cc->addWidget(new BkRow({yearText(y), std::nullopt, I18n::t(QStringLiteral("נעולה")), false, true}));
+            cc->addWidget(new BookRow({yearText(y), std::nullopt, I18n::t(QStringLiteral("נעולה")), false, true}));
         boxOf(into)->addWidget(cc);
     }
     if (const std::optional<BookClosed> &closedReply = m->data().closed) {
@@ -478,7 +478,7 @@ void MBookList::yearClose(QWidget *into, const BooksYear &o)
             if (i > 0)
                 oc->addWidget(new MRowLine);
             const BookReportRow &r = opening[i];
-            oc->addWidget(new BkRow({r.code + QStringLiteral(" · ") + r.name, std::nullopt, money(r.amount), false, true}));
+            oc->addWidget(new BookRow({r.code + QStringLiteral(" · ") + r.name, std::nullopt, money(r.amount), false, true}));
         }
         boxOf(into)->addWidget(oc);
     }
@@ -489,7 +489,7 @@ void MBookList::close(qint64 year)
     if (m->busy())
         return;
     const QString head = I18n::t(QStringLiteral("סגירת שנת {0}"), {yearText(year)});
-    bkConfirm(this,
+    bookConfirm(this,
               I18n::t(QStringLiteral("לסגור את {0}? אחרי הסגירה אי אפשר לרשום פקודות בתאריך של השנה."), {yearText(year)}),
               head, [this, year] {
                   if (!m->busy())
@@ -518,7 +518,7 @@ void MBookList::bank(QWidget *into, const BooksYear &)
     const QList<BookList::BankLine> held = m->lines();
     auto *c = card();
     if (held.isEmpty())
-        c->addWidget(bkText(QStringLiteral("כל תנועות הבנק בספרים"), s.text, W::c().muted));
+        c->addWidget(bookText(QStringLiteral("כל תנועות הבנק בספרים"), s.text, W::c().muted));
     const bool mayEdit = app.hasPermission(QStringLiteral("books.edit"));
     for (qsizetype i = 0; i < held.size(); ++i) {
         if (i > 0)
@@ -532,15 +532,15 @@ void MBookList::bank(QWidget *into, const BooksYear &)
             title = QStringLiteral("תנועת בנק");
             verbatim = false;
         }
-        QString sub = bkDate(l.date) + QStringLiteral(" · ") + l.bank;
+        QString sub = bookDate(l.date) + QStringLiteral(" · ") + l.bank;
         if (l.handled)
             sub += QStringLiteral(" · ") + I18n::t(QStringLiteral("סומנה \"לא צריך מסמך\""));
         auto *texts = new QWidget;
         auto *tl = new QVBoxLayout(texts);
         tl->setContentsMargins(0, 0, 0, 0);
         tl->setSpacing(s.subGap);
-        tl->addWidget(bkText(title, s.rowTitle, W::c().ink, verbatim));
-        tl->addWidget(bkText(sub, Type::caption, W::c().muted, true));
+        tl->addWidget(bookText(title, s.rowTitle, W::c().ink, verbatim));
+        tl->addWidget(bookText(sub, Type::caption, W::c().muted, true));
         const Decimal amount = l.amount;
         QList<QWidget *> cells{texts,
                                new MAmount((amount.signum() > 0 ? QStringLiteral("+") : QString()) + money(amount),
@@ -550,7 +550,7 @@ void MBookList::bank(QWidget *into, const BooksYear &)
             cells.append(new MBtn(QStringLiteral("רישום בכרטיס"), MBtnKind::grey, [this, line] { openBankLine(line); }));
             cells.append(new MBtn(QStringLiteral("כבר בפקודה"), MBtnKind::grey, [this, line] { openBankLine(line); }));
         }
-        QWidget *rowW = bkHBox(cells, s.rowGap);
+        QWidget *rowW = bookHBox(cells, s.rowGap);
         static_cast<QHBoxLayout *>(rowW->layout())->setStretch(0, 1);
         rowW->setMinimumHeight(s.bankRowMinH);
         c->addWidget(rowW);

@@ -3,7 +3,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/records/Books.h"
 #include "Core/ui/books/BooksModel.h"
-#include "Desktop/Books/BkPage.h"
+#include "Desktop/Books/BookPage.h"
 
 #include <QList>
 #include <QPointer>
@@ -20,7 +20,7 @@ class MScreen;
 // account index, the trial balance, profit and loss, the balance sheet, the year
 // close, or the bank lines not in the books. Each load reads the year's overview,
 // then the kind's own reply; the new-account and bank-line sheets lie over it.
-class MBookList : public BkPage
+class MBookList : public BookPage
 {
     Q_OBJECT
 

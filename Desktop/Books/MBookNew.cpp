@@ -44,7 +44,7 @@ const BookNewStyle BOOK_NEW;
 } // namespace
 
 MBookNew::MBookNew(AppModel &app, MRouter &router, QWidget *parent)
-    : BkPage(app, router, MScreen(MScreen::Kind::bookNew).title(), parent), m(new BooksModel(app, QStringLiteral("new")))
+    : BookPage(app, router, MScreen(MScreen::Kind::bookNew).title(), parent), m(new BooksModel(app, QStringLiteral("new")))
 {
     connect(m.get(), &BooksModel::dataChanged, this, &MBookNew::redraw);
     connect(m.get(), &BooksModel::busyChanged, this, [this] {
@@ -74,7 +74,7 @@ void MBookNew::redraw()
     balance = nullptr;
     addBtn = nullptr;
     postBtn = nullptr;
-    auto *col = new BkColumn;
+    auto *col = new BookColumn;
     if (m->data().accounts)
         col->add(form());
     else if (const auto &err = m->data().error)
@@ -116,7 +116,7 @@ QWidget *MBookNew::form()
     box->addWidget(head);
 
     auto *linesCard = new MCard(s.cardPad);
-    linesCard->addWidget(new BkDcHeader);
+    linesCard->addWidget(new BookDcHeader);
     auto *list = new QWidget;
     linesBox = new QVBoxLayout(list);
     linesBox->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +129,7 @@ QWidget *MBookNew::form()
     linesCard->contentLayout()->addSpacing(BOOK_NEW.linkPad);
     linesCard->contentLayout()->addWidget(addBtn, 0, Qt::AlignLeading);
     linesCard->contentLayout()->addSpacing(BOOK_NEW.linkPad);
-    balance = bkText(QString(), s.rowTitle, W::c().muted, true);
+    balance = bookText(QString(), s.rowTitle, W::c().muted, true);
     linesCard->addWidget(balance);
     box->addWidget(linesCard);
 
@@ -149,7 +149,7 @@ QWidget *MBookNew::lineRow(int index)
     row->setSpacing(BOOK_NEW.lineGap);
 
     LineWidgets parts;
-    parts.label = bkText(QString(), s.text, W::c().ink, true);
+    parts.label = bookText(QString(), s.text, W::c().ink, true);
     std::function<void()> newCard;
     if (app.hasPermission(QStringLiteral("books.edit")))
         newCard = [this, index] { openNewAccount(index); };
@@ -188,7 +188,7 @@ void MBookNew::refreshLine(int index)
 
 QString MBookNew::balanceText() const
 {
-    const std::optional<BkTotals> sum = bkTotals(rows);
+    const std::optional<BookTotals> sum = bookTotals(rows);
     if (!sum)
         return I18n::t(QStringLiteral("הסכום גדול מדי"));
     if (sum->debit == 0 && sum->credit == 0)
@@ -207,7 +207,7 @@ void MBookNew::refreshBalance()
     if (!balance)
         return;
     const BooksStyle &s = booksStyle();
-    const std::optional<BkTotals> sum = bkTotals(rows);
+    const std::optional<BookTotals> sum = bookTotals(rows);
     balance->setText(balanceText());
     if (sum && sum->debit == 0 && sum->credit == 0) {
         balance->setFont(s.text);
@@ -255,7 +255,7 @@ void MBookNew::setDebit(int line, const QString &text)
     rows[line].d = text;
     if (line < lineWidgets.size() && lineWidgets[line].picks.debit->text() != text)
         lineWidgets[line].picks.debit->setText(text);
-    if (!bkTrimBlank(text).isEmpty())
+    if (!bookTrimBlank(text).isEmpty())
         setCredit(line, QString());
     refreshBalance();
 }
@@ -267,14 +267,14 @@ void MBookNew::setCredit(int line, const QString &text)
     rows[line].c = text;
     if (line < lineWidgets.size() && lineWidgets[line].picks.credit->text() != text)
         lineWidgets[line].picks.credit->setText(text);
-    if (!bkTrimBlank(text).isEmpty())
+    if (!bookTrimBlank(text).isEmpty())
         setDebit(line, QString());
     refreshBalance();
 }
 
 void MBookNew::addLine()
 {
-    rows.append(BkLine());
+    rows.append(BookLine());
     if (linesBox)
         linesBox->addWidget(lineRow(int(rows.size()) - 1));
 }
@@ -325,7 +325,7 @@ void MBookNew::post()
 {
     if (m->busy())
         return;
-    if (const std::optional<QString> refusal = bkEntryRefusal(dateText, details, rows)) {
+    if (const std::optional<QString> refusal = bookEntryRefusal(dateText, details, rows)) {
         app.toast(*refusal);
         return;
     }

@@ -4,7 +4,7 @@
 #include "Core/data/records/Books.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksModel.h"
-#include "Desktop/Books/BkPage.h"
+#include "Desktop/Books/BookPage.h"
 #include "Desktop/Books/BooksKit.h"
 
 #include <QList>
@@ -25,7 +25,7 @@ class QVBoxLayout;
 // is missing; the post checks the entry, sends it and opens the posted entry in
 // place of the form. A user who may edit the books adds an account from a line's
 // menu without leaving the page.
-class MBookNew : public BkPage
+class MBookNew : public BookPage
 {
     Q_OBJECT
 
@@ -35,7 +35,7 @@ public:
 
     const std::optional<QList<BookAccount>> &accounts() const { return m->data().accounts; }
     const std::optional<QString> &error() const { return m->data().error; }
-    QList<BkLine> lines() const { return rows; }
+    QList<BookLine> lines() const { return rows; }
     QString date() const { return dateText; }
     bool busy() const { return m->busy(); }
     std::optional<int> newFor() const { return newLine; }
@@ -81,7 +81,7 @@ private:
     QString dateText;
     QString details;
     QString ref;
-    QList<BkLine> rows{BkLine(), BkLine()};
+    QList<BookLine> rows{BookLine(), BookLine()};
     std::optional<int> newLine;
 
     MField *dateBox = nullptr;

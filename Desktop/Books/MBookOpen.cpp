@@ -46,7 +46,7 @@ QString shekels(qint64 cents)
 } // namespace
 
 MBookOpen::MBookOpen(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : BkPage(app, router, screen.title(), parent), m(new BookOpenModel(app, screen.year())),
+    : BookPage(app, router, screen.title(), parent), m(new BookOpenModel(app, screen.year())),
       route(screen), tab(router.active())
 {
     connect(m.get(), &BookOpenModel::dataChanged, this, &MBookOpen::redraw);
@@ -69,7 +69,7 @@ void MBookOpen::redraw()
 {
     QString title = I18n::t(QStringLiteral("יתרות פתיחה"));
     if (m->start())
-        title += QStringLiteral(" · ") + bkDate(m->start()->date);
+        title += QStringLiteral(" · ") + bookDate(m->start()->date);
     setTitle(title);
     linesBox = nullptr;
     lineWidgets.clear();
@@ -77,7 +77,7 @@ void MBookOpen::redraw()
     debitSum = creditSum = nullptr;
     addBtn = nullptr;
     saveBtn = nullptr;
-    auto *col = new BkColumn;
+    auto *col = new BookColumn;
     if (m->loaded())
         col->add(content());
     else if (const auto &err = m->error())
@@ -97,13 +97,13 @@ QWidget *MBookOpen::content()
     box->setSpacing(s.columnGap);
 
     auto *intro = new MCard(s.cardPad);
-    intro->addWidget(bkText(I18n::t(QStringLiteral("מה היה לעסק ביום שהספרים מתחילים. רואה החשבון יודע את זה מהמאזן של סוף {0}."),
+    intro->addWidget(bookText(I18n::t(QStringLiteral("מה היה לעסק ביום שהספרים מתחילים. רואה החשבון יודע את זה מהמאזן של סוף {0}."),
                                     {QString::number(start.startYear(m->year()) - 1)}),
                             s.text, W::c().sub, true, 0));
     box->addWidget(intro);
 
     auto *table = new MCard(s.cardPad);
-    table->addWidget(new BkDcHeader);
+    table->addWidget(new BookDcHeader);
     auto *list = new QWidget;
     linesBox = new QVBoxLayout(list);
     linesBox->setContentsMargins(0, 0, 0, 0);
@@ -124,13 +124,13 @@ QWidget *MBookOpen::content()
     auto *namesBox = new QVBoxLayout(names);
     namesBox->setContentsMargins(0, 0, 0, 0);
     namesBox->setSpacing(booksStyle().lineGap);
-    namesBox->addWidget(bkText(start.equityLabel(), BOOK_OPEN.equity, W::c().ink, true));
-    namesBox->addWidget(bkText(QStringLiteral("ההפרש, כדי שיתאזן"), s.note, W::c().muted));
+    namesBox->addWidget(bookText(start.equityLabel(), BOOK_OPEN.equity, W::c().ink, true));
+    namesBox->addWidget(bookText(QStringLiteral("ההפרש, כדי שיתאזן"), s.note, W::c().muted));
     row->addWidget(names, 1, Qt::AlignVCenter);
     debitSum = new MAmount(QString(), BOOK_OPEN.sum, Type::BOLD, W::c().ink);
     creditSum = new MAmount(QString(), BOOK_OPEN.sum, Type::BOLD, W::c().ink);
     for (MAmount *a : {debitSum, creditSum})
-        row->addWidget(bkFigureCell(a, s.wideFigureW), 0, Qt::AlignVCenter);
+        row->addWidget(bookFigureCell(a, s.wideFigureW), 0, Qt::AlignVCenter);
     table->addWidget(balance);
 
     addBtn = new MLink(QStringLiteral("הוספת שורה"), BOOK_OPEN.link);
@@ -139,7 +139,7 @@ QWidget *MBookOpen::content()
     table->contentLayout()->addWidget(addBtn, 0, Qt::AlignLeading);
     table->contentLayout()->addSpacing(BOOK_OPEN.linkPad);
     // With the balancing line the entry as booked always balances.
-    table->addWidget(bkText(QStringLiteral("מאוזנת ✓"), BOOK_OPEN.balanced, W::c().ok));
+    table->addWidget(bookText(QStringLiteral("מאוזנת ✓"), BOOK_OPEN.balanced, W::c().ok));
     box->addWidget(table);
 
     saveBtn = new MBtn(m->year() != 0 ? QStringLiteral("פתיחת הספרים") : QStringLiteral("שמירת יתרות הפתיחה"),
@@ -163,8 +163,8 @@ QWidget *MBookOpen::lineRow(int index)
     auto *namesBox = new QVBoxLayout(names);
     namesBox->setContentsMargins(0, 0, 0, 0);
     namesBox->setSpacing(s.lineGap);
-    parts.label = bkText(QString(), s.text, W::c().ink, true);
-    parts.note = bkText(QString(), s.note, W::c().muted);
+    parts.label = bookText(QString(), s.text, W::c().ink, true);
+    parts.note = bookText(QString(), s.note, W::c().muted);
     namesBox->addWidget(parts.label);
     namesBox->addWidget(parts.note);
     std::function<void()> newCard;
@@ -191,7 +191,7 @@ void MBookOpen::linesChanged()
 {
     if (!linesBox)
         return;
-    const QList<BkOpenLine> &now = m->lines();
+    const QList<BookOpenLine> &now = m->lines();
     // Only the lines that changed are touched, so a keystroke costs one line and
     // the balancing line whatever the page holds.
     for (int i = 0; i < now.size(); ++i) {
@@ -211,7 +211,7 @@ void MBookOpen::refreshLine(int index)
     if (index >= lineWidgets.size())
         return;
     const LineWidgets &w = lineWidgets[index];
-    const BkOpenLine &line = shown[index];
+    const BookOpenLine &line = shown[index];
     if (const std::optional<QString> label = m->accountLabel(line.acc); label && !line.acc.isEmpty()) {
         w.label->setText(*label);
         w.label->setColor(W::c().ink);
@@ -292,8 +292,8 @@ void MBookOpen::save()
     if (m->year() != 0) {
         const QString question =
             I18n::t(QStringLiteral("להפעיל את הנהלת החשבונות מ-{0}? מהיום הזה הקבצים לרשויות יילקחו מהספרים."),
-                    {bkDate(m->start()->date)});
-        bkConfirm(this, question, I18n::t(QStringLiteral("פתיחת הספרים")), [this] {
+                    {bookDate(m->start()->date)});
+        bookConfirm(this, question, I18n::t(QStringLiteral("פתיחת הספרים")), [this] {
             if (!m->busy() && m->start())
                 saveConfirmed();
         });

@@ -2,7 +2,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/ui/books/BookOpenModel.h"
-#include "Desktop/Books/BkPage.h"
+#include "Desktop/Books/BookPage.h"
 #include "Desktop/Books/BooksKit.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -27,7 +27,7 @@ class QVBoxLayout;
 // save starts the books from 1 January of that year (after a question); with 0
 // it corrects the opening of running books. A save that succeeds leaves the page
 // while it is still the top of its tab.
-class MBookOpen : public BkPage
+class MBookOpen : public BookPage
 {
     Q_OBJECT
 
@@ -72,7 +72,7 @@ private:
     const QUuid tab; // the tab the page was opened in
     QVBoxLayout *linesBox = nullptr;
     QList<LineWidgets> lineWidgets;
-    QList<BkOpenLine> shown; // the lines as the widgets show them
+    QList<BookOpenLine> shown; // the lines as the widgets show them
     MAmount *debitSum = nullptr;
     MAmount *creditSum = nullptr;
     MLink *addBtn = nullptr;

@@ -40,7 +40,7 @@ MCard *rowsCard(const QList<QWidget *> &rows)
 } // namespace
 
 MBooks::MBooks(AppModel &app, MRouter &router, QWidget *parent)
-    : BkPage(app, router, MScreen(MScreen::Kind::books).title(), parent), m(new BooksModel(app, QStringLiteral("home")))
+    : BookPage(app, router, MScreen(MScreen::Kind::books).title(), parent), m(new BooksModel(app, QStringLiteral("home")))
 {
     frame()->setBack(false); // the books' home: nothing to go back to
     connect(m.get(), &BooksModel::dataChanged, this, &MBooks::redraw);
@@ -57,7 +57,7 @@ void MBooks::redraw()
         title += QStringLiteral(" · ") + QString::number(reply->year);
     setTitle(title);
 
-    auto *col = new BkColumn;
+    auto *col = new BookColumn;
     if (reply && running) {
         col->add(content(*reply));
     } else if (reply) {
@@ -81,7 +81,7 @@ QWidget *MBooks::content(const BooksYear &d)
     auto *box = new QVBoxLayout(body);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(s.columnGap);
-    box->addWidget(new BkYears(d.years, d.year, [this](qint64 y) { m->pickYear(y); }));
+    box->addWidget(new BookYears(d.years, d.year, [this](qint64 y) { m->pickYear(y); }));
 
     auto *two = new QWidget;
     auto *row = new QHBoxLayout(two);
@@ -110,19 +110,19 @@ QWidget *MBooks::leftColumn(const BooksYear &d)
     box->setSpacing(s.columnGap);
 
     // Summary.
-    auto *head = bkHBox({bkText(QString::number(d.year), s.rowTitle.at(Type::BOLD), W::c().ink, true),
+    auto *head = bookHBox({bookText(QString::number(d.year), s.rowTitle.at(Type::BOLD), W::c().ink, true),
                          nullptr,
-                         bkText(I18n::t(QStringLiteral("פועלת מ-{0}"), {bkDate(started)}),
+                         bookText(I18n::t(QStringLiteral("פועלת מ-{0}"), {bookDate(started)}),
                                 Type::caption.at(Type::SEMIBOLD), W::c().ok, true)},
                         s.rowGap);
     head->setMinimumHeight(s.lineMinH);
     const Decimal profit = d.profit;
     auto *summary = rowsCard(
         {head,
-         new BkRow({profit.isNegative() ? QStringLiteral("הפסד השנה מהספרים") : QStringLiteral("רווח השנה מהספרים"),
+         new BookRow({profit.isNegative() ? QStringLiteral("הפסד השנה מהספרים") : QStringLiteral("רווח השנה מהספרים"),
                     std::nullopt, money(profit.abs()), true}),
-         new BkRow({QStringLiteral("יתרה בבנק"), std::nullopt, money(d.bank)}),
-         new BkRow({QStringLiteral("פקודות בשנה"), std::nullopt, groupThousands(QString::number(d.entries))})});
+         new BookRow({QStringLiteral("יתרה בבנק"), std::nullopt, money(d.bank)}),
+         new BookRow({QStringLiteral("פקודות בשנה"), std::nullopt, groupThousands(QString::number(d.entries))})});
     box->addWidget(summary);
 
     if (app.hasPermission(QStringLiteral("books.edit"))) {
@@ -135,10 +135,10 @@ QWidget *MBooks::leftColumn(const BooksYear &d)
     const qint64 opening = d.opening;
     if (opening >= 1) {
         auto *card = rowsCard(
-            {new BkRow({I18n::t(QStringLiteral("פקודה {0} · יתרות פתיחה"), {QString::number(opening)}), std::nullopt,
-                        bkDate(started), false, true, false,
+            {new BookRow({I18n::t(QStringLiteral("פקודה {0} · יתרות פתיחה"), {QString::number(opening)}), std::nullopt,
+                        bookDate(started), false, true, false,
                         [this] { router.go(MScreen::bookList(QStringLiteral("entries"))); }}),
-             new BkRow({QStringLiteral("חובה = זכות"), std::nullopt, money(d.openingTotal)})});
+             new BookRow({QStringLiteral("חובה = זכות"), std::nullopt, money(d.openingTotal)})});
         if (d.openingFix && app.hasPermission(QStringLiteral("books.close"))) {
             card->contentLayout()->addSpacing(s.fixAbove);
             card->contentLayout()->addWidget(new MBtn(QStringLiteral("תיקון יתרות הפתיחה"), MBtnKind::grey,
@@ -149,17 +149,17 @@ QWidget *MBooks::leftColumn(const BooksYear &d)
     }
 
     auto *notes = new MCard(s.cardPad);
-    notes->addWidget(bkText(QStringLiteral("✓ ") +
-                                I18n::t(QStringLiteral("קובץ במבנה אחיד: הנהלת חשבונות כפולה, מ-{0}"), {bkDate(started)}),
+    notes->addWidget(bookText(QStringLiteral("✓ ") +
+                                I18n::t(QStringLiteral("קובץ במבנה אחיד: הנהלת חשבונות כפולה, מ-{0}"), {bookDate(started)}),
                             s.text, W::c().sub, true, 0));
     notes->contentLayout()->addSpacing(s.paraGap);
-    notes->addWidget(bkText(QStringLiteral("✓ ") + I18n::t(QStringLiteral("קובץ 6111 עם מאזן, מ-{0}"), {started.left(4)}),
+    notes->addWidget(bookText(QStringLiteral("✓ ") + I18n::t(QStringLiteral("קובץ 6111 עם מאזן, מ-{0}"), {started.left(4)}),
                             s.text, W::c().sub, true, 0));
     box->addWidget(notes);
 
     const qint64 bankOpen = d.bankOpen;
     if (bankOpen >= 1) {
-        box->addWidget(rowsCard({new BkRow(
+        box->addWidget(rowsCard({new BookRow(
             {QStringLiteral("תנועות בנק שלא בספרים"),
              QStringLiteral("עמלות, תשלומים והלוואות בלי מסמך: כל אחת נרשמת בכרטיס, או מקושרת לפקודה שכבר נרשמה."),
              QString::number(bankOpen), false, false, true,
@@ -168,11 +168,11 @@ QWidget *MBooks::leftColumn(const BooksYear &d)
 
     const qint64 late = d.late;
     if (late >= 1)
-        box->addWidget(bkText(bkLateText(late, d.lateFirst, started), s.note, W::c().warn, true, 0));
+        box->addWidget(bookText(bookLateText(late, d.lateFirst, started), s.note, W::c().warn, true, 0));
     const QStringList noTax = d.noTax;
     if (!noTax.isEmpty())
-        box->addWidget(bkText(bkNoTaxText(noTax), s.note, W::c().warn, true, 0));
-    box->addWidget(bkText(QStringLiteral("פקודה נרשמת לבד לכל מסמך, הוצאה, התאמת בנק וחודש שכר. פקודה לא נערכת: "
+        box->addWidget(bookText(bookNoTaxText(noTax), s.note, W::c().warn, true, 0));
+    box->addWidget(bookText(QStringLiteral("פקודה נרשמת לבד לכל מסמך, הוצאה, התאמת בנק וחודש שכר. פקודה לא נערכת: "
                                          "תיקון נרשם כפקודה הפוכה."),
                           s.note, W::c().muted, false, 0));
     box->addStretch(1);
@@ -189,13 +189,13 @@ QWidget *MBooks::listsCard(const BooksYear &d)
     if (manual >= 1)
         entriesSub += QStringLiteral(" · ") + I18n::t(QStringLiteral("{0} ידניות"), {groupThousands(QString::number(manual))});
     QList<QWidget *> rows{
-        new BkRow({I18n::t(QStringLiteral("פקודות יומן")), entriesSub, std::nullopt, false, true, true, go("entries")}),
-        new BkRow({QStringLiteral("אינדקס כרטיסים"), QStringLiteral("כרטסת לכל כרטיס"), std::nullopt, false, false, true,
+        new BookRow({I18n::t(QStringLiteral("פקודות יומן")), entriesSub, std::nullopt, false, true, true, go("entries")}),
+        new BookRow({QStringLiteral("אינדקס כרטיסים"), QStringLiteral("כרטסת לכל כרטיס"), std::nullopt, false, false, true,
                    go("accounts")}),
-        new BkRow({QStringLiteral("מאזן בוחן"), QStringLiteral("חובה, זכות ויתרה לכל כרטיס"), std::nullopt, false, false,
+        new BookRow({QStringLiteral("מאזן בוחן"), QStringLiteral("חובה, זכות ויתרה לכל כרטיס"), std::nullopt, false, false,
                    true, go("trial")}),
-        new BkRow({QStringLiteral("רווח והפסד מהספרים"), std::nullopt, std::nullopt, false, false, true, go("pnl")}),
-        new BkRow({QStringLiteral("מאזן"), QStringLiteral("נכסים, התחייבויות והון"), std::nullopt, false, false, true,
+        new BookRow({QStringLiteral("רווח והפסד מהספרים"), std::nullopt, std::nullopt, false, false, true, go("pnl")}),
+        new BookRow({QStringLiteral("מאזן"), QStringLiteral("נכסים, התחייבויות והון"), std::nullopt, false, false, true,
                    go("balance")}),
     };
     if (app.hasPermission(QStringLiteral("books.close"))) {
@@ -206,7 +206,7 @@ QWidget *MBooks::listsCard(const BooksYear &d)
         const QString sub = canClose >= 1 ? I18n::t(QStringLiteral("אפשר לסגור את {0}"), {QString::number(canClose)})
                             : !closed.isEmpty() ? I18n::t(QStringLiteral("נסגרו: {0}"), {closed.join(QStringLiteral(", "))})
                                                 : I18n::t(QStringLiteral("אחרי שהשנה נגמרת"));
-        rows.append(new BkRow({I18n::t(QStringLiteral("סגירת שנה")), sub, std::nullopt, false, true, true, go("close")}));
+        rows.append(new BookRow({I18n::t(QStringLiteral("סגירת שנה")), sub, std::nullopt, false, true, true, go("close")}));
     }
     return rowsCard(rows);
 }

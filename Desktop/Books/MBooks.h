@@ -3,7 +3,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/records/Books.h"
 #include "Core/ui/books/BooksModel.h"
-#include "Desktop/Books/BkPage.h"
+#include "Desktop/Books/BookPage.h"
 
 #include <optional>
 
@@ -13,7 +13,7 @@ class MScreen;
 // the bank balance and the number of entries, the opening entry, the notes on the
 // files, the warnings, and a row for every books list. Before the books are
 // started it shows the start screen instead. The year is the shared books year.
-class MBooks : public BkPage
+class MBooks : public BookPage
 {
     Q_OBJECT
 

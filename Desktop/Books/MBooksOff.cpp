@@ -55,10 +55,10 @@ MBooksOff::MBooksOff(AppModel &app, MRouter &router, std::function<void()> onSta
 
     auto *about = new MCard(s.cardPad);
     about->addWidget(new MCardHead(QStringLiteral("הנהלת חשבונות כפולה"), QStringLiteral("כבויה")));
-    about->addWidget(bkText(QStringLiteral("כשמפעילים, כל מסמך, הוצאה, התאמת בנק וחודש שכר נרשמים בספרים לבד."), s.text,
+    about->addWidget(bookText(QStringLiteral("כשמפעילים, כל מסמך, הוצאה, התאמת בנק וחודש שכר נרשמים בספרים לבד."), s.text,
                             W::c().sub, false, 0));
     about->contentLayout()->addSpacing(BOOKS_OFF.textGap);
-    about->addWidget(bkText(QStringLiteral("מאותו יום הקובץ במבנה אחיד כולל את פקודות היומן, וקובץ 6111 כולל מאזן."),
+    about->addWidget(bookText(QStringLiteral("מאותו יום הקובץ במבנה אחיד כולל את פקודות היומן, וקובץ 6111 כולל מאזן."),
                             s.text, W::c().sub, false, 0));
     box->addWidget(about);
 
@@ -69,7 +69,7 @@ MBooksOff::MBooksOff(AppModel &app, MRouter &router, std::function<void()> onSta
     chipBox->setContentsMargins(0, 0, 0, 0);
     chipBox->setSpacing(s.chipGap);
     for (const qint64 y : years) {
-        auto *chip = new BkChip(firstDay(y), y == chosen, BOOKS_OFF.chip, BOOKS_OFF.chipPad, BOOKS_OFF.chipH, true);
+        auto *chip = new BookChip(firstDay(y), y == chosen, BOOKS_OFF.chip, BOOKS_OFF.chipPad, BOOKS_OFF.chipH, true);
         chip->setAction([this, y] { pickYear(y); });
         chipBox->addWidget(chip, 0, Qt::AlignVCenter);
         yearChips.append(chip);
@@ -77,7 +77,7 @@ MBooksOff::MBooksOff(AppModel &app, MRouter &router, std::function<void()> onSta
     chipBox->addStretch(1);
     when->addWidget(chipRow);
     when->contentLayout()->addSpacing(BOOKS_OFF.hintGap);
-    when->addWidget(bkText(QStringLiteral("הספרים מתחילים ביום הראשון של שנה. מה שלפניו נכנס כיתרות פתיחה."), s.text,
+    when->addWidget(bookText(QStringLiteral("הספרים מתחילים ביום הראשון של שנה. מה שלפניו נכנס כיתרות פתיחה."), s.text,
                            W::c().sub, false, 0));
     box->addWidget(when);
 
@@ -93,7 +93,7 @@ MBooksOff::MBooksOff(AppModel &app, MRouter &router, std::function<void()> onSta
         row->addStretch(1);
         box->addWidget(buttons);
     } else {
-        who = bkText(QStringLiteral("את הנהלת החשבונות מפעילים הבעלים, שותף, מנהל החשבונות או רואה החשבון."),
+        who = bookText(QStringLiteral("את הנהלת החשבונות מפעילים הבעלים, שותף, מנהל החשבונות או רואה החשבון."),
                      BOOKS_OFF.note, W::c().muted, false, 0);
         box->addWidget(who);
     }
@@ -117,7 +117,7 @@ void MBooksOff::startEmpty()
         return;
     const QString question = I18n::t(QStringLiteral("להפעיל את הנהלת החשבונות מ-{0}, בלי יתרות פתיחה?"),
                                      {firstDay(chosen)});
-    bkConfirm(this, question, I18n::t(QStringLiteral("הפעלה")), [this] {
+    bookConfirm(this, question, I18n::t(QStringLiteral("הפעלה")), [this] {
         if (start && !start->busy())
             startConfirmed();
     });

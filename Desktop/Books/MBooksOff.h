@@ -6,7 +6,7 @@
 #include <functional>
 
 class AppModel;
-class BkChip;
+class BookChip;
 class MBtn;
 class MRouter;
 class MText;
@@ -25,7 +25,7 @@ public:
 
     qint64 year() const { return chosen; }
     void pickYear(qint64 year);
-    QList<BkChip *> chips() const { return yearChips; }
+    QList<BookChip *> chips() const { return yearChips; }
     MBtn *continueButton() const { return onward; }   // null without the right
     MBtn *startButton() const { return start; }       // null without the right
     MText *note() const { return who; }               // null with the right
@@ -39,7 +39,7 @@ private:
     std::function<void()> onStarted;
     qint64 chosen;
     QList<qint64> years;
-    QList<BkChip *> yearChips;
+    QList<BookChip *> yearChips;
     MBtn *onward = nullptr;
     MBtn *start = nullptr;
     MText *who = nullptr;

@@ -17,7 +17,7 @@
 #include "Desktop/Docs/DocPageRules.h"
 #include "Desktop/Components/MTextBox.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -11,7 +11,7 @@ namespace KitSizes {
 // The room inside a page's card, between its rounded edge and its content.
 inline constexpr int cardPad = 30;
 
-// The room at each side of a boxed section's head, rows and rules (MAzBox and the
+// The room at each side of a boxed section's head, rows and rules (MGroupBox and the
 // boxes of the account, add-on and accountant pages).
 inline constexpr int boxSide = 16;
 

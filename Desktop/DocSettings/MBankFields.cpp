@@ -1,7 +1,7 @@
 #include "Desktop/DocSettings/MBankFields.h"
 
 #include "Core/ui/docsettings/DocSettingsLogic.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>

@@ -13,7 +13,7 @@
 #include "Desktop/Docs/DocPageRules.h"
 #include "Desktop/Docs/DocPageStyle.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/Icons.h"
 
 #include <QClipboard>

@@ -18,7 +18,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Editor/EditorPageStyle.h"
 #include "Desktop/Components/MDateField.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"

@@ -23,7 +23,7 @@
 #include "Desktop/Editor/EditorPageStyle.h"
 #include "Desktop/Editor/EditorPanel.h"
 #include "Desktop/Editor/EditorTotals.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Editor/MSecCard.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"

@@ -40,7 +40,7 @@
 #include "Desktop/Platform/UploadFile.h"
 #include "Desktop/Expenses/Intake/FileIntake.h"
 #include "Desktop/Expenses/MExpenseSheet.h"
-#include "Desktop/Home/HomeKit.h"
+#include "Desktop/Components/TitleTile.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Style/RubikFont.h"

@@ -13,7 +13,7 @@
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Support/MQrImage.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

@@ -53,7 +53,7 @@ void MSampleChip::paintEvent(QPaintEvent *)
 
 // ---- MHomeEmpty ----
 
-MText *lobbyEmpty(const QString &text)
+MText *homeEmpty(const QString &text)
 {
     const HomeStyle &st = LOBBY();
     auto *line = Kit::text(text, st.empty, W::c().muted, {.lines = 0});
@@ -119,7 +119,7 @@ void MQRow::setRowActs(const QString &id, qreal endPad, std::function<RowActs()>
 
 // ---- MHomeSearch ----
 
-MHomeSearch::MHomeSearch(const MCardSearch &state, const QString &hint, QWidget *parent)
+MHomeSearch::MHomeSearch(const CardSearch &state, const QString &hint, QWidget *parent)
     : QLineEdit(parent), s(state), sweep(new QVariantAnimation(this))
 {
     const HomeStyle &st = LOBBY();
@@ -208,7 +208,7 @@ void MHomeSearch::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const MCardSearch before = s;
+    const CardSearch before = s;
     const CardKeyResult r = cardSearchKey(s, *key, count);
     if (!r.handled) {
         QLineEdit::keyPressEvent(event);
@@ -247,7 +247,7 @@ protected:
 
 } // namespace
 
-MCardTitle::MCardTitle(Spec made, const MCardSearch &search, QWidget *parent)
+MCardTitle::MCardTitle(Spec made, const CardSearch &search, QWidget *parent)
     : QWidget(parent), spec(std::move(made)), s(search)
 {
     const HomeStyle &st = LOBBY();
@@ -278,7 +278,7 @@ MCardTitle::MCardTitle(Spec made, const MCardSearch &search, QWidget *parent)
     toggler->setFixedSize(side + st.toggleSlack, side);
     toggler->setAction([this] {
         if (s.open)
-            s = MCardSearch{};
+            s = CardSearch{};
         else
             s.open = true;
         rebuildEnd();

@@ -43,7 +43,7 @@ protected:
 };
 
 // The line a card shows in place of its rows when a search finds nothing.
-MText *lobbyEmpty(const QString &text);
+MText *homeEmpty(const QString &text);
 
 // A compact row: a name over an optional detail at the leading edge, a trailing
 // column, and the card's fill while hovered or chosen by the keyboard.
@@ -79,10 +79,10 @@ class MHomeSearch : public QLineEdit
     Q_OBJECT
 
 public:
-    MHomeSearch(const MCardSearch &state, const QString &hint, QWidget *parent = nullptr);
+    MHomeSearch(const CardSearch &state, const QString &hint, QWidget *parent = nullptr);
     ~MHomeSearch() override;
 
-    const MCardSearch &state() const { return s; }
+    const CardSearch &state() const { return s; }
     // The number of rows the card lists now, for the arrow keys and Return.
     void setFound(qint64 found) { count = found; }
     // 0…1 of the reveal.
@@ -101,7 +101,7 @@ protected:
 private:
     void clipToReveal();
 
-    MCardSearch s;
+    CardSearch s;
     qint64 count = 0;
     qreal reveal = 0;
     bool drawn = false;
@@ -132,9 +132,9 @@ public:
         std::function<void()> action;
     };
 
-    MCardTitle(Spec spec, const MCardSearch &search, QWidget *parent = nullptr);
+    MCardTitle(Spec spec, const CardSearch &search, QWidget *parent = nullptr);
 
-    const MCardSearch &search() const { return s; }
+    const CardSearch &search() const { return s; }
     void setFound(qint64 found);
     void setChip(bool chip);
     MHomeSearch *field() const { return edit; }
@@ -148,7 +148,7 @@ private:
     void rebuildEnd();
 
     Spec spec;
-    MCardSearch s;
+    CardSearch s;
     qint64 found = 0;
     QHBoxLayout *row;
     QWidget *chipView;

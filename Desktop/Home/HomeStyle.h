@@ -70,8 +70,8 @@ struct HomeStyle
     qreal chipHeight = 20;
     qreal chipSide = 8;
     qreal chipRadius = 10;
-    Color chipInk = W::c().lobbySampleInk;
-    Color chipFill = W::c().lobbySampleFill;
+    Color chipInk = W::c().homeSampleInk;
+    Color chipFill = W::c().homeSampleFill;
     Type::Face sampleLine = Type::label;
     Type::Face sampleStrong = Type::label.at(Type::SEMIBOLD);
     Color sampleLink = W::c().accent;

@@ -42,7 +42,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Docs/RowActs/RowActions.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Rentals/MRentalOfferCard.h"
 
 #include <QCoreApplication>
@@ -253,7 +253,7 @@ struct MHome::Shown
 
 MHome::MHome(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new HomeModel(app)),
-      frame(new MPage(router, MScreen(MScreen::Kind::lobby).title(), this))
+      frame(new MPage(router, MScreen(MScreen::Kind::home).title(), this))
 {
     frame->setShowNew(true);
     frame->setBack(false);
@@ -336,23 +336,23 @@ QHash<QString, qint64> MHome::signs() const
 
 qint64 MHome::period() const
 {
-    return app.prefs().integer(QString::fromLatin1(PERIOD_KEY), 12);
+    return app.prefs().integer(HomeModel::periodKey(), 12);
 }
 
 void MHome::setPeriod(qint64 months)
 {
-    app.prefs().setInteger(QString::fromLatin1(PERIOD_KEY), months);
+    app.prefs().setInteger(HomeModel::periodKey(), months);
     scheduleRebuild();
 }
 
 bool MHome::withVat() const
 {
-    return app.prefs().flag(QString::fromLatin1(WITH_VAT_KEY), false);
+    return app.prefs().flag(HomeModel::withVatKey(), false);
 }
 
 void MHome::setWithVat(bool on)
 {
-    app.prefs().setFlag(QString::fromLatin1(WITH_VAT_KEY), on);
+    app.prefs().setFlag(HomeModel::withVatKey(), on);
     scheduleRebuild();
 }
 
@@ -823,7 +823,7 @@ void MHome::fillClients()
     auto *v = vbox(clientsRows, 0);
     v->setContentsMargins(int(st.rowsSide), 0, int(st.rowsSide), 0);
     if (searching && list.isEmpty())
-        v->addWidget(lobbyEmpty(QStringLiteral("לא נמצא לקוח כזה")));
+        v->addWidget(homeEmpty(QStringLiteral("לא נמצא לקוח כזה")));
     for (qsizetype k = 0; k < list.size(); ++k) {
         const Client &c = list[k];
         if (k > 0)
@@ -883,7 +883,7 @@ void MHome::fillDocs()
     auto *v = vbox(docsRows, 0);
     v->setContentsMargins(int(st.rowsSide), 0, int(st.rowsSide), 0);
     if (searching && list.isEmpty())
-        v->addWidget(lobbyEmpty(QStringLiteral("לא נמצא מסמך כזה")));
+        v->addWidget(homeEmpty(QStringLiteral("לא נמצא מסמך כזה")));
     for (qsizetype i = 0; i < list.size(); ++i) {
         const Doc &d = list[i];
         if (i > 0)

@@ -51,8 +51,6 @@ class MHome : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr const char *PERIOD_KEY = HomeModel::PERIOD_KEY;
-    static constexpr const char *WITH_VAT_KEY = HomeModel::WITH_VAT_KEY;
     static constexpr const char *SAMPLE_LINK = "pelvo-sample://off";
 
     MHome(AppModel &app, MRouter &router, QWidget *parent = nullptr);
@@ -72,8 +70,8 @@ public:
     bool withVat() const;
     void setWithVat(bool on);
 
-    const MCardSearch &clientsSearch() const { return cs; }
-    const MCardSearch &docsSearch() const { return ds; }
+    const CardSearch &clientsSearch() const { return cs; }
+    const CardSearch &docsSearch() const { return ds; }
     // The rows the two cards list now (for the keyboard and the tests).
     QList<Client> clientRows() const;
     QList<Doc> docRows() const;
@@ -136,8 +134,8 @@ private:
     MRouter &router;
     ModelPtr<HomeModel> m;
     MPage *frame;
-    MCardSearch cs;
-    MCardSearch ds;
+    CardSearch cs;
+    CardSearch ds;
     bool rebuildQueued = false;
     QString rentalOfferKey = QStringLiteral("-");
     QString caseOfferKey = QStringLiteral("-");

@@ -7,7 +7,7 @@
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MIcon.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 

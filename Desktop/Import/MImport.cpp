@@ -22,10 +22,10 @@
 #include "Desktop/Import/ImportParts.h"
 #include "Desktop/Import/MImportApi.h"
 #include "Desktop/Import/MImportFile.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MAzRow.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MGroupRow.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -41,10 +41,10 @@ using namespace ImportParts;
 namespace {
 
 // A row of the home's boxes whose subline wraps (the sources' notes are long).
-MAzRow *homeRow(const QString &title, const std::optional<QString> &sub, const std::optional<QString> &chip,
+MGroupRow *homeRow(const QString &title, const std::optional<QString> &sub, const std::optional<QString> &chip,
                 bool good, std::function<void()> action, QWidget *lead)
 {
-    auto *row = new MAzRow(title, sub, chip, good, std::move(action), lead);
+    auto *row = new MGroupRow(title, sub, chip, good, std::move(action), lead);
     if (row->subText())
         row->subText()->setMaxLines(0);
     return row;
@@ -257,7 +257,7 @@ QWidget *MImport::homeFirstColumn(const QList<ImportSource> &sources)
     const ImportStyle &s = importStyle();
     QVBoxLayout *box = nullptr;
     QWidget *col = column(s.columnGap, &box);
-    auto *backups = new MAzBox(QStringLiteral("ממשיכים מאיפה שעצרתם"), QStringLiteral("פרטי הכניסה שלכם לא חשופים ל-Pelvo"),
+    auto *backups = new MGroupBox(QStringLiteral("ממשיכים מאיפה שעצרתם"), QStringLiteral("פרטי הכניסה שלכם לא חשופים ל-Pelvo"),
                                Icons::BxCloud(), MTint::green().tint, MTint::green().wash);
     backups->setObjectName(QStringLiteral("backupsBox"));
     for (const BackupSource &b : BACKUP_SOURCES()) {
@@ -275,7 +275,7 @@ QWidget *MImport::homeFirstColumn(const QList<ImportSource> &sources)
             }
             const QString file = *m.unsent();
             const QString zip = b.zipName;
-            auto *again = new MAzAdd(QStringLiteral("להעלות שוב את הגיבוי"), Icons::BxRefresh(), false,
+            auto *again = new MGroupAction(QStringLiteral("להעלות שוב את הגיבוי"), Icons::BxRefresh(), false,
                                      [this, file, zip] { m.sendBackup(file, zip, true); });
             again->setObjectName(QStringLiteral("uploadAgain"));
             backups->addContent(again);
@@ -286,7 +286,7 @@ QWidget *MImport::homeFirstColumn(const QList<ImportSource> &sources)
     auto *info = new MInfoButton(QStringLiteral("מהיכן עוברים?"));
     info->setContent(Kit::text(QStringLiteral("מסמכים שהופקו שם נשארים כמו שהופקו: מספר, תאריך, סכומים ומספר הקצאה. המספור כאן ממשיך מהמסמך האחרון, והחיבור לתוכנה הקודמת הוא לקריאה בלבד."),
                                s.hint, W::c().ink, {.lines = 0}));
-    auto *others = new MAzBox(QStringLiteral("מהיכן עוברים?"), std::nullopt, Icons::BxSwap(), MTint::blue().tint,
+    auto *others = new MGroupBox(QStringLiteral("מהיכן עוברים?"), std::nullopt, Icons::BxSwap(), MTint::blue().tint,
                               MTint::blue().wash, nullptr, info);
     others->setObjectName(QStringLiteral("sourcesBox"));
     for (const ImportSource &src : sources) {
@@ -310,7 +310,7 @@ QWidget *MImport::homeSecondColumn()
     QVBoxLayout *box = nullptr;
     QWidget *col = column(importStyle().columnGap, &box);
     if (!m.history().isEmpty()) {
-        auto *past = new MAzBox(QStringLiteral("ייבואים קודמים"), std::nullopt, Icons::BxClock(), W::c().icon, W::c().soft);
+        auto *past = new MGroupBox(QStringLiteral("ייבואים קודמים"), std::nullopt, Icons::BxClock(), W::c().icon, W::c().soft);
         past->setObjectName(QStringLiteral("historyBox"));
         for (const ImportBatch &b : m.history()) {
             past->addContent(new MRowLine);
@@ -323,7 +323,7 @@ QWidget *MImport::homeSecondColumn()
         box->addWidget(past);
     }
     if (!m.backups().isEmpty()) {
-        auto *kept = new MAzBox(
+        auto *kept = new MGroupBox(
             QStringLiteral("גיבויים שמורים"),
             QStringLiteral("כל גיבוי שהועלה נשמר 30 יום. אפשר לייבא ממנו שוב, למשל אחרי ביטול ייבוא, בלי להוריד ולהעלות אותו מחדש."),
             Icons::BxCloud(), W::c().icon, W::c().soft);

@@ -11,12 +11,12 @@
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
-#include "Desktop/Editor/MFloatMenu.h"
+#include "Desktop/Components/MFloatMenu.h"
 #include "Desktop/Import/ImportParts.h"
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/Icons.h"
 
 #include <QDragEnterEvent>

@@ -20,10 +20,10 @@
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Integrations/IntegrationsKit.h"
 #include "Desktop/Platform/ImageDecode.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MAzRow.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MGroupRow.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Style/Theme.h"
 #include "Shared/Icons.h"
@@ -185,13 +185,13 @@ QWidget *MAIConnect::content()
     auto *leftCol = static_cast<QVBoxLayout *>(left->layout());
     if (const auto &st = m->state()) {
         if (!st->list.isEmpty()) {
-            auto *box = new MAzBox(QStringLiteral("חיבורים פעילים"), std::nullopt, Icons::AiPlug(), MTint::green().tint,
+            auto *box = new MGroupBox(QStringLiteral("חיבורים פעילים"), std::nullopt, Icons::AiPlug(), MTint::green().tint,
                                    MTint::green().wash);
             box->setObjectName(QStringLiteral("connections"));
             box->addContent(connections());
             leftCol->addWidget(box);
         } else {
-            auto *box = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
+            auto *box = new MGroupBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
             box->setObjectName(QStringLiteral("empty"));
             box->addContent(empty());
             leftCol->addWidget(box);
@@ -217,7 +217,7 @@ QWidget *MAIConnect::content()
 
 QWidget *MAIConnect::examples()
 {
-    auto *box = new MAzBox(QStringLiteral("אפשר לבקש למשל:"), std::nullopt, Icons::AiChat(), MTint::violet().tint,
+    auto *box = new MGroupBox(QStringLiteral("אפשר לבקש למשל:"), std::nullopt, Icons::AiChat(), MTint::violet().tint,
                            MTint::violet().wash);
     box->setObjectName(QStringLiteral("examples"));
     for (const QString &ask : AiTexts::examples()) {
@@ -266,7 +266,7 @@ QWidget *MAIConnect::connections()
         w->layout()->addWidget(row(c));
     }
     w->layout()->addWidget(new MRowLine);
-    auto *add = new MAzAdd(QStringLiteral("חיבור אפליקציה"), Icons::Plus(), false, [this] { m->setConnecting(true); });
+    auto *add = new MGroupAction(QStringLiteral("חיבור אפליקציה"), Icons::Plus(), false, [this] { m->setConnecting(true); });
     add->setObjectName(QStringLiteral("connect"));
     w->layout()->addWidget(add);
     return w;
@@ -275,7 +275,7 @@ QWidget *MAIConnect::connections()
 QWidget *MAIConnect::row(const AIConnection &c)
 {
     const QString id = c.id;
-    auto *row = new MAzRow(c.app, AiTexts::rowLine(c), c.canIssue ? std::optional<QString>(QStringLiteral("הפקה ושליחה")) : std::nullopt,
+    auto *row = new MGroupRow(c.app, AiTexts::rowLine(c), c.canIssue ? std::optional<QString>(QStringLiteral("הפקה ושליחה")) : std::nullopt,
                            true, [this, id] { m->open(id); }, new MAiMark(c.app, AI.rowMark));
     row->setObjectName(QStringLiteral("conn:") + c.id);
     return row;

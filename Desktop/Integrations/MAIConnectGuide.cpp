@@ -13,9 +13,9 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/ShadowEffect.h"
 #include "Desktop/Icons/MIcon.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Style/Theme.h"
 #include "Shared/Icons.h"
 

@@ -11,8 +11,8 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Editor/MFloatMenu.h"
+#include "Desktop/Components/MFloatField.h"
+#include "Desktop/Components/MFloatMenu.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QClipboard>

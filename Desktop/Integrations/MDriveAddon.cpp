@@ -17,13 +17,13 @@
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatMenu.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MAzRow.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MFloatMenu.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MGroupRow.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/Icons.h"
 
 #include <QGuiApplication>
@@ -172,8 +172,8 @@ QWidget *MDriveAddon::content()
     if (m->reportsShown())
         second->layout()->addWidget(reports());
     if (st.status == u"active" && st.canConnect) {
-        auto *off = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::red().tint, MTint::red().wash);
-        auto *row = new MAzAdd(QStringLiteral("ניתוק"), Icons::BxMinus(), true, [this] { m->disconnectDrive(); });
+        auto *off = new MGroupBox(std::nullopt, std::nullopt, std::nullopt, MTint::red().tint, MTint::red().wash);
+        auto *row = new MGroupAction(QStringLiteral("ניתוק"), Icons::BxMinus(), true, [this] { m->disconnectDrive(); });
         row->setObjectName(QStringLiteral("disconnect"));
         off->addContent(row);
         second->layout()->addWidget(off);
@@ -197,7 +197,7 @@ QWidget *MDriveAddon::account(const DriveStatus &st)
         chip = new MTag(QStringLiteral("לא מחובר"), W::c().sub, W::c().soft);
     if (chip)
         chip->setObjectName(QStringLiteral("state"));
-    auto *box = new MAzBox(QStringLiteral("Google Drive"), active ? std::optional<QString>(st.email) : std::nullopt,
+    auto *box = new MGroupBox(QStringLiteral("Google Drive"), active ? std::optional<QString>(st.email) : std::nullopt,
                            Icons::BxCloud(), W::c().check, W::c().soft, nullptr, chip);
     box->setObjectName(QStringLiteral("account"));
     if (!st.configured)
@@ -234,11 +234,11 @@ QWidget *MDriveAddon::account(const DriveStatus &st)
         add(driveKv(QStringLiteral("שמירה אחרונה"), heDateTime(*st.lastUploadAt)));
     if (!st.folderUrl.isEmpty()) {
         const QString url = st.folderUrl;
-        auto *open = new MAzAdd(QStringLiteral("פתיחת התיקייה ב-Drive"), Icons::BxExt(), false, [url] { WebOpen::https(url); });
+        auto *open = new MGroupAction(QStringLiteral("פתיחת התיקייה ב-Drive"), Icons::BxExt(), false, [url] { WebOpen::https(url); });
         open->setObjectName(QStringLiteral("openFolder"));
         add(open);
     }
-    auto *sync = new MAzAdd(QStringLiteral("שמירה עכשיו"), Icons::BxRefresh(), false, [this] { m->syncNow(); });
+    auto *sync = new MGroupAction(QStringLiteral("שמירה עכשיו"), Icons::BxRefresh(), false, [this] { m->syncNow(); });
     sync->setObjectName(QStringLiteral("sync"));
     add(sync);
     return box;
@@ -252,7 +252,7 @@ QString MDriveAddon::homeName() const
 
 QWidget *MDriveAddon::where(const DriveStatus &st)
 {
-    auto *box = new MAzBox(QStringLiteral("איפה הקבצים"), std::nullopt, Icons::BxTree(), MTint::blue().tint, MTint::blue().wash);
+    auto *box = new MGroupBox(QStringLiteral("איפה הקבצים"), std::nullopt, Icons::BxTree(), MTint::blue().tint, MTint::blue().wash);
     box->setObjectName(QStringLiteral("where"));
     const bool active = st.status == u"active";
     const bool chosen = !st.folderName.isEmpty();
@@ -260,8 +260,8 @@ QWidget *MDriveAddon::where(const DriveStatus &st)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     if (active) {
         box->addContent(driveLine());
-        auto *folder = new MAzRow(DriveReports::pathLine(label, rtl).text, DriveReports::folderSub(st), std::nullopt, false, {},
-                                  new MAzTile(Icons::BxFolder(), MTint::amber().tint, MTint::amber().wash));
+        auto *folder = new MGroupRow(DriveReports::pathLine(label, rtl).text, DriveReports::folderSub(st), std::nullopt, false, {},
+                                  new MGroupTile(Icons::BxFolder(), MTint::amber().tint, MTint::amber().wash));
         folder->setObjectName(QStringLiteral("folder"));
         box->addContent(folder);
     }
@@ -280,13 +280,13 @@ QWidget *MDriveAddon::where(const DriveStatus &st)
     }
     box->addContent(paths);
     if (active && st.canPick) {
-        auto *pick = new MAzAdd(chosen ? QStringLiteral("החלפת תיקייה") : QStringLiteral("בחירת תיקייה אחרת"), Icons::BxFolder(),
+        auto *pick = new MGroupAction(chosen ? QStringLiteral("החלפת תיקייה") : QStringLiteral("בחירת תיקייה אחרת"), Icons::BxFolder(),
                                 false, [this] { m->pickFolder(); });
         pick->setObjectName(QStringLiteral("pick"));
         box->addContent(driveLine());
         box->addContent(pick);
         if (chosen) {
-            auto *reset = new MAzAdd(QStringLiteral("חזרה לתיקייה הרגילה"), Icons::BxRefresh(), false, [this] { m->resetFolder(); });
+            auto *reset = new MGroupAction(QStringLiteral("חזרה לתיקייה הרגילה"), Icons::BxRefresh(), false, [this] { m->resetFolder(); });
             reset->setObjectName(QStringLiteral("resetFolder"));
             box->addContent(driveLine());
             box->addContent(reset);
@@ -297,7 +297,7 @@ QWidget *MDriveAddon::where(const DriveStatus &st)
 
 QWidget *MDriveAddon::reports()
 {
-    auto *box = new MAzBox(QStringLiteral("שמירת דוחות לחודש"),
+    auto *box = new MGroupBox(QStringLiteral("שמירת דוחות לחודש"),
                            QStringLiteral("בתחילת כל חודש הדוחות נשמרים לבד. כאן אפשר לשמור, או לעדכן, חודש אחר."), Icons::BxCal(),
                            MTint::green().tint, MTint::green().wash);
     box->setObjectName(QStringLiteral("reports"));
@@ -323,7 +323,7 @@ QWidget *MDriveAddon::reports()
     line->addWidget(menu);
     box->addContent(row);
     box->addContent(driveLine());
-    auto *save = new MAzAdd(QStringLiteral("שמירת ריכוז הכנסות, הוצאות ודוח מע״מ"), Icons::BxSave(), false,
+    auto *save = new MGroupAction(QStringLiteral("שמירת ריכוז הכנסות, הוצאות ודוח מע״מ"), Icons::BxSave(), false,
                             [this] { m->saveReports(); });
     save->setObjectName(QStringLiteral("saveReports"));
     box->addContent(save);

@@ -16,17 +16,17 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Editor/MFloatMenu.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MFloatField.h"
+#include "Desktop/Components/MFloatMenu.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Integrations/MAddonMark.h"
 #include "Desktop/Integrations/MBoxSteps.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
@@ -152,7 +152,7 @@ QWidget *MStoreAddon::before(const StoreState &st)
 {
     QWidget *w = Kit::column(STORE.gap);
     const QString kind = m->kind();
-    auto *box = new MAzBox(StoreTexts::boxTitle(kind), std::nullopt, std::nullopt, MTint::green().tint, W::c().soft,
+    auto *box = new MGroupBox(StoreTexts::boxTitle(kind), std::nullopt, std::nullopt, MTint::green().tint, W::c().soft,
                            new MAddonMark(kind));
     box->setObjectName(QStringLiteral("setup"));
     const bool woo = kind == u"woo";
@@ -201,7 +201,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
     const QString kind = m->kind();
     QWidget *w = Kit::column(STORE.gap);
     w->setObjectName(QStringLiteral("store:") + row.id);
-    auto *first = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
+    auto *first = new MGroupBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
     auto *head = new QWidget;
     auto *line = new QHBoxLayout(head);
     line->setContentsMargins(KitSizes::boxSide, STORE.headV, KitSizes::boxSide, STORE.headV);
@@ -225,7 +225,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
     w->layout()->addWidget(first);
     for (const QString &note : row.notes)
         w->layout()->addWidget(new MNote(note));
-    auto *second = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
+    auto *second = new MGroupBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
     second->addContent(storeKv(QStringLiteral("לכל הזמנה ששולמה"), I18n::t(st.docType), true));
     if (BusinessStore::of(app).business() && !BusinessStore::of(app).business()->shownNames().isEmpty()) {
         second->addContent(storeLine());
@@ -266,7 +266,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
         static_cast<QVBoxLayout *>(ask->layout())->addLayout(buttons);
         second->addContent(ask);
     } else {
-        auto *add = new MAzAdd(QStringLiteral("ניתוק"), Icons::BxMinus(), true, [this, id] { m->setConfirm(id); });
+        auto *add = new MGroupAction(QStringLiteral("ניתוק"), Icons::BxMinus(), true, [this, id] { m->setConfirm(id); });
         add->setObjectName(QStringLiteral("askUnlink"));
         second->addContent(add);
     }

@@ -10,8 +10,8 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -41,7 +41,7 @@ const OrdersStyle ORDERS;
 
 QWidget *MStoreAddon::ordersBox(const QList<ShopifyOrder> &orders)
 {
-    auto *box = new MAzBox(QStringLiteral("הזמנות אחרונות"), std::nullopt, Icons::BxBag(), MTint::green().tint,
+    auto *box = new MGroupBox(QStringLiteral("הזמנות אחרונות"), std::nullopt, Icons::BxBag(), MTint::green().tint,
                            MTint::green().wash);
     box->setObjectName(QStringLiteral("orders"));
     if (orders.isEmpty()) {

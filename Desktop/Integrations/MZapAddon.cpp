@@ -16,10 +16,10 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Integrations/IntegrationsKit.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
@@ -194,7 +194,7 @@ QWidget *MZapAddon::content()
 
 QWidget *MZapAddon::examples()
 {
-    auto *box = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::blue().tint, MTint::blue().wash);
+    auto *box = new MGroupBox(std::nullopt, std::nullopt, std::nullopt, MTint::blue().tint, MTint::blue().wash);
     box->setObjectName(QStringLiteral("examples"));
     bool first = true;
     for (const ZapExample &e : ZAP_EXAMPLES) {
@@ -246,7 +246,7 @@ QWidget *MZapAddon::examples()
 
 QWidget *MZapAddon::connections()
 {
-    auto *box = new MAzBox(QStringLiteral("חיבורים פעילים"), std::nullopt, Icons::BxLink(), MTint::blue().tint,
+    auto *box = new MGroupBox(QStringLiteral("חיבורים פעילים"), std::nullopt, Icons::BxLink(), MTint::blue().tint,
                            MTint::blue().wash);
     box->setObjectName(QStringLiteral("connections"));
     const auto &st = m->state();

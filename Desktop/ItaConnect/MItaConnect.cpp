@@ -12,9 +12,9 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/ItaConnect/MBoxNote.h"
 #include "Desktop/ItaConnect/MItaWebView.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Security/MBoxKv.h"
@@ -228,7 +228,7 @@ QWidget *MItaConnect::statusBox()
         chip = new MChip(QStringLiteral("לא מחובר"), MChipTone::wait);
     if (chip)
         chip->setObjectName(QStringLiteral("itaChip"));
-    auto *status = new MAzBox(QStringLiteral("רשות המיסים"), L::sub(kind, c), Icons::BxGov(), tint, wash, nullptr, chip);
+    auto *status = new MGroupBox(QStringLiteral("רשות המיסים"), L::sub(kind, c), Icons::BxGov(), tint, wash, nullptr, chip);
     status->setObjectName(QStringLiteral("itaBox"));
     if (const auto why = L::why(kind, c, m->loadError())) {
         auto *para = new MBoxPara(I18n::t(*why), 0);
@@ -268,7 +268,7 @@ QWidget *MItaConnect::statusBox()
     const auto addRow = [&](const QString &title, const IconDef &icon, bool crit, std::function<void()> action,
                             const char *name) {
         status->addContent(new MSecLine(false));
-        auto *row = new MAzAdd(title, icon, crit, std::move(action));
+        auto *row = new MGroupAction(title, icon, crit, std::move(action));
         row->setObjectName(QLatin1String(name));
         row->setEnabled(!m->busy());
         status->addContent(row);
@@ -302,7 +302,7 @@ QWidget *MItaConnect::steps()
 
 QWidget *MItaConnect::factsBox()
 {
-    auto *facts = new MAzBox(std::nullopt, std::nullopt, std::nullopt, W::c().check, W::c().soft);
+    auto *facts = new MGroupBox(std::nullopt, std::nullopt, std::nullopt, W::c().check, W::c().soft);
     facts->setObjectName(QStringLiteral("itaFacts"));
     facts->addContent(new MBoxKv(QStringLiteral("מספר עוסק"),
                                  fact(L::taxIdText(BusinessStore::of(app).business() ? std::optional<QString>(BusinessStore::of(app).business()->taxId)

@@ -14,12 +14,12 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/DocSettings/MBankFields.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Platform/ImageDecode.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzBox.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupBox.h"
 #include "Desktop/Names/MBrandTile.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/UploadFile.h"
 #include "Desktop/Platform/FilePanels.h"
@@ -262,7 +262,7 @@ QWidget *MNameForm::nameBox()
     tile = new MBrandTile(app, saved, FORM.tile, form.name, logo, false, logoButton);
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
     logoButton->setAction([this] { pickLogo(); });
-    auto *box = new MAzBox(QStringLiteral("השם על המסמכים"), std::nullopt, Icons::BxStore(), MTint::blue().tint,
+    auto *box = new MGroupBox(QStringLiteral("השם על המסמכים"), std::nullopt, Icons::BxStore(), MTint::blue().tint,
                            MTint::blue().wash, nullptr, logoButton);
     auto *fields = new QWidget;
     QVBoxLayout *col = formColumn(fields, FORM.fieldGap);
@@ -306,7 +306,7 @@ QWidget *MNameForm::contactBox()
         btn->setObjectName(QStringLiteral("sameContact"));
         same = btn;
     }
-    auto *box = new MAzBox(QStringLiteral("פרטי קשר"), std::nullopt, Icons::BxPin(), MTint::amber().tint,
+    auto *box = new MGroupBox(QStringLiteral("פרטי קשר"), std::nullopt, Icons::BxPin(), MTint::amber().tint,
                            MTint::amber().wash, nullptr, same);
     auto *fields = new QWidget;
     QVBoxLayout *col = formColumn(fields, FORM.fieldGap);
@@ -353,7 +353,7 @@ QWidget *MNameForm::bankBox()
         btn->setObjectName(QStringLiteral("sameBank"));
         same = btn;
     }
-    auto *box = new MAzBox(QStringLiteral("פרטי בנק במסמך"), std::nullopt, Icons::BxBank(), MTint::violet().tint,
+    auto *box = new MGroupBox(QStringLiteral("פרטי בנק במסמך"), std::nullopt, Icons::BxBank(), MTint::violet().tint,
                            MTint::violet().wash, nullptr, same);
     bankFields = new MBankFields(form.bank, [this](BankParts parts) { form.bank = std::move(parts); });
     bankFields->setContentsMargins(FORM.boxPad, FORM.boxTop, FORM.boxPad, FORM.boxPad);
@@ -363,8 +363,8 @@ QWidget *MNameForm::bankBox()
 
 QWidget *MNameForm::removeBox()
 {
-    auto *box = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::red().tint, MTint::red().wash);
-    auto *remove = new MAzAdd(QStringLiteral("הסרת השם"), Icons::BxMinus(), true, [this] { askRemove(); });
+    auto *box = new MGroupBox(std::nullopt, std::nullopt, std::nullopt, MTint::red().tint, MTint::red().wash);
+    auto *remove = new MGroupAction(QStringLiteral("הסרת השם"), Icons::BxMinus(), true, [this] { askRemove(); });
     remove->setObjectName(QStringLiteral("removeName"));
     box->addContent(remove);
     return box;

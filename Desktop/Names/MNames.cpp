@@ -11,11 +11,11 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MAzRow.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MGroupRow.h"
 #include "Desktop/Names/MBrandTile.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -194,7 +194,7 @@ QWidget *MNames::content()
 QWidget *MNames::registered()
 {
     const Business &b = *BusinessStore::of(app).business();
-    auto *box = new MAzBox(QStringLiteral("העסק הרשום"), QStringLiteral("כפי שהוא רשום ברשות המיסים"), Icons::BxIdCard(),
+    auto *box = new MGroupBox(QStringLiteral("העסק הרשום"), QStringLiteral("כפי שהוא רשום ברשות המיסים"), Icons::BxIdCard(),
                            MTint::green().tint, MTint::green().wash);
     box->setObjectName(QStringLiteral("registeredBox"));
     const QString legal = b.legalName.trimmed().isEmpty() && !b.tradeName.trimmed().isEmpty() ? b.tradeName : b.legalName;
@@ -207,11 +207,11 @@ QWidget *MNames::registered()
 QWidget *MNames::namesBox(bool canEdit)
 {
     const Business &b = *BusinessStore::of(app).business();
-    auto *box = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::blue().tint, MTint::blue().wash);
+    auto *box = new MGroupBox(std::nullopt, std::nullopt, std::nullopt, MTint::blue().tint, MTint::blue().wash);
     box->setObjectName(QStringLiteral("namesBox"));
     const QString main = b.tradeName.trimmed().isEmpty() ? b.legalName : b.tradeName;
     const QString businessLine = b.address.oneLine();
-    auto *mainRow = new MAzRow(main, businessLine.isEmpty() ? std::nullopt : std::optional<QString>(businessLine),
+    auto *mainRow = new MGroupRow(main, businessLine.isEmpty() ? std::nullopt : std::optional<QString>(businessLine),
                                // "ראשי" alone is also the home screen's name ("Home").
                                I18n::inContext(u"main name", QStringLiteral("ראשי")), true,
                                [this] { router.go(MScreen(MScreen::Kind::settings)); },
@@ -226,14 +226,14 @@ QWidget *MNames::namesBox(bool canEdit)
             const QString id = n.id;
             open = [this, id] { router.go(MScreen::nameform(id)); };
         }
-        auto *row = new MAzRow(n.name, line.isEmpty() ? std::nullopt : std::optional<QString>(line), std::nullopt, false,
+        auto *row = new MGroupRow(n.name, line.isEmpty() ? std::nullopt : std::optional<QString>(line), std::nullopt, false,
                                open, new MBrandTile(app, n.id, NAMES.tile));
         row->setObjectName(u"name:" + n.id);
         box->addContent(row);
     }
     if (canEdit) {
         box->addContent(new BoxLine);
-        auto *add = new MAzAdd(QStringLiteral("הוספת שם"), Icons::Plus(), false,
+        auto *add = new MGroupAction(QStringLiteral("הוספת שם"), Icons::Plus(), false,
                                [this] { router.go(MScreen::nameform(QString())); });
         add->setObjectName(QStringLiteral("addName"));
         box->addContent(add);
@@ -251,7 +251,7 @@ QWidget *MNames::goneBox(bool canEdit)
     }
     if (gone.isEmpty())
         return nullptr;
-    auto *box = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::blue().tint, MTint::blue().wash);
+    auto *box = new MGroupBox(std::nullopt, std::nullopt, std::nullopt, MTint::blue().tint, MTint::blue().wash);
     box->setObjectName(QStringLiteral("goneBox"));
     NamesStore &store = AppStores::of(app).feature<NamesStore>();
     for (qsizetype i = 0; i < gone.size(); ++i) {

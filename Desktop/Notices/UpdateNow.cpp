@@ -1,7 +1,7 @@
 #include "Desktop/Notices/UpdateNow.h"
 
 #include "Desktop/Platform/SoftwareUpdates.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 // The product web site; a setting of the build.
 #ifndef PELVO_SITE

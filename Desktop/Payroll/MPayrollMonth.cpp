@@ -14,9 +14,9 @@
 #include "Desktop/Components/MLoading.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Payroll/MPrTick.h"
+#include "Desktop/Payroll/MPayrollTick.h"
 #include "Desktop/Payroll/PayrollAsk.h"
 #include "Desktop/Payroll/PayrollFilePick.h"
 #include "Desktop/Platform/FilePanels.h"
@@ -442,7 +442,7 @@ QWidget *MPayrollMonth::statusCard(const std::optional<PayrollEdit> &edit, const
     auto *card = new MCard(PR_MONTH.cardPad);
     card->setObjectName(QStringLiteral("statusCard"));
     auto *list = column(PR_MONTH.statusGap);
-    list->layout()->addWidget(new MPrTick(true, QStringLiteral("נרשם כהוצאות שכר לחודש"), {}));
+    list->layout()->addWidget(new MPayrollTick(true, QStringLiteral("נרשם כהוצאות שכר לחודש"), {}));
     QList<PayrollFile> slips;
     for (const PayrollFile &f : files) {
         if (f.kind == u"payslips")
@@ -455,7 +455,7 @@ QWidget *MPayrollMonth::statusCard(const std::optional<PayrollEdit> &edit, const
         more->setSmall(true);
         more->setObjectName(QStringLiteral("addPayslips"));
     }
-    auto *slipLine = new MPrTick(!slips.isEmpty(), slips.isEmpty() ? QStringLiteral("התלושים") : QStringLiteral("התלושים מצורפים"),
+    auto *slipLine = new MPayrollTick(!slips.isEmpty(), slips.isEmpty() ? QStringLiteral("התלושים") : QStringLiteral("התלושים מצורפים"),
                                  {}, more);
     slipLine->setObjectName(QStringLiteral("payslipsLine"));
     list->layout()->addWidget(slipLine);
@@ -471,7 +471,7 @@ QWidget *MPayrollMonth::statusCard(const std::optional<PayrollEdit> &edit, const
             undo->setSmall(true);
             undo->setObjectName(QStringLiteral("unpaid102"));
         }
-        auto *paid = new MPrTick(true, QStringLiteral("ה-102 שולם"), {}, undo);
+        auto *paid = new MPayrollTick(true, QStringLiteral("ה-102 שולם"), {}, undo);
         paid->setObjectName(QStringLiteral("paid102Line"));
         list->layout()->addWidget(paid);
     } else {
@@ -483,7 +483,7 @@ QWidget *MPayrollMonth::statusCard(const std::optional<PayrollEdit> &edit, const
             else
                 click = [this, on] { store.set102(std::nullopt, !on); };
         }
-        auto *remind = new MPrTick(on, QStringLiteral("תזכורת לתשלום ה-102 עד ה-15"), click);
+        auto *remind = new MPayrollTick(on, QStringLiteral("תזכורת לתשלום ה-102 עד ה-15"), click);
         remind->setObjectName(QStringLiteral("remindLine"));
         list->layout()->addWidget(remind);
         if (!edit && month && month->due102 > Decimal() && mayEdit()) {

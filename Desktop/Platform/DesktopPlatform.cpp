@@ -1,6 +1,6 @@
 #include "Desktop/Platform/DesktopPlatform.h"
 
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QDesktopServices>
 

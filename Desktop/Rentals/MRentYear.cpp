@@ -10,7 +10,7 @@
 
 namespace {
 
-qreal groupWidth(const MYearGroup &g)
+qreal groupWidth(const YearGroup &g)
 {
     const RentStyle &st = rentStyle();
     return g.cells.size() * st.cell + (g.cells.size() - 1) * st.cellGap;
@@ -54,7 +54,7 @@ MRentYear::MRentYear(QWidget *parent) : QWidget(parent)
 
 void MRentYear::setYear(QList<YearEntry> year, QStringList pay)
 {
-    QList<MYearGroup> next = mYearGroups(year, pay);
+    QList<YearGroup> next = mYearGroups(year, pay);
     if (next == groups_)
         return;
     groups_ = std::move(next);
@@ -62,10 +62,10 @@ void MRentYear::setYear(QList<YearEntry> year, QStringList pay)
     update();
 }
 
-qreal MRentYear::stripWidth(const QList<MYearGroup> &groups)
+qreal MRentYear::stripWidth(const QList<YearGroup> &groups)
 {
     qreal w = 0;
-    for (const MYearGroup &g : groups)
+    for (const YearGroup &g : groups)
         w += groupWidth(g);
     if (!groups.isEmpty())
         w += (groups.size() - 1) * rentStyle().groupGap;
@@ -84,11 +84,11 @@ void MRentYear::paintEvent(QPaintEvent *)
     paintStrip(p, QRectF(rect()), groups_, layoutDirection() == Qt::RightToLeft);
 }
 
-void MRentYear::paintStrip(QPainter &p, const QRectF &box, const QList<MYearGroup> &groups, bool rtl)
+void MRentYear::paintStrip(QPainter &p, const QRectF &box, const QList<YearGroup> &groups, bool rtl)
 {
     const RentStyle &st = rentStyle();
     qreal x = 0;
-    for (const MYearGroup &g : groups) {
+    for (const YearGroup &g : groups) {
         const qreal gw = groupWidth(g);
         const QRectF block(rtl ? box.right() - x - gw : box.left() + x, box.top() + (box.height() - st.cell) / 2, gw,
                            st.cell);

@@ -26,19 +26,19 @@ public:
     explicit MRentYear(QWidget *parent = nullptr);
 
     void setYear(QList<YearEntry> year, QStringList pay);
-    const QList<MYearGroup> &groups() const { return groups_; }
+    const QList<YearGroup> &groups() const { return groups_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     // The strip drawn without a widget (a painted table's cell): its width, and
     // the strip at the leading edge of a box, vertically centred.
-    static qreal stripWidth(const QList<MYearGroup> &groups);
-    static void paintStrip(QPainter &p, const QRectF &box, const QList<MYearGroup> &groups, bool rtl);
+    static qreal stripWidth(const QList<YearGroup> &groups);
+    static void paintStrip(QPainter &p, const QRectF &box, const QList<YearGroup> &groups, bool rtl);
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    QList<MYearGroup> groups_;
+    QList<YearGroup> groups_;
 };

@@ -453,11 +453,11 @@ void paintRent(QPainter &p, const QRectF &r, const RentalLine &line, bool rtl)
 // twelve rounded squares. The key holds everything the strip's look depends on
 // (the months' states and joins, the direction, the colours of the appearance
 // in force and the pixel ratio).
-void paintStripCached(QPainter &p, const QRectF &r, const QList<MYearGroup> &groups, bool rtl)
+void paintStripCached(QPainter &p, const QRectF &r, const QList<YearGroup> &groups, bool rtl)
 {
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     QString key = QStringLiteral("rentstrip:%1:%2:%3:").arg(rtl).arg(dpr).arg(W::c().soft.now().rgba());
-    for (const MYearGroup &g : groups) {
+    for (const YearGroup &g : groups) {
         key += QString::number(g.cells.size());
         for (const auto &cell : g.cells)
             key += u',' + cell.second;

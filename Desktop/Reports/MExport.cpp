@@ -11,14 +11,14 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Reports/ReportPdf.h"
 #include "Desktop/Reports/ReportsStyle.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/Icons.h"
 
 #include <QGraphicsOpacityEffect>
@@ -240,7 +240,7 @@ MExport::MExport(AppModel &app, MRouter &router, QWidget *parent)
     auto *form = column(s.gap);
     form->setMaximumWidth(s.formMax);
     QVBoxLayout *fl = columnBox(form);
-    auto *period = new MAzBox(QStringLiteral("התקופה"), std::nullopt, Icons::BxCal(), MTint::blue().tint,
+    auto *period = new MGroupBox(QStringLiteral("התקופה"), std::nullopt, Icons::BxCal(), MTint::blue().tint,
                               MTint::blue().wash);
     fromField = new MDateField(QStringLiteral("מתאריך"), W::c().card);
     toField = new MDateField(QStringLiteral("עד תאריך"), W::c().card);
@@ -258,8 +258,8 @@ MExport::MExport(AppModel &app, MRouter &router, QWidget *parent)
     fl->addWidget(hbox({produceBtn, sendBtn, nullptr}, s.buttonGap));
     fl->addWidget(Kit::text(QStringLiteral("כדי להפיק את הקבצים יש לעבור שוב אימות דו-שלבי, כי הם כוללים את כל ספרי העסק."),
                             s.small, W::c().muted, {.lines = 0}));
-    auto *simulator = new MAzBox(std::nullopt, std::nullopt, std::nullopt, s.green, W::c().wash);
-    simulator->addContent(new MAzAdd(QStringLiteral("בדיקת הקובץ בסימולטור של רשות המיסים"), Icons::BxExt(), false,
+    auto *simulator = new MGroupBox(std::nullopt, std::nullopt, std::nullopt, s.green, W::c().wash);
+    simulator->addContent(new MGroupAction(QStringLiteral("בדיקת הקובץ בסימולטור של רשות המיסים"), Icons::BxExt(), false,
                                      [this] { openSimulator(); }));
     fl->addWidget(simulator);
     errorLine = Kit::text(QString(), s.error, W::c().danger, {.verbatim = true, .lines = 0});
@@ -355,7 +355,7 @@ QWidget *MExport::firstColumn(const OpenFormatExport &r)
     for (const QString &w : r.warnings)
         cl->addWidget(new Banner(w));
 
-    auto *done = new MAzBox(QStringLiteral("ביצוע ממשק פתוח הסתיים בהצלחה"),
+    auto *done = new MGroupBox(QStringLiteral("ביצוע ממשק פתוח הסתיים בהצלחה"),
                             I18n::t(QStringLiteral("הפקת קבצים במבנה אחיד עבור {0}"), {r.businessName}),
                             Icons::BxCheck(), MTint::green().tint, MTint::green().wash);
     done->addContent(kv(QStringLiteral("מספר עוסק מורשה"), r.taxId, false));
@@ -377,12 +377,12 @@ QWidget *MExport::firstColumn(const OpenFormatExport &r)
         const MTintPair tint = r.itaState == u"sent"     ? MTint::green()
                                : r.itaState == u"failed" ? MTint::red()
                                                          : MTintPair{W::c().sub, W::c().wash};
-        auto *ita = new MAzBox(QStringLiteral("שידור לרשות המיסים"), std::nullopt, Icons::BxGov(), tint.tint, tint.wash);
+        auto *ita = new MGroupBox(QStringLiteral("שידור לרשות המיסים"), std::nullopt, Icons::BxGov(), tint.tint, tint.wash);
         ita->addContent(padded(Kit::text(r.itaMessage, s.label, W::c().sub, {.lines = 0}), s.rowSide, 0, s.noteBottom));
         cl->addWidget(ita);
     }
 
-    auto *records = new MAzBox(QStringLiteral("סוגי הרשומות ב-BKMVDATA.TXT"),
+    auto *records = new MGroupBox(QStringLiteral("סוגי הרשומות ב-BKMVDATA.TXT"),
                                I18n::plural(r.total, QStringLiteral("רשומה אחת"), QStringLiteral("{0} רשומות")), Icons::BxDoc(),
                                W::c().sub, W::c().wash);
     for (const OpenFormatExport::RecordCount &rc : r.records) {
@@ -400,7 +400,7 @@ QWidget *MExport::secondColumn(const OpenFormatExport &r)
     const ExportStyle &s = st();
     auto *col = column(s.gap);
     QVBoxLayout *cl = columnBox(col);
-    auto *types = new MAzBox(QStringLiteral("מסמכים לפי סוג"), QStringLiteral("כל הסוגים שבנספח 1: כמות וסך כספי בש״ח"),
+    auto *types = new MGroupBox(QStringLiteral("מסמכים לפי סוג"), QStringLiteral("כל הסוגים שבנספח 1: כמות וסך כספי בש״ח"),
                              Icons::BxReceipt(), W::c().sub, W::c().wash);
     const qint64 count = documentCount(r);
     Decimal sum;

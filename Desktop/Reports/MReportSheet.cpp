@@ -6,6 +6,7 @@
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Reports/ReportsStyle.h"
 #include "Desktop/Reports/ReportBodies.h"
+#include "Desktop/Components/MGreyButton.h"
 #include "Desktop/Reports/ReportKit.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -48,11 +49,11 @@ QWidget *MReportSheet::actions()
     row->setSpacing(reportsStyle().windowActionsGap);
     if (m->kind() == u"pcn") {
         toSettingsBtn = new MBtn(QStringLiteral("לסימון בהגדרות"), MBtnKind::blue, [this] { toSettings(); });
-        cancel = new ReportGreyBtn(QStringLiteral("סגירה"), [this] { closeSheet(); });
+        cancel = new MGreyButton(QStringLiteral("סגירה"), [this] { closeSheet(); });
         row->addWidget(toSettingsBtn, 1);
     } else {
         go = new ReportGoBtn(rpRangeLabel(m->from(), m->to()), [this] { produce(); });
-        cancel = new ReportGreyBtn(QStringLiteral("ביטול"), [this] { closeSheet(); });
+        cancel = new MGreyButton(QStringLiteral("ביטול"), [this] { closeSheet(); });
         row->addWidget(go, 1);
     }
     row->addWidget(cancel);

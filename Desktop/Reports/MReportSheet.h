@@ -13,7 +13,7 @@ class AppModel;
 class MBtn;
 class MRouter;
 class ReportGoBtn;
-class ReportGreyBtn;
+class MGreyButton;
 
 // The sheet in which one report is produced, laid over the reports hub: its body
 // (the period and the report's options, and the live figures of the VAT,
@@ -37,7 +37,7 @@ public:
     // the white expenses sheet.
     Color fieldBg() const;
     ReportGoBtn *goButton() const { return go; }
-    ReportGreyBtn *cancelButton() const { return cancel; }
+    MGreyButton *cancelButton() const { return cancel; }
     MBtn *settingsButton() const { return toSettingsBtn; }
 
     void produce();
@@ -60,6 +60,6 @@ private:
     ModelPtr<ReportSheetModel> m;
     std::function<void()> onClose;
     ReportGoBtn *go = nullptr;
-    ReportGreyBtn *cancel = nullptr;
+    MGreyButton *cancel = nullptr;
     MBtn *toSettingsBtn = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MLogo.h"
-#include "Desktop/Names/MAzBox.h"
+#include "Desktop/Components/MGroupBox.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Reports/MReportSheet.h"
 #include "Desktop/Reports/ReportsStyle.h"
@@ -135,7 +135,7 @@ MReports::~MReports()
 QWidget *MReports::group(const QString &title, const IconDef &icon, bool accounting, const QList<ReportDef> &rows)
 {
     const ReportsStyle &st = reportsStyle();
-    auto *panel = new MAzBox(title, std::nullopt, icon, accounting ? st.accountingInk : st.authoritiesInk,
+    auto *panel = new MGroupBox(title, std::nullopt, icon, accounting ? st.accountingInk : st.authoritiesInk,
                              accounting ? st.accountingWash : st.authoritiesWash);
     auto *list = new QWidget;
     auto *col = new QVBoxLayout(list);
@@ -158,7 +158,7 @@ QWidget *MReports::row(const ReportDef &def)
     auto *line = new QHBoxLayout(label);
     line->setContentsMargins(0, st.rowPadV, 0, st.rowPadV);
     line->setSpacing(st.rowGap);
-    line->addWidget(new MAzTile(bxIcon(def.key), def.soon ? W::c().muted : st.rowIconGreen, st.rowTile), 0,
+    line->addWidget(new MGroupTile(bxIcon(def.key), def.soon ? W::c().muted : st.rowIconGreen, st.rowTile), 0,
                     Qt::AlignVCenter);
 
     auto *texts = new QVBoxLayout;

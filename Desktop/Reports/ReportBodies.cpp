@@ -10,6 +10,8 @@
 #include "Desktop/Reports/ReportsStyle.h"
 #include "Desktop/Reports/ReportBoxes.h"
 #include "Desktop/Reports/ReportFields.h"
+#include "Desktop/Components/MGreyButton.h"
+#include "Desktop/Components/MLinkWord.h"
 #include "Desktop/Reports/ReportKit.h"
 
 #include <QGridLayout>
@@ -179,9 +181,9 @@ QWidget *incomeBody(MReportSheet &sheet)
     QStringList all;
     for (const ReportOption &t : RP_INCOME_TYPES)
         all.append(t.first);
-    row->addWidget(new ReportLinkWord(QStringLiteral("סימון הכול"), st.linkWord, Type::REGULAR, st.brandGreen,
+    row->addWidget(new MLinkWord(QStringLiteral("סימון הכול"), st.linkWord, Type::REGULAR, st.brandGreen,
                                   [&m, all] { m.setTypes(all); }));
-    row->addWidget(new ReportLinkWord(QStringLiteral("איפוס"), st.linkWord, Type::REGULAR, st.brandGreen,
+    row->addWidget(new MLinkWord(QStringLiteral("איפוס"), st.linkWord, Type::REGULAR, st.brandGreen,
                                   [&m] { m.setTypes({}); }));
     row->addStretch(1);
     box->addWidget(words);
@@ -234,7 +236,7 @@ QWidget *lockControl(MReportSheet &sheet)
         return new ReportInfo(QStringLiteral("אפשר לנעול תקופה רק אחרי שהיא מסתיימת"));
     case ReportVatLock::Kind::ready: {
         // Locking closes the period to documents and expenses: the user says so first.
-        auto *button = new ReportGreyBtn(QStringLiteral("סימון כמדווח ונעילת התקופה"), [&sheet, &m] {
+        auto *button = new MGreyButton(QStringLiteral("סימון כמדווח ונעילת התקופה"), [&sheet, &m] {
             MConfirm::ask(&sheet, QStringLiteral("לסמן את התקופה כמדווחת ולנעול אותה?"),
                           QStringLiteral("אחרי הנעילה אי אפשר להפיק מסמך או לשנות הוצאה בתקופה או לפניה. אפשר לפתוח "
                                          "את הנעילה בהגדרות דוחות והנה״ח."),
@@ -279,7 +281,7 @@ QWidget *rpVatLive(MReportSheet &sheet, const VatReport &r)
     if (QWidget *lock = lockControl(sheet))
         box->addWidget(lock);
     if (m.showDrive()) {
-        auto *drive = new ReportGreyBtn(QStringLiteral("שמירה ב-Google Drive"), [&m] { m.saveDrive(); });
+        auto *drive = new MGreyButton(QStringLiteral("שמירה ב-Google Drive"), [&m] { m.saveDrive(); });
         drive->setObjectName(QString::fromLatin1(DRIVE_BUTTON));
         drive->setWide(true);
         drive->setBusy(m.savingDrive());

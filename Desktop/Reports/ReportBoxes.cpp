@@ -10,7 +10,7 @@
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Reports/ReportsStyle.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Style/Theme.h"
 
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatMenu.h"
+#include "Desktop/Components/MFloatMenu.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Reports/ReportsStyle.h"
 

@@ -5,8 +5,8 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Reports/ReportsStyle.h"
 #include "Desktop/Reports/ReportBodies.h"
@@ -104,7 +104,7 @@ QWidget *ReportNamesBox::make()
     auto *outer = new QWidget;
     auto *col = new QVBoxLayout(outer);
     col->setContentsMargins(0, 0, 0, st.namesBelow);
-    auto *box = new MAzBox(QStringLiteral("הכנסות לפי שם"), QStringLiteral("החודש, לפני מע״מ"), Icons::BxChart(),
+    auto *box = new MGroupBox(QStringLiteral("הכנסות לפי שם"), QStringLiteral("החודש, לפני מע״מ"), Icons::BxChart(),
                            MTint::green().tint, MTint::green().wash);
     auto *list = new QWidget;
     auto *rows = new QVBoxLayout(list);

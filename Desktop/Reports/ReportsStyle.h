@@ -126,7 +126,7 @@ struct ReportsStyle
     int periodMenuGap = 12;
     int periodFieldGap = 12;
 
-    // ReportGoBtn, ReportLinkWord
+    // ReportGoBtn, MLinkWord
     int goHeight = 36;
     int goSide = 16;
     int goSlack = 2;          // the button's width beyond its content and sides

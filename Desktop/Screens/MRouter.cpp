@@ -4,7 +4,7 @@
 
 MRouter::MRouter(QObject *parent) : QObject(parent)
 {
-    MTab first = freshTab(MScreen::Kind::lobby);
+    MTab first = freshTab(MScreen::Kind::home);
     active_ = first.id;
     tabs_.append(std::move(first));
 }
@@ -159,7 +159,7 @@ void MRouter::nextTab(int step)
 
 void MRouter::reset()
 {
-    MTab tab = freshTab(MScreen::Kind::lobby);
+    MTab tab = freshTab(MScreen::Kind::home);
     const QUuid id = tab.id;
     setTabs({std::move(tab)});
     setActive(id);

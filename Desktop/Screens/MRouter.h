@@ -17,7 +17,7 @@
 // tab's screen publishes for the bars (title, subtitle, status text, actions) and
 // four requests that distant parts of the program make of the window.
 //
-// Lives in memory only: a new router, and one after reset(), has one tab on lobby.
+// Lives in memory only: a new router, and one after reset(), has one tab on home.
 // Main thread only. A write that stores a value equal to the current one emits
 // nothing; one key of a map written or removed always emits (the actions are never
 // compared, so a whole write of acts always emits too).
@@ -46,7 +46,7 @@ public:
     void closeOthers(const QUuid &id);   // keep that one, activated
     void select(const QUuid &id);        // activate, if it exists
     void nextTab(int step);              // step places away, wrapping around
-    void reset();                        // one tab on lobby, nothing published
+    void reset();                        // one tab on home, nothing published
     // Forgets what the tab's screen published (title, subtitle, status, actions).
     void moved(const QUuid &id);
 

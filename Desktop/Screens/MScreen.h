@@ -28,7 +28,7 @@ public:
 
     // A case without payload. A case that takes a text gets the empty text, an
     // optional payload none, a year 0.
-    MScreen(Kind kind = Kind::lobby); // NOLINT: a case converts to its route
+    MScreen(Kind kind = Kind::home); // NOLINT: a case converts to its route
 
     static MScreen doc(QString id);
     static MScreen editor(std::optional<QString> docId = std::nullopt);
@@ -70,7 +70,7 @@ public:
     // The key of the side-navigation item that stands for this route.
     QString navKey() const;
 
-    // The case's name as declared ("lobby", "payrollMonth").
+    // The case's name as declared ("home", "payrollMonth").
     static QString caseName(Kind kind);
     // What the case carries.
     enum class Payload : quint8 { none, text, optionalText, twoTexts, year };

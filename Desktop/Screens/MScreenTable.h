@@ -42,15 +42,15 @@ class MScreen;
 //
 #define MSCREEN_TABLE(X) \
 /*  kind            payload       title                                      navKey          screen               identity    factory                  side */ \
-  X(lobby,          none,         u"ראשי",                                   "lobby",        "MHome",            noId,       view<MHome>,            side(top, 1, Home, Green, always)) \
+  X(home,           none,         u"ראשי",                                   "home",         "MHome",            noId,       view<MHome>,            side(top, 1, Home, Green, always)) \
   X(docs,           none,         u"מסמכי הכנסות",                           "docs",         "MDocsList",         noId,       view<MDocsList>,         side(income, 1, Docs, Blue, always)) \
   X(drafts,         none,         u"טיוטות",                                 "drafts",       "MDocsList",         noId,       view<MDocsList>,         side(income, 2, Edit, Violet, always)) \
   X(doc,            text,         u"מסמך",                                   "docs",         "MDocPage",          noId,       view<MDocPage>,          noSide) /* document id */ \
   X(editor,         optionalText, u"מסמך חדש",                               "docs",         editorScreen,        noId,       editorView,              noSide)  /* draft id; none: a new document */ \
   X(wclient,        none,         u"מסמך חדש",                               "new",          "MWizClient",        noId,       view<MWizClient>,        noSide) \
   X(wtype,          optionalText, u"מסמך חדש",                               "new",          "MWizType",          noId,       view<MWizType>,          noSide) /* client id; none: no client chosen */ \
-  X(cpafiles,       none,         u"התיקים שלי",                             "cpafiles",     "MCpaFiles",         noId,       view<MCpaFiles>,         side(top, 2, Briefcase, Blue, accountantFiles)) \
-  X(cpafile,        twoTexts,     u"תיק",                                    "cpafiles",     "MCpaFile",          cpafileId,  view<MCpaFile>,          noSide)  /* client file id, month */ \
+  X(cpafiles,       none,         u"התיקים שלי",                             "cpafiles",     "MAccountantFiles",         noId,       view<MAccountantFiles>,         side(top, 2, Briefcase, Blue, accountantFiles)) \
+  X(cpafile,        twoTexts,     u"תיק",                                    "cpafiles",     "MAccountantFile",          cpafileId,  view<MAccountantFile>,          noSide)  /* client file id, month */ \
   X(clients,        none,         u"לקוחות",                                 "clients",      "MClientsList",      noId,       view<MClientsList>,      side(income, 3, People, Blue, always)) \
   X(client,         text,         u"לקוח",                                   "clients",      "MClientPage",       noId,       view<MClientPage>,       noSide) /* client id */ \
   X(items,          none,         u"קטלוג מוצרים או שירותים",                "items",        "MItems",            noId,       view<MItems>,            side(more, 1, Box, Amber, always)) \

@@ -14,7 +14,7 @@ struct MTab
     QList<MScreen> stack;
     QList<MScreen> ahead;
 
-    // The route the tab shows; lobby stands in for an empty stack.
+    // The route the tab shows; home stands in for an empty stack.
     MScreen top() const { return stack.isEmpty() ? MScreen() : stack.last(); }
 
     friend bool operator==(const MTab &, const MTab &) = default;

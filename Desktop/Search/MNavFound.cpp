@@ -1,6 +1,6 @@
 #include "Desktop/Search/MNavFound.h"
 
-#include "Core/ui/market/MFoundAddon.h"
+#include "Core/ui/market/FoundAddon.h"
 #include "Core/ui/search/FoundModel.h"
 #include "Core/ui/search/SearchLogic.h"
 #include "Desktop/Search/MSearch.h"
@@ -69,7 +69,7 @@ void MNavFound::rebuild()
         keeps.append(RecentOpen{kind, d.id, SearchLogic::docHeading(d), d.clientName});
     }
     FoundSection addons{QStringLiteral("תוספים"), false, {}};
-    for (const MFoundAddon &a : MFoundAddon::matching(app, q).mid(0, SearchLogic::DROP_LIMIT)) {
+    for (const FoundAddon &a : FoundAddon::matching(app, q).mid(0, SearchLogic::DROP_LIMIT)) {
         addons.rows.append({.id = QStringLiteral("x:") + a.id, .title = a.name});
         runs.append([this, a] { MSearch::openAddon(app, router, a); });
         keeps.append(std::nullopt);

@@ -4,8 +4,8 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
-#include "Core/ui/accountant/CpaFiles.h"
-#include "Core/ui/market/MFoundAddon.h"
+#include "Core/ui/accountant/AccountantFiles.h"
+#include "Core/ui/market/FoundAddon.h"
 #include "Core/ui/market/FoundAddonModel.h"
 #include "Core/ui/search/FoundModel.h"
 #include "Core/ui/search/SearchLogic.h"
@@ -20,7 +20,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -60,7 +60,7 @@ using K = MScreen::Kind;
 const QList<MSearch::Screen> &MSearch::screens()
 {
     static const QList<Screen> table = {
-        {QStringLiteral("ראשי"), K::lobby},
+        {QStringLiteral("ראשי"), K::home},
         {QStringLiteral("מסמכי הכנסות"), K::docs},
         {QStringLiteral("טיוטות"), K::drafts},
         {QStringLiteral("לקוחות"), K::clients},
@@ -85,7 +85,7 @@ const QList<MSearch::Screen> &MSearch::screens()
 QList<MSearch::Extra> MSearch::extras(AppModel &app, MRouter &router)
 {
     QList<Extra> list;
-    if (CpaFiles::shared().on(CpaFiles::ownerOf(app)))
+    if (AccountantFiles::shared().on(AccountantFiles::ownerOf(app)))
         list.append({QStringLiteral("התיקים שלי"), QString(), [&router] { router.go(K::cpafiles); }});
     if (StaffAdmin::shared().on(app))
         list.append({QStringLiteral("ניהול המערכת"), QStringLiteral("אזור אישי"), [&app] { WebOpen::https(StaffAdmin::adminUrl(app)); }});
@@ -124,19 +124,19 @@ void MSearch::keep(AppModel &app, const std::optional<RecentOpen> &opened, const
     RecentSearch::keep(app.prefs(), biz, opened, query);
 }
 
-void MSearch::openAddon(AppModel &app, MRouter &router, const MFoundAddon &hit)
+void MSearch::openAddon(AppModel &app, MRouter &router, const FoundAddon &hit)
 {
     switch (hit.open(app)) {
-    case MFoundAddon::Goes::addon:
+    case FoundAddon::Goes::addon:
         router.go(MScreen::addon(hit.id));
         break;
-    case MFoundAddon::Goes::rentals:
+    case FoundAddon::Goes::rentals:
         router.go(K::rentals);
         break;
-    case MFoundAddon::Goes::cases:
+    case FoundAddon::Goes::cases:
         router.go(K::cases);
         break;
-    case MFoundAddon::Goes::market:
+    case FoundAddon::Goes::market:
         router.go(MScreen::market(QStringLiteral("all")));
         break;
     }
@@ -231,7 +231,7 @@ void MSearch::redraw()
         }));
     }
     QList<QWidget *> addonRows;
-    for (const MFoundAddon &a : MFoundAddon::matching(app, q))
+    for (const FoundAddon &a : FoundAddon::matching(app, q))
         addonRows.append(addonRow(a));
 
     const bool none = pageRows.isEmpty() && clientRows.isEmpty() && docRows.isEmpty() && itemRows.isEmpty()
@@ -290,10 +290,10 @@ QWidget *MSearch::hit(const QString &title, const QString &sub, bool translate, 
     return button;
 }
 
-QWidget *MSearch::addonRow(const MFoundAddon &a)
+QWidget *MSearch::addonRow(const FoundAddon &a)
 {
     const SearchStyle &st = SEARCH();
-    const MFoundAddon addon = a;
+    const FoundAddon addon = a;
     QWidget *row = hit(a.name, I18n::t(a.desc), true, [this, addon] {
         keep(app, std::nullopt, raw);
         openAddon(app, router, addon);
@@ -314,7 +314,7 @@ QWidget *MSearch::addonRow(const MFoundAddon &a)
     return holder;
 }
 
-void MSearch::add(const MFoundAddon &a)
+void MSearch::add(const FoundAddon &a)
 {
     addons->add(a);
 }

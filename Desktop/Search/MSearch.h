@@ -17,7 +17,7 @@ class FoundModel;
 class MPage;
 class MRouter;
 class QVBoxLayout;
-struct MFoundAddon;
+struct FoundAddon;
 
 // The search page (the route MScreen::search with the query): the application's
 // pages and the extra destinations whose titles answer the query, then the
@@ -61,7 +61,7 @@ public:
     // Records the search (and what was opened) for the open business.
     static void keep(AppModel &app, const std::optional<RecentOpen> &opened, const QString &query);
     // Opens an add-on hit.
-    static void openAddon(AppModel &app, MRouter &router, const MFoundAddon &hit);
+    static void openAddon(AppModel &app, MRouter &router, const FoundAddon &hit);
 
     QString query() const { return q; }
     FoundModel &model() const { return *found; }
@@ -75,8 +75,8 @@ private:
     void redraw();
     QWidget *section(const QString &title, const QList<QWidget *> &rows);
     QWidget *hit(const QString &title, const QString &sub, bool translate, std::function<void()> action);
-    QWidget *addonRow(const MFoundAddon &a);
-    void add(const MFoundAddon &a);
+    QWidget *addonRow(const FoundAddon &a);
+    void add(const FoundAddon &a);
     void added(const QString &id);
 
     AppModel &app;

@@ -4,9 +4,9 @@
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MFloatField.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
@@ -72,7 +72,7 @@ SetBox::SetBox(const QString &title, const IconDef &icon, const MTintPair &tint,
     col->setSpacing(0);
     auto *head = new QHBoxLayout;
     head->setSpacing(BIZ.boxHeadGap);
-    head->addWidget(new MAzTile(icon, tint.tint, tint.wash));
+    head->addWidget(new MGroupTile(icon, tint.tint, tint.wash));
     head->addWidget(Kit::text(title, BIZ.boxTitle, W::c().ink), 1);
     col->addLayout(head);
     col->addSpacing(BIZ.boxHeadBelow);

@@ -21,9 +21,9 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MIcon.h"
-#include "Desktop/Names/MAzRow.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MTint.h"
+#include "Desktop/Components/MGroupRow.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MTint.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Settings/BusinessKit.h"
 #include "Desktop/Settings/MLicensedDialog.h"
@@ -115,9 +115,9 @@ QWidget *MBusinessSettings::namesCard()
     const bool names = m->canEdit();
     const bool off = m->isOwner() || !app.inactiveBusinesses().isEmpty();
     if (names) {
-        auto *row = new MAzRow(I18n::t(QStringLiteral("שמות העסק")), I18n::t(S::namesSub(BusinessStore::of(app).business())), std::nullopt,
+        auto *row = new MGroupRow(I18n::t(QStringLiteral("שמות העסק")), I18n::t(S::namesSub(BusinessStore::of(app).business())), std::nullopt,
                                false, [this] { router.go(MScreen(MScreen::Kind::names)); },
-                               new MAzTile(Icons::BxStore(), MTint::blue().tint, MTint::blue().wash));
+                               new MGroupTile(Icons::BxStore(), MTint::blue().tint, MTint::blue().wash));
         row->setObjectName(QStringLiteral("namesRow"));
         col->addWidget(row);
     }
@@ -127,9 +127,9 @@ QWidget *MBusinessSettings::namesCard()
         col->addWidget(line);
     }
     if (off) {
-        auto *row = new MAzRow(I18n::t(QStringLiteral("עסק לא פעיל")), std::nullopt, std::nullopt, false,
+        auto *row = new MGroupRow(I18n::t(QStringLiteral("עסק לא פעיל")), std::nullopt, std::nullopt, false,
                                [this] { openLayer(QStringLiteral("off")); },
-                               new MAzTile(BX_PAUSE(), W::c().sub, W::c().soft));
+                               new MGroupTile(BX_PAUSE(), W::c().sub, W::c().soft));
         row->setObjectName(QStringLiteral("offRow"));
         col->addWidget(row);
     }

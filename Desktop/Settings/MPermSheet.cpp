@@ -84,10 +84,10 @@ private:
 };
 
 // A green tick or a red cross in a circle.
-class MAzMark : public QWidget
+class MPermMark : public QWidget
 {
 public:
-    explicit MAzMark(bool yes) : yes(yes) { setFixedSize(int(PERM.mark), int(PERM.mark) + PERM.markDrop); }
+    explicit MPermMark(bool yes) : yes(yes) { setFixedSize(int(PERM.mark), int(PERM.mark) + PERM.markDrop); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -113,7 +113,7 @@ QWidget *roleLine(bool yes, const QString &text)
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(PERM.markGap);
-    row->addWidget(new MAzMark(yes), 0, Qt::AlignTop);
+    row->addWidget(new MPermMark(yes), 0, Qt::AlignTop);
     row->addWidget(Kit::text(text, PERM.roleLine, W::c().ink, {.lines = 0}), 1, Qt::AlignTop);
     return w;
 }

@@ -198,8 +198,8 @@ struct Palette
     const Color bankPoalim; // the bank's mark
 
     // The home screen.
-    const Color lobbySampleInk; // the sample chip's text
-    const Color lobbySampleFill; // its fill
+    const Color homeSampleInk; // the sample chip's text
+    const Color homeSampleFill; // its fill
 
     // Expenses and their mail.
     const Color expPillInk; // a row's pill: text

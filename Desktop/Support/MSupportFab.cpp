@@ -7,7 +7,7 @@
 #include "Desktop/Style/Color.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 

@@ -7,7 +7,7 @@
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Support/MQrImage.h"
 #include "Desktop/Support/SupportWebButton.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -10,7 +10,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/InboxViews.h"
 #include "Desktop/Watch/FolderWatch.h"
-#include "Desktop/Home/HomeKit.h"
+#include "Desktop/Components/TitleTile.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"

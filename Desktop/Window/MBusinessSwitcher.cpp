@@ -9,7 +9,7 @@
 #include "Desktop/Icons/MLogo.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QFontMetricsF>
 #include <QMenu>

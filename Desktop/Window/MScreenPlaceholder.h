@@ -19,7 +19,7 @@ public:
     QString screenName() const { return name; }
 
     // The route as the card prints it: its case name, then the payload in
-    // parentheses, texts quoted ("doc(\"42\")", "editor()", "lobby").
+    // parentheses, texts quoted ("doc(\"42\")", "editor()", "home").
     static QString describe(const MScreen &screen);
 
 private:

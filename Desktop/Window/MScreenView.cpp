@@ -1,10 +1,10 @@
 #include "Desktop/Window/MScreenView.h"
 
-#include "Desktop/Accountant/MCpaFile.h"
+#include "Desktop/Accountant/MAccountantFile.h"
 #include "Desktop/Integrations/MAIConnect.h"
 #include "Desktop/Integrations/MApiKeys.h"
 #include "Desktop/AllocCheck/MAllocCheck.h"
-#include "Desktop/Accountant/MCpaFiles.h"
+#include "Desktop/Accountant/MAccountantFiles.h"
 #include "Desktop/Books/MBookEntry.h"
 #include "Desktop/Books/MBookLedger.h"
 #include "Desktop/Books/MBookList.h"
@@ -12,7 +12,7 @@
 #include "Desktop/Books/MBookOpen.h"
 #include "Desktop/Books/MBooks.h"
 #include "Desktop/Clients/MClientPage.h"
-#include "Desktop/Accountant/MCpaMine.h"
+#include "Desktop/Accountant/MAccountantMine.h"
 #include "Desktop/Reports/MExport.h"
 #include "Desktop/Clients/MClientsList.h"
 #include "Desktop/Rentals/MRental.h"
@@ -110,7 +110,7 @@ QString addonScreen(const MScreen &screen)
     if (kind == u"api")
         return QStringLiteral("MApiKeys");
     if (kind == u"cpa")
-        return QStringLiteral("MCpaMine");
+        return QStringLiteral("MAccountantMine");
     if (kind == u"zap")
         return QStringLiteral("MZapAddon");
     return QStringLiteral("MStoreAddon");
@@ -120,8 +120,8 @@ QString addonScreen(const MScreen &screen)
 QWidget *addonView(AppModel &app, MRouter &router, const MScreen &screen)
 {
     const QString page = addonScreen(screen);
-    if (page == u"MCpaMine")
-        return new MCpaMine(app, router);
+    if (page == u"MAccountantMine")
+        return new MAccountantMine(app, router);
     if (page == u"MApiKeys")
         return new MApiKeys(app, router);
     if (page == u"MDriveAddon")
@@ -138,7 +138,7 @@ QWidget *addonView(AppModel &app, MRouter &router, const MScreen &screen)
 // The add-on pages delivered so far.
 bool addonBuilt(const QString &page)
 {
-    return page == u"MCpaMine" || page == u"MApiKeys" || page == u"MStoreAddon" || page == u"MDriveAddon"
+    return page == u"MAccountantMine" || page == u"MApiKeys" || page == u"MStoreAddon" || page == u"MDriveAddon"
            || page == u"MAIConnect" || page == u"MZapAddon";
 }
 

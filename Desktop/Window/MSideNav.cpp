@@ -4,7 +4,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
-#include "Core/ui/accountant/CpaFiles.h"
+#include "Core/ui/accountant/AccountantFiles.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/support/StaffAdmin.h"
 #include "Desktop/Components/Kit.h"
@@ -12,7 +12,7 @@
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/AccountWatch.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Window/Desk.h"
 #include "Desktop/Window/MBusinessSwitcher.h"
 #include "Desktop/Window/MDeskRule.h"
@@ -99,7 +99,7 @@ bool booksArea(const AppModel &app)
 // The accountant's files, while the accountant has any.
 bool accountantFiles(const AppModel &app)
 {
-    return CpaFiles::shared().on(CpaFiles::ownerOf(app));
+    return AccountantFiles::shared().on(AccountantFiles::ownerOf(app));
 }
 
 } // namespace SideGate
@@ -242,11 +242,11 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
     connect(&app, &AppModel::meChanged, this, &MSideNav::startUp);
     connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MSideNav::startUp);
     // The accountant's files row comes and goes with the list of files.
-    connect(&CpaFiles::shared(), &CpaFiles::changed, this, [this] {
+    connect(&AccountantFiles::shared(), &AccountantFiles::changed, this, [this] {
         if (SideGate::accountantFiles(app) != filesShown)
             scheduleRebuild();
     });
-    connect(&CpaFiles::shared(), &CpaFiles::landOnFiles, this, [this] { landOnFiles(router); });
+    connect(&AccountantFiles::shared(), &AccountantFiles::landOnFiles, this, [this] { landOnFiles(router); });
     rebuild();
     startUp();
 }
@@ -255,7 +255,7 @@ MSideNav::~MSideNav()
 {
     // Its tasks finish after it on their own: no event loop runs while a widget goes.
     tasks.release();
-    CpaFiles::shared().disconnect(this);
+    AccountantFiles::shared().disconnect(this);
 }
 
 QList<SideSection> MSideNav::sectionsFor(const AppModel &app)
@@ -398,11 +398,11 @@ void MSideNav::startUp()
         return;
     owner = key;
     ++startCount;
-    static const bool filesReset = (AccountWatch::addReset([] { CpaFiles::shared().reset(); }), true);
+    static const bool filesReset = (AccountWatch::addReset([] { AccountantFiles::shared().reset(); }), true);
     Q_UNUSED(filesReset);
     AccountWatch::start(app);
     StaffAdmin::shared().start(app);
-    CpaFiles::shared().startBoot(app);
+    AccountantFiles::shared().startBoot(app);
 }
 
 bool MSideNav::landOnFiles(MRouter &router)
@@ -410,7 +410,7 @@ bool MSideNav::landOnFiles(MRouter &router)
     if (router.tabs().size() != 1)
         return false;
     const MTab &tab = router.current();
-    if (tab.stack.size() != 1 || tab.stack.first().kind() != MScreen::Kind::lobby)
+    if (tab.stack.size() != 1 || tab.stack.first().kind() != MScreen::Kind::home)
         return false;
     router.replace(MScreen(MScreen::Kind::cpafiles));
     return true;

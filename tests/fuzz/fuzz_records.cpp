@@ -94,7 +94,7 @@ void decodeAll(const JObj &o)
     decode<Consent>(o);
     decode<Accountant>(o);
     decode<AccountantMine>(o);
-    decode<CpaFile>(o);
+    decode<AccountantFile>(o);
     decode<ApiKey>(o);
     decode<AlertsOpened>(o);
     decode<AutoPlan>(o);

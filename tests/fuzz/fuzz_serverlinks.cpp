@@ -11,7 +11,7 @@
 #include "Core/ui/bank/BankBackup.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Desktop/Docs/DocPageRules.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QUrlQuery>

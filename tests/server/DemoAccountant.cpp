@@ -15,21 +15,21 @@
 
 namespace {
 
-ScriptedReply cpaOk(const QJsonObject &body)
+ScriptedReply accountantOk(const QJsonObject &body)
 {
     return ScriptedReply::json(200, body);
 }
 
-const char16_t *const CPA_FIRST[] = {u"מאפיית",  u"סטודיו",  u"מוסך",   u"קליניקת", u"משרד",   u"נגריית",
+const char16_t *const ACCOUNTANT_FIRST[] = {u"מאפיית",  u"סטודיו",  u"מוסך",   u"קליניקת", u"משרד",   u"נגריית",
                                  u"גלריית",  u"חנות",    u"מספרת",  u"בית קפה", u"מעבדת",  u"אולפן",
                                  u"פרחי",    u"הסעות"};
-const char16_t *const CPA_SECOND[] = {u"הכרמל",  u"שקד",    u"אורן",   u"הגליל",  u"דנה לוי", u"נחום",
+const char16_t *const ACCOUNTANT_SECOND[] = {u"הכרמל",  u"שקד",    u"אורן",   u"הגליל",  u"דנה לוי", u"נחום",
                                   u"הים",    u"רימון",  u"אלון",   u"תמר",    u"יעלים",   u"צפריר"};
-const char *const CPA_ENTITIES[] = {"osek_murshe", "osek_murshe", "company", "osek_patur", "osek_murshe",
+const char *const ACCOUNTANT_ENTITIES[] = {"osek_murshe", "osek_murshe", "company", "osek_patur", "osek_murshe",
                                 "partnership", "amuta",       "osek_murshe", "company",  "osek_patur"};
 
 // A stable number of a client and a month, for figures that vary between months.
-int cpaMix(int client, const QString &month)
+int accountantMix(int client, const QString &month)
 {
     uint h = uint(client) * 2654435761u;
     for (QChar c : month)
@@ -37,13 +37,13 @@ int cpaMix(int client, const QString &month)
     return int(h % 100000);
 }
 
-QString cpaAmount(int agorot)
+QString accountantAmount(int agorot)
 {
     return QString::number(agorot / 100) + u'.' + QStringLiteral("%1").arg(agorot % 100, 2, 10, QLatin1Char('0'));
 }
 
 // The month's two-month VAT period (January–February, March–April, …).
-std::pair<QString, QString> cpaPeriodOf(const QString &month)
+std::pair<QString, QString> accountantPeriodOf(const QString &month)
 {
     const int year = month.left(4).toInt();
     const int m = month.mid(5, 2).toInt();
@@ -77,16 +77,16 @@ void DemoAccountant::install(TestServer &server, IsAccountant accountant)
     server.on("GET", "/api/accountant/mine", [this](const RecordedRequest &r) { return mine(r); });
     server.on("PUT", "/api/accountant/mine/*", [this](const RecordedRequest &r) { return mineSettings(r); });
     server.on("POST", "/api/members/invite", [this](const RecordedRequest &r) { return memberInvite(r); });
-    server.on("POST", "/api/invitations/*", [](const RecordedRequest &) { return cpaOk(QJsonObject{{"ok", true}}); });
+    server.on("POST", "/api/invitations/*", [](const RecordedRequest &) { return accountantOk(QJsonObject{{"ok", true}}); });
     server.on("DELETE", "/api/invitations/*", [this](const RecordedRequest &r) {
         const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/invitations/"))));
         pending.removeIf([&](const QJsonObject &i) { return i.value("id").toString() == id; });
-        return cpaOk(QJsonObject{{"ok", true}});
+        return accountantOk(QJsonObject{{"ok", true}});
     });
     server.on("DELETE", "/api/members/*", [this](const RecordedRequest &r) {
         const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/members/"))));
         accountants.removeIf([&](const QJsonObject &a) { return a.value("userId").toString() == id; });
-        return cpaOk(QJsonObject{{"ok", true}});
+        return accountantOk(QJsonObject{{"ok", true}});
     });
     server.on("GET", "/api/year-end", [this](const RecordedRequest &r) { return yearEnd(r); });
     server.on("PUT", "/api/year-end/settings", [this](const RecordedRequest &r) { return yearEndSettings(r); });
@@ -102,7 +102,7 @@ ScriptedReply DemoAccountant::mine(const RecordedRequest &) const
     QJsonArray i;
     for (const QJsonObject &o : pending)
         i.append(o);
-    return cpaOk(QJsonObject{{"accountants", a}, {"invitations", i}});
+    return accountantOk(QJsonObject{{"accountants", a}, {"invitations", i}});
 }
 
 ScriptedReply DemoAccountant::mineSettings(const RecordedRequest &request)
@@ -116,7 +116,7 @@ ScriptedReply DemoAccountant::mineSettings(const RecordedRequest &request)
             if (body.value(QLatin1String(key)).isBool())
                 a.insert(QLatin1String(key), body.value(QLatin1String(key)));
         }
-        return cpaOk(QJsonObject{{"ok", true}});
+        return accountantOk(QJsonObject{{"ok", true}});
     }
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("רואה החשבון לא נמצא."));
 }
@@ -132,7 +132,7 @@ ScriptedReply DemoAccountant::memberInvite(const RecordedRequest &request)
                                {"fullName", body.value("fullName").toString()},
                                {"roleKey", body.value("roleKey").toString()},
                                {"createdAt", demoToday().toString(Qt::ISODate)}});
-    return cpaOk(QJsonObject{{"ok", true}});
+    return accountantOk(QJsonObject{{"ok", true}});
 }
 
 ScriptedReply DemoAccountant::yearEnd(const RecordedRequest &request)
@@ -141,7 +141,7 @@ ScriptedReply DemoAccountant::yearEnd(const RecordedRequest &request)
     const std::optional<QJsonObject> d = summaryOf(request, asked.isEmpty() ? demoToday().year() - 1 : asked.toInt());
     if (!d)
         return ScriptedReply::error(404, QStringLiteral("no_year"), QStringLiteral("אין סיכום לשנה הזאת."));
-    return cpaOk(*d);
+    return accountantOk(*d);
 }
 
 std::pair<QString, int> DemoAccountant::settingsOf(const RecordedRequest &request) const
@@ -285,7 +285,7 @@ ScriptedReply DemoAccountant::yearEndSettings(const RecordedRequest &request)
         return ScriptedReply::error(400, QStringLiteral("bad_branch"), QStringLiteral("מספר הענף הוא ארבע ספרות"));
     const std::optional<QString> business = businessOf ? businessOf(request) : std::nullopt;
     yearSettings.insert(business.value_or(QString()), {b, body.value("kind").toInt()});
-    return cpaOk(QJsonObject{{"ok", true}});
+    return accountantOk(QJsonObject{{"ok", true}});
 }
 
 ScriptedReply DemoAccountant::yearEndFile(const RecordedRequest &request, bool package)
@@ -331,12 +331,12 @@ ScriptedReply DemoAccountant::yearEndPackage(const RecordedRequest &request)
 QList<QJsonObject> DemoAccountant::filesOf(const RecordedRequest &request, const QString &month) const
 {
     QList<QJsonObject> out = booksOf ? booksOf(request, month) : QList<QJsonObject>();
-    const auto [from, to] = cpaPeriodOf(month);
+    const auto [from, to] = accountantPeriodOf(month);
     for (int i = 0; out.size() < CLIENTS; ++i) {
-        const int n = cpaMix(i, month);
-        const QString entity = QString::fromLatin1(CPA_ENTITIES[i % std::size(CPA_ENTITIES)]);
-        const QString name = QString::fromUtf16(CPA_FIRST[i % std::size(CPA_FIRST)]) + u' '
-                             + QString::fromUtf16(CPA_SECOND[(i / std::size(CPA_FIRST)) % std::size(CPA_SECOND)]);
+        const int n = accountantMix(i, month);
+        const QString entity = QString::fromLatin1(ACCOUNTANT_ENTITIES[i % std::size(ACCOUNTANT_ENTITIES)]);
+        const QString name = QString::fromUtf16(ACCOUNTANT_FIRST[i % std::size(ACCOUNTANT_FIRST)]) + u' '
+                             + QString::fromUtf16(ACCOUNTANT_SECOND[(i / std::size(ACCOUNTANT_FIRST)) % std::size(ACCOUNTANT_SECOND)]);
         const int income = 800000 + n * 37 % 9000000;
         const int expenses = income * (20 + n % 50) / 100;
         const bool exempt = entity == u"osek_patur";
@@ -345,9 +345,9 @@ QList<QJsonObject> DemoAccountant::filesOf(const RecordedRequest &request, const
             {"name", name},
             {"entityType", entity},
             {"taxId", DemoClients::taxNumber((510000000 + i * 7919) / 10)},
-            {"income", cpaAmount(income)},
-            {"expenses", cpaAmount(expenses)},
-            {"vatDue", exempt ? QStringLiteral("0") : cpaAmount((income - expenses) * 18 / 100)},
+            {"income", accountantAmount(income)},
+            {"expenses", accountantAmount(expenses)},
+            {"vatDue", exempt ? QStringLiteral("0") : accountantAmount((income - expenses) * 18 / 100)},
             {"waiting", n % 7 == 0 ? n % 5 + 1 : 0},
             {"unbilled", n % 11 == 0 ? n % 3 + 1 : 0},
             {"unallocated", n % 13 == 0 ? 2 : 0},
@@ -370,7 +370,7 @@ ScriptedReply DemoAccountant::files(const RecordedRequest &request) const
         for (const QJsonObject &f : filesOf(request, request.queryItem(QStringLiteral("month"))))
             list.append(f);
     }
-    return cpaOk(QJsonObject{{"files", list}});
+    return accountantOk(QJsonObject{{"files", list}});
 }
 
 ScriptedReply DemoAccountant::fileCall(const RecordedRequest &request)
@@ -388,12 +388,12 @@ ScriptedReply DemoAccountant::fileCall(const RecordedRequest &request)
             file = f;
     }
     if (request.method == "GET" && parts.size() == 1)
-        return cpaOk(QJsonObject{{"file", file.isEmpty() ? QJsonValue() : QJsonValue(file)}});
+        return accountantOk(QJsonObject{{"file", file.isEmpty() ? QJsonValue() : QJsonValue(file)}});
     if (file.isEmpty())
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התיק לא נמצא."));
     if (parts.size() == 2 && parts[1] == u"remind") {
         reminded.insert(id + u'|' + month);
-        return cpaOk(QJsonObject{{"ok", true}});
+        return accountantOk(QJsonObject{{"ok", true}});
     }
     if (parts.size() == 3 && parts[1] == u"file") {
         const QString kind = parts[2];
@@ -506,5 +506,5 @@ ScriptedReply DemoAccountant::invite(const RecordedRequest &request)
     if (!body.value("email").toString().contains(u'@'))
         return ScriptedReply::error(400, QStringLiteral("bad_email"), QStringLiteral("כתובת המייל לא תקינה."));
     invited.append(body);
-    return cpaOk(QJsonObject{{"ok", true}});
+    return accountantOk(QJsonObject{{"ok", true}});
 }

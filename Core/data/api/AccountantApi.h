@@ -10,7 +10,7 @@
 #include <optional>
 
 class YearMonth;
-struct CpaFile;
+struct AccountantFile;
 struct HttpFile;
 struct YearEndData;
 
@@ -21,9 +21,9 @@ class AccountantApi : public ApiArea, public ApiPeeks<AccountantApi>
 public:
     using ApiArea::ApiArea;
 
-    // What an accountant downloads for a client file (cpaDownload).
-    enum class CpaKind { Vat, Pnl, Expenses };
-    static QString cpaKindKey(CpaKind kind);
+    // What an accountant downloads for a client file (accountantDownload).
+    enum class AccountantKind { Vat, Pnl, Expenses };
+    static QString accountantKindKey(AccountantKind kind);
 
     // ---- Accountant (Core/data/api/ApiAccountant.cpp) ----
 
@@ -32,12 +32,12 @@ public:
     // An absent flag is left out of the body.
     Task<void> accountantSettings(QString id, std::optional<bool> monthlyMail,
                                   std::optional<bool> missingNotice);
-    Task<QList<CpaFile>> cpaFiles(YearMonth month);
-    Task<std::optional<CpaFile>> cpaFile(QString id, YearMonth month);
-    Task<HttpFile> cpaDownload(QString id, CpaKind kind, YearMonth month);
-    Task<HttpFile> cpaZip(YearMonth month, qint64 part); // part counts from 1
-    Task<void> cpaRemind(QString id, YearMonth month);
-    Task<void> cpaInviteClient(QString name, QString email);
+    Task<QList<AccountantFile>> accountantFiles(YearMonth month);
+    Task<std::optional<AccountantFile>> accountantFile(QString id, YearMonth month);
+    Task<HttpFile> accountantDownload(QString id, AccountantKind kind, YearMonth month);
+    Task<HttpFile> accountantZip(YearMonth month, qint64 part); // part counts from 1
+    Task<void> accountantRemind(QString id, YearMonth month);
+    Task<void> accountantInviteClient(QString name, QString email);
 
     // ---- Year end (Core/data/api/ApiYearEnd.cpp) ----
 

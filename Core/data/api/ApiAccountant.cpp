@@ -19,14 +19,14 @@ QString filePath(const QString &id)
 
 } // namespace
 
-QString AccountantApi::cpaKindKey(CpaKind kind)
+QString AccountantApi::accountantKindKey(AccountantKind kind)
 {
     switch (kind) {
-    case CpaKind::Vat:
+    case AccountantKind::Vat:
         return QStringLiteral("vat");
-    case CpaKind::Pnl:
+    case AccountantKind::Pnl:
         return QStringLiteral("pnl");
-    case CpaKind::Expenses:
+    case AccountantKind::Expenses:
         return QStringLiteral("expenses");
     }
     return {};
@@ -52,51 +52,51 @@ Task<void> AccountantApi::accountantSettings(QString id, std::optional<bool> mon
     co_await std::move(call);
 }
 
-Task<QList<CpaFile>> AccountantApi::cpaFiles(YearMonth month)
+Task<QList<AccountantFile>> AccountantApi::accountantFiles(YearMonth month)
 {
     auto reading = http_.get(u"/api/accountant/files?month=" + enc(month.toString()));
     const JObj answer = co_await std::move(reading);
-    QList<CpaFile> files;
+    QList<AccountantFile> files;
     for (const JObj &o : answer.objs("files"))
-        files.append(CpaFile::of(o));
+        files.append(AccountantFile::of(o));
     co_return files;
 }
 
-Task<std::optional<CpaFile>> AccountantApi::cpaFile(QString id, YearMonth month)
+Task<std::optional<AccountantFile>> AccountantApi::accountantFile(QString id, YearMonth month)
 {
     auto reading = http_.get(filePath(id) + u"?month=" + enc(month.toString()));
     const JObj answer = co_await std::move(reading);
     const auto file = answer.obj("file");
     if (!file)
         co_return std::nullopt;
-    co_return CpaFile::of(*file);
+    co_return AccountantFile::of(*file);
 }
 
-Task<HttpFile> AccountantApi::cpaDownload(QString id, CpaKind kind, YearMonth month)
+Task<HttpFile> AccountantApi::accountantDownload(QString id, AccountantKind kind, YearMonth month)
 {
-    auto call = http_.postFile(Writes::cpaDownload, filePath(id) + u"/file/" + enc(cpaKindKey(kind)),
+    auto call = http_.postFile(Writes::accountantDownload, filePath(id) + u"/file/" + enc(accountantKindKey(kind)),
                                obj({{"month", month.toString()}}));
     HttpFile file = co_await std::move(call);
     co_return withSafeName(std::move(file));
 }
 
-Task<HttpFile> AccountantApi::cpaZip(YearMonth month, qint64 part)
+Task<HttpFile> AccountantApi::accountantZip(YearMonth month, qint64 part)
 {
-    auto call = http_.postFile(Writes::cpaZip, QStringLiteral("/api/accountant/zip"),
+    auto call = http_.postFile(Writes::accountantZip, QStringLiteral("/api/accountant/zip"),
                                obj({{"month", month.toString()}, {"part", part}}));
     HttpFile file = co_await std::move(call);
     co_return withSafeName(std::move(file));
 }
 
-Task<void> AccountantApi::cpaRemind(QString id, YearMonth month)
+Task<void> AccountantApi::accountantRemind(QString id, YearMonth month)
 {
-    auto call = http_.post(Writes::cpaRemind, filePath(id) + u"/remind", obj({{"month", month.toString()}}));
+    auto call = http_.post(Writes::accountantRemind, filePath(id) + u"/remind", obj({{"month", month.toString()}}));
     co_await std::move(call);
 }
 
-Task<void> AccountantApi::cpaInviteClient(QString name, QString email)
+Task<void> AccountantApi::accountantInviteClient(QString name, QString email)
 {
-    auto call = http_.post(Writes::cpaInviteClient, QStringLiteral("/api/accountant/clients/invite"),
+    auto call = http_.post(Writes::accountantInviteClient, QStringLiteral("/api/accountant/clients/invite"),
                            obj({{"name", name}, {"email", email}}));
     co_await std::move(call);
 }

@@ -170,10 +170,10 @@
   X(yearEndPackage,           POST,   "/api/year-end/package",                       harmless, failure) \
 /* The accountant's files */ \
   X(accountantSettings,       PUT,    "/api/accountant/mine/*",                      harmless, unknown) \
-  X(cpaDownload,              POST,   "/api/accountant/files/*/file/*",              harmless, failure) \
-  X(cpaZip,                   POST,   "/api/accountant/zip",                         harmless, failure) \
-  X(cpaRemind,                POST,   "/api/accountant/files/*/remind",              keyed,    unknown) \
-  X(cpaInviteClient,          POST,   "/api/accountant/clients/invite",              keyed,    unknown) \
+  X(accountantDownload,              POST,   "/api/accountant/files/*/file/*",              harmless, failure) \
+  X(accountantZip,                   POST,   "/api/accountant/zip",                         harmless, failure) \
+  X(accountantRemind,                POST,   "/api/accountant/files/*/remind",              keyed,    unknown) \
+  X(accountantInviteClient,          POST,   "/api/accountant/clients/invite",              keyed,    unknown) \
 /* The books */ \
   X(bookStart,                POST,   "/api/books/start",                            keyed,    unknown) \
   X(bookOpening,              POST,   "/api/books/opening",                          harmless, unknown) \

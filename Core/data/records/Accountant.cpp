@@ -55,9 +55,9 @@ size_t qHash(const AccountantMine &m, size_t seed) noexcept
     return qHashMulti(seed, m.accountants, m.invitations);
 }
 
-CpaFile CpaFile::of(const JObj &o)
+AccountantFile AccountantFile::of(const JObj &o)
 {
-    CpaFile f;
+    AccountantFile f;
     f.id = o.text("id");
     f.name = o.text("name");
     f.entityType = o.text("entityType");
@@ -75,7 +75,7 @@ CpaFile CpaFile::of(const JObj &o)
     return f;
 }
 
-size_t qHash(const CpaFile &f, size_t seed) noexcept
+size_t qHash(const AccountantFile &f, size_t seed) noexcept
 {
     return qHashMulti(seed, f.id, f.name, f.entityType, f.taxId, f.income, f.expenses, f.vatDue, f.waiting,
                       f.unbilled, f.unallocated, f.ready, f.vatMonths, f.vatFrom, f.vatTo);

@@ -64,7 +64,7 @@ struct AccountantMine
 size_t qHash(const AccountantMine &m, size_t seed = 0) noexcept;
 
 // One client business of an accountant for one month.
-struct CpaFile
+struct AccountantFile
 {
     QString id;
     QString name;
@@ -81,11 +81,11 @@ struct CpaFile
     QString vatFrom;
     QString vatTo;
 
-    static CpaFile of(const JObj &o);
+    static AccountantFile of(const JObj &o);
 
-    friend bool operator==(const CpaFile &, const CpaFile &) = default;
+    friend bool operator==(const AccountantFile &, const AccountantFile &) = default;
 };
-size_t qHash(const CpaFile &f, size_t seed = 0) noexcept;
+size_t qHash(const AccountantFile &f, size_t seed = 0) noexcept;
 
 // One API key of the business (GET /api/api-keys).
 struct ApiKey

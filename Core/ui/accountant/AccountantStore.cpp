@@ -8,7 +8,7 @@
 #include "Core/data/api/MembersApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
-#include "Core/ui/accountant/CpaFiles.h"
+#include "Core/ui/accountant/AccountantFiles.h"
 
 namespace {
 
@@ -55,12 +55,12 @@ void AccountantStore::drop(const QString &key)
 
 void AccountantStore::load()
 {
-    tasks.start("load", [this] { return CpaFiles::shared().load(app); });
+    tasks.start("load", [this] { return AccountantFiles::shared().load(app); });
 }
 
 void AccountantStore::pick(const QString &month)
 {
-    if (CpaFiles::shared().pick(month))
+    if (AccountantFiles::shared().pick(month))
         load();
 }
 
@@ -74,9 +74,9 @@ void AccountantStore::zip(int part, int parts, SaveFile save)
     const QString key = zipKey(part);
     if (!take(key))
         return;
-    const QString month = CpaFiles::shared().month();
+    const QString month = AccountantFiles::shared().month();
     run(key, [this, month, part, parts, save]() -> Task<void> {
-        auto call = apiOf<AccountantApi>(app).cpaZip(monthOrRefusal(month), part);
+        auto call = apiOf<AccountantApi>(app).accountantZip(monthOrRefusal(month), part);
         const HttpFile file = co_await std::move(call);
         if (!save)
             co_return;
@@ -84,9 +84,9 @@ void AccountantStore::zip(int part, int parts, SaveFile save)
         const bool saved = co_await std::move(saving);
         if (!saved)
             co_return;
-        CpaFiles &m = CpaFiles::shared();
+        AccountantFiles &m = AccountantFiles::shared();
         if (!file.zipLeft.isEmpty()) {
-            m.setZipNote(CpaZipNote{month, part, parts, file.zipLeft});
+            m.setZipNote(AccountantZipNote{month, part, parts, file.zipLeft});
             co_return;
         }
         if (m.zipNote() && m.zipNote()->month == month)
@@ -110,10 +110,10 @@ void AccountantStore::inviteClient(QString name, QString email, std::function<vo
         return;
     AccountantApi *api = &apiOf<AccountantApi>(app);
     run(
-        key, [api, name, email] { return api->cpaInviteClient(name, email); }, QStringLiteral("ההזמנה נשלחה"),
+        key, [api, name, email] { return api->accountantInviteClient(name, email); }, QStringLiteral("ההזמנה נשלחה"),
         [done](bool ok) {
             if (ok)
-                CpaFiles::shared().setInviteOpen(false);
+                AccountantFiles::shared().setInviteOpen(false);
             if (done)
                 done(ok ? Invite::sent : Invite::failed);
         });
@@ -135,18 +135,18 @@ void AccountantStore::download(QString id, QString month, QString kindKey, SaveF
 {
     if (id.startsWith(u"sample"))
         return;
-    AccountantApi::CpaKind kind = AccountantApi::CpaKind::Pnl;
+    AccountantApi::AccountantKind kind = AccountantApi::AccountantKind::Pnl;
     if (kindKey == u"vat")
-        kind = AccountantApi::CpaKind::Vat;
+        kind = AccountantApi::AccountantKind::Vat;
     else if (kindKey == u"expenses")
-        kind = AccountantApi::CpaKind::Expenses;
+        kind = AccountantApi::AccountantKind::Expenses;
     else if (kindKey != u"pnl")
         return;
     const QString key = fileKey(id, month, kindKey);
     if (!take(key))
         return;
     run(key, [this, id, month, kind, kindKey, save]() -> Task<void> {
-        auto call = apiOf<AccountantApi>(app).cpaDownload(id, kind, monthOrRefusal(month));
+        auto call = apiOf<AccountantApi>(app).accountantDownload(id, kind, monthOrRefusal(month));
         const HttpFile file = co_await std::move(call);
         if (!save)
             co_return;
@@ -166,7 +166,7 @@ void AccountantStore::remind(QString id, QString month, std::function<void(bool)
         return;
     AccountantApi *api = &apiOf<AccountantApi>(app);
     run(
-        key, [api, id, month] { return api->cpaRemind(id, monthOrRefusal(month)); },
+        key, [api, id, month] { return api->accountantRemind(id, monthOrRefusal(month)); },
         QStringLiteral("התזכורת נשלחה לבעל העסק"), std::move(done));
 }
 

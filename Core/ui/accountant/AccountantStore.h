@@ -16,7 +16,7 @@
 // file's downloads and the reminders to its owner. Each runs in the store's tasks
 // to its end, its toast included; the keys of the actions under way are in
 // busy() (a second press of a busy key does nothing), so a screen opened again
-// still shows what runs. The list itself is CpaFiles::shared().
+// still shows what runs. The list itself is AccountantFiles::shared().
 class AccountantStore : public FeatureStore
 {
     Q_OBJECT

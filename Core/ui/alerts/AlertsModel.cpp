@@ -4,7 +4,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
-#include "Core/ui/Nav.h"
+#include "Core/ui/alerts/AlertsSeenMark.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/docs/DocsModel.h"
@@ -54,11 +54,11 @@ void AlertsModel::appear()
     AppStores::of(app).cases().loadCases(false);
     // While the marker lives, a recount marks seen instead of counting; it lives
     // only for this call.
-    Nav marker;
-    alerts.setAlertsNav(&marker);
+    AlertsSeenMark marker;
+    alerts.setSeenMark(&marker);
     alerts.markAlertsSeen();
-    if (alerts.alertsNav() == &marker)
-        alerts.setAlertsNav(nullptr);
+    if (alerts.seenMark() == &marker)
+        alerts.setSeenMark(nullptr);
 }
 
 void AlertsModel::open(const AlertRow &row)

@@ -13,7 +13,7 @@
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
-#include "Core/ui/Nav.h"
+#include "Core/ui/alerts/AlertsSeenMark.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
@@ -66,14 +66,14 @@ QString AlertsStore::shipKey(const ShipAlert &alert)
     return alert.kind + u':' + alert.doc.id + u':' + alert.at;
 }
 
-Nav *AlertsStore::alertsNav() const
+AlertsSeenMark *AlertsStore::seenMark() const
 {
-    return alertsNav_.data();
+    return seenMark_.data();
 }
 
-void AlertsStore::setAlertsNav(Nav *nav)
+void AlertsStore::setSeenMark(AlertsSeenMark *mark)
 {
-    alertsNav_ = nav;
+    seenMark_ = mark;
 }
 
 // ---- Counting ----
@@ -90,7 +90,7 @@ bool AlertsStore::itaUnseen() const
 
 void AlertsStore::recountAlerts()
 {
-    if (alertsNav_) {
+    if (seenMark_) {
         // The alerts centre is marking everything seen: what a count finds is seen.
         markAlertsSeen();
         return;
@@ -118,7 +118,7 @@ void AlertsStore::followParts()
     // Notices count while unopened: without the opened marks none would, and the
     // badge would stand below the bell's rows until the bell was first opened.
     connect(&AppStores::of(app).notices(), &NoticesStore::pelvoNoticesChanged, this, [this] {
-        if (!AppStores::of(app).notices().pelvoNotices().isEmpty() && !alertsNav_)
+        if (!AppStores::of(app).notices().pelvoNotices().isEmpty() && !seenMark_)
             loadAlertsOpened(false);
     });
 }

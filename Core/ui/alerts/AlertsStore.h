@@ -13,7 +13,7 @@
 
 #include <optional>
 
-class Nav;
+class AlertsSeenMark;
 struct Doc;
 struct ShipAlert;
 
@@ -48,8 +48,8 @@ public:
     // The tax authority's consent, kept while it warns.
     void loadItaAlert();
     // The alerts panel's marker (weak): set while it marks alerts seen.
-    Nav *alertsNav() const;
-    void setAlertsNav(Nav *nav);
+    AlertsSeenMark *seenMark() const;
+    void setSeenMark(AlertsSeenMark *mark);
 
     // ---- Opened alerts ----
     void loadAlertsOpened(bool force);
@@ -71,7 +71,7 @@ private:
     QList<QString> alertIds;
     QSet<QString> alertsSeenHere;
     QList<ShipAlert> shipUnseen;
-    QPointer<Nav> alertsNav_;
+    QPointer<AlertsSeenMark> seenMark_;
     qint64 alertsOpenedAt = DISTANT_PAST;
     QHash<QString, qint64> openedHere;
     qint64 itaCheckedAt = DISTANT_PAST;

@@ -62,11 +62,11 @@ Task<void> BookOpenModel::read()
         co_return;
     }
     BookStart start = BookStart::of(startAnswer);
-    QList<BkOpenLine> lines;
+    QList<BookOpenLine> lines;
     for (const BookStart::Line &l : start.lines)
-        lines.append({l.accountId, bkPlainNumber(l.debit), bkPlainNumber(l.credit), l.note});
-    lines.append(BkOpenLine());
-    lines.append(BkOpenLine());
+        lines.append({l.accountId, bookPlainNumber(l.debit), bookPlainNumber(l.credit), l.note});
+    lines.append(BookOpenLine());
+    lines.append(BookOpenLine());
     accounts_ = shown(accountsAnswer);
     lines_ = std::move(lines);
     start_ = std::move(start);
@@ -75,7 +75,7 @@ Task<void> BookOpenModel::read()
     Q_EMIT dataChanged();
 }
 
-void BookOpenModel::setLines(QList<BkOpenLine> value)
+void BookOpenModel::setLines(QList<BookOpenLine> value)
 {
     assignChanged(*this, lines_, std::move(value), &BookOpenModel::linesChanged);
 }
@@ -89,9 +89,9 @@ void BookOpenModel::setDebit(int line, const QString &text)
 {
     if (line < 0 || line >= lines_.size())
         return;
-    QList<BkOpenLine> next = lines_;
+    QList<BookOpenLine> next = lines_;
     next[line].d = text;
-    if (!bkTrimBlank(text).isEmpty())
+    if (!bookTrimBlank(text).isEmpty())
         next[line].c.clear();
     setLines(std::move(next));
 }
@@ -100,9 +100,9 @@ void BookOpenModel::setCredit(int line, const QString &text)
 {
     if (line < 0 || line >= lines_.size())
         return;
-    QList<BkOpenLine> next = lines_;
+    QList<BookOpenLine> next = lines_;
     next[line].c = text;
-    if (!bkTrimBlank(text).isEmpty())
+    if (!bookTrimBlank(text).isEmpty())
         next[line].d.clear();
     setLines(std::move(next));
 }
@@ -111,15 +111,15 @@ void BookOpenModel::setAccount(int line, const QString &id)
 {
     if (line < 0 || line >= lines_.size())
         return;
-    QList<BkOpenLine> next = lines_;
+    QList<BookOpenLine> next = lines_;
     next[line].acc = id;
     setLines(std::move(next));
 }
 
 void BookOpenModel::addLine()
 {
-    QList<BkOpenLine> next = lines_;
-    next.append(BkOpenLine());
+    QList<BookOpenLine> next = lines_;
+    next.append(BookOpenLine());
     setLines(std::move(next));
 }
 
@@ -156,7 +156,7 @@ void BookOpenModel::save(std::function<void(bool)> done)
             self->setBusy(false);
     };
     if (year_ != 0)
-        AppStores::of(app).feature<BooksStore>().start(year_, bkOpeningRequest(lines_), finished);
+        AppStores::of(app).feature<BooksStore>().start(year_, bookOpeningRequest(lines_), finished);
     else
-        AppStores::of(app).feature<BooksStore>().saveOpening(bkOpeningRequest(lines_), finished);
+        AppStores::of(app).feature<BooksStore>().saveOpening(bookOpeningRequest(lines_), finished);
 }

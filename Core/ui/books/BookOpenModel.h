@@ -38,12 +38,12 @@ public:
     const std::optional<BookStart> &start() const { return start_; }
     const std::optional<QList<BookAccount>> &accounts() const { return accounts_; }
     const std::optional<QString> &error() const { return error_; }
-    const QList<BkOpenLine> &lines() const { return lines_; }
+    const QList<BookOpenLine> &lines() const { return lines_; }
     bool busy() const { return busy_; }
     bool loaded() const { return start_ && accounts_; }
 
     // Debits less credits in agorot (positive: the debits are larger).
-    qint64 diff() const { return bkOpenDiff(lines_); }
+    qint64 diff() const { return bookOpenDiff(lines_); }
     // The account's "code · name", none when it is not among the accounts.
     std::optional<QString> accountLabel(const QString &id) const;
 
@@ -68,7 +68,7 @@ Q_SIGNALS:
 private:
     Task<void> read();
     Task<void> readAccounts(int line, QString id);
-    void setLines(QList<BkOpenLine> value);
+    void setLines(QList<BookOpenLine> value);
     void setBusy(bool value);
     static QList<BookAccount> shown(const JObj &answer);
 
@@ -77,7 +77,7 @@ private:
     std::optional<BookStart> start_;
     std::optional<QList<BookAccount>> accounts_;
     std::optional<QString> error_;
-    QList<BkOpenLine> lines_;
+    QList<BookOpenLine> lines_;
     bool busy_ = false;
     TaskScope tasks;
 };

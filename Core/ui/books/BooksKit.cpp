@@ -6,7 +6,7 @@
 
 #include <limits>
 
-const QList<BkPair> BK_LISTS = {
+const QList<BookPair> BOOK_LISTS = {
     {QStringLiteral("entries"), QStringLiteral("פקודות יומן")},
     {QStringLiteral("accounts"), QStringLiteral("אינדקס כרטיסים")},
     {QStringLiteral("trial"), QStringLiteral("מאזן בוחן")},
@@ -16,7 +16,7 @@ const QList<BkPair> BK_LISTS = {
     {QStringLiteral("bank"), QStringLiteral("תנועות בנק שלא בספרים")},
 };
 
-const QList<BkPair> BK_FILTERS = {
+const QList<BookPair> BOOK_FILTERS = {
     {QString(), QStringLiteral("הכול")},
     {QStringLiteral("manual"), QStringLiteral("ידניות")},
     {QStringLiteral("document"), QStringLiteral("מסמכים")},
@@ -27,7 +27,7 @@ const QList<BkPair> BK_FILTERS = {
     {QStringLiteral("opening"), QStringLiteral("יתרות פתיחה")},
 };
 
-const QList<BkPair> BK_KINDS = {
+const QList<BookPair> BOOK_KINDS = {
     {QStringLiteral("asset"), QStringLiteral("נכסים")},
     {QStringLiteral("liability"), QStringLiteral("התחייבויות")},
     {QStringLiteral("equity"), QStringLiteral("הון")},
@@ -35,21 +35,21 @@ const QList<BkPair> BK_KINDS = {
     {QStringLiteral("expense"), QStringLiteral("הוצאות")},
 };
 
-std::optional<QString> bkListTitle(const QString &kind)
+std::optional<QString> bookListTitle(const QString &kind)
 {
-    for (const BkPair &row : BK_LISTS) {
+    for (const BookPair &row : BOOK_LISTS) {
         if (row.first == kind)
             return row.second;
     }
     return std::nullopt;
 }
 
-QString bkListKind(const QString &kind)
+QString bookListKind(const QString &kind)
 {
-    return bkListTitle(kind) ? kind : QStringLiteral("entries");
+    return bookListTitle(kind) ? kind : QStringLiteral("entries");
 }
 
-QString bkDate(const QString &date)
+QString bookDate(const QString &date)
 {
     const QStringList parts = date.split(u'-', Qt::SkipEmptyParts);
     if (parts.size() != 3)
@@ -57,14 +57,14 @@ QString bkDate(const QString &date)
     return parts[2] + u'/' + parts[1] + u'/' + parts[0];
 }
 
-QString bkPlain(const Decimal &value)
+QString bookPlain(const Decimal &value)
 {
     return fixedDigits(value, 2);
 }
 
-QString bkPlainOrBlank(const Decimal &value)
+QString bookPlainOrBlank(const Decimal &value)
 {
-    return value.isZero() ? QString() : bkPlain(value);
+    return value.isZero() ? QString() : bookPlain(value);
 }
 
 namespace {
@@ -103,7 +103,7 @@ constexpr qint64 CENTS_LIMIT = 100'000'000'000'000'000; // 10^17 agorot
 
 } // namespace
 
-qint64 bkCents(const QString &text)
+qint64 bookCents(const QString &text)
 {
     QString clean;
     clean.reserve(text.size());
@@ -122,12 +122,12 @@ qint64 bkCents(const QString &text)
     return (*value * Decimal(100)).rounded(0, Decimal::Rounding::Plain).toLong();
 }
 
-bool bkCentsFit(qint64 cents)
+bool bookCentsFit(qint64 cents)
 {
     return cents > -CENTS_LIMIT && cents < CENTS_LIMIT;
 }
 
-QString bkAgorotText(qint64 cents)
+QString bookAgorotText(qint64 cents)
 {
     if (cents == 0)
         return QString();
@@ -158,7 +158,7 @@ bool isBlankChar(QChar c)
 
 } // namespace
 
-QString bkIso(const QString &typed)
+QString bookIso(const QString &typed)
 {
     const QStringList parts = typed.split(u'/', Qt::SkipEmptyParts);
     if (parts.size() != 3)
@@ -176,7 +176,7 @@ QString bkIso(const QString &typed)
         .arg(*day, 2, 10, QLatin1Char('0'));
 }
 
-QString bkTrimBlank(const QString &text)
+QString bookTrimBlank(const QString &text)
 {
     qsizetype from = 0;
     qsizetype to = text.size();
@@ -196,7 +196,7 @@ bool isSpaceNotBreak(QChar c)
 
 } // namespace
 
-QString bkTrimSpaces(const QString &text)
+QString bookTrimSpaces(const QString &text)
 {
     qsizetype from = 0;
     qsizetype to = text.size();
@@ -207,7 +207,7 @@ QString bkTrimSpaces(const QString &text)
     return text.mid(from, to - from);
 }
 
-qint64 bkSectionNumber(const QString &typed)
+qint64 bookSectionNumber(const QString &typed)
 {
     QString kept;
     for (const QChar c : typed) {
@@ -222,15 +222,15 @@ qint64 bkSectionNumber(const QString &typed)
     return ok ? n : 0;
 }
 
-std::optional<BkTotals> bkTotals(const QList<BkLine> &lines)
+std::optional<BookTotals> bookTotals(const QList<BookLine> &lines)
 {
-    BkTotals sum;
-    for (const BkLine &line : lines) {
+    BookTotals sum;
+    for (const BookLine &line : lines) {
         if (line.acc.isEmpty())
             continue;
-        const qint64 d = bkCents(line.d);
-        const qint64 c = bkCents(line.c);
-        if (!bkCentsFit(d) || !bkCentsFit(c))
+        const qint64 d = bookCents(line.d);
+        const qint64 c = bookCents(line.c);
+        if (!bookCentsFit(d) || !bookCentsFit(c))
             return std::nullopt;
         if (__builtin_add_overflow(sum.debit, d, &sum.debit) || __builtin_add_overflow(sum.credit, c, &sum.credit))
             return std::nullopt;
@@ -238,25 +238,25 @@ std::optional<BkTotals> bkTotals(const QList<BkLine> &lines)
     return sum;
 }
 
-QList<BkLine> bkFilled(const QList<BkLine> &lines)
+QList<BookLine> bookFilled(const QList<BookLine> &lines)
 {
-    QList<BkLine> out;
-    for (const BkLine &line : lines) {
-        if (!line.acc.isEmpty() && (bkCents(line.d) != 0 || bkCents(line.c) != 0))
+    QList<BookLine> out;
+    for (const BookLine &line : lines) {
+        if (!line.acc.isEmpty() && (bookCents(line.d) != 0 || bookCents(line.c) != 0))
             out.append(line);
     }
     return out;
 }
 
-std::optional<QString> bkEntryRefusal(const QString &date, const QString &details, const QList<BkLine> &lines)
+std::optional<QString> bookEntryRefusal(const QString &date, const QString &details, const QList<BookLine> &lines)
 {
-    if (bkIso(date).isEmpty())
+    if (bookIso(date).isEmpty())
         return QStringLiteral("התאריך אינו תקין");
-    if (bkTrimBlank(details).isEmpty())
+    if (bookTrimBlank(details).isEmpty())
         return QStringLiteral("צריך לכתוב בפרטים מה הפקודה");
-    if (bkFilled(lines).size() < 2)
+    if (bookFilled(lines).size() < 2)
         return QStringLiteral("בפקודה צריכות להיות שתי שורות לפחות");
-    const std::optional<BkTotals> sum = bkTotals(lines);
+    const std::optional<BookTotals> sum = bookTotals(lines);
     if (!sum)
         return QStringLiteral("הסכום גדול מדי");
     if (sum->debit != sum->credit)
@@ -264,21 +264,21 @@ std::optional<QString> bkEntryRefusal(const QString &date, const QString &detail
     return std::nullopt;
 }
 
-JObj bkEntryBody(const QString &date, const QString &details, const QString &ref, const QList<BkLine> &lines)
+JObj bookEntryBody(const QString &date, const QString &details, const QString &ref, const QList<BookLine> &lines)
 {
     QList<Json> rows;
-    for (const BkLine &line : bkFilled(lines)) {
+    for (const BookLine &line : bookFilled(lines)) {
         rows.append(obj({{"accountId", line.acc},
-                         {"credit", bkAgorotText(bkCents(line.c))},
-                         {"debit", bkAgorotText(bkCents(line.d))}}));
+                         {"credit", bookAgorotText(bookCents(line.c))},
+                         {"debit", bookAgorotText(bookCents(line.d))}}));
     }
-    return obj({{"date", bkIso(date)},
-                {"details", bkTrimBlank(details)},
-                {"reference", bkTrimBlank(ref)},
+    return obj({{"date", bookIso(date)},
+                {"details", bookTrimBlank(details)},
+                {"reference", bookTrimBlank(ref)},
                 {"lines", JArr(rows)}});
 }
 
-QString bkNoTaxText(const QStringList &names)
+QString bookNoTaxText(const QStringList &names)
 {
     const qsizetype n = names.size();
     QString out = I18n::plural(n, QStringLiteral("ספק אחד"), QStringLiteral("{0} ספקים"));
@@ -290,16 +290,16 @@ QString bkNoTaxText(const QStringList &names)
     return out;
 }
 
-QString bkLateText(qint64 late, const QString &lateFirst, const QString &started)
+QString bookLateText(qint64 late, const QString &lateFirst, const QString &started)
 {
     const QString head =
         late == 1 ? I18n::t(QStringLiteral("{0} נוספה אחרי שהספרים הופעלו, ולכן היא לא בספרים."), {lateFirst})
                   : I18n::t(QStringLiteral("{0} מסמכים והוצאות מלפני {1} נוספו אחרי שהספרים הופעלו, ולכן הם לא בספרים."),
-                            {QString::number(late), bkDate(started)});
+                            {QString::number(late), bookDate(started)});
     return head + u' ' + I18n::t(QStringLiteral("אם זה חלק מיתרות הפתיחה, לתקן אותן."));
 }
 
-QString bkSectionTitle(const QString &code, const QString &name)
+QString bookSectionTitle(const QString &code, const QString &name)
 {
     const QString sep = QStringLiteral(" · ");
     QStringList parts = name.split(sep);
@@ -308,7 +308,7 @@ QString bkSectionTitle(const QString &code, const QString &name)
     return code + sep + (rest.isEmpty() ? QString() : I18n::t(rest));
 }
 
-QList<BookAccount> bkIndexAccounts(const QList<BookAccount> &accounts)
+QList<BookAccount> bookIndexAccounts(const QList<BookAccount> &accounts)
 {
     QList<BookAccount> out;
     for (const BookAccount &a : accounts) {
@@ -322,34 +322,34 @@ QList<BookAccount> bkIndexAccounts(const QList<BookAccount> &accounts)
 
 // ---- Opening balances ----
 
-QString bkPlainNumber(const std::optional<Decimal> &value)
+QString bookPlainNumber(const std::optional<Decimal> &value)
 {
     if (!value || value->isZero())
         return QString();
     return value->normalized().toString();
 }
 
-qint64 bkOpenDiff(const QList<BkOpenLine> &lines)
+qint64 bookOpenDiff(const QList<BookOpenLine> &lines)
 {
     qint64 diff = 0;
-    for (const BkOpenLine &l : lines) {
+    for (const BookOpenLine &l : lines) {
         if (!l.acc.isEmpty())
-            diff = Saturating::add(diff, Saturating::sub(bkCents(l.d), bkCents(l.c)));
+            diff = Saturating::add(diff, Saturating::sub(bookCents(l.d), bookCents(l.c)));
     }
     return diff;
 }
 
-QList<QMap<QString, QString>> bkOpeningRequest(const QList<BkOpenLine> &lines)
+QList<QMap<QString, QString>> bookOpeningRequest(const QList<BookOpenLine> &lines)
 {
     QList<QMap<QString, QString>> out;
-    for (const BkOpenLine &l : lines) {
-        const qint64 d = bkCents(l.d);
-        const qint64 c = bkCents(l.c);
+    for (const BookOpenLine &l : lines) {
+        const qint64 d = bookCents(l.d);
+        const qint64 c = bookCents(l.c);
         if (l.acc.isEmpty() || (d == 0 && c == 0))
             continue;
         out.append({{QStringLiteral("accountId"), l.acc},
-                    {QStringLiteral("credit"), bkAgorotText(c)},
-                    {QStringLiteral("debit"), bkAgorotText(d)},
+                    {QStringLiteral("credit"), bookAgorotText(c)},
+                    {QStringLiteral("debit"), bookAgorotText(d)},
                     {QStringLiteral("note"), l.note}});
     }
     return out;

@@ -30,7 +30,7 @@ struct BooksData
 };
 
 // The model behind one books page: the books home ("home"), one of the lists
-// (BK_LISTS: "entries", "accounts", "trial", "pnl", "balance", "close", "bank"),
+// (BOOK_LISTS: "entries", "accounts", "trial", "pnl", "balance", "close", "bank"),
 // an account's ledger ("ledger", id: the account), a journal entry ("entry", id:
 // the entry), the new-entry form ("new": the accounts) or a bank line's sheet
 // ("bankline", id: the line: the accounts and the entries it may join).

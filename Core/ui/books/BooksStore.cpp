@@ -126,10 +126,10 @@ void BooksStore::unbook(QStringList ids, bool removing, std::function<void(bool)
     });
 }
 
-void BooksStore::post(QString date, QString details, QString ref, QList<BkLine> lines,
+void BooksStore::post(QString date, QString details, QString ref, QList<BookLine> lines,
                       std::function<void(std::optional<QString>)> done)
 {
-    tasks.start([this, body = bkEntryBody(date, details, ref, lines), done]() -> Task<void> {
+    tasks.start([this, body = bookEntryBody(date, details, ref, lines), done]() -> Task<void> {
         JObj answer;
         try {
             auto posting = apiOf<BooksApi>(app).bookPost(body);
@@ -166,10 +166,10 @@ void BooksStore::bookBankLine(QString lineId, QString accountId, QString entryId
 void BooksStore::addAccount(QString code, QString name, QString kind, QString section,
                             std::function<void(std::optional<QString>)> done)
 {
-    const JObj body = obj({{"code", bkTrimSpaces(code)},
-                           {"name", bkTrimSpaces(name)},
+    const JObj body = obj({{"code", bookTrimSpaces(code)},
+                           {"name", bookTrimSpaces(name)},
                            {"kind", kind},
-                           {"section", bkSectionNumber(section)}});
+                           {"section", bookSectionNumber(section)}});
     tasks.start([this, body, done]() -> Task<void> {
         QString id;
         try {

@@ -44,7 +44,7 @@ public:
     // The writes under way end as they are.
     void forget() override;
 
-    // Starts the books on 1 January of `year` with opening lines (bkOpeningRequest),
+    // Starts the books on 1 January of `year` with opening lines (bookOpeningRequest),
     // through the step-up prompts; or saves corrected opening lines of running
     // books. Success toasts "הנהלת החשבונות פועלת" or "יתרות הפתיחה נשמרו" before
     // done(true); a failure toasts its message, a declined prompt says nothing.
@@ -63,9 +63,9 @@ public:
     // first failure ends the run. changed: any line was handled.
     void unbook(QStringList ids, bool removing, std::function<void(bool changed)> done);
 
-    // Posts a manual entry from lines that passed bkEntryRefusal(); done gets the
+    // Posts a manual entry from lines that passed bookEntryRefusal(); done gets the
     // posted entry's id, none on failure.
-    void post(QString date, QString details, QString ref, QList<BkLine> lines,
+    void post(QString date, QString details, QString ref, QList<BookLine> lines,
               std::function<void(std::optional<QString> id)> done);
 
     // Books a bank line to an account, or into an entry already posted.

@@ -60,8 +60,8 @@ struct BoardChoices
     static BoardChoices of(AppModel &app)
     {
         const std::optional<Business> &business = BusinessStore::of(app).business();
-        return BoardChoices{app.prefs().integer(QString::fromLatin1(HomeModel::PERIOD_KEY), 12),
-                            app.prefs().flag(QString::fromLatin1(HomeModel::WITH_VAT_KEY), false),
+        return BoardChoices{app.prefs().integer(HomeModel::periodKey(), 12),
+                            app.prefs().flag(HomeModel::withVatKey(), false),
                             HomeRules::signsOf(BusinessStore::of(app).catalog()), israelToday(),
                             business && business->entityType == u"osek_patur"};
     }
@@ -109,6 +109,16 @@ void HomeModel::recallEnded()
                 load();
             },
             Qt::QueuedConnection);
+}
+
+QString HomeModel::periodKey()
+{
+    return QString::fromLatin1(STORED_WORD) + QStringLiteral(".period");
+}
+
+QString HomeModel::withVatKey()
+{
+    return QString::fromLatin1(STORED_WORD) + QStringLiteral(".withVat");
 }
 
 HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)

@@ -59,9 +59,12 @@ public:
     const std::optional<Reminders> &reminders() const { return reminders_; }
 
     // The overview's choices, kept in the user's preferences: its months, and
-    // whether its sums include VAT.
-    static constexpr const char *PERIOD_KEY = "lobby.period";
-    static constexpr const char *WITH_VAT_KEY = "lobby.withVat";
+    // whether its sums include VAT. Their keys begin with the word the home screen
+    // was first named by, which the defaults files written since hold, so that a
+    // file an older build wrote still gives the user's choices.
+    static constexpr const char *STORED_WORD = "lobby";
+    static QString periodKey();
+    static QString withVatKey();
     // A large list of documents, recalled or loaded, comes with its board,
     // worked out in the pool for the choices of that moment (absent for a small
     // list, and dropped when the documents change).

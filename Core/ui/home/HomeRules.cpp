@@ -35,12 +35,12 @@ void sortByNumber(const QList<Client> &clients, QList<qsizetype> &kept, qsizetyp
 
 } // namespace
 
-bool MCardSearch::searching() const
+bool CardSearch::searching() const
 {
     return open && !isBlank(searchBare(q));
 }
 
-CardKeyResult cardSearchKey(MCardSearch &s, CardKey key, qint64 found)
+CardKeyResult cardSearchKey(CardSearch &s, CardKey key, qint64 found)
 {
     switch (key) {
     case CardKey::down:
@@ -62,7 +62,7 @@ CardKeyResult cardSearchKey(MCardSearch &s, CardKey key, qint64 found)
         return {true, std::min(found - 1, s.at.value_or(0))};
     case CardKey::escape:
         if (s.q.isEmpty())
-            s = MCardSearch{};
+            s = CardSearch{};
         else
             cardSearchTyped(s, QString());
         return {true, std::nullopt};
@@ -70,7 +70,7 @@ CardKeyResult cardSearchKey(MCardSearch &s, CardKey key, qint64 found)
     return {};
 }
 
-void cardSearchTyped(MCardSearch &s, const QString &q)
+void cardSearchTyped(CardSearch &s, const QString &q)
 {
     if (s.q == q)
         return;
@@ -136,12 +136,12 @@ QList<qsizetype> newestFirst(const QList<Doc> &source)
     return order;
 }
 
-QList<Doc> docsCardRows(const QList<Doc> &source, const MCardSearch &s, qint64 rows)
+QList<Doc> docsCardRows(const QList<Doc> &source, const CardSearch &s, qint64 rows)
 {
     return docsCardRows(source, newestFirst(source), s, rows);
 }
 
-QList<Doc> docsCardRows(const QList<Doc> &source, const QList<qsizetype> &order, const MCardSearch &s, qint64 rows)
+QList<Doc> docsCardRows(const QList<Doc> &source, const QList<qsizetype> &order, const CardSearch &s, qint64 rows)
 {
     QList<Doc> out;
     if (!s.searching()) {
@@ -163,7 +163,7 @@ QList<Doc> docsCardRows(const QList<Doc> &source, const QList<qsizetype> &order,
 }
 
 QList<Client> clientsCardRows(const QList<Client> &clients, const FreqMap &freq, const QList<Doc> &docs,
-                              const MCardSearch &s, qint64 rows, qint64 now)
+                              const CardSearch &s, qint64 rows, qint64 now)
 {
     if (s.searching()) {
         QList<Client> active;

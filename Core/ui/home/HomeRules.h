@@ -19,7 +19,7 @@
 
 // The search state of one home card: open in its title row, the query as typed and
 // the row chosen with the arrow keys (from 0, display order).
-struct MCardSearch
+struct CardSearch
 {
     bool open = false;
     QString q;
@@ -28,7 +28,7 @@ struct MCardSearch
     // Open with a query that is not blank once its quote marks are dropped.
     bool searching() const;
 
-    friend bool operator==(const MCardSearch &, const MCardSearch &) = default;
+    friend bool operator==(const CardSearch &, const CardSearch &) = default;
 };
 
 // The keys a card's search field handles itself.
@@ -46,10 +46,10 @@ struct CardKeyResult
 // Down and Up move the choice without wrapping (Up from the first row gives the
 // arrows back to the text field); Return opens the chosen row (the first when none,
 // the last when the choice lies past it); Escape clears the query, then closes.
-CardKeyResult cardSearchKey(MCardSearch &s, CardKey key, qint64 found);
+CardKeyResult cardSearchKey(CardSearch &s, CardKey key, qint64 found);
 
 // The query changed (typing, or Escape on a query): the choice goes.
-void cardSearchTyped(MCardSearch &s, const QString &q);
+void cardSearchTyped(CardSearch &s, const QString &q);
 
 // What the clients card reads of a list of documents, per client, in one pass:
 // where its last document lies (HomeRules::lastDocs), what it owes
@@ -97,9 +97,9 @@ QHash<QString, qint64> signsOf(const std::optional<Catalog> &catalog);
 
 // The documents card: non-drafts newest first (issue moment, then number), the
 // first `rows`, or while searching the first six that match the query.
-QList<Doc> docsCardRows(const QList<Doc> &source, const MCardSearch &s, qint64 rows);
+QList<Doc> docsCardRows(const QList<Doc> &source, const CardSearch &s, qint64 rows);
 // The same from the order newestFirst gave for that source.
-QList<Doc> docsCardRows(const QList<Doc> &source, const QList<qsizetype> &order, const MCardSearch &s, qint64 rows);
+QList<Doc> docsCardRows(const QList<Doc> &source, const QList<qsizetype> &order, const CardSearch &s, qint64 rows);
 // The non-drafts of source in the documents card's order, as positions in it;
 // worked out once for a list, it serves every query.
 QList<qsizetype> newestFirst(const QList<Doc> &source);
@@ -108,7 +108,7 @@ QList<qsizetype> newestFirst(const QList<Doc> &source);
 // left out) in the match order; otherwise the frequent clients, else the active
 // clients by number greatest first, the first `rows`.
 QList<Client> clientsCardRows(const QList<Client> &clients, const FreqMap &freq, const QList<Doc> &docs,
-                              const MCardSearch &s, qint64 rows, qint64 now);
+                              const CardSearch &s, qint64 rows, qint64 now);
 // The same rows outside a search from the two lists' indexes (`of` worked out
 // from docs), without a pass over either list; nothing when the indexes cannot
 // tell (clients sharing an id, more rows than HomeClientsIndex::ROWS).

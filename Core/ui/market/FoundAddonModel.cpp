@@ -6,7 +6,7 @@ FoundAddonModel::FoundAddonModel(AppModel &app) : app(app)
 
 FoundAddonModel::~FoundAddonModel() = default;
 
-void FoundAddonModel::add(const MFoundAddon &addon)
+void FoundAddonModel::add(const FoundAddon &addon)
 {
     if (adding_)
         return;
@@ -15,7 +15,7 @@ void FoundAddonModel::add(const MFoundAddon &addon)
     tasks.start([this, addon] { return run(addon); });
 }
 
-Task<void> FoundAddonModel::run(MFoundAddon addon)
+Task<void> FoundAddonModel::run(FoundAddon addon)
 {
     auto switching = addon.add(app);
     const bool ok = co_await std::move(switching);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/ui/market/MFoundAddon.h"
+#include "Core/ui/market/FoundAddon.h"
 
 #include <QObject>
 #include <QString>
@@ -10,7 +10,7 @@
 
 class AppModel;
 
-// An area the search switches on (MFoundAddon::add: a toast says how it went): the
+// An area the search switches on (FoundAddon::add: a toast says how it went): the
 // one whose switch runs, one at a time; added() tells the search that it is on.
 //
 //   ModelPtr<FoundAddonModel> addons(new FoundAddonModel(app));
@@ -32,14 +32,14 @@ public:
     // The add-on whose switch runs; none between switches.
     const std::optional<QString> &adding() const { return adding_; }
     // Switches the area on; nothing while another switch runs.
-    void add(const MFoundAddon &addon);
+    void add(const FoundAddon &addon);
 
 Q_SIGNALS:
     void changed();
     void added(const QString &id);
 
 private:
-    Task<void> run(MFoundAddon addon);
+    Task<void> run(FoundAddon addon);
 
     AppModel &app;
     std::optional<QString> adding_;

@@ -61,7 +61,7 @@ QList<MarketAddon> pool(const AppModel &app, Flags flags)
     }
     if (right(app, "users.invite"))
         rows.append({QStringLiteral("cpa"), QStringLiteral("accounting"), QStringLiteral("רואה החשבון שלי"),
-                     QStringLiteral("רואה החשבון רואה את המסמכים, ההוצאות והדוחות, ומוריד קבצים בעצמו"), flags.cpaOn,
+                     QStringLiteral("רואה החשבון רואה את המסמכים, ההוצאות והדוחות, ומוריד קבצים בעצמו"), flags.accountantOn,
                      false});
     if (right(app, "users.manage"))
         rows.append({QStringLiteral("api"), QStringLiteral("general"), QStringLiteral("חיבור API"),

@@ -48,7 +48,7 @@ const QList<MarketCat> &cats();
 struct Flags
 {
     bool aiOn = false;    // an AI app is connected
-    bool cpaOn = false;   // the business has an accountant
+    bool accountantOn = false;   // the business has an accountant
     bool apiOn = false;   // an API key is active
     bool driveOn = false; // the Drive backup is active
 };

@@ -73,7 +73,7 @@ Task<void> MarketModel::read()
         } catch (...) {
             // A failed read shows the add-on as not connected; the page tells nothing more.
         }
-        setFlag(&Market::Flags::cpaOn, on);
+        setFlag(&Market::Flags::accountantOn, on);
     }
     if (may(app, "users.manage")) {
         bool on = false;

@@ -178,15 +178,15 @@ RentChip rentChip(const std::optional<RentalMonth> &m)
     return {};
 }
 
-QList<MYearGroup> mYearGroups(const QList<YearEntry> &year, const QStringList &pay)
+QList<YearGroup> mYearGroups(const QList<YearEntry> &year, const QStringList &pay)
 {
-    QList<MYearGroup> out;
+    QList<YearGroup> out;
     for (qsizetype i = 0; i < year.size(); ++i) {
         const QString key = at(pay, i, QString());
         if (!key.isEmpty() && !out.isEmpty() && out.last().pay == key)
             out.last().cells.append(year.at(i));
         else
-            out.append(MYearGroup{key, {year.at(i)}});
+            out.append(YearGroup{key, {year.at(i)}});
     }
     return out;
 }
@@ -221,7 +221,7 @@ QList<YearBoxItem> rentYearItems(const Rental &x, bool canMark)
         }
     } else {
         qsizetype start = 0;
-        for (const MYearGroup &g : mYearGroups(x.year, x.yearPay)) {
+        for (const YearGroup &g : mYearGroups(x.year, x.yearPay)) {
             YearBoxItem it;
             it.key = g.pay.isEmpty() ? g.cells.first().first : g.pay;
             it.label = shortLabel(g.cells.first().first);

@@ -78,13 +78,13 @@ using YearEntry = std::pair<QString, QString>; // (period, status)
 
 // Months paid together: neighbours with the same non-empty pay key join, every
 // other month stands alone. Keys missing at the end count as empty.
-struct MYearGroup
+struct YearGroup
 {
     QString pay;
     QList<YearEntry> cells;
-    friend bool operator==(const MYearGroup &, const MYearGroup &) = default;
+    friend bool operator==(const YearGroup &, const YearGroup &) = default;
 };
-QList<MYearGroup> mYearGroups(const QList<YearEntry> &year, const QStringList &pay);
+QList<YearGroup> mYearGroups(const QList<YearEntry> &year, const QStringList &pay);
 
 // The short Hebrew name of a period's month, untranslated; empty when the month
 // cannot be read.

@@ -125,7 +125,7 @@ void MSteps::clicked(int index)
         return;
     switch (index) {
     case 0:
-        router.go(MScreen(MScreen::Kind::lobby));
+        router.go(MScreen(MScreen::Kind::home));
         break;
     case 1:
         router.go(MScreen(MScreen::Kind::wclient));

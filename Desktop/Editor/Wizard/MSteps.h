@@ -12,7 +12,7 @@ class MRouter;
 //
 //     page->setTop(new MSteps(router, 2));
 //
-// Home goes to the lobby, the client step to the wizard's start, the type step
+// Home goes to the home screen, the client step to the wizard's start, the type step
 // (from the editor) one screen back in the tab's history.
 class MSteps : public QWidget
 {

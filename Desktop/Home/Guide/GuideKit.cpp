@@ -82,9 +82,9 @@ const GuideKitStyle GUIDE_KIT;
 
 } // namespace
 
-// ---- GdChip ----
+// ---- GuideChip ----
 
-GdChip::GdChip(const QString &text, bool on, bool verbatim, std::function<void()> action, QWidget *parent)
+GuideChip::GuideChip(const QString &text, bool on, bool verbatim, std::function<void()> action, QWidget *parent)
     : MHandButton(parent), label(text), on(on), verbatim(verbatim)
 {
     setAction(std::move(action));
@@ -93,14 +93,14 @@ GdChip::GdChip(const QString &text, bool on, bool verbatim, std::function<void()
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize GdChip::sizeHint() const
+QSize GuideChip::sizeHint() const
 {
     const QFont f = Kit::font(Type::choice.at(on ? Type::MEDIUM : Type::REGULAR));
     const qreal w = Kit::textWidth(verbatim ? label : I18n::t(label), f) + GUIDE_KIT.chipSide;
     return QSize(qCeil(w), std::max(GUIDE_KIT.chipHeight, qCeil(QFontMetricsF(f).height() + GUIDE_KIT.chipRoom)));
 }
 
-void GdChip::paintEvent(QPaintEvent *)
+void GuideChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
@@ -115,9 +115,9 @@ void GdChip::paintEvent(QPaintEvent *)
     p.drawText(QRectF(rect()), Qt::AlignCenter, verbatim ? label : I18n::t(label));
 }
 
-// ---- GdBtn ----
+// ---- GuideBtn ----
 
-GdBtn::GdBtn(const QString &title, bool green, std::function<void()> action, QWidget *parent)
+GuideBtn::GuideBtn(const QString &title, bool green, std::function<void()> action, QWidget *parent)
     : MHandButton(parent), title(title), green(green)
 {
     setAction(std::move(action));
@@ -125,19 +125,19 @@ GdBtn::GdBtn(const QString &title, bool green, std::function<void()> action, QWi
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void GdBtn::setDisabledLook(bool disabled)
+void GuideBtn::setDisabledLook(bool disabled)
 {
     setEnabled(!disabled);
     update();
 }
 
-QSize GdBtn::sizeHint() const
+QSize GuideBtn::sizeHint() const
 {
     const QFont f = Kit::font(Type::label.at(Type::SEMIBOLD));
     return QSize(qCeil(Kit::textWidth(I18n::t(title), f) + GUIDE_KIT.btnSide), GUIDE_KIT.btnHeight);
 }
 
-void GdBtn::paintEvent(QPaintEvent *)
+void GuideBtn::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
@@ -152,9 +152,9 @@ void GdBtn::paintEvent(QPaintEvent *)
     p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(title));
 }
 
-// ---- GdLink ----
+// ---- GuideLink ----
 
-GdLink::GdLink(const QString &text, const Color &color, std::function<void()> action, QWidget *parent)
+GuideLink::GuideLink(const QString &text, const Color &color, std::function<void()> action, QWidget *parent)
     : MHandButton(parent), label(text), color(color)
 {
     setAction(std::move(action));
@@ -162,14 +162,14 @@ GdLink::GdLink(const QString &text, const Color &color, std::function<void()> ac
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize GdLink::sizeHint() const
+QSize GuideLink::sizeHint() const
 {
     const QFont f = Kit::font(Type::choice.at(Type::REGULAR));
     return QSize(qCeil(Kit::textWidth(I18n::t(label), f) + GUIDE_KIT.linkSide),
                  qCeil(QFontMetricsF(f).height() + GUIDE_KIT.linkRoom));
 }
 
-void GdLink::paintEvent(QPaintEvent *)
+void GuideLink::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setFont(Kit::font(Type::choice.at(Type::REGULAR)));
@@ -177,9 +177,9 @@ void GdLink::paintEvent(QPaintEvent *)
     p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(label));
 }
 
-// ---- GdSwitch ----
+// ---- GuideSwitch ----
 
-GdSwitch::GdSwitch(bool on, std::function<void()> toggle, QWidget *parent)
+GuideSwitch::GuideSwitch(bool on, std::function<void()> toggle, QWidget *parent)
     : MHandButton(parent), onNow(on), position(on ? 1 : 0), slide(new QPropertyAnimation(this, "knob", this)),
       fade(new QPropertyAnimation(this, "glow", this))
 {
@@ -192,14 +192,14 @@ GdSwitch::GdSwitch(bool on, std::function<void()> toggle, QWidget *parent)
     setAccessibleName(I18n::t(QStringLiteral("כולל מע״מ")));
 }
 
-GdSwitch::~GdSwitch() = default;
+GuideSwitch::~GuideSwitch() = default;
 
-QSize GdSwitch::sizeHint() const
+QSize GuideSwitch::sizeHint() const
 {
     return GUIDE_KIT.switchSize;
 }
 
-void GdSwitch::setOn(bool on)
+void GuideSwitch::setOn(bool on)
 {
     if (onNow == on)
         return;
@@ -210,19 +210,19 @@ void GdSwitch::setOn(bool on)
     slide->start();
 }
 
-void GdSwitch::setKnob(qreal value)
+void GuideSwitch::setKnob(qreal value)
 {
     position = value;
     update();
 }
 
-void GdSwitch::setGlow(qreal value)
+void GuideSwitch::setGlow(qreal value)
 {
     glowNow = value;
     update();
 }
 
-void GdSwitch::setPing(qint64 ping)
+void GuideSwitch::setPing(qint64 ping)
 {
     if (lastPing == ping)
         return;
@@ -236,7 +236,7 @@ void GdSwitch::setPing(qint64 ping)
 
 // Steps 0..7: glow on, pause, glow off, pause, twice. Each step waits 250 ms (the
 // fade's own length included), so a cut-short pause just goes on with the next.
-void GdSwitch::pulseStep(int step)
+void GuideSwitch::pulseStep(int step)
 {
     if (step >= 8) {
         ++pulseCount;
@@ -256,7 +256,7 @@ void GdSwitch::pulseStep(int step)
     });
 }
 
-void GdSwitch::paintEvent(QPaintEvent *)
+void GuideSwitch::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
@@ -293,9 +293,9 @@ void GdSwitch::paintEvent(QPaintEvent *)
     }
 }
 
-// ---- GdField ----
+// ---- GuideField ----
 
-GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *parent) : QWidget(parent), label(label)
+GuideField::GuideField(const QString &label, const QString &text, bool ltr, QWidget *parent) : QWidget(parent), label(label)
 {
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -324,32 +324,32 @@ GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *p
     line->setAccessibleName(I18n::t(label));
     fieldAlign(line, ltr, false);
     v->addWidget(line);
-    connect(line, &QLineEdit::textEdited, this, &GdField::textEdited);
-    connect(line, &QLineEdit::returnPressed, this, &GdField::submitted);
+    connect(line, &QLineEdit::textEdited, this, &GuideField::textEdited);
+    connect(line, &QLineEdit::returnPressed, this, &GuideField::submitted);
 }
 
-void GdField::setRequired(bool required)
+void GuideField::setRequired(bool required)
 {
     caption->setVerbatim(true);
     caption->setText(required ? I18n::t(label) + QStringLiteral(" *") : I18n::t(label));
 }
 
-void GdField::setExtra(QWidget *extra)
+void GuideField::setExtra(QWidget *extra)
 {
     head->insertWidget(1, extra, 0, Qt::AlignVCenter);
 }
 
-void GdField::setTall(bool tall)
+void GuideField::setTall(bool tall)
 {
     line->setMinimumHeight(tall ? GUIDE_KIT.fieldTallHeight : GUIDE_KIT.fieldHeight);
     line->setFont(Kit::font(tall ? GUIDE_FACES.tallLine : Type::body));
 }
 
-void GdField::setIdBad(bool bad)
+void GuideField::setIdBad(bool bad)
 {
     idBadLook = bad;
     if (bad && !idLine) {
-        idLine = gdErr(QStringLiteral("מספר לא תקין"));
+        idLine = guideErr(QStringLiteral("מספר לא תקין"));
         idLine->setObjectName(QStringLiteral("idBad"));
         static_cast<QVBoxLayout *>(layout())->addWidget(idLine);
     }
@@ -358,18 +358,18 @@ void GdField::setIdBad(bool bad)
     line->update();
 }
 
-void GdField::setPlaceholder(const QString &text)
+void GuideField::setPlaceholder(const QString &text)
 {
     line->setPlaceholderText(I18n::t(text));
 }
 
-void GdField::setBad(bool bad)
+void GuideField::setBad(bool bad)
 {
     badLook = bad;
     line->update();
 }
 
-bool GdField::eventFilter(QObject *watched, QEvent *event)
+bool GuideField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == line && event->type() == QEvent::Paint) {
         QPainter p(line);
@@ -385,33 +385,33 @@ bool GdField::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Lines ----
 
-MChipsFlow *gdFlow(QWidget *host)
+MChipsFlow *guideFlow(QWidget *host)
 {
     auto *flow = new MChipsFlow(GUIDE_KIT.chipGap, host);
     flow->setCentredRuns(true);
     return flow;
 }
 
-MText *gdText(const QString &text, const Type::Face &face, const Color &color)
+MText *guideText(const QString &text, const Type::Face &face, const Color &color)
 {
     return Kit::text(text, face, color, {.lines = 0});
 }
 
-MText *gdErr(const QString &text)
+MText *guideErr(const QString &text)
 {
-    auto *t = gdText(text, GUIDE_FACES.note, W::c().danger);
+    auto *t = guideText(text, GUIDE_FACES.note, W::c().danger);
     t->setContentsMargins(0, GUIDE_KIT.errAbove, 0, 0);
     return t;
 }
 
-MText *gdHint(const QString &text)
+MText *guideHint(const QString &text)
 {
-    auto *t = gdText(text, GUIDE_FACES.hint, W::c().muted);
+    auto *t = guideText(text, GUIDE_FACES.hint, W::c().muted);
     t->setContentsMargins(0, GUIDE_KIT.hintAbove, 0, 0);
     return t;
 }
 
-QWidget *gdEyebrow(const QString &text)
+QWidget *guideEyebrow(const QString &text)
 {
     class Eyebrow : public QWidget
     {
@@ -439,9 +439,9 @@ QWidget *gdEyebrow(const QString &text)
     return new Eyebrow(text);
 }
 
-// ---- GdOpt ----
+// ---- GuideOpt ----
 
-GdOpt::GdOpt(const QString &title, const QString &sub, bool on, std::function<void()> action, QWidget *parent)
+GuideOpt::GuideOpt(const QString &title, const QString &sub, bool on, std::function<void()> action, QWidget *parent)
     : MHandButton(parent), heading(title), sub(sub), on(on)
 {
     setAction(std::move(action));
@@ -449,7 +449,7 @@ GdOpt::GdOpt(const QString &title, const QString &sub, bool on, std::function<vo
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-int GdOpt::heightForWidth(int width) const
+int GuideOpt::heightForWidth(int width) const
 {
     const GuideKitStyle &st = GUIDE_KIT;
     const qreal text = std::max(st.optTextLeast, width - 2 * st.optSide - st.optRing - st.optRingGap);
@@ -461,12 +461,12 @@ int GdOpt::heightForWidth(int width) const
     return qCeil(std::max(st.optRing, h) + 2 * st.optPadV);
 }
 
-QSize GdOpt::sizeHint() const
+QSize GuideOpt::sizeHint() const
 {
     return QSize(GUIDE_KIT.optWidth, heightForWidth(GUIDE_KIT.optWidth));
 }
 
-void GdOpt::paintEvent(QPaintEvent *)
+void GuideOpt::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
@@ -499,24 +499,24 @@ void GdOpt::paintEvent(QPaintEvent *)
     p.drawText(textBox.adjusted(0, topH + 1, 0, 0), align | Qt::TextWordWrap, I18n::t(sub));
 }
 
-// ---- GdNumEdit ----
+// ---- GuideNumEdit ----
 
-GdNumEdit::GdNumEdit(const QString &start, const std::optional<QString> &err,
+GuideNumEdit::GuideNumEdit(const QString &start, const std::optional<QString> &err,
                      std::function<void(const QString &)> typed, QWidget *parent)
-    : QWidget(parent), input(new GdField(QStringLiteral("המספר הבא בתוכנה הקודמת"), start, true))
+    : QWidget(parent), input(new GuideField(QStringLiteral("המספר הבא בתוכנה הקודמת"), start, true))
 {
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     input->edit()->setMaxLength(9);
     input->setBad(err.has_value());
-    connect(input, &GdField::textEdited, this, [typed = std::move(typed)](const QString &text) {
+    connect(input, &GuideField::textEdited, this, [typed = std::move(typed)](const QString &text) {
         if (typed)
             typed(text.left(9));
     });
     v->addWidget(input);
     if (err) {
-        MText *line = gdErr(*err);
+        MText *line = guideErr(*err);
         line->setContentsMargins(0, GuideSizes::blockErrAbove, 0, 0);
         v->addWidget(line);
     }
@@ -524,7 +524,7 @@ GdNumEdit::GdNumEdit(const QString &start, const std::optional<QString> &err,
 
 // ---- Icons ----
 
-const IconDef &GD_SHIELD()
+const IconDef &GUIDE_SHIELD()
 {
     static const IconDef icon(1.8,
                               {QStringLiteral("M12 3l7 3v5.5c0 4.2 -2.9 7.9 -7 9.5c-4.1 -1.6 -7 -5.3 -7 -9.5V6z"),
@@ -533,7 +533,7 @@ const IconDef &GD_SHIELD()
     return icon;
 }
 
-const IconDef &GD_CHECK()
+const IconDef &GUIDE_CHECK()
 {
     static const IconDef icon(2.4, {QStringLiteral("M5 12.5l4.5 4.5L19 7.5")}, {}, false, false);
     return icon;

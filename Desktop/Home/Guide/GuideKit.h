@@ -67,12 +67,12 @@ struct GuideFaces
 inline constexpr GuideFaces GUIDE_FACES{};
 
 // A chip of a choice: blue when on, the button face when off.
-class GdChip : public MHandButton
+class GuideChip : public MHandButton
 {
     Q_OBJECT
 
 public:
-    GdChip(const QString &text, bool on, bool verbatim, std::function<void()> action, QWidget *parent = nullptr);
+    GuideChip(const QString &text, bool on, bool verbatim, std::function<void()> action, QWidget *parent = nullptr);
     bool isOn() const { return on; }
     QString text() const { return label; }
     QSize sizeHint() const override;
@@ -87,12 +87,12 @@ private:
 };
 
 // The guide's button: white text on blue (or green), dimmed while disabled.
-class GdBtn : public MHandButton
+class GuideBtn : public MHandButton
 {
     Q_OBJECT
 
 public:
-    GdBtn(const QString &title, bool green, std::function<void()> action, QWidget *parent = nullptr);
+    GuideBtn(const QString &title, bool green, std::function<void()> action, QWidget *parent = nullptr);
     void setDisabledLook(bool disabled);
     QSize sizeHint() const override;
 
@@ -105,12 +105,12 @@ private:
 };
 
 // A text button in one colour.
-class GdLink : public MHandButton
+class GuideLink : public MHandButton
 {
     Q_OBJECT
 
 public:
-    GdLink(const QString &text, const Color &color, std::function<void()> action, QWidget *parent = nullptr);
+    GuideLink(const QString &text, const Color &color, std::function<void()> action, QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
@@ -125,15 +125,15 @@ private:
 // right to left in Hebrew and Arabic whatever the layout around it. A ping above
 // 0 (shown, or raised later) pulses it twice to ask for attention: a glow fades in
 // (0.25 s), stays 250 ms, fades out, rests 250 ms. `flash` is on while it glows.
-class GdSwitch : public MHandButton
+class GuideSwitch : public MHandButton
 {
     Q_OBJECT
     Q_PROPERTY(qreal knob READ knob WRITE setKnob)
     Q_PROPERTY(qreal glow READ glow WRITE setGlow)
 
 public:
-    GdSwitch(bool on, std::function<void()> toggle, QWidget *parent = nullptr);
-    ~GdSwitch() override;
+    GuideSwitch(bool on, std::function<void()> toggle, QWidget *parent = nullptr);
+    ~GuideSwitch() override;
     void setOn(bool on);
     bool isOn() const { return onNow; }
     qreal knob() const { return position; }
@@ -166,12 +166,12 @@ private:
 
 // A labelled one-line field of the guide's forms. The field is drawn bad while
 // its error shows; a focus id names it for the guide's focus requests.
-class GdField : public QWidget
+class GuideField : public QWidget
 {
     Q_OBJECT
 
 public:
-    GdField(const QString &label, const QString &text, bool ltr, QWidget *parent = nullptr);
+    GuideField(const QString &label, const QString &text, bool ltr, QWidget *parent = nullptr);
     QLineEdit *edit() const { return line; }
     void setBad(bool bad);
     void setPlaceholder(const QString &text);
@@ -204,12 +204,12 @@ private:
 
 // One option of a single choice: a radio ring, a title and a subtitle on a
 // rounded card, blue and flat when chosen, raised on the button face when not.
-class GdOpt : public MHandButton
+class GuideOpt : public MHandButton
 {
     Q_OBJECT
 
 public:
-    GdOpt(const QString &title, const QString &sub, bool on, std::function<void()> action, QWidget *parent = nullptr);
+    GuideOpt(const QString &title, const QString &sub, bool on, std::function<void()> action, QWidget *parent = nullptr);
     bool isOn() const { return on; }
     QString title() const { return heading; }
     QSize sizeHint() const override;
@@ -228,30 +228,30 @@ private:
 // The number to continue from (the next number in the previous software): shows
 // start until edited, keeps the first 9 characters of what is typed and passes
 // them on; an error shows under it.
-class GdNumEdit : public QWidget
+class GuideNumEdit : public QWidget
 {
     Q_OBJECT
 
 public:
-    GdNumEdit(const QString &start, const std::optional<QString> &err, std::function<void(const QString &)> typed,
+    GuideNumEdit(const QString &start, const std::optional<QString> &err, std::function<void(const QString &)> typed,
               QWidget *parent = nullptr);
-    GdField *field() const { return input; }
+    GuideField *field() const { return input; }
 
 private:
-    GdField *input;
+    GuideField *input;
 };
 
 // The guide's icons: a shield (the tax authority), a check mark (done).
-const IconDef &GD_SHIELD();
-const IconDef &GD_CHECK();
+const IconDef &GUIDE_SHIELD();
+const IconDef &GUIDE_CHECK();
 
 // A chip row that wraps (8 apart both ways): runs start at the leading edge, the
 // right in Hebrew, and chips of one run are centred on its middle.
-MChipsFlow *gdFlow(QWidget *host);
+MChipsFlow *guideFlow(QWidget *host);
 // The error and hint lines under a field.
-MText *gdErr(const QString &text);
-MText *gdHint(const QString &text);
+MText *guideErr(const QString &text);
+MText *guideHint(const QString &text);
 // A caption, a heading, a sub-heading.
-MText *gdText(const QString &text, const Type::Face &face, const Color &color);
+MText *guideText(const QString &text, const Type::Face &face, const Color &color);
 // A small green label ("צעד ראשון").
-QWidget *gdEyebrow(const QString &text);
+QWidget *guideEyebrow(const QString &text);

@@ -49,14 +49,14 @@ QWidget *MGuideWindow::entGroup()
     const bool more = m.entMore() || current == u"amuta" || current == u"partnership";
     QList<QWidget *> chips;
     for (const auto &[key, label] : ENT_MAIN())
-        chips.append(new GdChip(label, key == current, false, [this, k = key] { g->pickEnt(k); }));
+        chips.append(new GuideChip(label, key == current, false, [this, k = key] { g->pickEnt(k); }));
     if (more) {
         for (const auto &[key, label] : ENT_MORE())
-            chips.append(new GdChip(label, key == current, false, [this, k = key] { g->pickEnt(k); }));
+            chips.append(new GuideChip(label, key == current, false, [this, k = key] { g->pickEnt(k); }));
     } else {
-        chips.append(new GdChip(QStringLiteral("אחר"), false, false, [this] { g->setEntMore(true); }));
+        chips.append(new GuideChip(QStringLiteral("אחר"), false, false, [this] { g->setEntMore(true); }));
     }
-    return gdChipGroup(QStringLiteral("סוג העסק"),
+    return guideChipGroup(QStringLiteral("סוג העסק"),
                      m.errFor() == u"ent" ? m.err() : std::nullopt, chips);
 }
 
@@ -64,9 +64,9 @@ QWidget *MGuideWindow::pays()
 {
     const QString current = isBlank(g->st().pay) ? QStringLiteral("transfer") : g->st().pay;
     auto *host = new QWidget;
-    MChipsFlow *flow = gdFlow(host);
+    MChipsFlow *flow = guideFlow(host);
     for (const auto &[key, label] : PAYS()) {
-        flow->addWidget(new GdChip(label, key == current, false, [this, k = key] {
+        flow->addWidget(new GuideChip(label, key == current, false, [this, k = key] {
             GuideState s = g->st();
             s.pay = k;
             g->set(s);
@@ -77,11 +77,11 @@ QWidget *MGuideWindow::pays()
 
 QWidget *MGuideWindow::cheque()
 {
-    auto *v = gdColumn(GUIDE_WIN.chequeGap);
+    auto *v = guideColumn(GUIDE_WIN.chequeGap);
     v->setContentsMargins(GUIDE_WIN.chequePad);
-    v->addWidget(gdText(QStringLiteral("לצ׳ק צריך כלי מלא יותר, עם פרטי הבנק של הצ׳ק. ממשיכים בתוכנה המלאה, ומה שכבר כתבתם עובר איתכם."),
+    v->addWidget(guideText(QStringLiteral("לצ׳ק צריך כלי מלא יותר, עם פרטי הבנק של הצ׳ק. ממשיכים בתוכנה המלאה, ומה שכבר כתבתם עובר איתכם."),
                         Type::choice.at(Type::REGULAR), W::c().ink));
-    auto *go = new GdBtn(QStringLiteral("המשך לתוכנה המלאה"), false, [this] {
+    auto *go = new GuideBtn(QStringLiteral("המשך לתוכנה המלאה"), false, [this] {
         if (g->step() == 1)
             g->next1(true);
         else
@@ -89,7 +89,7 @@ QWidget *MGuideWindow::cheque()
     });
     go->setDisabledLook(g->busy());
     v->addWidget(go, 0, Qt::AlignLeading);
-    return gdHost(v);
+    return guideHost(v);
 }
 
 QWidget *MGuideWindow::numBlock()
@@ -99,15 +99,15 @@ QWidget *MGuideWindow::numBlock()
     const QString question = type == u"proforma"  ? QStringLiteral("איזה מספר לתת לחשבון העסקה הזה?")
                              : type == u"receipt" ? QStringLiteral("איזה מספר לתת לקבלה הזאת?")
                                                   : QStringLiteral("איזה מספר לתת לחשבונית הזו?");
-    auto *box = gdColumn(0);
-    auto *num = new GdField(question, g->numLater() ? QString() : m.st().num, true);
+    auto *box = guideColumn(0);
+    auto *num = new GuideField(question, g->numLater() ? QString() : m.st().num, true);
     num->setObjectName(QStringLiteral("numField"));
     num->setRequired(true);
     num->setPlaceholder(QStringLiteral("למשל 100001"));
     num->setBad(m.errFor() == u"lastNo" && m.err());
-    connect(num, &GdField::textEdited, this, [this](const QString &text) { g->numTyped(text); });
+    connect(num, &GuideField::textEdited, this, [this](const QString &text) { g->numTyped(text); });
     // Return goes on in step 2 only; under the step-3 form it does nothing.
-    connect(num, &GdField::submitted, this, [this] {
+    connect(num, &GuideField::submitted, this, [this] {
         if (g->step() == 2)
             g->next2();
     });
@@ -115,15 +115,15 @@ QWidget *MGuideWindow::numBlock()
     box->addWidget(num);
     if (m.errFor() == u"lastNo" && m.err()) {
         box->addSpacing(GUIDE_WIN.numErrGap);
-        box->addWidget(gdErr(*m.err()));
+        box->addWidget(guideErr(*m.err()));
     }
     box->addSpacing(GUIDE_WIN.laterAbove);
-    auto *later = new GdLink(I18n::t(QStringLiteral("לא יודעים את המספר עכשיו? שומרים כטיוטה וממשיכים אחר כך"))
+    auto *later = new GuideLink(I18n::t(QStringLiteral("לא יודעים את המספר עכשיו? שומרים כטיוטה וממשיכים אחר כך"))
                                  + QStringLiteral(" ›"),
                              W::c().link, [this] { g->numLaterChosen(); });
     later->setObjectName(QStringLiteral("numLater"));
     box->addWidget(later, 0, Qt::AlignLeading);
-    return gdHost(box);
+    return guideHost(box);
 }
 
 QWidget *MGuideWindow::fullLine()

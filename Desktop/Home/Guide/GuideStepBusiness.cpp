@@ -14,7 +14,7 @@
 #include "Desktop/Home/Guide/GuideSizes.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,16 +26,16 @@ void MGuideWindow::step2(QVBoxLayout *v)
 {
     const GuideModel &m = *g;
     const auto submit = [this] { g->next2(); };
-    v->addWidget(gdText(QStringLiteral("פרטי העסק שלכם"), GUIDE_FACES.stepTitle, W::c().ink));
-    v->addWidget(gdText(QStringLiteral("פעם אחת בלבד. כך הם יופיעו על החשבונית."), Type::choice.at(Type::REGULAR), W::c().sub));
+    v->addWidget(guideText(QStringLiteral("פרטי העסק שלכם"), GUIDE_FACES.stepTitle, W::c().ink));
+    v->addWidget(guideText(QStringLiteral("פעם אחת בלבד. כך הם יופיעו על החשבונית."), Type::choice.at(Type::REGULAR), W::c().sub));
 
-    auto *legalBox = gdColumn(0);
-    auto *legal = new GdField(QStringLiteral("שם העסק הרשמי"), g->legal(), false);
+    auto *legalBox = guideColumn(0);
+    auto *legal = new GuideField(QStringLiteral("שם העסק הרשמי"), g->legal(), false);
     legal->setRequired(true);
     legal->setPlaceholder(I18n::t(QStringLiteral("לדוגמה: ")) + I18n::t(QStringLiteral("סטודיו גל לעיצוב")));
     legal->setBad(m.errFor() == u"legal" && m.err());
     legal->edit()->setMaxLength(200);
-    connect(legal, &GdField::textEdited, this, [this](const QString &text) {
+    connect(legal, &GuideField::textEdited, this, [this](const QString &text) {
         // Only the name's own error goes; another field's stays.
         GuideModel &model = *g;
         if (model.errFor() == u"legal") {
@@ -46,15 +46,15 @@ void MGuideWindow::step2(QVBoxLayout *v)
         s.legal = text.left(200);
         model.set(s);
     });
-    connect(legal, &GdField::submitted, this, submit);
+    connect(legal, &GuideField::submitted, this, submit);
     fields.insert(int(GuideFocus::legal), legal);
     legalBox->addWidget(legal);
     if (m.errFor() == u"legal" && m.err()) {
-        MText *e = gdErr(*m.err());
+        MText *e = guideErr(*m.err());
         e->setContentsMargins(0, GuideSizes::blockErrAbove, 0, 0);
         legalBox->addWidget(e);
     }
-    v->addWidget(gdHost(legalBox));
+    v->addWidget(guideHost(legalBox));
 
     if (isBlank(m.st().ent))
         v->addWidget(entGroup());
@@ -69,9 +69,9 @@ void MGuideWindow::step2(QVBoxLayout *v)
                             : kind == u"amuta"       ? QStringLiteral("המספר של העמותה מרשם העמותות.")
                             : kind == u"partnership" ? QStringLiteral("המספר של השותפות מרשם השותפויות.")
                                                      : QStringLiteral("ליחיד, עוסק פטור או מורשה: מספר תעודת הזהות.");
-    auto *taxBox = gdColumn(0);
+    auto *taxBox = guideColumn(0);
     taxBox->setContentsMargins(GUIDE_WIN.blockPad);
-    GdField *tax = textField(GuideFocus::tax, taxLabel, QStringLiteral("tax"), &GuideState::tax, 12, true, submit);
+    GuideField *tax = textField(GuideFocus::tax, taxLabel, QStringLiteral("tax"), &GuideState::tax, 12, true, submit);
     tax->setObjectName(QStringLiteral("taxField"));
     tax->setRequired(true);
     tax->setTall(true);
@@ -82,7 +82,7 @@ void MGuideWindow::step2(QVBoxLayout *v)
     };
     tax->setBad(m.errFor() == u"tax" && m.err());
     tax->setIdBad(taxIdBad());
-    connect(tax, &GdField::textEdited, this, [this, tax, taxIdBad] {
+    connect(tax, &GuideField::textEdited, this, [this, tax, taxIdBad] {
         if (g->taxLeft())
             g->setTaxLeft(false);
         tax->setIdBad(taxIdBad());
@@ -93,11 +93,11 @@ void MGuideWindow::step2(QVBoxLayout *v)
         taxBox->addWidget(tip());
     }
     taxBox->addSpacing(GUIDE_WIN.taxLineGap);
-    taxBox->addWidget(gdHint(taxHint));
+    taxBox->addWidget(guideHint(taxHint));
     errUnder(taxBox, QStringLiteral("tax"));
     taxBox->addSpacing(GUIDE_WIN.taxLineGap);
-    taxBox->addWidget(gdHint(QStringLiteral("הפרטים משמשים רק למסמכים שלכם.")));
-    auto *taxHost = gdHost(taxBox);
+    taxBox->addWidget(guideHint(QStringLiteral("הפרטים משמשים רק למסמכים שלכם.")));
+    auto *taxHost = guideHost(taxBox);
     taxHost->setObjectName(QStringLiteral("taxBlock"));
     taxHost->setAutoFillBackground(true);
     QPalette pal = taxHost->palette();
@@ -145,9 +145,9 @@ QWidget *MGuideWindow::info()
 
 QWidget *MGuideWindow::tip()
 {
-    MText *t = gdText(QStringLiteral("חובה לפי החוק: המספר מופיע על כל קבלה וחשבונית."), Type::choice.at(Type::REGULAR), W::c().ink);
+    MText *t = guideText(QStringLiteral("חובה לפי החוק: המספר מופיע על כל קבלה וחשבונית."), Type::choice.at(Type::REGULAR), W::c().ink);
     t->setObjectName(QStringLiteral("taxTip"));
-    auto *v = gdColumn(0);
+    auto *v = guideColumn(0);
     const bool dark = W::c().card.now().lightness() < 128;
     v->setContentsMargins(dark ? GUIDE_WIN.tipDark : GUIDE_WIN.tipLight);
     v->addWidget(t);
@@ -178,11 +178,11 @@ QWidget *MGuideWindow::tip()
 QWidget *MGuideWindow::terms()
 {
     const GuideModel &m = *g;
-    auto *box = gdColumn(0);
+    auto *box = guideColumn(0);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(GUIDE_WIN.termsGap);
-    auto *sw = new GdSwitch(m.terms(), [this] { g->termsChanged(!g->terms()); });
+    auto *sw = new GuideSwitch(m.terms(), [this] { g->termsChanged(!g->terms()); });
     sw->setObjectName(QStringLiteral("termsSwitch"));
     sw->setAccessibleName(I18n::t(QStringLiteral("אישור תנאי השימוש ומדיניות הפרטיות")));
     sw->setPing(g->termsPing());
@@ -192,11 +192,11 @@ QWidget *MGuideWindow::terms()
     box->addLayout(row);
     if (m.termsMissing()) {
         box->addSpacing(GUIDE_WIN.termsErrGap);
-        MText *missing = gdErr(QStringLiteral("כדי להמשיך יש לאשר את תנאי השימוש ואת מדיניות הפרטיות"));
+        MText *missing = guideErr(QStringLiteral("כדי להמשיך יש לאשר את תנאי השימוש ואת מדיניות הפרטיות"));
         missing->setObjectName(QStringLiteral("termsMissing"));
         box->addWidget(missing);
     }
-    return gdHost(box);
+    return guideHost(box);
 }
 
 QWidget *MGuideWindow::termsLine()

@@ -25,17 +25,17 @@ void MGuideWindow::step1(QVBoxLayout *v)
         v->addWidget(entGroup());
     const bool receiptKind = m.type() == u"tax_receipt" || m.type() == u"receipt";
     const bool ans = answered();
-    v->addWidget(gdChipGroup(QStringLiteral("הלקוח כבר שילם?"), m.errFor() == u"paid" ? m.err() : std::nullopt,
-                           {new GdChip(QStringLiteral("כן"), ans && receiptKind, false, [this] { g->pickPaid(true); }),
-                            new GdChip(QStringLiteral("עוד לא"), ans && !receiptKind, false,
+    v->addWidget(guideChipGroup(QStringLiteral("הלקוח כבר שילם?"), m.errFor() == u"paid" ? m.err() : std::nullopt,
+                           {new GuideChip(QStringLiteral("כן"), ans && receiptKind, false, [this] { g->pickPaid(true); }),
+                            new GuideChip(QStringLiteral("עוד לא"), ans && !receiptKind, false,
                                        [this] { g->pickPaid(false); })}));
     if (ans && receiptKind) {
-        auto *pv = gdColumn(GUIDE_WIN.chipGroupGap);
-        pv->addWidget(gdText(QStringLiteral("איך שילם?"), Type::compact, W::c().sub));
+        auto *pv = guideColumn(GUIDE_WIN.chipGroupGap);
+        pv->addWidget(guideText(QStringLiteral("איך שילם?"), Type::compact, W::c().sub));
         pv->addWidget(pays());
         if (s.pay == u"cheque")
             pv->addWidget(cheque());
-        v->addWidget(gdHost(pv));
+        v->addWidget(guideHost(pv));
     }
     QString heading = QStringLiteral("עבור מי המסמך, ועל סך כמה?");
     if (ans) {
@@ -43,14 +43,14 @@ void MGuideWindow::step1(QVBoxLayout *v)
                   : m.type() == u"proforma" ? QStringLiteral("עבור מי חשבון העסקה, ועל סך כמה?")
                                             : QStringLiteral("עבור מי החשבונית, ועל סך כמה?");
     }
-    v->addWidget(gdText(heading, GUIDE_FACES.stepTitle, W::c().ink));
+    v->addWidget(guideText(heading, GUIDE_FACES.stepTitle, W::c().ink));
 
-    auto *nameBox = gdColumn(0);
+    auto *nameBox = guideColumn(0);
     nameBox->addWidget(textField(GuideFocus::name, QStringLiteral("שם הלקוח"), QStringLiteral("name"), &GuideState::name,
                                  200, false, submit));
     errUnder(nameBox, QStringLiteral("name"));
-    nameBox->addWidget(gdHint(QStringLiteral("הפרטים משמשים רק למסמכים שלכם.")));
-    v->addWidget(gdHost(nameBox));
+    nameBox->addWidget(guideHint(QStringLiteral("הפרטים משמשים רק למסמכים שלכם.")));
+    v->addWidget(guideHost(nameBox));
 
     // Client suggestions.
     if (isBlank(s.clientId) && !isBlank(s.name)) {
@@ -65,32 +65,32 @@ void MGuideWindow::step1(QVBoxLayout *v)
         if (!found.isEmpty()) {
             auto *host = new QWidget;
             host->setObjectName(QStringLiteral("suggestions"));
-            MChipsFlow *flow = gdFlow(host);
+            MChipsFlow *flow = guideFlow(host);
             for (const Client &c : found)
-                flow->addWidget(new GdChip(c.name, false, true, [this, c] { g->pickClient(c); }));
+                flow->addWidget(new GuideChip(c.name, false, true, [this, c] { g->pickClient(c); }));
             v->addWidget(host);
         }
     }
 
-    auto *contactBox = gdColumn(0);
+    auto *contactBox = guideColumn(0);
     contactBox->addWidget(textField(GuideFocus::contact, QStringLiteral("דוא״ל או נייד, לשליחה"), QStringLiteral("contact"),
                                     &GuideState::contact, 200, true, submit));
     errUnder(contactBox, QStringLiteral("contact"));
-    contactBox->addWidget(gdHint(QStringLiteral("אפשר גם בלי. אז תקבלו קישור לשלוח בעצמכם.")));
-    v->addWidget(gdHost(contactBox));
+    contactBox->addWidget(guideHint(QStringLiteral("אפשר גם בלי. אז תקבלו קישור לשלוח בעצמכם.")));
+    v->addWidget(guideHost(contactBox));
 
-    auto *descBox = gdColumn(0);
-    GdField *desc = textField(GuideFocus::desc, QStringLiteral("על מה?"), QStringLiteral("desc"), &GuideState::desc, 300,
+    auto *descBox = guideColumn(0);
+    GuideField *desc = textField(GuideFocus::desc, QStringLiteral("על מה?"), QStringLiteral("desc"), &GuideState::desc, 300,
                               false, submit);
     desc->setPlaceholder(QStringLiteral("לדוגמה: עיצוב לוגו"));
     descBox->addWidget(desc);
     errUnder(descBox, QStringLiteral("desc"));
-    v->addWidget(gdHost(descBox));
+    v->addWidget(guideHost(descBox));
 
     auto *amountRow = new QHBoxLayout;
     amountRow->setContentsMargins(0, 0, 0, 0);
     amountRow->setSpacing(GUIDE_WIN.fieldGap);
-    GdField *amount = textField(GuideFocus::amount, QStringLiteral("סכום (₪)"), QStringLiteral("amount"),
+    GuideField *amount = textField(GuideFocus::amount, QStringLiteral("סכום (₪)"), QStringLiteral("amount"),
                                 &GuideState::amount, 0, true, submit);
     amount->setMaximumWidth(GUIDE_WIN.amountWidth);
     amountRow->addWidget(amount, 0, Qt::AlignBottom);
@@ -100,20 +100,20 @@ void MGuideWindow::step1(QVBoxLayout *v)
             st.incVat = !st.incVat;
             g->set(st);
         };
-        auto *sw = new GdSwitch(s.incVat, flip);
+        auto *sw = new GuideSwitch(s.incVat, flip);
         sw->setObjectName(QStringLiteral("vatSwitch"));
         amountRow->addWidget(sw, 0, Qt::AlignBottom);
-        amountRow->addWidget(new GdLink(QStringLiteral("כולל מע״מ"), W::c().ink, flip), 0, Qt::AlignBottom);
+        amountRow->addWidget(new GuideLink(QStringLiteral("כולל מע״מ"), W::c().ink, flip), 0, Qt::AlignBottom);
     }
     amountRow->addStretch(1);
-    auto *amountBox = gdColumn(0);
+    auto *amountBox = guideColumn(0);
     amountBox->addLayout(amountRow);
     errUnder(amountBox, QStringLiteral("amount"));
-    v->addWidget(gdHost(amountBox));
+    v->addWidget(guideHost(amountBox));
 
     if (m.needsTax1() && m.threshold1()) {
-        auto *taxBox = gdColumn(0);
-        GdField *ctax = textField(GuideFocus::ctax, QStringLiteral("ח.פ. של הלקוח, בשביל מספר הקצאה"), QStringLiteral("ctax"),
+        auto *taxBox = guideColumn(0);
+        GuideField *ctax = textField(GuideFocus::ctax, QStringLiteral("ח.פ. של הלקוח, בשביל מספר הקצאה"), QStringLiteral("ctax"),
                                   &GuideState::clientTax, 12, true, submit);
         const QString typed = s.clientTax;
         const bool idBad = !IlId::canon(typed) && (asciiDigitsOf(typed).size() >= 9 || (m.ctaxLeft() && !isBlank(typed)));
@@ -124,17 +124,17 @@ void MGuideWindow::step1(QVBoxLayout *v)
         });
         taxBox->addWidget(ctax);
         errUnder(taxBox, QStringLiteral("ctax"));
-        taxBox->addWidget(gdHint(I18n::t(QStringLiteral("מעל ") + money0(*m.threshold1(), u"ILS")
+        taxBox->addWidget(guideHint(I18n::t(QStringLiteral("מעל ") + money0(*m.threshold1(), u"ILS")
                                          + QStringLiteral(" לפני מע״מ הלקוח צריך מספר הקצאה מרשות המיסים, כדי לקזז את המע״מ."))));
-        v->addWidget(gdHost(taxBox));
+        v->addWidget(guideHost(taxBox));
     }
 
     if (ans) {
         auto *line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(GUIDE_WIN.answerGap);
-        line->addWidget(gdText(QStringLiteral("המסמך שיופק:"), Type::small.at(Type::REGULAR), W::c().sub));
-        auto *badge = gdText(m.typeName(m.type()), Type::small, MGD().blueInk);
+        line->addWidget(guideText(QStringLiteral("המסמך שיופק:"), Type::small.at(Type::REGULAR), W::c().sub));
+        auto *badge = guideText(m.typeName(m.type()), Type::small, MGD().blueInk);
         badge->setContentsMargins(GUIDE_WIN.typeBadgePad);
         badge->setAutoFillBackground(true);
         QPalette pal = badge->palette();
@@ -143,7 +143,7 @@ void MGuideWindow::step1(QVBoxLayout *v)
         badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         line->addWidget(badge);
         line->addStretch(1);
-        v->addWidget(gdHost(line));
+        v->addWidget(guideHost(line));
     }
 
     // The full program instead, a little closer to the answers above.

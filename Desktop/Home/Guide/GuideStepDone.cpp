@@ -12,7 +12,7 @@
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Home/Guide/GdStores.h"
+#include "Desktop/Home/Guide/GuideStores.h"
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
 #include "Desktop/Style/Palette.h"
@@ -23,7 +23,7 @@
 
 QWidget *MGuideWindow::donePara(const QString &text)
 {
-    MText *t = gdText(text, Type::label, W::c().sub);
+    MText *t = guideText(text, Type::label, W::c().sub);
     t->setAlign(MText::Align::Center);
     t->setMaximumWidth(GUIDE_WIN.doneTextWidth);
     auto *h = new QHBoxLayout;
@@ -31,7 +31,7 @@ QWidget *MGuideWindow::donePara(const QString &text)
     h->addStretch(1);
     h->addWidget(t);
     h->addStretch(1);
-    return gdHost(h);
+    return guideHost(h);
 }
 
 QWidget *MGuideWindow::twoBtn(const QString &title, std::function<void()> action)
@@ -92,7 +92,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
             p.setPen(Qt::NoPen);
             p.setBrush(MGD().greenSoft.now());
             p.drawEllipse(QRectF(rect()));
-            Kit::paintIcon(p, GD_CHECK(), GUIDE_WIN.doneCheckIcon, MGD().green.now(), false);
+            Kit::paintIcon(p, GUIDE_CHECK(), GUIDE_WIN.doneCheckIcon, MGD().green.now(), false);
         }
     };
     v->addWidget(new Check, 0, Qt::AlignHCenter);
@@ -101,7 +101,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     const QString name = isBlank(d.doc.clientName) ? g->st().name : d.doc.clientName;
     QString title = I18n::t(guideDoneTitle(d.doc.type, sent));
     title.replace(QStringLiteral("{0}"), name);
-    auto *t = gdText(title, GUIDE_FACES.doneTitle, W::c().ink);
+    auto *t = guideText(title, GUIDE_FACES.doneTitle, W::c().ink);
     t->setVerbatim(true);
     t->setAlign(MText::Align::Center);
     t->setObjectName(QStringLiteral("doneTitle"));
@@ -132,7 +132,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     auto *card = new QHBoxLayout;
     card->setContentsMargins(GUIDE_WIN.docCardPad);
     card->setSpacing(GUIDE_WIN.docCardGap);
-    MText *pill = gdText(g->typeName(type), GUIDE_FACES.tag.at(Type::MEDIUM), MGD().blueInk);
+    MText *pill = guideText(g->typeName(type), GUIDE_FACES.tag.at(Type::MEDIUM), MGD().blueInk);
     pill->setContentsMargins(GUIDE_WIN.typePillPad);
     pill->setAutoFillBackground(true);
     QPalette pal = pill->palette();
@@ -144,13 +144,13 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     const QString number = d.doc.numberText ? *d.doc.numberText
                            : d.doc.number   ? QString::number(*d.doc.number)
                                             : I18n::t(QStringLiteral("טיוטה"));
-    MText *num = gdText(number, GUIDE_FACES.option, W::c().ink);
+    MText *num = guideText(number, GUIDE_FACES.option, W::c().ink);
     num->setVerbatim(true);
     num->setObjectName(QStringLiteral("doneNumber"));
     card->addWidget(num);
     card->addStretch(1);
     card->addWidget(new MAmount(money0(shownTotal(d.doc), u"ILS"), GUIDE_WIN.doneTotal, Type::BOLD, W::c().ink));
-    auto *cardHost = gdHost(card);
+    auto *cardHost = guideHost(card);
     cardHost->setObjectName(QStringLiteral("doneCard"));
     v->addWidget(cardHost);
 
@@ -158,39 +158,39 @@ void MGuideWindow::donePage(QVBoxLayout *v)
         auto *row = new QHBoxLayout;
         row->setContentsMargins(GUIDE_WIN.rowPad);
         row->setSpacing(GUIDE_WIN.lineGap);
-        row->addWidget(gdText(QStringLiteral("מספר הקצאה"), Type::label, W::c().sub));
+        row->addWidget(guideText(QStringLiteral("מספר הקצאה"), Type::label, W::c().sub));
         row->addStretch(1);
         const QString full = *d.doc.allocationNumber;
-        MText *alloc = gdText(full.right(9), GUIDE_FACES.option.at(Type::BOLD), MGD().greenInk);
+        MText *alloc = guideText(full.right(9), GUIDE_FACES.option.at(Type::BOLD), MGD().greenInk);
         alloc->setVerbatim(true);
         alloc->setLayoutDirection(Qt::LeftToRight);
         alloc->setObjectName(QStringLiteral("doneAlloc"));
         row->addWidget(alloc);
-        v->addWidget(gdHost(row));
+        v->addWidget(guideHost(row));
     } else if (d.later) {
-        auto *pending = gdColumn(GUIDE_WIN.pendingGap);
+        auto *pending = guideColumn(GUIDE_WIN.pendingGap);
         pending->setContentsMargins(GUIDE_WIN.blockPad);
-        pending->addWidget(gdText(QStringLiteral("מספר הקצאה: עוד לא"), GUIDE_FACES.option.at(Type::BOLD), W::c().ink));
+        pending->addWidget(guideText(QStringLiteral("מספר הקצאה: עוד לא"), GUIDE_FACES.option.at(Type::BOLD), W::c().ink));
         const QStringList steps{QStringLiteral("חיבור לרשות המיסים, פעם אחת, דקה באזור האישי."),
                                 QStringLiteral("בקשת מספר הקצאה מתוך המסמך. הוא יתווסף לחשבונית.")};
-        auto *list = gdColumn(GUIDE_WIN.pendingStepsGap);
+        auto *list = guideColumn(GUIDE_WIN.pendingStepsGap);
         for (int i = 0; i < steps.size(); ++i) {
             auto *h = new QHBoxLayout;
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(GUIDE_WIN.pendingNumGap);
-            MText *n = gdText(QString::number(i + 1) + u'.', Type::choice.at(Type::REGULAR), W::c().sub);
+            MText *n = guideText(QString::number(i + 1) + u'.', Type::choice.at(Type::REGULAR), W::c().sub);
             n->setVerbatim(true);
             h->addWidget(n, 0, Qt::AlignTop);
-            h->addWidget(gdText(steps[i], Type::choice.at(Type::REGULAR), W::c().sub), 1, Qt::AlignTop);
+            h->addWidget(guideText(steps[i], Type::choice.at(Type::REGULAR), W::c().sub), 1, Qt::AlignTop);
             list->addLayout(h);
         }
-        pending->addWidget(gdHost(list));
-        auto *connectBtn = new GdBtn(QStringLiteral("לחיבור לרשות המיסים"), false, [this] {
+        pending->addWidget(guideHost(list));
+        auto *connectBtn = new GuideBtn(QStringLiteral("לחיבור לרשות המיסים"), false, [this] {
             g->closeTo(GuideExit{GuideExit::To::itaConnect, QString()});
         });
         connectBtn->setObjectName(QStringLiteral("doneConnect"));
         pending->addWidget(connectBtn, 0, Qt::AlignLeading);
-        auto *pendingHost = gdHost(pending);
+        auto *pendingHost = guideHost(pending);
         pendingHost->setObjectName(QStringLiteral("donePending"));
         v->addWidget(pendingHost);
     }
@@ -206,7 +206,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     share->setObjectName(QStringLiteral("whatsApp"));
     acts->addWidget(share, 1);
     v->addLayout(acts);
-    auto *stores = new GdStores;
+    auto *stores = new GuideStores;
     stores->setContentsMargins(0, GUIDE_WIN.storesAbove, 0, 0);
     v->addWidget(stores);
 }

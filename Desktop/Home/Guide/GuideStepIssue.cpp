@@ -23,7 +23,7 @@ QWidget *MGuideWindow::summary()
 {
     const GuideModel &m = *g;
     const GuideState &s = m.st();
-    auto *form = gdColumn(0);
+    auto *form = guideColumn(0);
     bool firstRow = true;
     const auto divider = [&] {
         if (firstRow) {
@@ -43,7 +43,7 @@ QWidget *MGuideWindow::summary()
     };
     const auto rowBox = [&] {
         divider();
-        auto *v = gdColumn(GUIDE_WIN.rowLineGap);
+        auto *v = guideColumn(GUIDE_WIN.rowLineGap);
         v->setContentsMargins(GUIDE_WIN.rowPad);
         return v;
     };
@@ -51,9 +51,9 @@ QWidget *MGuideWindow::summary()
         auto *h = new QHBoxLayout;
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(GUIDE_WIN.lineGap);
-        h->addWidget(gdText(label, GUIDE_FACES.option.at(Type::REGULAR), W::c().sub));
+        h->addWidget(guideText(label, GUIDE_FACES.option.at(Type::REGULAR), W::c().sub));
         h->addStretch(1);
-        MText *val = gdText(value, GUIDE_FACES.option, W::c().ink);
+        MText *val = guideText(value, GUIDE_FACES.option, W::c().ink);
         val->setVerbatim(true);
         val->setMaxLines(1);
         if (ltr)
@@ -66,7 +66,7 @@ QWidget *MGuideWindow::summary()
 
     // Type, with the chips to change it.
     auto *typeRow = rowBox();
-    auto *typeLink = new GdLink(QStringLiteral("שינוי"), W::c().link, [this] {
+    auto *typeLink = new GuideLink(QStringLiteral("שינוי"), W::c().link, [this] {
         g->setTypePick(!g->typePick());
     });
     typeLink->setObjectName(QStringLiteral("typeChange"));
@@ -75,13 +75,13 @@ QWidget *MGuideWindow::summary()
     if (m.typePick()) {
         auto *host = new QWidget;
         host->setObjectName(QStringLiteral("typeChips"));
-        MChipsFlow *flow = gdFlow(host);
+        MChipsFlow *flow = guideFlow(host);
         const bool vatBiz = m.vatBiz();
         const QStringList types = vatBiz ? QStringList{QStringLiteral("tax_invoice"), QStringLiteral("tax_receipt"),
                                                        QStringLiteral("proforma")}
                                          : QStringList{QStringLiteral("proforma"), QStringLiteral("receipt")};
         for (const QString &key : types)
-            flow->addWidget(new GdChip(m.typeName(key), key == m.type(), false, [this, key] { g->pickType(key); }));
+            flow->addWidget(new GuideChip(m.typeName(key), key == m.type(), false, [this, key] { g->pickType(key); }));
         typeRow->addWidget(host);
     }
     form->addLayout(typeRow);
@@ -92,7 +92,7 @@ QWidget *MGuideWindow::summary()
         const QString shown = !isBlank(s.num)               ? s.num
                               : !isBlank(m.first()->text) ? m.first()->text
                                                           : QString::number(m.first()->number);
-        auto *numLink = new GdLink(QStringLiteral("שינוי"), W::c().link, [this] {
+        auto *numLink = new GuideLink(QStringLiteral("שינוי"), W::c().link, [this] {
             GuideModel &model = *g;
             model.setNumEdit(!model.numEdit());
             if (model.numEdit() && g->focusTo() != GuideFocus::num)
@@ -103,7 +103,7 @@ QWidget *MGuideWindow::summary()
         line(numRow, QStringLiteral("מספר"), shown, true, numLink);
         if (m.numEdit()) {
             const QString start = !isBlank(s.num) ? s.num : QString::number(m.first()->number);
-            auto *editor = new GdNumEdit(start, m.errFor() == u"num" ? m.err() : std::nullopt, [this](const QString &text) {
+            auto *editor = new GuideNumEdit(start, m.errFor() == u"num" ? m.err() : std::nullopt, [this](const QString &text) {
                 GuideModel &model = *g;
                 if (model.errFor() == u"num") {
                     model.setErr(std::nullopt);
@@ -122,7 +122,7 @@ QWidget *MGuideWindow::summary()
     // Payment.
     if (m.type() == u"tax_receipt" || m.type() == u"receipt") {
         auto *payRow = rowBox();
-        payRow->addWidget(gdText(QStringLiteral("איך שולם?"), GUIDE_FACES.option.at(Type::REGULAR), W::c().sub));
+        payRow->addWidget(guideText(QStringLiteral("איך שולם?"), GUIDE_FACES.option.at(Type::REGULAR), W::c().sub));
         payRow->addWidget(pays());
         if (s.pay == u"cheque") {
             payRow->addSpacing(GUIDE_WIN.chequeAbove);
@@ -146,7 +146,7 @@ QWidget *MGuideWindow::summary()
         line(copyRow, QStringLiteral("עותק אליכם"), app.me()->email, true, nullptr);
         form->addLayout(copyRow);
     }
-    auto *w = gdHost(form);
+    auto *w = guideHost(form);
     w->setObjectName(QStringLiteral("summary"));
     return w;
 }
@@ -154,7 +154,7 @@ QWidget *MGuideWindow::summary()
 void MGuideWindow::step3(QVBoxLayout *v)
 {
     const GuideModel &m = *g;
-    v->addWidget(gdText(QStringLiteral("רגע לפני ההפקה"), GUIDE_FACES.stepTitle, W::c().ink));
+    v->addWidget(guideText(QStringLiteral("רגע לפני ההפקה"), GUIDE_FACES.stepTitle, W::c().ink));
     v->addWidget(summary());
     if (g->prev3())
         v->addWidget(numBlock());
@@ -181,9 +181,9 @@ QWidget *MGuideWindow::allocHead(const std::optional<QString> &pill)
     auto *h = new QHBoxLayout;
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(GUIDE_WIN.pillGap);
-    h->addWidget(gdText(QStringLiteral("מספר הקצאה"), GUIDE_FACES.option.at(Type::SEMIBOLD), W::c().ink));
+    h->addWidget(guideText(QStringLiteral("מספר הקצאה"), GUIDE_FACES.option.at(Type::SEMIBOLD), W::c().ink));
     if (pill) {
-        MText *p = gdText(*pill, GUIDE_FACES.tag.at(Type::MEDIUM), MGD().warnInk);
+        MText *p = guideText(*pill, GUIDE_FACES.tag.at(Type::MEDIUM), MGD().warnInk);
         p->setVerbatim(true);
         p->setObjectName(QStringLiteral("allocPill"));
         p->setContentsMargins(GUIDE_WIN.allocPillPad);
@@ -195,14 +195,14 @@ QWidget *MGuideWindow::allocHead(const std::optional<QString> &pill)
         h->addWidget(p);
     }
     h->addStretch(1);
-    return gdHost(h);
+    return guideHost(h);
 }
 
 QWidget *MGuideWindow::ctax3()
 {
     const GuideModel &m = *g;
-    auto *box = gdColumn(0);
-    GdField *f = textField(GuideFocus::ctax, QStringLiteral("ח.פ. או ת״ז של הלקוח"), QStringLiteral("ctax"),
+    auto *box = guideColumn(0);
+    GuideField *f = textField(GuideFocus::ctax, QStringLiteral("ח.פ. או ת״ז של הלקוח"), QStringLiteral("ctax"),
                            &GuideState::clientTax, 12, true, [] {});
     f->setObjectName(QStringLiteral("ctaxField"));
     const auto idBad = [this] {
@@ -210,7 +210,7 @@ QWidget *MGuideWindow::ctax3()
         return !IlId::canon(t) && (asciiDigitsOf(t).size() >= 9 || (g->ctaxLeft() && !isBlank(t)));
     };
     f->setIdBad(idBad());
-    connect(f, &GdField::textEdited, this, [this, f, idBad] {
+    connect(f, &GuideField::textEdited, this, [this, f, idBad] {
         if (g->ctaxLeft())
             g->setCtaxLeft(false);
         f->setIdBad(idBad());
@@ -221,11 +221,11 @@ QWidget *MGuideWindow::ctax3()
     });
     box->addWidget(f);
     if (m.errFor() == u"ctax" && m.err()) {
-        MText *e = gdErr(*m.err());
+        MText *e = guideErr(*m.err());
         e->setContentsMargins(0, GuideSizes::blockErrAbove, 0, 0);
         box->addWidget(e);
     }
-    return gdHost(box);
+    return guideHost(box);
 }
 
 QWidget *MGuideWindow::alloc(const Catalog &cat)
@@ -239,15 +239,15 @@ QWidget *MGuideWindow::alloc(const Catalog &cat)
             break;
         }
     }
-    auto *v = gdColumn(GUIDE_WIN.allocGap);
+    auto *v = guideColumn(GUIDE_WIN.allocGap);
     v->setContentsMargins(GUIDE_WIN.allocPad);
-    auto *w = gdHost(v);
+    auto *w = guideHost(v);
     w->setObjectName(QStringLiteral("alloc"));
     if (cat.itaConnected && onFile)
         return w; // the number will be asked for while issuing
-    const auto note = [&](const QString &text) { v->addWidget(gdText(text, Type::choice.at(Type::REGULAR), W::c().sub)); };
+    const auto note = [&](const QString &text) { v->addWidget(guideText(text, Type::choice.at(Type::REGULAR), W::c().sub)); };
     const auto linkOf = [&](const QString &text, const QString &choice, const QString &name) {
-        auto *l = new GdLink(text, W::c().link, [this, choice] { storeAlloc(choice); });
+        auto *l = new GuideLink(text, W::c().link, [this, choice] { storeAlloc(choice); });
         l->setObjectName(name);
         l->setContentsMargins(0, GUIDE_WIN.allocLinkPad, 0, GUIDE_WIN.allocLinkPad);
         v->addWidget(l, 0, Qt::AlignLeading);
@@ -272,7 +272,7 @@ QWidget *MGuideWindow::alloc(const Catalog &cat)
     if (g->askTax3())
         v->addWidget(ctax3());
     const auto opt = [&](const QString &title, const QString &sub, bool on, const QString &choice) {
-        auto *o = new GdOpt(title, sub, on, [this, choice] { storeAlloc(choice); });
+        auto *o = new GuideOpt(title, sub, on, [this, choice] { storeAlloc(choice); });
         o->setObjectName(QStringLiteral("opt-") + choice);
         v->addWidget(o);
     };
@@ -291,11 +291,11 @@ QWidget *MGuideWindow::importLine()
     auto *h = new QHBoxLayout;
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(GUIDE_WIN.pillGap);
-    auto *link = new GdLink(I18n::t(QStringLiteral("או לייבא את כל הנתונים מהתוכנה הקודמת")) + QStringLiteral(" ›"),
+    auto *link = new GuideLink(I18n::t(QStringLiteral("או לייבא את כל הנתונים מהתוכנה הקודמת")) + QStringLiteral(" ›"),
                             W::c().link, [this] { g->importInstead(); });
     link->setObjectName(QStringLiteral("importInstead"));
     h->addWidget(link);
-    MText *pill = gdText(QStringLiteral("מומלץ"), GUIDE_FACES.tag, MGD().greenInk);
+    MText *pill = guideText(QStringLiteral("מומלץ"), GUIDE_FACES.tag, MGD().greenInk);
     pill->setContentsMargins(GUIDE_WIN.importPillPad);
     pill->setAutoFillBackground(true);
     QPalette pal = pill->palette();
@@ -304,5 +304,5 @@ QWidget *MGuideWindow::importLine()
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     h->addWidget(pill, 0, Qt::AlignVCenter);
     h->addStretch(1);
-    return gdHost(h);
+    return guideHost(h);
 }

@@ -32,16 +32,16 @@ void MGuideWindow::itaPage(QVBoxLayout *v)
             QPainter p(this);
             Kit::HighQuality hq(p);
             p.fillPath(Kit::rounded(QRectF(rect()), GUIDE_WIN.itaBadgeRadius), MGD().blueSoft.now());
-            Kit::paintIcon(p, GD_SHIELD(), GUIDE_WIN.itaShield, MGD().blueInk.now(), false);
+            Kit::paintIcon(p, GUIDE_SHIELD(), GUIDE_WIN.itaShield, MGD().blueInk.now(), false);
         }
     };
     v->setSpacing(GUIDE_WIN.itaGap);
     v->addWidget(new Badge, 0, Qt::AlignLeading);
-    v->addWidget(gdText(QStringLiteral("חיבור לרשות המיסים"), GUIDE_FACES.stepTitle, W::c().ink));
-    v->addWidget(gdText(QStringLiteral("כדי לקבל מספרי הקצאה, Pelvo צריכה את האישור שלכם באזור האישי ברשות המיסים. עושים את "
+    v->addWidget(guideText(QStringLiteral("חיבור לרשות המיסים"), GUIDE_FACES.stepTitle, W::c().ink));
+    v->addWidget(guideText(QStringLiteral("כדי לקבל מספרי הקצאה, Pelvo צריכה את האישור שלכם באזור האישי ברשות המיסים. עושים את "
                                        "זה פעם אחת."),
                         Type::choice.at(Type::REGULAR), W::c().sub));
-    auto *steps = gdColumn(GUIDE_WIN.itaStepsGap);
+    auto *steps = guideColumn(GUIDE_WIN.itaStepsGap);
     const QStringList texts{QStringLiteral("נכנסים לאזור האישי, כמו תמיד"), QStringLiteral("מאשרים את Pelvo"),
                             QStringLiteral("חוזרים לכאן, והחשבונית מוכנה להפקה")};
     for (int i = 0; i < texts.size(); ++i) {
@@ -70,19 +70,19 @@ void MGuideWindow::itaPage(QVBoxLayout *v)
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(GUIDE_WIN.itaStepGap);
         h->addWidget(new Num(i + 1), 0, Qt::AlignTop);
-        MText *t = gdText(texts[i], Type::label, W::c().ink);
+        MText *t = guideText(texts[i], Type::label, W::c().ink);
         t->setContentsMargins(0, GUIDE_WIN.itaStepDrop, 0, 0);
         h->addWidget(t, 1, Qt::AlignTop);
         steps->addLayout(h);
     }
-    v->addWidget(gdHost(steps));
+    v->addWidget(guideHost(steps));
     if (g->itaWait()) {
-        MText *wait = gdText(QStringLiteral("ממתינים לאישור באתר רשות המיסים. אחרי האישור חוזרים לכאן."), Type::choice.at(Type::REGULAR),
+        MText *wait = guideText(QStringLiteral("ממתינים לאישור באתר רשות המיסים. אחרי האישור חוזרים לכאן."), Type::choice.at(Type::REGULAR),
                              W::c().sub);
         wait->setObjectName(QStringLiteral("itaWaiting"));
         v->addWidget(wait);
     }
-    v->addWidget(gdText(QStringLiteral("מחוברים כבר דרך תוכנה אחרת? רשות המיסים תציג מספר טלפון: שיחה קצרה אליו פותחת את "
+    v->addWidget(guideText(QStringLiteral("מחוברים כבר דרך תוכנה אחרת? רשות המיסים תציג מספר טלפון: שיחה קצרה אליו פותחת את "
                                        "החיבור."),
                         Type::choice.at(Type::REGULAR), W::c().sub));
 }
@@ -142,11 +142,11 @@ void MGuideWindow::itaWindowFor(const QString &url)
     pal.setColor(QPalette::Window, W::c().card.now());
     panel->setPalette(pal);
     layer->panel = panel;
-    auto *v = gdColumn(0);
+    auto *v = guideColumn(0);
     panel->setLayout(v);
     auto *head = new QHBoxLayout;
     head->setContentsMargins(GUIDE_WIN.itaHeadPad);
-    head->addWidget(gdText(QStringLiteral("רשות המיסים"), GUIDE_FACES.option.at(Type::SEMIBOLD), W::c().ink));
+    head->addWidget(guideText(QStringLiteral("רשות המיסים"), GUIDE_FACES.option.at(Type::SEMIBOLD), W::c().ink));
     head->addStretch(1);
     auto *close = new MBtn(QStringLiteral("סגירה"), MBtnKind::grey, [this] { closeIta(); });
     close->setObjectName(QStringLiteral("itaClose"));

@@ -8,14 +8,14 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-QWidget *gdHost(QLayout *layout)
+QWidget *guideHost(QLayout *layout)
 {
     auto *w = new QWidget;
     w->setLayout(layout);
     return w;
 }
 
-QVBoxLayout *gdColumn(int spacing)
+QVBoxLayout *guideColumn(int spacing)
 {
     auto *v = new QVBoxLayout;
     v->setContentsMargins(0, 0, 0, 0);
@@ -23,19 +23,19 @@ QVBoxLayout *gdColumn(int spacing)
     return v;
 }
 
-QWidget *gdChipGroup(const QString &label, const std::optional<QString> &err, const QList<QWidget *> &chips)
+QWidget *guideChipGroup(const QString &label, const std::optional<QString> &err, const QList<QWidget *> &chips)
 {
-    auto *v = gdColumn(GUIDE_WIN.chipGroupGap);
+    auto *v = guideColumn(GUIDE_WIN.chipGroupGap);
     auto *caption = new MText(label);
     caption->setFont(Type::compact);
     caption->setColor(W::c().sub);
     v->addWidget(caption);
     auto *flowHost = new QWidget;
-    MChipsFlow *flow = gdFlow(flowHost);
+    MChipsFlow *flow = guideFlow(flowHost);
     for (QWidget *chip : chips)
         flow->addWidget(chip);
     v->addWidget(flowHost);
     if (err)
-        v->addWidget(gdErr(*err));
-    return gdHost(v);
+        v->addWidget(guideErr(*err));
+    return guideHost(v);
 }

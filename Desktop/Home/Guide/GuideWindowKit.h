@@ -22,9 +22,9 @@ QT_END_NAMESPACE
 // pieces its steps are built of (the window's own files only; the card and the
 // paper keep theirs).
 //
-//     auto *v = gdColumn(GUIDE_WIN.chipGroupGap);
-//     v->addWidget(gdText(title, GUIDE_FACES.stepTitle, W::c().ink));
-//     page->addWidget(gdHost(v));
+//     auto *v = guideColumn(GUIDE_WIN.chipGroupGap);
+//     v->addWidget(guideText(title, GUIDE_FACES.stepTitle, W::c().ink));
+//     page->addWidget(guideHost(v));
 
 struct GuideWindowStyle
 {
@@ -136,8 +136,8 @@ struct GuideWindowStyle
 inline const GuideWindowStyle GUIDE_WIN{};
 
 // A widget holding the layout.
-QWidget *gdHost(QLayout *layout);
+QWidget *guideHost(QLayout *layout);
 // A vertical layout without margins and with this spacing.
-QVBoxLayout *gdColumn(int spacing);
+QVBoxLayout *guideColumn(int spacing);
 // A chip group: its label, the chips in a wrapping row, its error.
-QWidget *gdChipGroup(const QString &label, const std::optional<QString> &err, const QList<QWidget *> &chips);
+QWidget *guideChipGroup(const QString &label, const std::optional<QString> &err, const QList<QWidget *> &chips);

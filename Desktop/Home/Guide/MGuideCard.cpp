@@ -134,26 +134,26 @@ MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *p
     row->setSpacing(GUIDE_CARD.boxGap);
     auto *lead = new QVBoxLayout;
     lead->setSpacing(GUIDE_CARD.leadGap);
-    lead->addWidget(gdEyebrow(QStringLiteral("צעד ראשון")), 0, Qt::AlignLeading);
-    lead->addWidget(gdText(invoice ? QStringLiteral("הפיקו את החשבונית הראשונה שלכם")
+    lead->addWidget(guideEyebrow(QStringLiteral("צעד ראשון")), 0, Qt::AlignLeading);
+    lead->addWidget(guideText(invoice ? QStringLiteral("הפיקו את החשבונית הראשונה שלכם")
                                    : QStringLiteral("הפיקו את המסמך הראשון שלכם"),
                            GUIDE_FACES.doneTitle, W::c().ink));
     auto *ask = new QHBoxLayout;
     ask->setSpacing(GUIDE_CARD.askGap);
-    nameBox = new GdField(invoice ? QStringLiteral("למי החשבונית?") : QStringLiteral("למי המסמך?"), pv->st().name, false);
+    nameBox = new GuideField(invoice ? QStringLiteral("למי החשבונית?") : QStringLiteral("למי המסמך?"), pv->st().name, false);
     nameBox->setPlaceholder(QStringLiteral("שם הלקוח או העסק"));
     nameBox->edit()->setMaxLength(200);
     nameBox->setMinimumWidth(GUIDE_CARD.nameMin);
-    connect(nameBox, &GdField::submitted, this, [this] { open(); });
+    connect(nameBox, &GuideField::submitted, this, [this] { open(); });
     ask->addWidget(nameBox, 1, Qt::AlignBottom);
-    auto *go = new GdBtn(QStringLiteral("המשך"), false, [this] { open(); });
+    auto *go = new GuideBtn(QStringLiteral("המשך"), false, [this] { open(); });
     go->setObjectName(QStringLiteral("guideGo"));
     ask->addWidget(go, 0, Qt::AlignBottom);
     auto *askHost = new QWidget;
     askHost->setLayout(ask);
     askHost->setMaximumWidth(GUIDE_CARD.askMax);
     lead->addWidget(askHost, 0, Qt::AlignLeading);
-    auto *later = new GdLink(QStringLiteral("אחר כך"), W::c().sub, [this] { this->later(); });
+    auto *later = new GuideLink(QStringLiteral("אחר כך"), W::c().sub, [this] { this->later(); });
     later->setObjectName(QStringLiteral("guideLater"));
     lead->addWidget(later, 0, Qt::AlignLeading);
     lead->addStretch(1);
@@ -216,10 +216,10 @@ MGuideRow::MGuideRow(AppModel &app, std::function<void()> onOpen, QWidget *paren
     auto *h = new QHBoxLayout(this);
     h->setContentsMargins(GUIDE_CARD.rowPad);
     h->setSpacing(GUIDE_CARD.rowGap);
-    h->addWidget(gdText(MGuideCard::invoiceWording(app) ? QStringLiteral("החשבונית הראשונה") : QStringLiteral("המסמך הראשון"),
+    h->addWidget(guideText(MGuideCard::invoiceWording(app) ? QStringLiteral("החשבונית הראשונה") : QStringLiteral("המסמך הראשון"),
                         GUIDE_FACES.rowTitle, W::c().ink),
                  1);
-    auto *more = gdText(QStringLiteral("להמשך"), Type::choice.at(Type::SEMIBOLD), W::c().accent);
+    auto *more = guideText(QStringLiteral("להמשך"), Type::choice.at(Type::SEMIBOLD), W::c().accent);
     more->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     h->addWidget(more);
     setAccessibleName(I18n::t(QStringLiteral("להמשך")));

@@ -7,7 +7,7 @@
 #include <functional>
 
 class AppModel;
-class GdField;
+class GuideField;
 class GuideModel;
 class MRouter;
 
@@ -28,7 +28,7 @@ public:
 
     void open();
     void later();
-    GdField *nameField() const { return nameBox; }
+    GuideField *nameField() const { return nameBox; }
 
     // Whether the guide speaks of an invoice (a VAT-charging kind) or of a document.
     static bool invoiceWording(const AppModel &app);
@@ -40,7 +40,7 @@ private:
     AppModel &app;
     OnOpen onOpen;
     ModelPtr<GuideModel> pv;
-    GdField *nameBox;
+    GuideField *nameBox;
     QWidget *box;
 };
 

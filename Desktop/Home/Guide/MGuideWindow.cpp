@@ -15,7 +15,7 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Components/TabOrder.h"
 
 #include <QClipboard>
@@ -35,10 +35,10 @@
 
 namespace {
 
-class GdClose : public MHandButton
+class GuideClose : public MHandButton
 {
 public:
-    GdClose() { setFixedSize(GUIDE_WIN.closeSize); }
+    GuideClose() { setFixedSize(GUIDE_WIN.closeSize); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -289,7 +289,7 @@ void MGuideWindow::rebuild()
     builtShape = shape();
     const GuideModel &m = *g;
     mainCol = new QWidget;
-    auto *v = gdColumn(0);
+    auto *v = guideColumn(0);
     mainCol->setLayout(v);
     v->addWidget(head());
     if (!m.done() && m.step() != 0)
@@ -351,12 +351,12 @@ void MGuideWindow::showTaken()
             g->setFocusTo(GuideFocus::tax);
     };
     auto *sheet = new MSheet(QStringLiteral("המספר הזה כבר רשום ב-Pelvo"), GUIDE_WIN.takenSheet, back, this);
-    MText *text = gdText(QStringLiteral("אם זה העסק שלכם, בקשו ממי שפתח אותו להזמין אתכם כבעלים. לא יודעים מי פתח "
+    MText *text = guideText(QStringLiteral("אם זה העסק שלכם, בקשו ממי שפתח אותו להזמין אתכם כבעלים. לא יודעים מי פתח "
                                         "אותו? כתבו לנו ונעזור."),
                          Type::choice.at(Type::REGULAR), W::c().sub);
     text->setContentsMargins(GUIDE_WIN.sheetTextPad);
     sheet->addContent(text);
-    auto *acts = gdColumn(GUIDE_WIN.sheetActsGap);
+    auto *acts = guideColumn(GUIDE_WIN.sheetActsGap);
     if (app.me() && app.me()->supportWhatsApp) {
         auto *chat = new MBtn(QStringLiteral("צ׳אט אנושי ישיר בוואטסאפ"), MBtnKind::blue, [] {
             if (!SupportChat::shared().open())
@@ -372,7 +372,7 @@ void MGuideWindow::showTaken()
     backBtn->setWide(true);
     backBtn->setTall(true);
     acts->addWidget(backBtn);
-    sheet->setActions(gdHost(acts));
+    sheet->setActions(guideHost(acts));
     sheet->show();
     sheet->raise();
     takenSheet = sheet;
@@ -414,21 +414,21 @@ QWidget *MGuideWindow::head()
     auto *h = new QHBoxLayout;
     h->setContentsMargins(GUIDE_WIN.headPad);
     h->setSpacing(GUIDE_WIN.headGap);
-    auto *w = gdHost(h);
+    auto *w = guideHost(h);
     w->setFixedHeight(GUIDE_WIN.headHeight);
     const bool busy = m.busy();
     if (m.done()) {
         h->addStretch(1);
     }
     if (m.done() || m.step() == 1) {
-        auto *close = new GdClose;
+        auto *close = new GuideClose;
         close->setAccessibleName(I18n::t(QStringLiteral("סגירה")));
         close->setEnabled(!busy);
         close->setAction([this] { closeGuide(); });
         headBtn = close;
         h->addWidget(close);
     } else {
-        auto *back = new GdLink(QStringLiteral("חזרה"), W::c().sub, [this] {
+        auto *back = new GuideLink(QStringLiteral("חזרה"), W::c().sub, [this] {
             GuideModel &model = *g;
             model.back();
             if (model.typePick())
@@ -486,7 +486,7 @@ QWidget *MGuideWindow::progress()
     auto *h = new QHBoxLayout;
     h->setContentsMargins(GUIDE_WIN.pageSide, 0, GUIDE_WIN.pageSide, 0);
     h->addWidget(new Bar(totalSteps(), g->shownStep()));
-    return gdHost(h);
+    return guideHost(h);
 }
 
 QWidget *MGuideWindow::content()
@@ -496,7 +496,7 @@ QWidget *MGuideWindow::content()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *v = gdColumn(GUIDE_WIN.stepGap);
+    auto *v = guideColumn(GUIDE_WIN.stepGap);
     v->setContentsMargins(GUIDE_WIN.pageSide, GUIDE_WIN.pageV, GUIDE_WIN.pageSide, GUIDE_WIN.pageV);
     if (m.done())
         donePage(v);
@@ -509,9 +509,9 @@ QWidget *MGuideWindow::content()
     else
         itaPage(v);
     if (m.err() && !m.errFor())
-        v->addWidget(gdErr(*m.err()));
+        v->addWidget(guideErr(*m.err()));
     v->addStretch(1);
-    auto *inner = gdHost(v);
+    auto *inner = guideHost(v);
     inner->setAutoFillBackground(false);
     scroll->setWidget(inner);
     // Wrapped texts need more height the narrower the stage: the content asks for
@@ -544,15 +544,15 @@ QWidget *MGuideWindow::content()
     return scroll;
 }
 
-GdField *MGuideWindow::textField(GuideFocus id, const QString &label, const QString &key, QString GuideState::*member,
+GuideField *MGuideWindow::textField(GuideFocus id, const QString &label, const QString &key, QString GuideState::*member,
                                  int max, bool ltr, std::function<void()> submit)
 {
     const GuideModel &m = *g;
-    auto *f = new GdField(label, m.st().*member, ltr);
+    auto *f = new GuideField(label, m.st().*member, ltr);
     f->setBad(m.errFor() == key && m.err());
     if (max > 0)
         f->edit()->setMaxLength(max);
-    connect(f, &GdField::textEdited, this, [this, key, member, max](const QString &text) {
+    connect(f, &GuideField::textEdited, this, [this, key, member, max](const QString &text) {
         g->typedInto(key);
         GuideState s = g->st();
         s.*member = max > 0 ? text.left(max) : text;
@@ -560,7 +560,7 @@ GdField *MGuideWindow::textField(GuideFocus id, const QString &label, const QStr
             s.clientId.clear();
         g->set(s);
     });
-    connect(f, &GdField::submitted, this, std::move(submit));
+    connect(f, &GuideField::submitted, this, std::move(submit));
     fields.insert(int(id), f);
     return f;
 }
@@ -569,7 +569,7 @@ void MGuideWindow::errUnder(QVBoxLayout *v, const QString &key)
 {
     const GuideModel &m = *g;
     if (m.errFor() == key && m.err())
-        v->addWidget(gdErr(*m.err()));
+        v->addWidget(guideErr(*m.err()));
 }
 
 QWidget *MGuideWindow::foot()
@@ -578,14 +578,14 @@ QWidget *MGuideWindow::foot()
     auto *h = new QHBoxLayout;
     h->setContentsMargins(GUIDE_WIN.pageSide, GUIDE_WIN.footAbove, GUIDE_WIN.pageSide, GUIDE_WIN.footBelow);
     h->setSpacing(GUIDE_WIN.footGap);
-    GdBtn *btn = nullptr;
+    GuideBtn *btn = nullptr;
     if (m.done()) {
-        btn = new GdBtn(QStringLiteral("לבית"), false, [this] { closeGuide(); });
+        btn = new GuideBtn(QStringLiteral("לבית"), false, [this] { closeGuide(); });
     } else if (m.step() == 1) {
-        btn = new GdBtn(QStringLiteral("המשך"), false, [this] { g->next1(false); });
+        btn = new GuideBtn(QStringLiteral("המשך"), false, [this] { g->next1(false); });
         btn->setDisabledLook(m.busy());
     } else if (m.step() == 2) {
-        btn = new GdBtn(m.st().full ? QStringLiteral("לעורך המלא") : QStringLiteral("לתצוגה מקדימה"), false,
+        btn = new GuideBtn(m.st().full ? QStringLiteral("לעורך המלא") : QStringLiteral("לתצוגה מקדימה"), false,
                         [this] { g->next2(); });
         btn->setDisabledLook(m.busy());
     } else if (m.step() == 3) {
@@ -603,38 +603,38 @@ QWidget *MGuideWindow::foot()
             connect = choice == u"connect";
         }
         if (hint)
-            h->addWidget(gdText(QStringLiteral("בחרו קודם מה לעשות עם מספר ההקצאה."), GUIDE_FACES.note, W::c().sub));
+            h->addWidget(guideText(QStringLiteral("בחרו קודם מה לעשות עם מספר ההקצאה."), GUIDE_FACES.note, W::c().sub));
         if (connect) {
-            btn = new GdBtn(QStringLiteral("להתחברות לרשות המיסים"), false, [this] { g->go(); });
+            btn = new GuideBtn(QStringLiteral("להתחברות לרשות המיסים"), false, [this] { g->go(); });
             btn->setDisabledLook(m.busy());
         } else {
-            btn = new GdBtn(m.email().isEmpty() ? QStringLiteral("הפקה") : QStringLiteral("הפקה ושליחה"), true,
+            btn = new GuideBtn(m.email().isEmpty() ? QStringLiteral("הפקה") : QStringLiteral("הפקה ושליחה"), true,
                             [this] { g->go(); });
             btn->setDisabledLook(m.busy() || hint);
         }
     } else {
-        btn = new GdBtn(g->itaWait() ? QStringLiteral("פתיחה שוב") : QStringLiteral("לאזור האישי"), false,
+        btn = new GuideBtn(g->itaWait() ? QStringLiteral("פתיחה שוב") : QStringLiteral("לאזור האישי"), false,
                         [this] { g->itaOpen(); });
         btn->setDisabledLook(m.busy());
         h->addWidget(btn);
-        auto *later = new GdLink(QStringLiteral("לא עכשיו, להפיק בלי מספר"), W::c().sub, [this] { g->itaLater(); });
+        auto *later = new GuideLink(QStringLiteral("לא עכשיו, להפיק בלי מספר"), W::c().sub, [this] { g->itaLater(); });
         later->setObjectName(QStringLiteral("itaLater"));
         h->addWidget(later);
         primary = btn;
         h->addStretch(1);
-        return gdHost(h);
+        return guideHost(h);
     }
     primary = btn;
     h->addWidget(btn);
     h->addStretch(1);
-    return gdHost(h);
+    return guideHost(h);
 }
 
 QWidget *MGuideWindow::side()
 {
-    auto *v = gdColumn(GUIDE_WIN.sideGap);
+    auto *v = guideColumn(GUIDE_WIN.sideGap);
     v->setContentsMargins(GUIDE_WIN.sidePad);
-    v->addWidget(gdText(QStringLiteral("כך זה ייראה"), GUIDE_FACES.caption, W::c().muted));
+    v->addWidget(guideText(QStringLiteral("כך זה ייראה"), GUIDE_FACES.caption, W::c().muted));
     QPointer<GuideModel> guard(g.get());
     auto *paper = new MGuidePaper(
         [this, guard]() {
@@ -646,9 +646,9 @@ QWidget *MGuideWindow::side()
         GUIDE_WIN.paperBase);
     paper->setObjectName(QStringLiteral("paper"));
     v->addWidget(paper);
-    v->addWidget(gdText(QStringLiteral("מתעדכן תוך כדי הקלדה"), GUIDE_FACES.tag.at(Type::REGULAR), W::c().sub));
+    v->addWidget(guideText(QStringLiteral("מתעדכן תוך כדי הקלדה"), GUIDE_FACES.tag.at(Type::REGULAR), W::c().sub));
     v->addStretch(1);
-    auto *w = gdHost(v);
+    auto *w = guideHost(v);
     w->setFixedWidth(GUIDE_WIN.sideWidth);
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();

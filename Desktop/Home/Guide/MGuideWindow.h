@@ -12,8 +12,8 @@
 #include <QWidget>
 
 class AppModel;
-class GdField;
-class GdSwitch;
+class GuideField;
+class GuideSwitch;
 class MItaWebView;
 class MText;
 struct Catalog;
@@ -79,7 +79,7 @@ public:
     MItaWebView *itaWeb() const;
     bool itaFailedNow() const { return itaFailed; }
     // The consent switch of step 2 (while shown).
-    GdSwitch *termsSwitch() const { return termsToggle; }
+    GuideSwitch *termsSwitch() const { return termsToggle; }
     // What the web window does with a finished page (the web view calls it).
     void itaPageFinished(const std::optional<QString> &address, const std::optional<QString> &ita);
     // Closes the web window and checks back with the server.
@@ -129,7 +129,7 @@ private:
     QWidget *entGroup();
     QWidget *pays();
     QWidget *cheque();
-    GdField *textField(GuideFocus id, const QString &label, const QString &key, QString GuideState::*member, int max,
+    GuideField *textField(GuideFocus id, const QString &label, const QString &key, QString GuideState::*member, int max,
                        bool ltr, std::function<void()> submit);
     void errUnder(QVBoxLayout *v, const QString &key);
     void takeFocusRequest();
@@ -149,11 +149,11 @@ private:
     QPointer<QWidget> primary;
     QPointer<QWidget> headBtn;
     QPointer<MText> counter;
-    QHash<int, QPointer<GdField>> fields;
+    QHash<int, QPointer<GuideField>> fields;
     QPointer<QWidget> takenSheet;
     QPointer<QWidget> itaLayer;
     QPointer<MItaWebView> itaView;
-    QPointer<GdSwitch> termsToggle;
+    QPointer<GuideSwitch> termsToggle;
     QPointer<QWidget> itaButton;
     bool itaFailed = false;
     QString builtShape;

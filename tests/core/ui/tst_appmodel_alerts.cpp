@@ -13,7 +13,7 @@
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
-#include "Core/ui/Nav.h"
+#include "Core/ui/alerts/AlertsSeenMark.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Core/ui/vat/VatStore.h"
 
@@ -256,13 +256,13 @@ void TestAppModelAlerts::markerTurnsCountIntoMarking()
     o.f.server.on("POST", "/api/alerts/seen", json("{}"));
     QSignalSpy alerts(&AppStores::of(m).alerts(), &AlertsStore::alertsChanged);
     {
-        Nav marker;
-        AppStores::of(m).alerts().setAlertsNav(&marker);
+        AlertsSeenMark marker;
+        AppStores::of(m).alerts().setSeenMark(&marker);
         AppStores::of(m).alerts().documentsArrived({suggestedDraft(QStringLiteral("d1"))});
         QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
         QCOMPARE(alerts.size(), 0); // the same sum signals nothing
     }
-    QCOMPARE(AppStores::of(m).alerts().alertsNav(), nullptr); // the marker went with its owner
+    QCOMPARE(AppStores::of(m).alerts().seenMark(), nullptr); // the marker went with its owner
     AppStores::of(m).alerts().documentsArrived({suggestedDraft(QStringLiteral("d2"))});
     QCOMPARE(AppStores::of(m).alerts().alerts(), 1);
 }

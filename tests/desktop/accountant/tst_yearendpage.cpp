@@ -5,7 +5,7 @@
 // light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/accountant/CpaTestSupport.h"
+#include "desktop/accountant/AccountantTestSupport.h"
 #include "desktop/LangCheck.h"
 #include "desktop/LayoutCheck.h"
 #include "desktop/ViewkitTest.h"
@@ -13,7 +13,7 @@
 
 #include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/accountant/YearEndTexts.h"
-#include "Desktop/Accountant/MCpaChip.h"
+#include "Desktop/Accountant/MAccountantChip.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSelect.h"
@@ -83,7 +83,7 @@ void TestYearEndPage::initTestCase()
 void TestYearEndPage::init()
 {
     f = std::make_unique<Fixture>();
-    app = CpaTest::signedIn(*f);
+    app = AccountantTest::signedIn(*f);
     QVERIFY(app);
     router = std::make_unique<MRouter>();
     saved.clear();
@@ -128,7 +128,7 @@ void TestYearEndPage::yearsNoticeAndMissing()
     QVERIFY(until([&] { return p->model().data().has_value(); }));
     QCOMPARE(f->server.requestsTo("GET", "/api/year-end").first().target, QByteArray("/api/year-end"));
     QVERIFY(p->findChild<QWidget *>(QStringLiteral("partialNotice")));
-    auto *chip = p->findChild<MCpaChip *>(QStringLiteral("year2025"));
+    auto *chip = p->findChild<MAccountantChip *>(QStringLiteral("year2025"));
     QVERIFY(chip && chip->on());
     // Under the 6111 threshold: the year's turnover and the threshold written alike.
     auto *note = p->findChild<MText *>(QStringLiteral("turnoverNote"));
@@ -147,7 +147,7 @@ void TestYearEndPage::yearsNoticeAndMissing()
     QCOMPARE(router->current().top().kind(), MScreen::Kind::expenses);
     QVERIFY(MExpenses::openYear && MExpenses::openYear->year == 2025 && MExpenses::openYear->state == u"alloc");
     // Another year: loading, then that year, without the notice.
-    p->findChild<MCpaChip *>(QStringLiteral("year2024"))->click();
+    p->findChild<MAccountantChip *>(QStringLiteral("year2024"))->click();
     QVERIFY(until([&] { return p->model().data() && p->model().data()->year == 2024; }));
     QCOMPARE(f->server.requestsTo("GET", "/api/year-end").last().queryItem(QStringLiteral("year")), QStringLiteral("2024"));
     QVERIFY(until([&] { return !p->findChild<QWidget *>(QStringLiteral("partialNotice")); }));

@@ -11,7 +11,7 @@
 #include "Desktop/AllocCheck/MAllocCheck.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/LangCheck.h"

@@ -152,8 +152,8 @@ inline void agree(AppModel &app, const QString &clientName, bool staffed, bool b
     Decimal monthSpent;
     for (const PnlLine &l : monthPnl.lines)
         monthSpent += l.amount;
-    const QList<CpaFile> files = Async::waitFor(apiOf<AccountantApi>(app).cpaFiles(month));
-    const auto file = std::find_if(files.cbegin(), files.cend(), [&](const CpaFile &c) { return c.name == clientName; });
+    const QList<AccountantFile> files = Async::waitFor(apiOf<AccountantApi>(app).accountantFiles(month));
+    const auto file = std::find_if(files.cbegin(), files.cend(), [&](const AccountantFile &c) { return c.name == clientName; });
     QVERIFY2(file != files.cend(), qPrintable(clientName));
     QCOMPARE(file->expenses, monthSpent);
     QCOMPARE(file->income, monthPnl.sales + monthPnl.credits);

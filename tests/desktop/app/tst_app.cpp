@@ -41,11 +41,11 @@ private Q_SLOTS:
                             bool photo = false) {
             QTest::newRow(name) << int(place) << id << top << expense << photo;
         };
-        row("home", WindowPlace::lobby, {}, K::lobby);
+        row("home", WindowPlace::home, {}, K::home);
         row("due", WindowPlace::due, {}, K::due);
         row("documents", WindowPlace::docs, {}, K::docs);
         row("a document", WindowPlace::doc, QStringLiteral("d7"), MScreen::doc(QStringLiteral("d7")));
-        row("a document without its id", WindowPlace::doc, {}, K::lobby);
+        row("a document without its id", WindowPlace::doc, {}, K::home);
         row("new document", WindowPlace::wclient, {}, K::wclient);
         row("expenses", WindowPlace::expenses, {}, K::expenses);
         row("new expense", WindowPlace::newExpense, {}, K::expenses, true);

@@ -73,7 +73,7 @@ ClosePlan readOf(MScreen screen, const QByteArray &path)
 const QList<CloseRow> &closeRows()
 {
     static const QList<CloseRow> rows = {
-        {"home, its documents read", [](AppModel &) { return readOf(MScreen::Kind::lobby, "/api/documents"); }},
+        {"home, its documents read", [](AppModel &) { return readOf(MScreen::Kind::home, "/api/documents"); }},
         {"income documents, their read", [](AppModel &) { return readOf(MScreen::Kind::docs, "/api/documents"); }},
         {"open charges, their read", [](AppModel &) { return readOf(MScreen::Kind::due, "/api/documents"); }},
         {"clients, the figures' read", [](AppModel &) { return readOf(MScreen::Kind::clients, "/api/documents"); }},

@@ -175,7 +175,7 @@ private Q_SLOTS:
         s.run(QStringLiteral("מסמך חדש"));
         s.run(QStringLiteral("לשונית חדשה"));
         QCOMPARE(s.router.tabs().size(), 1);
-        QCOMPARE(s.top(), MScreen(MScreen::Kind::lobby));
+        QCOMPARE(s.top(), MScreen(MScreen::Kind::home));
 
         // Refresh and search act in any phase, on the model and the router only.
         const ChangeLog changes(*s.m);

@@ -39,7 +39,7 @@
 #include "Core/data/records/Reports.h"
 #include "Core/data/records/RecordSupport.h"
 #include "Core/ui/ModelApi.h"
-#include "Core/ui/accountant/CpaFileModel.h"
+#include "Core/ui/accountant/AccountantFileModel.h"
 #include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsModel.h"
@@ -51,7 +51,7 @@
 #include "Core/ui/reports/ReportSheetModel.h"
 #include "Core/ui/reports/ReportNamesModel.h"
 #include "Core/ui/rowacts/RowActsStore.h"
-#include "Desktop/Accountant/MCpaFile.h"
+#include "Desktop/Accountant/MAccountantFile.h"
 #include "Desktop/Docs/DocPageRules.h"
 #include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Docs/MDocsList.h"
@@ -528,11 +528,11 @@ void TestDemoWalkFirst::clientFileCarriesItsBusinesssBooks()
     QVERIFY(app);
     const LocalDate lastMonth = israelToday().plusMonths(-1);
     const YearMonth month(lastMonth.year(), lastMonth.monthValue());
-    const QList<CpaFile> files = Async::waitFor(apiOf<AccountantApi>(*app).cpaFiles(month));
+    const QList<AccountantFile> files = Async::waitFor(apiOf<AccountantApi>(*app).accountantFiles(month));
     QCOMPARE(files.size(), DemoAccountant::CLIENTS);
-    const auto found = std::find_if(files.cbegin(), files.cend(), [&](const CpaFile &c) { return c.name == name; });
+    const auto found = std::find_if(files.cbegin(), files.cend(), [&](const AccountantFile &c) { return c.name == name; });
     QVERIFY2(found != files.cend(), qPrintable(name));
-    const CpaFile listed = *found;
+    const AccountantFile listed = *found;
 
     if (!business.isEmpty()) {
         // The business's own reports, read inside it.
@@ -560,7 +560,7 @@ void TestDemoWalkFirst::clientFileCarriesItsBusinesssBooks()
     FilePanels::hooks().saveAt = [&saved](const QString &file) { return saved.filePath(file); };
     const auto unhook = qScopeGuard([] { FilePanels::hooks() = {}; });
     MRouter router;
-    MCpaFile page(*app, router, MScreen::cpafile(listed.id, month.toString()));
+    MAccountantFile page(*app, router, MScreen::cpafile(listed.id, month.toString()));
     page.resize(900, 900);
     page.show();
     QVERIFY(until([&] { return page.model().file().has_value() && page.button(QStringLiteral("pnl")) != nullptr; }));

@@ -8,7 +8,7 @@
 #include "Desktop/Components/MToast.h"
 #include "Desktop/Window/MTopBar.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/LayoutCheck.h"
 #include "tests/AppModelTest.h"
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(root.screen(), MRoot::Screen::shell);
         QVERIFY(root.screenView() != shell.data());
         QCOMPARE(router.tabs().size(), 1);
-        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::lobby));
+        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::home));
 
         router.newTab(MScreen(MScreen::Kind::clients));
         router.setAlertsOpen(true);
@@ -107,14 +107,14 @@ private Q_SLOTS:
         AppModel *m = r.m;
         r.root->resize(1280, 860);
         r.router.newTab(MScreen(MScreen::Kind::cpafiles));
-        const auto cpaRead = [&] {
+        const auto accountantRead = [&] {
             const QList<RecordedRequest> all = r.f.server.requests();
             return std::any_of(all.begin(), all.end(), [](const RecordedRequest &request) {
                 return request.target.startsWith("/api/accountant/files");
             });
         };
-        QVERIFY(until(cpaRead));
-        r.router.newTab(MScreen(MScreen::Kind::lobby));
+        QVERIFY(until(accountantRead));
+        r.router.newTab(MScreen(MScreen::Kind::home));
         settle();
         const int before = r.f.server.requestCount();
         m->logout();

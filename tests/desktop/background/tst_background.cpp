@@ -58,7 +58,7 @@ Doc decidedQuote(const QString &id, qint64 now, qint64 ago, const QString &decis
 
 QString placeName(WindowPlace place)
 {
-    static const QStringList names{"lobby", "due", "docs", "doc", "wclient", "expenses",
+    static const QStringList names{"home", "due", "docs", "doc", "wclient", "expenses",
                                    "newExpense", "newPhoto", "received", "folder"};
     return names.at(int(place));
 }

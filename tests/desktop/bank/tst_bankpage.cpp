@@ -27,7 +27,7 @@
 #include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskPanel.h"
 #include "Desktop/Platform/FilePanels.h"
-#include "Desktop/Reports/ReportKit.h"
+#include "Desktop/Components/MGreyButton.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
@@ -340,7 +340,7 @@ private Q_SLOTS:
         QVERIFY(optRow(w, QStringLiteral("לא צריך מסמך")));
 
         // The receipt for the invoice: one draft however many clicks, then the editor.
-        auto *receipt = qobject_cast<ReportGreyBtn *>(button(w, "receiptBtn"));
+        auto *receipt = qobject_cast<MGreyButton *>(button(w, "receiptBtn"));
         QVERIFY(receipt);
         w->receiptOn(w->sug()->invoices.first());
         w->receiptOn(w->sug()->invoices.first());

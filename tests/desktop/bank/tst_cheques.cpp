@@ -23,7 +23,6 @@
 #include "Desktop/Bank/MBank.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Platform/FilePanels.h"
-#include "Desktop/Reports/ReportKit.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"

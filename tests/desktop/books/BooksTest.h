@@ -40,12 +40,12 @@ struct ConfirmHook
 {
     explicit ConfirmHook(bool yes)
     {
-        bkConfirmHook() = [this, yes](const QString &message, const QString &button) {
+        bookConfirmHook() = [this, yes](const QString &message, const QString &button) {
             asked.append(message + u'|' + button);
             return yes;
         };
     }
-    ~ConfirmHook() { bkConfirmHook() = {}; }
+    ~ConfirmHook() { bookConfirmHook() = {}; }
     QStringList asked;
 };
 

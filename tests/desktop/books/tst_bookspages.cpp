@@ -11,7 +11,7 @@
 #include "Core/data/StepAsk.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksStore.h"
-#include "Desktop/Books/BkRows.h"
+#include "Desktop/Books/BookRows.h"
 #include "Desktop/Books/BooksKit.h"
 #include "Desktop/Books/MBankSheet.h"
 #include "Desktop/Books/MBookAccountSheet.h"
@@ -62,16 +62,16 @@ const qint64 LAST_YEAR = THIS_YEAR - 1;
 QStringList rowTitles(QWidget *root)
 {
     QStringList out;
-    for (BkRow *row : root->findChildren<BkRow *>()) {
+    for (BookRow *row : root->findChildren<BookRow *>()) {
         if (row->isVisibleTo(root->window()))
             out.append(row->titleText()->shown());
     }
     return out;
 }
 
-BkRow *rowTitled(QWidget *root, const QString &title)
+BookRow *rowTitled(QWidget *root, const QString &title)
 {
-    for (BkRow *row : root->findChildren<BkRow *>()) {
+    for (BookRow *row : root->findChildren<BookRow *>()) {
         if (row->isVisibleTo(root->window()) && row->titleText()->shown() == title)
             return row;
     }
@@ -125,10 +125,10 @@ private Q_SLOTS:
         QVERIFY(texts(home).contains(QStringLiteral("פועלת מ-01/01/%1").arg(LAST_YEAR)));
 
         // Last year's chip: the page empties, loads that year.
-        auto *years = home->findChild<BkYears *>();
+        auto *years = home->findChild<BookYears *>();
         QVERIFY(years);
         QCOMPARE(years->years(), (QList<qint64>{LAST_YEAR, THIS_YEAR}));
-        static_cast<BkChip *>(years->chip(LAST_YEAR))->click();
+        static_cast<BookChip *>(years->chip(LAST_YEAR))->click();
         QCOMPARE(AppStores::of(*app).feature<BooksStore>().year(), LAST_YEAR);
         QVERIFY(until([&] { return home->data() && home->data()->year == LAST_YEAR; }));
 
@@ -162,9 +162,9 @@ private Q_SLOTS:
         }));
         // A row opens its entry, wherever it is clicked.
         // The rows follow the list's new entries on a later turn of the event loop.
-        BkRows *journal = nullptr;
+        BookRows *journal = nullptr;
         QVERIFY(until([&] {
-            journal = list->findChild<BkRows *>();
+            journal = list->findChild<BookRows *>();
             return journal && journal->count() == manual.size();
         }));
         QTest::mouseClick(journal, Qt::LeftButton, {}, journal->rowRect(1).center());
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return ledger->data().has_value(); }));
         QVERIFY(f.server.lastRequest().target.endsWith(QByteArray(QByteArray("/api/books/ledger/a-bank?year=") + QByteArray::number(LAST_YEAR))));
         QCOMPARE(ledger->title(), QStringLiteral("כרטסת · %1").arg(LAST_YEAR));
-        auto *postings = ledger->findChild<BkRows *>();
+        auto *postings = ledger->findChild<BookRows *>();
         QCOMPARE(postings->count(), ledger->data()->rows.size());
         QVERIFY(postings->count() > 20);
         const QRect second = postings->rowRect(1);
@@ -186,7 +186,7 @@ private Q_SLOTS:
                  MScreen::bookEntry(ledger->data()->rows[1].entryId));
 
         // Back to this year from the ledger's chips: the shared year moves for all.
-        static_cast<BkChip *>(ledger->findChild<BkYears *>()->chip(THIS_YEAR))->click();
+        static_cast<BookChip *>(ledger->findChild<BookYears *>()->chip(THIS_YEAR))->click();
         QVERIFY(until([&] { return ledger->data() && ledger->overview()->year == THIS_YEAR; }));
         QCOMPARE(AppStores::of(*app).feature<BooksStore>().year(), THIS_YEAR);
     }
@@ -291,12 +291,12 @@ private Q_SLOTS:
             QVERIFY(off->chips()[1]->on());
         }
         // Counts are grouped in threes, as every other count on the screens.
-        if (BkRow *count = rowTitled(&home, QStringLiteral("פקודות בשנה")))
+        if (BookRow *count = rowTitled(&home, QStringLiteral("פקודות בשנה")))
             QCOMPARE(count->spec().amount.value_or(QString()), entries);
-        if (BkRow *list = rowTitled(&home, QStringLiteral("פקודות יומן")))
+        if (BookRow *list = rowTitled(&home, QStringLiteral("פקודות יומן")))
             QCOMPARE(list->spec().sub.value_or(QString()), entriesSub);
-        QVERIFY(!home.findChild<BkYears *>() || home.findChild<BkYears *>()->years().size() < 2 ||
-                home.findChild<BkYears *>()->height() > 0);
+        QVERIFY(!home.findChild<BookYears *>() || home.findChild<BookYears *>()->years().size() < 2 ||
+                home.findChild<BookYears *>()->height() > 0);
         for (MBtn *b : home.findChildren<MBtn *>()) {
             QVERIFY(b->title() != u"פקודת יומן חדשה");   // needs books.edit
             QVERIFY(b->title() != u"תיקון יתרות הפתיחה"); // needs books.close
@@ -332,7 +332,7 @@ private Q_SLOTS:
         std::function<void()> card;
         if (newCard)
             card = [&] { added = true; };
-        bkMenuItems(&menu, BookAccount::listOf(reply),
+        bookMenuItems(&menu, BookAccount::listOf(reply),
                     onlyExpenses ? std::optional<QStringList>(QStringList{"expense"}) : std::nullopt, card,
                     [&](const QString &id) { picked.append(id); });
         QStringList shown;
@@ -400,21 +400,21 @@ private Q_SLOTS:
         std::function<void(int)> click;
         QVERIFY2(until([&] {
                      if (screen == u"entries" || screen == u"ledger") {
-                         auto *rows = view.findChild<BkRows *>();
+                         auto *rows = view.findChild<BookRows *>();
                          if (!rows || rows->count() != 2)
                              return false;
                          click = [rows](int i) { QTest::mouseClick(rows, Qt::LeftButton, {}, rows->rowRect(i).center()); };
                          return true;
                      }
                      if (screen == u"accounts") {
-                         BkRow *plain = rowTitled(&view, QStringLiteral("1100 · בנק"));
-                         BkRow *numbered = rowTitled(&view, QStringLiteral("1200 · קופה"));
+                         BookRow *plain = rowTitled(&view, QStringLiteral("1100 · בנק"));
+                         BookRow *numbered = rowTitled(&view, QStringLiteral("1200 · קופה"));
                          if (!plain || !numbered)
                              return false;
                          click = [plain, numbered](int i) { (i == 0 ? plain : numbered)->click(); };
                          return true;
                      }
-                     const QList<BkHit *> hits = view.findChildren<BkHit *>();
+                     const QList<BookHit *> hits = view.findChildren<BookHit *>();
                      if (hits.size() != 2)
                          return false;
                      click = [hits](int i) { hits[i]->click(); };
@@ -664,7 +664,7 @@ private Q_SLOTS:
         QCOMPARE(rowTitles(&page), (QStringList{"תאריך", "סוג", "נרשמה"}));
         QCOMPARE(page.title(), QStringLiteral("פקודת יומן 41"));
         // A line opens its account's ledger.
-        const QList<BkHit *> lines = page.findChildren<BkHit *>();
+        const QList<BookHit *> lines = page.findChildren<BookHit *>();
         QCOMPARE(lines.size(), 2);
         lines.first()->click();
         QCOMPARE(router.current().top(), MScreen::bookLedger(QStringLiteral("l-loan")));
@@ -692,12 +692,12 @@ private Q_SLOTS:
         MBookEntry page(app, router, MScreen::bookEntry(QStringLiteral("x1")));
         page.resize(1000, 800);
         page.show();
-        QVERIFY(until([&] { return page.data().has_value() && !page.findChildren<BkHit *>().isEmpty(); }));
-        const QList<MTh *> titles = page.findChildren<BkDcHeader *>().value(0)->findChildren<MTh *>();
+        QVERIFY(until([&] { return page.data().has_value() && !page.findChildren<BookHit *>().isEmpty(); }));
+        const QList<MTh *> titles = page.findChildren<BookDcHeader *>().value(0)->findChildren<MTh *>();
         QCOMPARE(titles.size(), 3);
         QWidget *card = titles.first()->parentWidget()->parentWidget();
         int figures = 0;
-        for (BkHit *line : page.findChildren<BkHit *>()) {
+        for (BookHit *line : page.findChildren<BookHit *>()) {
             const QList<MAmount *> cells = line->findChildren<MAmount *>();
             QCOMPARE(cells.size(), 2);
             for (int i = 0; i < 2; ++i) {
@@ -805,7 +805,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return toastIs(*app, QStringLiteral("השנה סגורה")); }));
         QVERIFY(until([&] { return !page.busy(); }));
         QCOMPARE(page.lines()[0].d, QStringLiteral("10"));
-        QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::home);
     }
 
     // A new account from line 2: the sheet posts it, the list reloads, the line takes it.

@@ -94,7 +94,7 @@ private Q_SLOTS:
         list.openBankLine(second);
         sheet = list.bankSheet();
         QVERIFY(until([&] { return !sheet->entryRows().isEmpty(); }));
-        static_cast<BkHit *>(sheet->entryRows().first())->click();
+        static_cast<BookHit *>(sheet->entryRows().first())->click();
         QVERIFY(until([&] { return toastIs(*app, QStringLiteral("התנועה קושרה לפקודה")); }));
         QVERIFY(until([&] { return !list.bankSheet(); }));
         body = f.server.requestsTo("POST", "/api/books/bank/*").last().json();
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(!app->toast()); // the accounts' failure says nothing
 
         f.server.queue("POST", "/api/books/bank/*", {ScriptedReply::error(422, "locked", "התקופה נעולה")});
-        static_cast<BkHit *>(sheet->entryRows().first())->click();
+        static_cast<BookHit *>(sheet->entryRows().first())->click();
         QVERIFY(until([&] { return toastIs(*app, QStringLiteral("התקופה נעולה")); }));
         QVERIFY(until([&] { return !sheet->busy(); }));
         QCOMPARE(list.bankSheet(), sheet);
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return page.model().loaded(); }));
         QCOMPARE(page.title(), QStringLiteral("יתרות פתיחה · 01/01/%1").arg(israelToday().year() - 1));
         QCOMPARE(page.saveButton()->title(), QStringLiteral("שמירת יתרות הפתיחה"));
-        const QList<BkOpenLine> &lines = page.model().lines();
+        const QList<BookOpenLine> &lines = page.model().lines();
         QCOMPARE(lines.size(), 5);
         // The bank's opening agrees with the demo's bank balance: read, not fixed here;
         // an overdraft sits on the credit side.
@@ -223,8 +223,8 @@ private Q_SLOTS:
         const std::optional<Decimal> side = Decimal::strict(overdrawn ? lines[0].c : lines[0].d);
         QVERIFY(side);
         const Decimal bank = overdrawn ? Decimal() - *side : *side;
-        QCOMPARE(lines[2], (BkOpenLine{"l-loan", "", "60000", "הלוואה 4471"}));
-        QCOMPARE(lines[3], BkOpenLine());
+        QCOMPARE(lines[2], (BookOpenLine{"l-loan", "", "60000", "הלוואה 4471"}));
+        QCOMPARE(lines[3], BookOpenLine());
         QCOMPARE(page.accountText(0), QStringLiteral("1100 · בנק הפועלים - עו״ש"));
         QCOMPARE(page.accountText(3), QStringLiteral("בחירת כרטיס"));
         // Debits less credits: the equity line takes it on the other side.
@@ -301,7 +301,7 @@ private Q_SLOTS:
         page.save(); // the demo's business runs its books already: refused
         QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הנהלת החשבונות כבר פועלת בעסק.")); }));
         QVERIFY(until([&] { return !page.model().busy(); }));
-        QCOMPARE(page.model().lines()[0], (BkOpenLine{"a-bank", "1,000", "", ""}));
+        QCOMPARE(page.model().lines()[0], (BookOpenLine{"a-bank", "1,000", "", ""}));
         f.server.queue("POST", "/api/books/start", {ScriptedReply::json(200, "{}")});
         page.save();
         QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הנהלת החשבונות פועלת")); }));

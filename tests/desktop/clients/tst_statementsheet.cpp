@@ -7,7 +7,7 @@
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MTextBox.h"
 #include "Desktop/Clients/MStatementSheet.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/lookshots.h"
 #include "tests/TestMain.h"

@@ -3,7 +3,7 @@
 // checks the order in which its pieces appear from left to right.
 
 #include "Core/Text.h"
-#include "Core/ui/accountant/CpaTexts.h"
+#include "Core/ui/accountant/AccountantTexts.h"
 #include "Core/ui/cases/RegisterRules.h"
 #include "Core/ui/cases/SettleRules.h"
 #include "Desktop/Components/Kit.h"
@@ -67,7 +67,7 @@ void TestBidi::visualOrder_data()
     QTest::newRow("dated file name") << shownFileName(QStringLiteral("סיכום-שכר-2026-11.pdf"))
                                      << QStringList{QStringLiteral("2026"), QStringLiteral("11"), QStringLiteral("pdf"),
                                                     QStringLiteral("שכר")};
-    QTest::newRow("left-out file") << cpaZipNoteLines(CpaZipNote{QStringLiteral("2026-02"), 1, 1,
+    QTest::newRow("left-out file") << accountantZipNoteLines(AccountantZipNote{QStringLiteral("2026-02"), 1, 1,
                                                                  {{lease, QStringLiteral("הקובץ פגום")}}})
                                           .first()
                                    << QStringList{QStringLiteral("פגום"), QStringLiteral("2"), QStringLiteral("pdf"),

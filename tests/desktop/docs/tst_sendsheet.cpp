@@ -13,7 +13,7 @@
 #include "Desktop/Docs/DocPageRules.h"
 #include "Desktop/Docs/MSendSheet.h"
 #include "Desktop/Style/RubikFont.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "tests/TestMain.h"
 
 #include <QApplication>

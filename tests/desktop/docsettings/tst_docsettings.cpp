@@ -21,7 +21,7 @@
 #include "Desktop/DocSettings/MDocSettings.h"
 #include "Desktop/DocSettings/MSeriesSheet.h"
 #include "Desktop/DocSettings/MTextArea.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Components/MTextBox.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"

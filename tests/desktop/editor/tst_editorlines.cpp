@@ -12,7 +12,7 @@
 #include "Desktop/Editor/EditorLineRows.h"
 #include "Desktop/Editor/LineIconBtn.h"
 #include "Desktop/Editor/MEditor.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Components/TabOrder.h"
 #include "tests/AppModelTest.h"

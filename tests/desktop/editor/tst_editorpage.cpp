@@ -13,7 +13,7 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MEditor.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"

@@ -18,7 +18,7 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Docs/MPdfPages.h"
-#include "Desktop/Editor/MFloatMenu.h"
+#include "Desktop/Components/MFloatMenu.h"
 #include "Desktop/Editor/MEditor.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"

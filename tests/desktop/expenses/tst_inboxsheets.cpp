@@ -14,7 +14,7 @@
 #include "Desktop/Expenses/MWhatsAppSheet.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Support/MQrImage.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Shared/Icons.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"

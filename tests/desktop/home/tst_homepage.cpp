@@ -3,7 +3,7 @@
 // documents, a card search by typing and arrows, Tab card by card and a row's
 // actions from the keyboard, sample mode in the second
 // business with its deletion link and undo, and pictures of the full and sample
-// home in Hebrew and English, light and dark, under <build>/shots/lobby/, and the
+// home in Hebrew and English, light and dark, under <build>/shots/home/, and the
 // lawyers' offer card in both languages and both appearances under the layout check.
 
 #include "Core/data/I18n.h"
@@ -34,7 +34,7 @@
 #include "Desktop/Docs/RowActs/RowActsLayer.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Rentals/MRentalOfferCard.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/LangCheck.h"
@@ -61,7 +61,7 @@ using namespace AppTest;
 
 namespace {
 
-bool lobbyShown(const MHome &home)
+bool homeShown(const MHome &home)
 {
     return home.model().docs().has_value() && home.docsHead() && home.clientsHead();
 }
@@ -91,7 +91,7 @@ QStringList shownDocRows(const MHome &home)
 QStringList expectedDocRows(const MHome &home, const QList<Doc> &docs)
 {
     QStringList ids;
-    for (const Doc &d : HomeRules::docsCardRows(docs, MCardSearch{}, home.rowCount()))
+    for (const Doc &d : HomeRules::docsCardRows(docs, CardSearch{}, home.rowCount()))
         ids.append(QStringLiteral("home-doc:") + d.id);
     return ids;
 }
@@ -132,7 +132,7 @@ RowActsLayer *settled(MHome &home, Fixture &f)
     auto *layer = new RowActsLayer(&home);
     home.show();
     const bool shown = until([&] {
-        return lobbyShown(home) && !home.docRows().isEmpty() && !home.clientRows().isEmpty()
+        return homeShown(home) && !home.docRows().isEmpty() && !home.clientRows().isEmpty()
                && home.findChild<MRentalOfferCard *>();
     });
     if (!shown || !QTest::qWaitForWindowExposed(&home) || !f.server.waitForIdle())
@@ -176,7 +176,7 @@ private Q_SLOTS:
         MHome home(*app, router);
         home.resize(1200, 900);
         home.show();
-        QVERIFY(until([&] { return lobbyShown(home); }));
+        QVERIFY(until([&] { return homeShown(home); }));
         QVERIFY(!home.sample());
         QVERIFY(!home.sampleLine()->parentWidget()->isVisible());
         // The documents card lists non-drafts, newest first, as many as fit.
@@ -214,6 +214,30 @@ private Q_SLOTS:
         QCOMPARE(router.current().top().kind(), MScreen::Kind::due);
     }
 
+    // A defaults file written by an older build holds the overview's choices under
+    // the keys it wrote them with ("lobby.…"): the home screen opens on them, and a
+    // new choice goes back under the same keys.
+    void olderDefaultsKeepTheirChoices()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        app->prefs().setInteger(QStringLiteral("lobby.period"), 3);
+        app->prefs().setFlag(QStringLiteral("lobby.withVat"), true);
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return homeShown(home); }));
+        QCOMPARE(home.period(), qint64(3));
+        QVERIFY(home.withVat());
+        home.findChild<MChoicePill *>(QStringLiteral("periodPill"))->choose(QStringLiteral("1"));
+        QCOMPARE(app->prefs().integer(QStringLiteral("lobby.period")), qint64(1));
+        QVERIFY(until([&] { return home.findChild<MChoicePill *>(QStringLiteral("vatPill")) != nullptr; }));
+        home.findChild<MChoicePill *>(QStringLiteral("vatPill"))->choose(QStringLiteral("0"));
+        QVERIFY(!app->prefs().flag(QStringLiteral("lobby.withVat"), true));
+    }
+
     // The cards are kept from one rebuild to the next: every choice of period and
     // VAT shows the figures worked out for it, the main clients card as many rows
     // as there are clients in the period, and nothing of the choice before.
@@ -226,7 +250,7 @@ private Q_SLOTS:
         MHome home(*app, router);
         home.resize(1200, 1900);
         home.show();
-        QVERIFY(until([&] { return lobbyShown(home); }));
+        QVERIFY(until([&] { return homeShown(home); }));
         QVERIFY(!home.patur());
         auto *periodPill = home.findChild<MChoicePill *>(QStringLiteral("periodPill"));
         auto *vatPill = home.findChild<MChoicePill *>(QStringLiteral("vatPill"));
@@ -297,7 +321,7 @@ private Q_SLOTS:
         MHome home(*app, router);
         home.resize(1200, 900);
         home.show();
-        QVERIFY(until([&] { return lobbyShown(home) && home.sample(); }));
+        QVERIFY(until([&] { return homeShown(home) && home.sample(); }));
         const QStringList example = expectedDocRows(home, Sample::docs(israelToday()));
         QVERIFY(!example.isEmpty());
         QTRY_COMPARE(shownDocRows(home), example);
@@ -356,7 +380,7 @@ private Q_SLOTS:
             QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > asked; }));
             QVERIFY(settle());
         }
-        QVERIFY(until([&] { return lobbyShown(home) && home.findChild<MError *>() == nullptr; }));
+        QVERIFY(until([&] { return homeShown(home) && home.findChild<MError *>() == nullptr; }));
     }
 
     // The search field sweeps in: each frame of the sweep paints the field
@@ -375,7 +399,7 @@ private Q_SLOTS:
             QWidget window;
             window.setLayoutDirection(Qt::RightToLeft);
             window.resize(400, 80);
-            auto *field = new MHomeSearch(MCardSearch{true, QStringLiteral("אבג"), std::nullopt},
+            auto *field = new MHomeSearch(CardSearch{true, QStringLiteral("אבג"), std::nullopt},
                                            QStringLiteral("חיפוש"), &window);
             field->setGeometry(10, 10, 300, field->height());
             window.show();
@@ -401,7 +425,7 @@ private Q_SLOTS:
         MHome home(*app, router);
         home.resize(1200, 900);
         home.show();
-        QVERIFY(until([&] { return lobbyShown(home); }));
+        QVERIFY(until([&] { return homeShown(home); }));
         const Doc target = home.docRows().first();
         const QString typed = QString::number(shownTotal(target).abs().toLong());
         home.docsHead()->toggle()->click();
@@ -443,7 +467,7 @@ private Q_SLOTS:
         MHome home(*app, router);
         home.resize(1200, 900);
         home.show();
-        QVERIFY(until([&] { return lobbyShown(home) && home.sample(); }));
+        QVERIFY(until([&] { return homeShown(home) && home.sample(); }));
         QVERIFY(until([&] { return home.sampleLine() && home.sampleLine()->parentWidget()->isVisible(); }));
         QVERIFY(home.sampleLine()->text().contains(QLatin1String(MHome::SAMPLE_LINK)));
         // The documents card shows the example rows; one opens the public sample.
@@ -478,7 +502,7 @@ private Q_SLOTS:
         home.show();
         const auto rentalCard = [&] { return home.findChild<MRentalOfferCard *>(); };
         const auto caseCard = [&] { return home.findChild<MCaseOfferCard *>(); };
-        QVERIFY(until([&] { return lobbyShown(home) && rentalCard() != nullptr; }));
+        QVERIFY(until([&] { return homeShown(home) && rentalCard() != nullptr; }));
         QVERIFY(rentalCard()->textLine()->text().contains(QStringLiteral("יוסי אברהם")));
         QVERIFY(AppStores::of(*app).cases().caseOffer().has_value());
         QVERIFY(!caseCard());
@@ -490,7 +514,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return app->toast() && app->toast()->text == refusal; }));
         QVERIFY(until([&] { return rentalCard() && !rentalCard()->busy(); }));
         QVERIFY(!BusinessStore::of(*app).rentalsOn());
-        QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::home);
 
         rentalCard()->laterButton()->click();
         QVERIFY(!AppStores::of(*app).rentals().rentalOffer());
@@ -498,7 +522,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server.requestsTo("POST", "/api/rentals/offer/close").size(), 1);
         QVERIFY(caseCard()->findChild<QWidget *>(QStringLiteral("caseSteps")));
         QVERIFY(LookShots::grab(caseCard()).save(
-            ViewkitTest::shotsDir(QStringLiteral("lobby")).filePath(QStringLiteral("case-offer.png"))));
+            ViewkitTest::shotsDir(QStringLiteral("home")).filePath(QStringLiteral("case-offer.png"))));
 
         caseCard()->addButton()->click();
         QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }));
@@ -518,7 +542,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        const QDir dir = ViewkitTest::shotsDir(QStringLiteral("lobby"));
+        const QDir dir = ViewkitTest::shotsDir(QStringLiteral("home"));
         QStringList faults;
         for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
             for (const bool dark : {false, true}) {
@@ -533,7 +557,7 @@ private Q_SLOTS:
                 // Both offers are read side by side and the case offer shows only while
                 // no rentals offer does: a rentals answer landing after the case offer's
                 // would take the card away, so every reading lands before the test looks.
-                QVERIFY(until([&] { return lobbyShown(home); }));
+                QVERIFY(until([&] { return homeShown(home); }));
                 QVERIFY(settle());
                 if (auto *rental = home.findChild<MRentalOfferCard *>())
                     rental->laterButton()->click();
@@ -578,7 +602,7 @@ private Q_SLOTS:
         home.resize(1200, 900);
         home.show();
         const auto caseCard = [&] { return home.findChild<MCaseOfferCard *>(); };
-        QVERIFY(until([&] { return lobbyShown(home) && home.findChild<MRentalOfferCard *>() != nullptr; }));
+        QVERIFY(until([&] { return homeShown(home) && home.findChild<MRentalOfferCard *>() != nullptr; }));
         home.findChild<MRentalOfferCard *>()->laterButton()->click();
         QVERIFY(until([&] { return caseCard() != nullptr; }));
 
@@ -592,7 +616,7 @@ private Q_SLOTS:
         QCOMPARE(f.server.requestsTo("PUT", "/api/cases/switch").size(), 1);
         QVERIFY(!BusinessStore::of(*app).lawyersOn());
         QVERIFY(AppStores::of(*app).cases().caseOffer().has_value());
-        QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::home);
 
         if (answer == u"close") {
             caseCard()->closeButton()->click();
@@ -615,7 +639,7 @@ private Q_SLOTS:
             QVERIFY(AppStores::of(*app).cases().shared().prefill().has_value());
         } else {
             QVERIFY(f.server.waitForIdle());
-            QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
+            QCOMPARE(router.current().top().kind(), MScreen::Kind::home);
             QVERIFY(!BusinessStore::of(*app).lawyersOn());
             QCOMPARE(f.server.requestsTo("PUT", "/api/cases/switch").size(), 1);
         }
@@ -643,7 +667,7 @@ private Q_SLOTS:
         QTRY_COMPARE(bar.current(), std::optional<int>(0));
         QTRY_COMPARE(layer->fadeLevel(), 1.0);
         QVERIFY(LookShots::grab(&home).save(
-            ViewkitTest::shotsDir(QStringLiteral("lobby")).filePath(QStringLiteral("home-rowacts.png"))));
+            ViewkitTest::shotsDir(QStringLiteral("home")).filePath(QStringLiteral("home-rowacts.png"))));
         QCOMPARE(bar.current(), std::optional<int>(0));
         QTest::mouseClick(layer, Qt::LeftButton, {}, bar.centre(0).toPoint());
         QCOMPARE(router.current().top(), MScreen::doc(doc.id));
@@ -743,7 +767,7 @@ private Q_SLOTS:
                     MHome home(*app, router);
                     home.resize(width, 1900);
                     home.show();
-                    QVERIFY(until([&] { return lobbyShown(home) && home.sample() == second; }));
+                    QVERIFY(until([&] { return homeShown(home) && home.sample() == second; }));
                     QCoreApplication::processEvents();
                     for (QWidget *head : {static_cast<QWidget *>(home.docsHead()), static_cast<QWidget *>(home.clientsHead())}) {
                         const QString where = QStringLiteral("%1 %2 %3").arg(lang).arg(width).arg(second ? "sample" : "own");
@@ -776,7 +800,7 @@ private Q_SLOTS:
             home.setLayoutDirection(lang == u"he" ? Qt::RightToLeft : Qt::LeftToRight);
             home.resize(1280 - 204, 1900);
             home.show();
-            QVERIFY(until([&] { return lobbyShown(home); }));
+            QVERIFY(until([&] { return homeShown(home); }));
             QCoreApplication::processEvents();
             for (QWidget *card : {home.clientsRowsView(), home.docsRowsView()}) {
                 QSet<int> gaps;
@@ -820,13 +844,13 @@ private Q_SLOTS:
                 MHome home(*app, router);
                 home.resize(1200, 1900);
                 home.show();
-                QVERIFY(until([&] { return lobbyShown(home) && home.sample() == second; }));
+                QVERIFY(until([&] { return homeShown(home) && home.sample() == second; }));
                 if (!second)
                     QVERIFY(until([&] { return home.findChild<MRentalOfferCard *>() != nullptr; }));
                 QCoreApplication::processEvents();
                 const QString name = (second ? QStringLiteral("home-sample-") : QStringLiteral("home-")) + look.tag();
                 QVERIFY(LookShots::grab(&home).save(
-                    ViewkitTest::shotsDir(QStringLiteral("lobby")).filePath(name + QStringLiteral(".png"))));
+                    ViewkitTest::shotsDir(QStringLiteral("home")).filePath(name + QStringLiteral(".png"))));
             }
         }
     }

@@ -20,14 +20,14 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatMenu.h"
+#include "Desktop/Components/MFloatMenu.h"
 #include "Desktop/Import/ImportParts.h"
 #include "Desktop/Import/MImport.h"
 #include "Desktop/Import/MImportApi.h"
 #include "Desktop/Import/MImportFile.h"
 #include "Desktop/Import/MImportReview.h"
-#include "Desktop/Names/MAzBox.h"
-#include "Desktop/Names/MAzRow.h"
+#include "Desktop/Components/MGroupBox.h"
+#include "Desktop/Components/MGroupRow.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Screens/MRouter.h"
@@ -72,10 +72,10 @@ QString made(const QTemporaryDir &dir, const QString &name, const QByteArray &by
     return path;
 }
 
-QList<MAzRow *> rowsOf(QWidget *root, const char *box)
+QList<MGroupRow *> rowsOf(QWidget *root, const char *box)
 {
-    auto *b = root->findChild<MAzBox *>(QString::fromLatin1(box));
-    return b ? b->findChildren<MAzRow *>() : QList<MAzRow *>();
+    auto *b = root->findChild<MGroupBox *>(QString::fromLatin1(box));
+    return b ? b->findChildren<MGroupRow *>() : QList<MGroupRow *>();
 }
 
 template<class W>
@@ -146,11 +146,11 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !rowsOf(&page, "historyBox").isEmpty() && !rowsOf(&page, "backupsKept").isEmpty(); }));
         QCOMPARE(rowsOf(&page, "backupsBox").size(), 3);
         QStringList sources;
-        for (MAzRow *r : rowsOf(&page, "sourcesBox"))
+        for (MGroupRow *r : rowsOf(&page, "sourcesBox"))
             sources.append(r->titleText()->shown());
         QCOMPARE(sources, (QStringList{QStringLiteral("קובץ במבנה אחיד"), QStringLiteral("Excel / CSV"),
                                        QStringLiteral("iCount"), QStringLiteral("רווחית")}));
-        const QList<MAzRow *> past = rowsOf(&page, "historyBox");
+        const QList<MGroupRow *> past = rowsOf(&page, "historyBox");
         QCOMPARE(past.size(), 2);
         QCOMPARE(past.first()->titleText()->shown(), QStringLiteral("iCount"));
         QVERIFY(past.first()->chipView());
@@ -178,7 +178,7 @@ private Q_SLOTS:
                                           [&](const ImportSource &s) { return s.source == source; });
             QVERIFY(src != page.model().sources()->cend());
             QString line;
-            for (MAzRow *r : rowsOf(&page, "sourcesBox"))
+            for (MGroupRow *r : rowsOf(&page, "sourcesBox"))
                 if (r->titleText()->shown() == src->name && r->subText())
                     line = r->subText()->shown();
             page.setPick(source);
@@ -573,7 +573,7 @@ private Q_SLOTS:
         const QString zip = made(dir, QStringLiteral("morning.zip"));
         ViewkitTest::LayoutAllow allow;
         allow.trailing = [](const QWidget *w) {
-            return qobject_cast<const MAzBox *>(w) != nullptr || qobject_cast<const MAzRow *>(w) != nullptr;
+            return qobject_cast<const MGroupBox *>(w) != nullptr || qobject_cast<const MGroupRow *>(w) != nullptr;
         };
         for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
             for (const bool dark : {false, true}) {
@@ -663,7 +663,7 @@ private Q_SLOTS:
         FilePanels::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{sheetFile}; };
         ViewkitTest::LayoutAllow allow;
         allow.trailing = [](const QWidget *w) {
-            return qobject_cast<const MAzBox *>(w) != nullptr || qobject_cast<const MAzRow *>(w) != nullptr;
+            return qobject_cast<const MGroupBox *>(w) != nullptr || qobject_cast<const MGroupRow *>(w) != nullptr;
         };
         // A running step's title ends with its own ellipsis ("מייבאים…"): written so, not cut.
         allow.mayCut = [](const QString &, const QWidget *w) {

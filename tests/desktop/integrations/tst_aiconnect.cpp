@@ -20,15 +20,15 @@
 #include "Desktop/Integrations/MAiMark.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
-#include "Desktop/Names/MAzRow.h"
+#include "Desktop/Components/MGroupRow.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Names/MAzAdd.h"
+#include "Desktop/Components/MGroupAction.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -131,7 +131,7 @@ MAIConnect *TestAIConnectPage::open()
     shown->resize(1100, 860);
     shown->show();
     MAIConnect *p = shown.get();
-    if (!until([&] { return p->findChild<MAzRow *>(QStringLiteral("conn:a1")) != nullptr; }))
+    if (!until([&] { return p->findChild<MGroupRow *>(QStringLiteral("conn:a1")) != nullptr; }))
         return nullptr;
     return p;
 }
@@ -142,8 +142,8 @@ void TestAIConnectPage::rowsAndSwitch()
                  ScriptedReply::error(403, "forbidden", QStringLiteral("אין הרשאה להפקה")).after(100));
     MAIConnect *p = open();
     QVERIFY(p);
-    auto *mine = p->findChild<MAzRow *>(QStringLiteral("conn:a1"));
-    auto *other = p->findChild<MAzRow *>(QStringLiteral("conn:a 2"));
+    auto *mine = p->findChild<MGroupRow *>(QStringLiteral("conn:a1"));
+    auto *other = p->findChild<MGroupRow *>(QStringLiteral("conn:a 2"));
     QCOMPARE(mine->subText()->text(), QStringLiteral("דנה לוי · שימוש אחרון 05/03/2026"));
     QCOMPARE(other->subText()->text(), QStringLiteral("שימוש אחרון עוד לא"));
     QVERIFY(!mine->chipView());
@@ -160,7 +160,7 @@ void TestAIConnectPage::rowsAndSwitch()
     QVERIFY(until([&] { return p->details() == nullptr; }));
 
     // The user's own: the switch shows at once, the refusal is told and the list read again.
-    mine = p->findChild<MAzRow *>(QStringLiteral("conn:a1"));
+    mine = p->findChild<MGroupRow *>(QStringLiteral("conn:a1"));
     mine->click();
     QVERIFY(until([&] { return p->details() != nullptr; }));
     QCOMPARE(aiText(p->details(), QStringLiteral("user")), QStringLiteral("דנה לוי (את/ה)"));
@@ -169,7 +169,7 @@ void TestAIConnectPage::rowsAndSwitch()
     p->details()->findChild<MSwitch *>(QStringLiteral("issue"))->click();
     QVERIFY(p->model().state()->list[0].canIssue);
     QVERIFY(until([&] {
-        auto *row = p->findChild<MAzRow *>(QStringLiteral("conn:a1"));
+        auto *row = p->findChild<MGroupRow *>(QStringLiteral("conn:a1"));
         return row && row->chipView();
     }));
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("אין הרשאה להפקה")); }));
@@ -191,7 +191,7 @@ void TestAIConnectPage::disconnect()
                      ScriptedReply::json(200, QByteArray("{}")).after(150)});
     MAIConnect *p = open();
     QVERIFY(p);
-    p->findChild<MAzRow *>(QStringLiteral("conn:a 2"))->click();
+    p->findChild<MGroupRow *>(QStringLiteral("conn:a 2"))->click();
     QVERIFY(until([&] { return p->details() != nullptr; }));
     p->details()->findChild<MBtn *>(QStringLiteral("disconnect"))->click();
     QVERIFY(until([&] { return aiText(p->details(), QStringLiteral("sheetErr")) == QStringLiteral("השרת לא זמין"); }));
@@ -202,7 +202,7 @@ void TestAIConnectPage::disconnect()
     p->details()->findChild<MBtn *>(QStringLiteral("disconnect"))->click();
     p->model().disconnectFrom(p->model().state()->list[1]);
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("החיבור נותק")); }));
-    QVERIFY(until([&] { return p->details() == nullptr && !p->findChild<MAzRow *>(QStringLiteral("conn:a 2")); }));
+    QVERIFY(until([&] { return p->details() == nullptr && !p->findChild<MGroupRow *>(QStringLiteral("conn:a 2")); }));
     const QList<RecordedRequest> deletes = f->server.requestsTo("DELETE", "/api/ai/connections/*");
     QCOMPARE(deletes.size(), 2);
     QCOMPARE(deletes[1].path(), QByteArray("/api/ai/connections/a%202"));
@@ -221,7 +221,7 @@ void TestAIConnectPage::guide()
     MAIConnect *p = open();
     QVERIFY(p);
     QGuiApplication::clipboard()->setText(QStringLiteral("what the user had"));
-    p->findChild<MAzAdd *>(QStringLiteral("connect"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("connect"))->click();
     QVERIFY(until([&] { return p->guide() != nullptr; }));
     // Claude first: its two screenshots arrive and show under their steps.
     QVERIFY(until([&] { return p->guide() && p->guide()->findChildren<QWidget *>(QStringLiteral("shot")).size() == 2; }));
@@ -270,7 +270,7 @@ void TestAIConnectPage::copyWaitsForAddress()
     MAIConnect *p = open();
     QVERIFY(p);
     QGuiApplication::clipboard()->setText(QStringLiteral("what the user had"));
-    p->findChild<MAzAdd *>(QStringLiteral("connect"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("connect"))->click();
     QVERIFY(until([&] { return p->guide() != nullptr; }));
     const auto addressBox = [&]() -> QWidget * { return p->guide() ? p->guide()->findChild<QWidget *>(QStringLiteral("addressBox")) : nullptr; };
     QVERIFY(addressBox());
@@ -316,7 +316,7 @@ void TestAIConnectPage::shots()
             host.resize(1100, 860);
             p->resize(host.size());
             host.show();
-            QVERIFY(until([&] { return p->findChild<MAzRow *>(QStringLiteral("conn:ai1")) != nullptr; }));
+            QVERIFY(until([&] { return p->findChild<MGroupRow *>(QStringLiteral("conn:ai1")) != nullptr; }));
             settle();
             // The intro opens the page with its standard top spacing, clear of the tab strip.
             QCOMPARE(ViewkitTest::textTopInPage(p, QStringLiteral("שאלו על העסק ובקשו פעולות בצ'אט: מסמכים, הוצאות, לקוחות ותזכורות")), std::optional<int>(MPage::MARGIN_TOP));
@@ -328,7 +328,7 @@ void TestAIConnectPage::shots()
                     faults.append(report);
             };
             shot(QStringLiteral("ai"), nullptr);
-            p->findChild<MAzRow *>(QStringLiteral("conn:ai1"))->click();
+            p->findChild<MGroupRow *>(QStringLiteral("conn:ai1"))->click();
             QVERIFY(until([&] { return p->details() != nullptr; }));
             settle();
             shot(QStringLiteral("ai-details"), p->details());

@@ -21,11 +21,11 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Editor/MFloatMenu.h"
+#include "Desktop/Components/MFloatField.h"
+#include "Desktop/Components/MFloatMenu.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -23,12 +23,12 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Integrations/MDriveAddon.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzRow.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupRow.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -149,7 +149,7 @@ void TestDriveAddonPage::connectAndReports()
         return ScriptedReply::json(200, QJsonObject{{"files", QJsonArray{QJsonObject{{"name", "a.pdf"}, {"status", "done"}}}}});
     });
     p->model().setMonth(QStringLiteral("2026-04"));
-    p->findChild<MAzAdd *>(QStringLiteral("saveReports"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("saveReports"))->click();
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("ריכוז ההוצאות לא נשמר: אין מקום"); }));
     const QList<RecordedRequest> sent = f->server.requestsTo("POST", "/api/drive/reports");
     QCOMPARE(sent.size(), 3);
@@ -173,30 +173,30 @@ void TestDriveAddonPage::folderBox()
     QVERIFY(p->findChild<QWidget *>(QStringLiteral("where")));
     p->resize(1100, 900);
     p->show();
-    auto *folder = p->findChild<MAzRow *>(QStringLiteral("folder"));
+    auto *folder = p->findChild<MGroupRow *>(QStringLiteral("folder"));
     QVERIFY(folder);
     QCOMPARE(folder->titleText()->text(), QStringLiteral("\u200F\u2068פלבו שלי\u2069"));
     QCOMPARE(folder->subText()->text(), QStringLiteral("נבחרה ב-05/03/2026"));
-    QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("openFolder")));
+    QVERIFY(!p->findChild<MGroupAction *>(QStringLiteral("openFolder")));
     const QList<MText *> lines = p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>();
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0]->text().startsWith(u'\u200F')); // the path reads in the interface's direction
-    QCOMPARE(p->findChild<MAzAdd *>(QStringLiteral("pick"))->title(), QStringLiteral("החלפת תיקייה"));
+    QCOMPARE(p->findChild<MGroupAction *>(QStringLiteral("pick"))->title(), QStringLiteral("החלפת תיקייה"));
 
     // Back to the standard folder: the server's words, then the status again, the
     // chosen folder lost meanwhile.
     f->server.on("DELETE", "/api/drive/folder", json(R"({"message":"הקבצים נשמרים שוב בתיקייה הרגילה"})"));
     f->server.on("GET", "/api/drive", json(QByteArray(DRIVE_ON).replace("FOLDER", "").replace(R"("canPick":true,)", R"("canPick":true,"folderLost":"x",)")));
-    p->findChild<MAzAdd *>(QStringLiteral("resetFolder"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("resetFolder"))->click();
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הקבצים נשמרים שוב בתיקייה הרגילה")); }));
     QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("folderLost")) != nullptr; }));
     const QString home = QStringLiteral("Pelvo › ") + (BusinessStore::of(*app).business()->tradeName.trimmed().isEmpty() ? BusinessStore::of(*app).business()->legalName
                                                                                                   : BusinessStore::of(*app).business()->tradeName);
     QVERIFY(p->findChild<QWidget *>(QStringLiteral("folderLost"))->findChild<MText *>()->text().contains(home));
     QVERIFY(p->findChild<QWidget *>(QStringLiteral("lastError"))); // files wait and failed
-    folder = p->findChild<MAzRow *>(QStringLiteral("folder"));
+    folder = p->findChild<MGroupRow *>(QStringLiteral("folder"));
     QCOMPARE(folder->subText()->text(), QStringLiteral("התיקייה שנבחרה לא נמצאה, ולכן הקבצים נשמרים כאן"));
-    QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("resetFolder")));
+    QVERIFY(!p->findChild<MGroupAction *>(QStringLiteral("resetFolder")));
     // The standard folder's Latin root does not turn the Hebrew path around.
     QVERIFY(p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>()[0]->text().startsWith(u'\u200F'));
     QVERIFY(until([&] { return !p->model().busy(); }));
@@ -224,11 +224,11 @@ void TestDriveAddonPage::pathReadsRootFirst()
     host.resize(1100, 900);
     p->resize(host.size());
     host.show();
-    QVERIFY(until([&] { return p->findChild<MAzRow *>(QStringLiteral("folder")) != nullptr; }));
+    QVERIFY(until([&] { return p->findChild<MGroupRow *>(QStringLiteral("folder")) != nullptr; }));
     const bool rtl = lang == u"he";
     QList<MText *> shown = p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>();
     QCOMPARE(shown.size(), 2);
-    MText *title = p->findChild<MAzRow *>(QStringLiteral("folder"))->titleText();
+    MText *title = p->findChild<MGroupRow *>(QStringLiteral("folder"))->titleText();
     shown.append(title);
     // Where a text's first letter stands on the page: its right end in Hebrew.
     const auto leadingEdge = [&](MText *t) {
@@ -273,25 +273,25 @@ void TestDriveAddonPage::pickFolder()
     MDriveAddon *p = shown.get();
     p->resize(1100, 900);
     p->show();
-    QVERIFY(until([&] { return p->findChild<MAzAdd *>(QStringLiteral("pick")) != nullptr; }));
-    QCOMPARE(p->findChild<MAzAdd *>(QStringLiteral("pick"))->title(), QStringLiteral("בחירת תיקייה אחרת"));
+    QVERIFY(until([&] { return p->findChild<MGroupAction *>(QStringLiteral("pick")) != nullptr; }));
+    QCOMPARE(p->findChild<MGroupAction *>(QStringLiteral("pick"))->title(), QStringLiteral("בחירת תיקייה אחרת"));
     QVERIFY(until([&] { return !f->http->cache().isInflight(QStringLiteral("/api/drive")); }));
     const int reads = f->count("GET", "/api/drive");
 
     // Refused: the server's words, nothing opened, the status not read again.
-    p->findChild<MAzAdd *>(QStringLiteral("pick"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("pick"))->click();
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("רק מנהל העסק בוחר תיקייה")); }));
     QVERIFY(until([&] { return !p->model().busy(); }));
     QCOMPARE(f->count("POST", "/api/drive/pick/start"), 1);
     QVERIFY(opened.isEmpty());
     QVERIFY(!f->http->cache().isInflight(QStringLiteral("/api/drive"))); // no read started either
     QCOMPARE(f->count("GET", "/api/drive"), reads);
-    QVERIFY(p->findChild<MAzAdd *>(QStringLiteral("pick")));
+    QVERIFY(p->findChild<MGroupAction *>(QStringLiteral("pick")));
 
     // An address that is not https is told as a broken answer and opens nothing;
     // the server took the call, so the status is read again.
     f->server.on("POST", "/api/drive/pick/start", json(QByteArray("{\"url\":\"http://drive.example.com/picker\"}")));
-    p->findChild<MAzAdd *>(QStringLiteral("pick"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("pick"))->click();
     QVERIFY(until([&] { return toastIs(*app, BrowserAddress::BAD_ADDRESS_MESSAGE); }));
     QVERIFY(until([&] { return !p->model().busy() && f->count("GET", "/api/drive") > reads; }));
     QVERIFY(opened.isEmpty());
@@ -303,9 +303,9 @@ void TestDriveAddonPage::pickFolder()
     // which brings the folder chosen there.
     f->server.on("POST", "/api/drive/pick/start",
                  json(QByteArray("{\"url\":\"https://drive.google.com/picker?demo=1\"}")).after(100));
-    p->findChild<MAzAdd *>(QStringLiteral("pick"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("pick"))->click();
     QVERIFY(p->model().busy());
-    p->findChild<MAzAdd *>(QStringLiteral("pick"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("pick"))->click();
     QVERIFY(until([&] { return opened.size() == 1; }));
     QCOMPARE(opened[0].host(), QStringLiteral("drive.google.com"));
     QCOMPARE(f->count("POST", "/api/drive/pick/start"), 3);
@@ -317,11 +317,11 @@ void TestDriveAddonPage::pickFolder()
                           .replace(R"("canPick":true,)", R"("canPick":true,"folderName":"פלבו שלי","folderSetAt":"2026-03-05T10:00:00Z",)")));
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     QVERIFY(until([&] {
-        auto *folder = p->findChild<MAzRow *>(QStringLiteral("folder"));
+        auto *folder = p->findChild<MGroupRow *>(QStringLiteral("folder"));
         return folder && folder->titleText()->text() == u"\u200F\u2068פלבו שלי\u2069";
     }));
-    QCOMPARE(p->findChild<MAzAdd *>(QStringLiteral("pick"))->title(), QStringLiteral("החלפת תיקייה"));
-    QVERIFY(p->findChild<MAzAdd *>(QStringLiteral("resetFolder")));
+    QCOMPARE(p->findChild<MGroupAction *>(QStringLiteral("pick"))->title(), QStringLiteral("החלפת תיקייה"));
+    QVERIFY(p->findChild<MGroupAction *>(QStringLiteral("resetFolder")));
     QCOMPARE(opened.size(), 1);
 }
 
@@ -334,13 +334,13 @@ void TestDriveAddonPage::disconnectDrive()
     MDriveAddon *p = shown.get();
     p->resize(1100, 900);
     p->show();
-    QVERIFY(until([&] { return p->findChild<MAzAdd *>(QStringLiteral("disconnect")) != nullptr; }));
+    QVERIFY(until([&] { return p->findChild<MGroupAction *>(QStringLiteral("disconnect")) != nullptr; }));
     QVERIFY(until([&] { return !f->http->cache().isInflight(QStringLiteral("/api/drive")); }));
     const int reads = f->count("GET", "/api/drive");
 
     // The password is asked for and not given: told so, nothing read again,
     // the page still connected.
-    p->findChild<MAzAdd *>(QStringLiteral("disconnect"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("disconnect"))->click();
     QVERIFY(until([&] { return app->pwAsk() != nullptr; }));
     QCOMPARE(app->pwAsk()->reason, QStringLiteral("נדרשת סיסמה"));
     app->pwAsk()->result.complete(false);
@@ -350,13 +350,13 @@ void TestDriveAddonPage::disconnectDrive()
     QVERIFY(!f->http->cache().isInflight(QStringLiteral("/api/drive"))); // no read started either
     QCOMPARE(f->count("GET", "/api/drive"), reads);
     QCOMPARE(p->findChild<MTag *>(QStringLiteral("state"))->text(), QStringLiteral("מחובר"));
-    QVERIFY(p->findChild<MAzAdd *>(QStringLiteral("disconnect")));
+    QVERIFY(p->findChild<MGroupAction *>(QStringLiteral("disconnect")));
 
     // Pressed twice, the password given: the call is sent again and goes
     // through, its words told, and the status read again shows the page
     // not connected.
-    p->findChild<MAzAdd *>(QStringLiteral("disconnect"))->click();
-    p->findChild<MAzAdd *>(QStringLiteral("disconnect"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("disconnect"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("disconnect"))->click();
     QVERIFY(until([&] { return app->pwAsk() != nullptr; }));
     QCOMPARE(f->count("POST", "/api/drive/disconnect"), 2);
     f->server.on("POST", "/api/drive/disconnect", json(R"({"message":"Google Drive נותק. הקבצים שכבר נשמרו נשארים שם."})"));
@@ -366,7 +366,7 @@ void TestDriveAddonPage::disconnectDrive()
     QVERIFY(until([&] { return p->findChild<MBtn *>(QStringLiteral("connect")) != nullptr; }));
     QCOMPARE(f->count("POST", "/api/drive/disconnect"), 3);
     QCOMPARE(p->findChild<MTag *>(QStringLiteral("state"))->text(), QStringLiteral("לא מחובר"));
-    QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("disconnect")));
+    QVERIFY(!p->findChild<MGroupAction *>(QStringLiteral("disconnect")));
     QVERIFY(!p->findChild<QWidget *>(QStringLiteral("reports")));
     QVERIFY(until([&] { return !p->model().busy(); }));
 }

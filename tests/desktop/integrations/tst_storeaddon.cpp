@@ -15,14 +15,14 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Editor/MFloatMenu.h"
-#include "Desktop/Names/MAzAdd.h"
+#include "Desktop/Components/MFloatField.h"
+#include "Desktop/Components/MFloatMenu.h"
+#include "Desktop/Components/MGroupAction.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Integrations/MStoreAddon.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -241,7 +241,7 @@ void TestStoreAddonPage::unlinkAndRetry()
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("עדיין חסר מספר עוסק"); }));
     QVERIFY(until([&] { return f->count("GET", "/api/shopify") > reads && p->model().busy().isEmpty(); }));
     // Unlinking asks inline; a failure keeps the question open.
-    p->findChild<MAzAdd *>(QStringLiteral("askUnlink"))->click();
+    p->findChild<MGroupAction *>(QStringLiteral("askUnlink"))->click();
     QVERIFY(until([&] { return p->findChild<MBtn *>(QStringLiteral("unlink")) != nullptr; }));
     p->findChild<MBtn *>(QStringLiteral("unlink"))->click();
     p->model().unlink(QStringLiteral("gal.myshopify.com")); // a second press while busy sends nothing

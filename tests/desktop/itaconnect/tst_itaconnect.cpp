@@ -17,8 +17,8 @@
 #include "Desktop/ItaConnect/MItaConnect.h"
 #include "Desktop/ItaConnect/MItaWebView.h"
 #include "Desktop/ItaConnect/WebWindow.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzBox.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupBox.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Security/MBoxPara.h"
 #include "Desktop/Security/MChip.h"
@@ -86,8 +86,8 @@ private Q_SLOTS:
         QVERIFY(w.loaded());
         QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));
         QCOMPARE(w.named<MChip>("itaChip")->text(), QStringLiteral("יפוג בקרוב"));
-        QVERIFY(w.named<MAzAdd>("itaRenew"));
-        QVERIFY(w.named<MAzAdd>("itaDisconnect"));
+        QVERIFY(w.named<MGroupAction>("itaRenew"));
+        QVERIFY(w.named<MGroupAction>("itaDisconnect"));
         QVERIFY(!w.named<QWidget>("itaFacts"));
         QVERIFY(!w.named<MBoxNote>("otherSystemNote"));
         QCOMPARE(w.named<MText>("itaChecked")->text(), QStringLiteral("—"));
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(w.named<MBoxPara>("itaWhy")->paragraph()->text(),
                  QStringLiteral("בתוקף עד ") + until9 + QStringLiteral(". החידוש לוקח דקה: מאשרים שוב באתר הרשות."));
         const int consents = s.f.count("GET", "/api/ita/consent");
-        clickCentre(w.named<MAzAdd>("itaCheck"));
+        clickCentre(w.named<MGroupAction>("itaCheck"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("החיבור תקין (212 מ״ש)"); }));
         QVERIFY(until([&] { return w.named<MText>("itaChecked") && w.named<MText>("itaChecked")->text() != u"—"; }));
         QVERIFY(until([&] { return s.f.count("GET", "/api/ita/consent") > consents && !w.page->model().busy(); }));
@@ -104,7 +104,7 @@ private Q_SLOTS:
         const QString checked = w.named<MText>("itaChecked")->text();
         s.f.server.queue("POST", "/api/ita/check",
                          {ScriptedReply::error(502, QStringLiteral("ita_down"), QStringLiteral("רשות המיסים לא עונה כרגע."))});
-        clickCentre(w.named<MAzAdd>("itaCheck"));
+        clickCentre(w.named<MGroupAction>("itaCheck"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("רשות המיסים לא עונה כרגע."); }));
         QVERIFY(until([&] { return !w.page->model().busy(); }));
         QCOMPARE(w.named<MText>("itaChecked")->text(), checked);
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));
         const QString why = w.named<MBoxPara>("itaWhy")->paragraph()->text();
         AppModelTest::setToast(*s.m, std::nullopt);
-        clickCentre(w.named<MAzAdd>("itaRenew"));
+        clickCentre(w.named<MGroupAction>("itaRenew"));
         QVERIFY(until([&] { return w.page->overlay() != nullptr && !w.page->model().busy(); }));
         if (!WebWindow::program().isEmpty() && QFile::exists(WebWindow::program())) {
             QVERIFY(until([&] { return w.page->pageFailed(); }));
@@ -146,20 +146,20 @@ private Q_SLOTS:
         ItaWindow w(*s.m);
         QVERIFY(w.loaded());
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return false; };
-        clickCentre(w.named<MAzAdd>("itaDisconnect"));
+        clickCentre(w.named<MGroupAction>("itaDisconnect"));
         QCOMPARE(s.f.count("POST", "/api/ita/disconnect"), 0);
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
         s.f.server.queue("POST", "/api/ita/disconnect",
                          {ScriptedReply::error(403, QStringLiteral("mfa_required"), QStringLiteral("נדרש קוד אימות"))});
         AppModelTest::setToast(*s.m, std::nullopt);
-        clickCentre(w.named<MAzAdd>("itaDisconnect"));
+        clickCentre(w.named<MGroupAction>("itaDisconnect"));
         QVERIFY(until([&] { return s.m->mfaAsk() != nullptr; }));
         s.m->mfaAsk()->result.complete(false);
         QVERIFY(until([&] { return !w.page->model().busy(); }));
         QCOMPARE(toastText(*s.m), QStringLiteral("<none>"));
         QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));
         const int catalogs = s.f.count("GET", "/api/catalog");
-        clickCentre(w.named<MAzAdd>("itaDisconnect"));
+        clickCentre(w.named<MGroupAction>("itaDisconnect"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("החיבור נותק"); }));
         QVERIFY(until([&] { return w.page->model().kind() == u"none" && !w.page->model().busy(); }));
         QVERIFY(s.f.count("GET", "/api/catalog") > catalogs);
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(w.named<MBoxNote>("otherSystemNote"));
         QVERIFY(w.named<MBoxNote>("lastErrorNote"));
         QVERIFY(w.named<QWidget>("itaFacts"));
-        QVERIFY(!w.named<MAzAdd>("itaCheck"));
+        QVERIFY(!w.named<MGroupAction>("itaCheck"));
     }
 
     // Connecting through the overlay: a stand-in consent page that ends on the

@@ -13,7 +13,7 @@
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
 
-#include "Core/ui/market/MFoundAddon.h"
+#include "Core/ui/market/FoundAddon.h"
 #include "Core/ui/market/MarketModel.h"
 #include "Desktop/Components/MAddonCard.h"
 #include "Desktop/Components/MAreaAddonCard.h"
@@ -285,13 +285,13 @@ void TestMarketPage::lawyersCardWithoutRights()
 void TestMarketPage::hitLightsTheCard()
 {
     // The lawyers hit of the search, the area off: the catalogue opens with its card lit.
-    MFoundAddon lawyers;
-    for (const MFoundAddon &a : MFoundAddon::all(*app)) {
+    FoundAddon lawyers;
+    for (const FoundAddon &a : FoundAddon::all(*app)) {
         if (a.id == u"lawyers")
             lawyers = a;
     }
     QVERIFY(lawyers.addable);
-    QVERIFY(lawyers.open(*app) == MFoundAddon::Goes::market);
+    QVERIFY(lawyers.open(*app) == FoundAddon::Goes::market);
     MMarket *p = page();
     QVERIFY(until([&] { return p->findChild<MLit *>(QStringLiteral("lit:addon.lawyers")) != nullptr; }));
     MLit *lit = p->findChild<MLit *>(QStringLiteral("lit:addon.lawyers"));
@@ -300,9 +300,9 @@ void TestMarketPage::hitLightsTheCard()
     QVERIFY(until([&] { return lit->glow() == 0; }));
     QCOMPARE(p->findChild<MLit *>(QStringLiteral("lit:addon.rentals"))->glow(), 0.0);
     // An add-on hit opens its own page.
-    const QList<MFoundAddon> found = MFoundAddon::matching(*app, QStringLiteral("Shopify"));
+    const QList<FoundAddon> found = FoundAddon::matching(*app, QStringLiteral("Shopify"));
     QCOMPARE(found.size(), 1);
-    QVERIFY(found.first().open(*app) == MFoundAddon::Goes::addon);
+    QVERIFY(found.first().open(*app) == FoundAddon::Goes::addon);
 }
 
 void TestMarketPage::shots()

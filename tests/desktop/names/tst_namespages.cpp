@@ -8,7 +8,7 @@
 // light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/accountant/CpaTestSupport.h"
+#include "desktop/accountant/AccountantTestSupport.h"
 #include "desktop/platform/IntakeFixtures.h"
 #include "desktop/LangCheck.h"
 #include "desktop/LayoutCheck.h"
@@ -25,9 +25,9 @@
 #include "desktop/PageTop.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Names/MAzRow.h"
+#include "Desktop/Components/MFloatField.h"
+#include "Desktop/Components/MGroupAction.h"
+#include "Desktop/Components/MGroupRow.h"
 #include "Desktop/Names/MBrandTile.h"
 #include "Desktop/Names/MNameForm.h"
 #include "Desktop/Names/MNames.h"
@@ -149,12 +149,12 @@ void TestNamesPages::namesPage()
     page->show();
     QVERIFY(until([&] { return page->findChild<QWidget *>(QStringLiteral("namesBox")) != nullptr; }));
     QVERIFY(shows(page, BusinessStore::of(*app).business()->legalName));
-    QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:bn-photo")));
-    QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:bn-print")));
+    QVERIFY(page->findChild<MGroupRow *>(QStringLiteral("name:bn-photo")));
+    QVERIFY(page->findChild<MGroupRow *>(QStringLiteral("name:bn-print")));
     // The names' logos are drawn in their colours: the picture of the page.
     QVERIFY(until([&] {
         for (const char *row : {"name:bn-photo", "name:bn-print"}) {
-            const auto *tile = page->findChild<MAzRow *>(QString::fromLatin1(row))->findChild<MBrandTile *>();
+            const auto *tile = page->findChild<MGroupRow *>(QString::fromLatin1(row))->findChild<MBrandTile *>();
             if (!tile || !tile->showsPicture())
                 return false;
         }
@@ -166,21 +166,21 @@ void TestNamesPages::namesPage()
     QVERIFY(page->grab().save(ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("names")), QStringLiteral("names"),
                                                     QStringLiteral("he"), false)));
     // The removed name is only in the removed box, with its note and button.
-    QVERIFY(!page->findChild<MAzRow *>(QStringLiteral("name:bn-old")));
+    QVERIFY(!page->findChild<MGroupRow *>(QStringLiteral("name:bn-old")));
     QWidget *gone = page->findChild<QWidget *>(QStringLiteral("gone:bn-old"));
     QVERIFY(gone);
     QVERIFY(shows(page, QStringLiteral("הוסרו")));
     QVERIFY(shows(gone, QStringLiteral("2 לקוחות קבועים ממשיכים להפיק בו")));
     // A name's row opens its form; the add row a new one.
-    click(page->findChild<MAzRow *>(QStringLiteral("name:bn-print")));
+    click(page->findChild<MGroupRow *>(QStringLiteral("name:bn-print")));
     QCOMPARE(router->current().top(), MScreen::nameform(QStringLiteral("bn-print")));
     router->back();
-    click(page->findChild<MAzAdd *>(QStringLiteral("addName")));
+    click(page->findChild<MGroupAction *>(QStringLiteral("addName")));
     QCOMPARE(router->current().top(), MScreen::nameform(QString()));
     router->back();
     // Restoring moves the name to the names in use.
     click(gone->findChild<QWidget *>(QStringLiteral("restore")));
-    QVERIFY(until([&] { return page->findChild<MAzRow *>(QStringLiteral("name:bn-old")) != nullptr; }));
+    QVERIFY(until([&] { return page->findChild<MGroupRow *>(QStringLiteral("name:bn-old")) != nullptr; }));
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("נשמר")); }));
     QVERIFY(!page->findChild<QWidget *>(QStringLiteral("goneBox")));
     QVERIFY(!shows(page, QStringLiteral("הוסרו")));
@@ -196,12 +196,12 @@ void TestNamesPages::withoutRight()
     page->resize(1000, 800);
     page->show();
     QVERIFY(until([&] { return page->findChild<QWidget *>(QStringLiteral("namesBox")) != nullptr; }));
-    QVERIFY(!page->findChild<MAzAdd *>(QStringLiteral("addName")));
+    QVERIFY(!page->findChild<MGroupAction *>(QStringLiteral("addName")));
     QVERIFY(!page->findChild<QWidget *>(QStringLiteral("restore")));
-    click(page->findChild<MAzRow *>(QStringLiteral("name:bn-print")));
+    click(page->findChild<MGroupRow *>(QStringLiteral("name:bn-print")));
     QCOMPARE(router->current().top(), MScreen(MScreen::Kind::names));
     // The main row still leads to the business settings.
-    click(page->findChild<MAzRow *>(QStringLiteral("name:")));
+    click(page->findChild<MGroupRow *>(QStringLiteral("name:")));
     QCOMPARE(router->current().top(), MScreen(MScreen::Kind::settings));
 }
 
@@ -274,7 +274,7 @@ void TestNamesPages::newNameWithLogo()
     MNameForm *p = form(QString());
     QVERIFY(until([&] { return p->field(QStringLiteral("name")) != nullptr; }));
     QCOMPARE(p->framePage()->title(), QStringLiteral("שם חדש"));
-    QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("removeName")));
+    QVERIFY(!p->findChild<MGroupAction *>(QStringLiteral("removeName")));
     QVERIFY(p->saveButton()->disabled());
     typeInto(p->field(QStringLiteral("name")), QStringLiteral("  גלים הפקות "));
     QVERIFY(!p->saveButton()->disabled());
@@ -294,7 +294,7 @@ void TestNamesPages::newNameWithLogo()
     QCOMPARE(router->current().top() == MScreen(MScreen::Kind::names), leaves);
     if (!leaves) {
         // The page stays, now on the saved name: the remove box shows and the next save updates.
-        QVERIFY(until([&] { return p->findChild<MAzAdd *>(QStringLiteral("removeName")) != nullptr; }));
+        QVERIFY(until([&] { return p->findChild<MGroupAction *>(QStringLiteral("removeName")) != nullptr; }));
         QVERIFY(!p->savedId().isEmpty());
         QCOMPARE(p->framePage()->title(), QStringLiteral("גלים הפקות"));
     }
@@ -369,8 +369,8 @@ void TestNamesPages::removeKeepOrMove()
 {
     QFETCH(bool, keep);
     MNameForm *p = form(QStringLiteral("bn-photo"));
-    QVERIFY(until([&] { return p->findChild<MAzAdd *>(QStringLiteral("removeName")) != nullptr; }));
-    click(p->findChild<MAzAdd *>(QStringLiteral("removeName")));
+    QVERIFY(until([&] { return p->findChild<MGroupAction *>(QStringLiteral("removeName")) != nullptr; }));
+    click(p->findChild<MGroupAction *>(QStringLiteral("removeName")));
     QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"removeSheet"; }));
     QVERIFY(p->sheet()->findChild<QWidget *>(QStringLiteral("usesCard")));
     QVERIFY(shows(p->sheet(), QStringLiteral("טיוטות מסמכים")));
@@ -422,7 +422,7 @@ void TestNamesPages::shots()
                 QVERIFY(until([&] { return names->findChild<QWidget *>(QStringLiteral("goneBox")) != nullptr; }));
                 QVERIFY(atPageTop(names, QStringLiteral("השמות שמהם אפשר להפיק מסמכים, כולם על מספר עוסק אחד")));
                 // The main name's chip names it the main one, not the home screen.
-                auto *mainRow = names->findChild<MAzRow *>(QStringLiteral("name:"));
+                auto *mainRow = names->findChild<MGroupRow *>(QStringLiteral("name:"));
                 QVERIFY(mainRow && mainRow->chipView());
                 const QList<ViewkitTest::DrawnText> chip = ViewkitTest::drawnTexts(mainRow->chipView());
                 QVERIFY(!chip.isEmpty());
@@ -438,7 +438,7 @@ void TestNamesPages::shots()
             QVERIFY(until([&] { return edit->field(QStringLiteral("name")) != nullptr; }));
             QVERIFY(atPageTop(edit, QStringLiteral("מה שיישאר ריק יילקח מהעסק הרשום")));
             shoot(host, QStringLiteral("nameform"), lang, dark);
-            click(edit->findChild<MAzAdd *>(QStringLiteral("removeName")));
+            click(edit->findChild<MGroupAction *>(QStringLiteral("removeName")));
             QVERIFY(until([&] { return edit->sheet() != nullptr; }));
             shoot(host, QStringLiteral("nameform-remove"), lang, dark, edit->sheet()->panel());
         }

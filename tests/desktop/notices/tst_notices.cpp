@@ -14,7 +14,7 @@
 #include "Desktop/Notices/MPelvoNoticeCard.h"
 #include "Desktop/Notices/MTopLine.h"
 #include "Desktop/Notices/UpdateNow.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/ShellTest.h"
 #include "tests/TestMain.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
-#include "desktop/accountant/CpaTestSupport.h"
+#include "desktop/accountant/AccountantTestSupport.h"
 #include "desktop/platform/HeicFixture.h"
 #include "desktop/platform/IntakeFixtures.h"
 #include "desktop/LangCheck.h"
@@ -23,10 +23,10 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Payroll/MPayroll.h"
 #include "Desktop/Payroll/MPayrollMonth.h"
-#include "Desktop/Payroll/MPrTick.h"
+#include "Desktop/Payroll/MPayrollTick.h"
 #include "Desktop/Payroll/PayrollAsk.h"
 #include "Desktop/Payroll/PayrollFilePick.h"
 #include "Desktop/Platform/FilePanels.h"
@@ -321,25 +321,25 @@ void TestPayrollPages::savedMonthActions()
     QVERIFY(until([&] { return store.month() && store.month()->id == m.id; }));
     QVERIFY(until([&] { return sheet->findChild<MBtn *>(QStringLiteral("paid102")) != nullptr; }));
     // The reminder line switches it on the server; the tick follows the answer.
-    auto *remind = sheet->findChild<MPrTick *>(QStringLiteral("remindLine"));
+    auto *remind = sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine"));
     QCOMPARE(remind->on(), m.remind102);
     click(remind);
     QVERIFY(until([&] { return store.month()->remind102 != m.remind102; }));
     QVERIFY(until([&] {
-        auto *r = sheet->findChild<MPrTick *>(QStringLiteral("remindLine"));
+        auto *r = sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine"));
         return r && r->on() != m.remind102;
     }));
     sheet->findChild<MBtn *>(QStringLiteral("paid102"))->click();
-    QVERIFY(until([&] { return sheet->findChild<MPrTick *>(QStringLiteral("paid102Line")) != nullptr; }));
+    QVERIFY(until([&] { return sheet->findChild<MPayrollTick *>(QStringLiteral("paid102Line")) != nullptr; }));
     sheet->findChild<MBtn *>(QStringLiteral("unpaid102"))->click();
-    QVERIFY(until([&] { return sheet->findChild<MPrTick *>(QStringLiteral("remindLine")) != nullptr; }));
+    QVERIFY(until([&] { return sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine")) != nullptr; }));
     // Payslips attached at once to the saved month.
     const QString slip = file(QStringLiteral("תלושים.pdf"), QByteArray("%PDF slips"));
     FilePanels::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{slip}; };
     sheet->findChild<MBtn *>(QStringLiteral("addPayslips"))->click();
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("התלושים צורפו")); }));
     QVERIFY(until([&] {
-        auto *line = sheet->findChild<MPrTick *>(QStringLiteral("payslipsLine"));
+        auto *line = sheet->findChild<MPayrollTick *>(QStringLiteral("payslipsLine"));
         return line && line->on();
     }));
     // Downloading a file: the save panel gets a safe name.
@@ -370,7 +370,7 @@ void TestPayrollPages::savedMonthActions()
     QVERIFY(until([&] { return store.edit() && store.edit()->monthLocked; }));
     QVERIFY(until([&] { return sheet->field(QStringLiteral("gross")) != nullptr; }));
     QVERIFY(!sheet->field(QStringLiteral("month")));
-    QVERIFY(sheet->findChild<MPrTick *>(QStringLiteral("remindLine")));
+    QVERIFY(sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine")));
 }
 
 void TestPayrollPages::shots()

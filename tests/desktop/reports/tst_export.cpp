@@ -22,11 +22,11 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Reports/MExport.h"
-#include "Desktop/Names/MAzBox.h"
+#include "Desktop/Components/MGroupBox.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Reports/ReportPdf.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/LangCheck.h"
 #include "desktop/LayoutCheck.h"
@@ -720,7 +720,7 @@ private Q_SLOTS:
                 QVERIFY(page.grab().toImage().save(file));
                 // The simulator row paints its icon and text itself, the icon at the leading edge.
                 ViewkitTest::LayoutAllow allow;
-                allow.trailing = [](const QWidget *w) { return qobject_cast<const MAzBox *>(w) != nullptr; };
+                allow.trailing = [](const QWidget *w) { return qobject_cast<const MGroupBox *>(w) != nullptr; };
                 // The export's answer is the server's word on the run: its record and
                 // document names, its warnings, the tax authority's reply.
                 const OpenFormatExport &run = *page.model().result();

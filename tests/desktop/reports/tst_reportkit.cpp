@@ -1,21 +1,20 @@
 // The report kit on its own: the window's body limit and its ways of closing, the
-// information box's links, the capsule button's busy and disabled states, the
-// segmented choice, the floating label, a menu whose value matches nothing, the
-// warning's link word, the month field's grid, the period picker's menu, and what
-// a reader hears of the pop-up choices.
+// information box's links, the segmented choice, the floating label, a menu whose
+// value matches nothing, the warning's link word, the month field's grid, the
+// period picker's menu, and what a reader hears of the pop-up choices.
 
 #include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/reports/ReportsLogic.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MSelect.h"
-#include "Desktop/Editor/MFloatMenu.h"
+#include "Desktop/Components/MFloatMenu.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Reports/ReportBoxes.h"
 #include "Desktop/Reports/ReportFields.h"
 #include "Desktop/Reports/ReportKit.h"
 #include "Desktop/Reports/ReportWindow.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
@@ -128,23 +127,6 @@ private Q_SLOTS:
         QCOMPARE(html.count(u' '), 2);
         QVERIFY(!html.contains(u'!'));
         QVERIFY(html.contains(QStringLiteral("&lt;")));
-    }
-
-    void greyButtonStates()
-    {
-        int clicks = 0;
-        ReportGreyBtn b(QStringLiteral("סגירה"), [&] { ++clicks; });
-        b.show();
-        b.setBusy(true);
-        QTest::mouseClick(&b, Qt::LeftButton);
-        QCOMPARE(clicks, 0);
-        b.setBusy(false);
-        b.setDisabled(true);
-        QTest::mouseClick(&b, Qt::LeftButton);
-        QCOMPARE(clicks, 0);
-        b.setDisabled(false);
-        QTest::mouseClick(&b, Qt::LeftButton);
-        QCOMPARE(clicks, 1);
     }
 
     void segPicksOnlyAnother()

@@ -22,6 +22,7 @@
 #include "Desktop/Reports/MReports.h"
 #include "Desktop/Reports/ReportBodies.h"
 #include "Desktop/Reports/ReportBoxes.h"
+#include "Desktop/Components/MGreyButton.h"
 #include "Desktop/Reports/ReportKit.h"
 #include "Desktop/Reports/ReportNamesBox.h"
 #include "Desktop/Window/MScreenView.h"
@@ -301,10 +302,10 @@ private Q_SLOTS:
         MReportSheet *sheet = hub.sheet();
         // The sheet draws its body again on the model's changes: the button is looked
         // up each time, never held.
-        const auto lock = [sheet] { return sheet->findChild<ReportGreyBtn *>(QStringLiteral("rpLock")); };
+        const auto lock = [sheet] { return sheet->findChild<MGreyButton *>(QStringLiteral("rpLock")); };
         QVERIFY(until([&] { return lock() != nullptr; }));
         // The Drive button waits for its own read, which may come after the lock's.
-        QVERIFY(until([&] { return sheet->findChild<ReportGreyBtn *>(QStringLiteral("rpDrive")) != nullptr; }));
+        QVERIFY(until([&] { return sheet->findChild<MGreyButton *>(QStringLiteral("rpDrive")) != nullptr; }));
         const QString until_ = sheet->model().to();
         // The lock asks first: "no" locks nothing.
         QStringList asked;
@@ -389,7 +390,7 @@ private Q_SLOTS:
         MReportSheet *sheet = hub->sheet();
         // The sheet draws its body again on the model's changes: the button is looked
         // up each time, never held.
-        const auto lock = [sheet] { return sheet->findChild<ReportGreyBtn *>(QStringLiteral("rpLock")); };
+        const auto lock = [sheet] { return sheet->findChild<MGreyButton *>(QStringLiteral("rpLock")); };
         QVERIFY(until([&] { return lock() != nullptr; }));
         const QString lockedBefore = sheet->model().settings()->booksLockedUntil;
         app->toast(QStringLiteral("-"));
@@ -452,7 +453,7 @@ private Q_SLOTS:
                     const QString file = ViewkitTest::shotFile(dir, name, lang, dark);
                     QVERIFY(hub.grab().toImage().save(file));
                     ViewkitTest::LayoutAllow allow;
-                    allow.trailing = [](const QWidget *w) { return w->inherits("MAzBox"); };
+                    allow.trailing = [](const QWidget *w) { return w->inherits("MGroupBox"); };
                     const QString report = ViewkitTest::screenReport(key.isEmpty() ? static_cast<QWidget *>(&hub)
                                                                                     : hub.sheet(),
                                                                      file, allow);

@@ -7,15 +7,15 @@
 
 namespace {
 
-// Routes of the step language: "L" is lobby, any other word a search for it.
+// Routes of the step language: "L" is home, any other word a search for it.
 MScreen route(const QString &word)
 {
-    return word == u"L" ? MScreen(MScreen::Kind::lobby) : MScreen::search(word);
+    return word == u"L" ? MScreen(MScreen::Kind::home) : MScreen::search(word);
 }
 
 QString word(const MScreen &screen)
 {
-    return screen.kind() == MScreen::Kind::lobby ? QStringLiteral("L") : screen.id();
+    return screen.kind() == MScreen::Kind::home ? QStringLiteral("L") : screen.id();
 }
 
 // The tabs as text: each tab's stack joined by ">", then " <" and its forward list
@@ -95,7 +95,7 @@ private Q_SLOTS:
         MRouter router;
         QCOMPARE(router.tabs().size(), 1);
         const MTab &tab = router.tabs().first();
-        QCOMPARE(tab.stack, QList<MScreen>{MScreen::Kind::lobby});
+        QCOMPARE(tab.stack, QList<MScreen>{MScreen::Kind::home});
         QVERIFY(tab.ahead.isEmpty());
         QCOMPARE(router.active(), tab.id);
         QVERIFY(!tab.id.isNull());
@@ -113,18 +113,18 @@ private Q_SLOTS:
         QTest::newRow("nothing") << "" << "*L";
         QTest::newRow("go") << "go a" << "*L>a";
         QTest::newRow("go the top again") << "go a; go a" << "*L>a";
-        QTest::newRow("go lobby on lobby") << "go L" << "*L";
+        QTest::newRow("go home on home") << "go L" << "*L";
         QTest::newRow("go the top keeps ahead") << "go a; go b; back; go a" << "*L>a <b";
         QTest::newRow("back") << "go a; go b; back" << "*L>a <b";
         QTest::newRow("back twice") << "go a; go b; back; back" << "*L <b>a";
         QTest::newRow("forward") << "go a; go b; back; forward" << "*L>a>b";
         QTest::newRow("forward in order") << "go a; go b; back; back; forward" << "*L>a <b";
         QTest::newRow("go after back empties ahead") << "go a; go b; back; go c" << "*L>a>c";
-        QTest::newRow("back on lobby") << "back" << "*L";
+        QTest::newRow("back on home") << "back" << "*L";
         QTest::newRow("forward with nothing ahead") << "go a; forward" << "*L>a";
         QTest::newRow("replace") << "go x; replace y" << "*L>y";
         QTest::newRow("replace keeps ahead") << "go x; go z; back; replace y" << "*L>y <z";
-        QTest::newRow("replace lobby") << "replace a" << "*a";
+        QTest::newRow("replace home") << "replace a" << "*a";
         QTest::newRow("replace with the same") << "go a; replace a" << "*L>a";
         QTest::newRow("new tab after active") << "new b; new c; select 1; new x" << "L ; b ; *x ; c";
         QTest::newRow("close active opens next") << "new b; new c; select 1; new x; close 2" << "L ; b ; *c";
@@ -249,10 +249,10 @@ private Q_SLOTS:
         QCOMPARE(router.title(router.current()), QStringLiteral(u"לקוחות פעילים"));
         router.go(MScreen::client(QStringLiteral("7")));
         QCOMPARE(router.title(router.current()), QStringLiteral(u"לקוח"));
-        // An empty stack reads as lobby.
+        // An empty stack reads as home.
         MTab empty{QUuid::createUuid(), {}, {}};
         QCOMPARE(router.title(empty), QStringLiteral(u"ראשי"));
-        QCOMPARE(empty.top(), MScreen(MScreen::Kind::lobby));
+        QCOMPARE(empty.top(), MScreen(MScreen::Kind::home));
     }
 
     void resetKeepsRequests()
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QSignalSpy expense(&router, &MRouter::newExpenseChanged);
         QSignalSpy photo(&router, &MRouter::newPhotoChanged);
 
-        router.go(MScreen::Kind::lobby); // already on top
+        router.go(MScreen::Kind::home); // already on top
         router.back();                   // one route
         router.forward();                // nothing ahead
         router.select(router.active());
@@ -317,7 +317,7 @@ private Q_SLOTS:
         router.setActs({});
         router.setActs({});
         QCOMPARE(acts.size(), 4); // two moves, two whole writes
-        router.newTab(MScreen::Kind::lobby);
+        router.newTab(MScreen::Kind::home);
         QCOMPARE(active.size(), 1);
         router.setAlertsOpen(true);
         router.askSearch();

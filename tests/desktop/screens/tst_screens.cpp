@@ -29,7 +29,7 @@ private Q_SLOTS:
         const auto row = [](const char *name, MScreen s, const QString &title, const QString &key) {
             QTest::newRow(name) << s << title << key;
         };
-        row("lobby", K::lobby, QStringLiteral(u"ראשי"), "lobby");
+        row("home", K::home, QStringLiteral(u"ראשי"), "home");
         row("docs", K::docs, QStringLiteral(u"מסמכי הכנסות"), "docs");
         row("drafts", K::drafts, QStringLiteral(u"טיוטות"), "drafts");
         row("doc", MScreen::doc("d1"), QStringLiteral(u"מסמך"), "docs");
@@ -104,7 +104,7 @@ private Q_SLOTS:
 
     void caseNamesAndOrder()
     {
-        QCOMPARE(MScreen::caseName(K::lobby), QStringLiteral("lobby"));
+        QCOMPARE(MScreen::caseName(K::home), QStringLiteral("home"));
         QCOMPARE(MScreen::caseName(K::payrollMonth), QStringLiteral("payrollMonth"));
         QCOMPARE(int(K::search), 18);
         QCOMPARE(int(K::bookOpen), 46);
@@ -177,7 +177,7 @@ private Q_SLOTS:
             if (s.kind() != K::search)
                 keys.insert(s.navKey());
         }
-        for (const QString &text : {QStringLiteral("lobby"), QStringLiteral("docs"), QString()})
+        for (const QString &text : {QStringLiteral("home"), QStringLiteral("docs"), QString()})
             QVERIFY(!keys.contains(MScreen::search(text).navKey()));
     }
 };

@@ -20,7 +20,7 @@
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Components/MFloatField.h"
 #include "Desktop/Platform/ImageDecode.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Settings/MBusinessSettings.h"

@@ -13,7 +13,7 @@
 #include "Desktop/Support/MSupportLayer.h"
 #include "Desktop/Support/MSupportSheet.h"
 #include "Desktop/Support/AccountWatch.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/ShellTest.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"

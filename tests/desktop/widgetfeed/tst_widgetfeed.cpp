@@ -430,9 +430,10 @@ void TestWidgetFeed::links_data()
     QTest::addColumn<bool>("switched");
     const QStringList none;
     QTest::newRow("due") << "mirul://widget/due" << true << QStringList{"due"} << false;
-    QTest::newRow("home") << "mirul://widget/home" << true << QStringList{"lobby"} << false;
-    QTest::newRow("unknown") << "mirul://widget/whatever" << true << QStringList{"lobby"} << false;
-    QTest::newRow("empty path") << "mirul://widget" << true << QStringList{"lobby"} << false;
+    QTest::newRow("home") << "mirul://widget/home" << true << QStringList{"home"} << false;
+    QTest::newRow("home by its first name") << "mirul://widget/lobby" << true << QStringList{"home"} << false;
+    QTest::newRow("unknown") << "mirul://widget/whatever" << true << QStringList{"home"} << false;
+    QTest::newRow("empty path") << "mirul://widget" << true << QStringList{"home"} << false;
     QTest::newRow("camera") << "mirul://widget/camera" << true << QStringList{"newPhoto"} << false;
     QTest::newRow("doc here") << "mirul://widget/doc?d=d7&b=b1" << true << QStringList{"docs", "doc:d7"} << false;
     QTest::newRow("doc no business") << "mirul://widget/doc?d=d7" << true << QStringList{"docs", "doc:d7"} << false;
@@ -457,7 +458,7 @@ void TestWidgetFeed::links()
     int windows = 0;
     background.openWindow = [&windows] { ++windows; };
     background.navigator = [&log](WindowPlace place, const QString &id) {
-        static const QStringList names{"lobby", "due", "docs", "doc", "wclient", "expenses",
+        static const QStringList names{"home", "due", "docs", "doc", "wclient", "expenses",
                                        "newExpense", "newPhoto", "received", "folder"};
         log.append(names.at(int(place)) + (id.isEmpty() ? QString() : u':' + id));
     };

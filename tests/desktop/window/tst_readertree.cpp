@@ -268,7 +268,7 @@ void TestReaderTree::everyControlNamed()
 {
     QFETCH(QString, lang);
     const QList<Screen> screens{
-        {"home", nullptr, MScreen(MScreen::Kind::lobby), {}},
+        {"home", nullptr, MScreen(MScreen::Kind::home), {}},
         {"income documents", nullptr, MScreen(MScreen::Kind::docs), {}},
         {"income documents, a row picked", nullptr, MScreen(MScreen::Kind::docs), {}, {}, pickFirstRow},
         {"new document, client step", nullptr, MScreen(MScreen::Kind::wclient), {}},

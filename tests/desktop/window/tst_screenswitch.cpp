@@ -7,7 +7,7 @@
 #include "Desktop/Settings/MAppSettings.h"
 #include "Desktop/Screens/DeskEnv.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Style/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "desktop/LangCheck.h"
@@ -59,7 +59,7 @@ private Q_SLOTS:
         row("addon gdrive", MScreen::addon(QStringLiteral("gdrive")), "MDriveAddon");
         row("addon ai", MScreen::addon(QStringLiteral("ai")), "MAIConnect");
         row("addon api", MScreen::addon(QStringLiteral("api")), "MApiKeys");
-        row("addon cpa", MScreen::addon(QStringLiteral("cpa")), "MCpaMine");
+        row("addon cpa", MScreen::addon(QStringLiteral("cpa")), "MAccountantMine");
         row("addon zap", MScreen::addon(QStringLiteral("zap")), "MZapAddon");
         row("addon shopify", MScreen::addon(QStringLiteral("shopify")), "MStoreAddon", "shopify");
         row("addon GDrive", MScreen::addon(QStringLiteral("GDrive")), "MStoreAddon", "GDrive");
@@ -69,7 +69,7 @@ private Q_SLOTS:
         row("recurring", K::recurring, "MNotBuilt");
         row("more", K::more, "MNotBuilt");
         row("appsettings", K::appsettings, "MAppSettings");
-        row("cpafile", MScreen::cpafile(QStringLiteral("f1"), QStringLiteral("2025-03")), "MCpaFile", "f1|2025-03");
+        row("cpafile", MScreen::cpafile(QStringLiteral("f1"), QStringLiteral("2025-03")), "MAccountantFile", "f1|2025-03");
         row("nameform", MScreen::nameform(QStringLiteral("n1")), "MNameForm", "n1");
         row("rental", MScreen::rental(QStringLiteral("7")), "MRental", "7");
         row("rentalForm", MScreen::rentalForm(QStringLiteral("7")), "MRentalForm", "rf|7");
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(MScreenPlaceholder::describe(MScreen::cpafile(QStringLiteral("a"), QStringLiteral("b"))),
                  QStringLiteral("cpafile(\"a\", \"b\")"));
         QCOMPARE(MScreenPlaceholder::describe(MScreen::bookOpen(2024)), QStringLiteral("bookOpen(2024)"));
-        QCOMPARE(MScreenPlaceholder::describe(K::lobby), QStringLiteral("lobby"));
+        QCOMPARE(MScreenPlaceholder::describe(K::home), QStringLiteral("home"));
     }
 
     // One view per tab, following its tab's top route: a screen lives exactly as long
@@ -150,7 +150,7 @@ private Q_SLOTS:
         connect(&router, &MRouter::tabsChanged, &shell, follow);
         follow();
         const QUuid first = router.tabs()[0].id, second = router.tabs()[1].id;
-        QPointer<QWidget> lobby = views[first]->current();
+        QPointer<QWidget> home = views[first]->current();
         QPointer<QWidget> client1 = views[second]->current();
 
         router.go(MScreen::rental(QStringLiteral("1"))); // already on top: kept
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(views[second]->current() != client1.data());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!client1);
-        QCOMPARE(views[first]->current(), lobby.data());
+        QCOMPARE(views[first]->current(), home.data());
         QCOMPARE(views[second]->screen(), MScreen::rental(QStringLiteral("2")));
 
         QPointer<QWidget> client2 = views[second]->current();
@@ -168,7 +168,7 @@ private Q_SLOTS:
         router.back(); // back to client 1: built afresh
         QCOMPARE(views[second]->screen(), MScreen::rental(QStringLiteral("1")));
         QVERIFY(views[second]->current() != client1.data());
-        QCOMPARE(views[first]->current(), lobby.data());
+        QCOMPARE(views[first]->current(), home.data());
 
         // Screens of rentalForm and rental with one id are different screens.
         router.go(MScreen::rental(QStringLiteral("7")));

@@ -9,7 +9,7 @@
 #include "Desktop/Components/MText.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "Desktop/Components/TabOrder.h"
 #include "Desktop/Window/MBusinessSwitcher.h"
 #include "Desktop/Window/MDeskPeekLayer.h"

@@ -219,7 +219,7 @@ void TestShellKeys::tabGoesRegionByRegion()
     QFETCH(QString, lang);
     useLang(lang);
     ShownScreen shown;
-    QVERIFY(shown.show(MScreen(MScreen::Kind::lobby)));
+    QVERIFY(shown.show(MScreen(MScreen::Kind::home)));
     AppModel *app = shown.app;
     MRouter &router = shown.router;
     MShell &shell = *shown.shell;
@@ -284,7 +284,7 @@ void TestShellKeys::tabGoesRegionByRegion()
 void TestShellKeys::tabReachesEveryControl_data()
 {
     QTest::addColumn<MScreen>("screen");
-    QTest::newRow("home") << MScreen(MScreen::Kind::lobby);
+    QTest::newRow("home") << MScreen(MScreen::Kind::home);
     QTest::newRow("bank") << MScreen(MScreen::Kind::cash);
     QTest::newRow("expenses") << MScreen(MScreen::Kind::expenses);
     QTest::newRow("year summary") << MScreen(MScreen::Kind::yearend);

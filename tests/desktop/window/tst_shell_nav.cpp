@@ -341,7 +341,7 @@ private Q_SLOTS:
         router.go(K::clients);
         bar.newTabButton()->click();
         QCOMPARE(bar.items().size(), 2);
-        QCOMPARE(router.current().top(), MScreen(K::lobby));
+        QCOMPARE(router.current().top(), MScreen(K::home));
         MTabItem *second = bar.items().last();
         QVERIFY(second->active());
         QVERIFY(second->closeShown());
@@ -402,7 +402,7 @@ private Q_SLOTS:
         QFETCH(int, expected);
         MRouter router;
         for (int i = 1; i < tabs; ++i)
-            router.newTab(K::lobby);
+            router.newTab(K::home);
         MTabBar bar(router);
         bar.resize(width, MTabBar::HEIGHT);
         QCOMPARE(bar.tabWidth(), expected);
@@ -447,7 +447,7 @@ private Q_SLOTS:
         router.go(K::clients);
         QVERIFY(bar.backButton()->isEnabled());
         bar.backButton()->click();
-        QCOMPARE(router.current().top(), MScreen(K::lobby));
+        QCOMPARE(router.current().top(), MScreen(K::home));
         QVERIFY(bar.forwardButton()->isEnabled());
         bar.forwardButton()->click();
         QCOMPARE(router.current().top(), MScreen(K::clients));

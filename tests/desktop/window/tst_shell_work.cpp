@@ -156,7 +156,7 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     tabs.drafts = open(MScreen(MScreen::Kind::drafts));
     tabs.client = open(MScreen::client(clientId));
     tabs.bank = open(MScreen(MScreen::Kind::cash));
-    const auto lobby = [&] { return screenIn<MHome>(shell, tabs.home); };
+    const auto home = [&] { return screenIn<MHome>(shell, tabs.home); };
     const auto docs = [&] { return screenIn<MDocsList>(shell, tabs.docs); };
     const auto drafts = [&] { return screenIn<MDocsList>(shell, tabs.drafts); };
     const auto client = [&] { return screenIn<MClientPage>(shell, tabs.client); };
@@ -166,8 +166,8 @@ void TestShellWork::newClientsWorkShowsInEveryList()
         router.select(tab);
         QCoreApplication::processEvents();
     }
-    QVERIFY(lobby() && docs() && drafts() && client() && bank());
-    QVERIFY(until([&] { return lobby()->model().docs().has_value(); }));
+    QVERIFY(home() && docs() && drafts() && client() && bank());
+    QVERIFY(until([&] { return home()->model().docs().has_value(); }));
     QVERIFY(until([&] { return docs()->model().shown().has_value(); }));
     QVERIFY(until([&] { return drafts()->model().shown().has_value(); }));
     QVERIFY(until([&] { return client()->model().docs().has_value(); }));
@@ -211,7 +211,7 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     editor->issue(false);
     QVERIFY(until([&] { return screenIn<MDocPage>(shell, work) != nullptr; }));
     QCOMPARE(drawn("income list", [&] { return hasDoc(docs()->list(), id, QStringLiteral("issued")); }), QString());
-    QCOMPARE(drawn("home card", [&] { return hasDoc(lobby()->docRows(), id, QStringLiteral("issued")); }), QString());
+    QCOMPARE(drawn("home card", [&] { return hasDoc(home()->docRows(), id, QStringLiteral("issued")); }), QString());
     QCOMPARE(drawn("client page", [&] { return hasDoc(*client()->model().docs(), id, QStringLiteral("issued")); }),
              QString());
     QCOMPARE(drawn("drafts list gone", [&] { return !hasDoc(drafts()->list(), id, QStringLiteral("draft")); }),

@@ -39,7 +39,7 @@ static QString show(const ShopifyOrder &o)
     return o.id + u' ' + o.status + u" amount=" + show(o.amount) + u" doc="
            + (o.document ? o.document->id : QStringLiteral("none"));
 }
-static QString show(const CpaFile &f)
+static QString show(const AccountantFile &f)
 {
     return f.id + u" vat=" + show(f.vatMonths);
 }
@@ -137,23 +137,23 @@ QList<Endpoint> connectionsTable()
          Sent::json("PUT", "/api/accountant/mine/u1", "{}"), {{json("{}"), "done"}}},
         {"both notices", shown([](AccountantApi &a) { return a.accountantSettings("u1", false, true); }),
          Sent::json("PUT", "/api/accountant/mine/u1", R"({"monthlyMail":false,"missingNotice":true})"), {{json("{}"), "done"}}},
-        {"client files", shown([](AccountantApi &a) { return a.cpaFiles(MARCH); }), Sent::none("GET", "/api/accountant/files?month=2024-03"),
+        {"client files", shown([](AccountantApi &a) { return a.accountantFiles(MARCH); }), Sent::none("GET", "/api/accountant/files?month=2024-03"),
          {{json(R"({"files":[{"id":"f1","vatMonths":2},1,{"id":"f2"}]})"), "[f1 vat=2, f2 vat=1]"}, {json("{}"), "[]"}}},
-        {"one client file", shown([](AccountantApi &a) { return a.cpaFile("f 1", MARCH); }),
+        {"one client file", shown([](AccountantApi &a) { return a.accountantFile("f 1", MARCH); }),
          Sent::none("GET", "/api/accountant/files/f%201?month=2024-03"),
          {{json(R"({"file":{"id":"f1"}})"), "f1 vat=1"}, {json(R"({"file":"f1"})"), "none"}, {json(R"({"file":null})"), "none"}}},
-        {"client report", shown([](AccountantApi &a) { return a.cpaDownload("f1", AccountantApi::CpaKind::Vat, MARCH); }),
+        {"client report", shown([](AccountantApi &a) { return a.accountantDownload("f1", AccountantApi::AccountantKind::Vat, MARCH); }),
          Sent::json("POST", "/api/accountant/files/f1/file/vat", R"({"month":"2024-03"})"),
          {{ScriptedReply::bytes(200, "%PDF", "application/pdf").header("Content-Disposition", "attachment; filename=\"vat.pdf\""),
            R"(bytes:%PDF name="vat.pdf" mime="application/pdf" emailed=0 failed=[] left=[])"}}},
-        {"month's zip", shown([](AccountantApi &a) { return a.cpaZip(MARCH, 2); }),
+        {"month's zip", shown([](AccountantApi &a) { return a.accountantZip(MARCH, 2); }),
          Sent::json("POST", "/api/accountant/zip", R"({"month":"2024-03","part":2})"),
          {{zip(QByteArray(R"([{"name":"a.pdf","reason":"big"},{"name":"b.pdf"}])").toBase64()),
            R"(bytes:PK name="m.zip" mime="application/zip" emailed=0 failed=[] left=[a.pdf:big,b.pdf:])"},
           {zip("not base64!"), R"(bytes:PK name="m.zip" mime="application/zip" emailed=0 failed=[] left=[])"}}},
-        {"remind", shown([](AccountantApi &a) { return a.cpaRemind("f1", MARCH); }),
+        {"remind", shown([](AccountantApi &a) { return a.accountantRemind("f1", MARCH); }),
          Sent::json("POST", "/api/accountant/files/f1/remind", R"({"month":"2024-03"})"), {{json("{}"), "done"}}},
-        {"invite a client", shown([](AccountantApi &a) { return a.cpaInviteClient("עסק", "x@y.co"); }),
+        {"invite a client", shown([](AccountantApi &a) { return a.accountantInviteClient("עסק", "x@y.co"); }),
          Sent::json("POST", "/api/accountant/clients/invite", R"({"name":"עסק","email":"x@y.co"})"), {{json("{}"), "done"}}},
         // Drive.
         {"connect the Drive", shown([](IntegrationsApi &a) { return a.driveConnect(); }), Sent::none("POST", "/api/drive/connect"),
@@ -271,7 +271,7 @@ void TestApi2Connections::writesForgetTheirOwnFamily()
     outcome(shown([](AccountantApi &a) { return a.inviteAccountant("a", "b"); }), *f.api);
     QCOMPARE(left(), without({"/api/members"}));
     rememberAll();
-    outcome(shown([](AccountantApi &a) { return a.cpaRemind("f1", MARCH); }), *f.api);
+    outcome(shown([](AccountantApi &a) { return a.accountantRemind("f1", MARCH); }), *f.api);
     QCOMPARE(left(), without({"/api/accountant/files?month=2024-03"}));
     rememberAll();
     outcome(shown([](IntegrationsApi &a) { return a.driveReport("income", MARCH, 1); }), *f.api);
@@ -282,7 +282,7 @@ void TestApi2Connections::writesForgetTheirOwnFamily()
     // A downloaded file forgets nothing.
     rememberAll();
     f.server.on("POST", "/api/accountant/zip", zip(""));
-    outcome(shown([](AccountantApi &a) { return a.cpaZip(MARCH, 1); }), *f.api);
+    outcome(shown([](AccountantApi &a) { return a.accountantZip(MARCH, 1); }), *f.api);
     QCOMPARE(left(), families);
 }
 

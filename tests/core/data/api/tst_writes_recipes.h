@@ -570,17 +570,17 @@ QList<Recipe> accountantRecipes()
     return {
         walk(Writes::accountantSettings,
              [](AccountantApi &a, int v) { return a.accountantSettings(QStringLiteral("c1"), v != 0, std::nullopt); }),
-        walkFile(Writes::cpaDownload,
+        walkFile(Writes::accountantDownload,
                  [](AccountantApi &a, int v) {
-                     return a.cpaDownload(QStringLiteral("c1"),
-                                          v ? AccountantApi::CpaKind::Pnl : AccountantApi::CpaKind::Vat,
+                     return a.accountantDownload(QStringLiteral("c1"),
+                                          v ? AccountantApi::AccountantKind::Pnl : AccountantApi::AccountantKind::Vat,
                                           YearMonth(2026, 1));
                  }),
-        walkFile(Writes::cpaZip, [](AccountantApi &a, int v) { return a.cpaZip(YearMonth(2026, 1), v ? 2 : 1); }),
-        walk(Writes::cpaRemind,
-             [](AccountantApi &a, int v) { return a.cpaRemind(QStringLiteral("c1"), YearMonth(2026, v ? 2 : 1)); }),
-        walk(Writes::cpaInviteClient,
-             [](AccountantApi &a, int v) { return a.cpaInviteClient(walkText(v), QStringLiteral("a@b.c")); }),
+        walkFile(Writes::accountantZip, [](AccountantApi &a, int v) { return a.accountantZip(YearMonth(2026, 1), v ? 2 : 1); }),
+        walk(Writes::accountantRemind,
+             [](AccountantApi &a, int v) { return a.accountantRemind(QStringLiteral("c1"), YearMonth(2026, v ? 2 : 1)); }),
+        walk(Writes::accountantInviteClient,
+             [](AccountantApi &a, int v) { return a.accountantInviteClient(walkText(v), QStringLiteral("a@b.c")); }),
     };
 }
 

@@ -18,7 +18,7 @@ private Q_SLOTS:
     void cleanup();
     void consent();
     void accountantMine();
-    void cpaFile();
+    void accountantFile();
     void apiKeyOf();
     void apiKeyActive_data();
     void apiKeyActive();
@@ -62,27 +62,27 @@ void TestAccountant::accountantMine()
     QCOMPARE(m.invitations.first().lastSentAt, std::nullopt);
 }
 
-void TestAccountant::cpaFile()
+void TestAccountant::accountantFile()
 {
-    CpaFile empty;
-    QCOMPARE(CpaFile::of(jobj("{}")), empty);
-    QCOMPARE(CpaFile::of(jobj("{}")).vatMonths, 1);
-    QCOMPARE(CpaFile::of(jobj(R"({"vatMonths":2})")).vatMonths, 2);
-    QCOMPARE(CpaFile::of(jobj(R"({"vatMonths":0})")).vatMonths, 0);
+    AccountantFile empty;
+    QCOMPARE(AccountantFile::of(jobj("{}")), empty);
+    QCOMPARE(AccountantFile::of(jobj("{}")).vatMonths, 1);
+    QCOMPARE(AccountantFile::of(jobj(R"({"vatMonths":2})")).vatMonths, 2);
+    QCOMPARE(AccountantFile::of(jobj(R"({"vatMonths":0})")).vatMonths, 0);
 
-    const CpaFile f = CpaFile::of(jobj(R"({"id":"b-4","name":"לקוח","entityType":"osek_patur","taxId":"123",
+    const AccountantFile f = AccountantFile::of(jobj(R"({"id":"b-4","name":"לקוח","entityType":"osek_patur","taxId":"123",
         "income":"100.00","expenses":40.5,"vatDue":"-3","waiting":"2","unbilled":1.9,"unallocated":3,"ready":true,
         "vatMonths":"2","vatFrom":"2025-01","vatTo":"2025-02"})"));
-    QCOMPARE(f, (CpaFile{"b-4", "לקוח", "osek_patur", "123", 100, dec("40.5"), -3, 2, 1, 3, true, 2, "2025-01",
+    QCOMPARE(f, (AccountantFile{"b-4", "לקוח", "osek_patur", "123", 100, dec("40.5"), -3, 2, 1, 3, true, 2, "2025-01",
                          "2025-02"}));
     // The numeric string is kept exactly as written.
     QCOMPARE(f.income.toString(), QStringLiteral("100.00"));
-    const CpaFile same = CpaFile::of(jobj(R"({"id":"b-4","name":"לקוח","entityType":"osek_patur","taxId":"123",
+    const AccountantFile same = AccountantFile::of(jobj(R"({"id":"b-4","name":"לקוח","entityType":"osek_patur","taxId":"123",
         "income":100,"expenses":"40.50","vatDue":-3.0,"waiting":2,"unbilled":1,"unallocated":3,"ready":true,
         "vatMonths":2,"vatFrom":"2025-01","vatTo":"2025-02"})"));
     QCOMPARE(f, same);
     QCOMPARE(qHash(f), qHash(same));
-    QCOMPARE(CpaFile::of(jobj(R"({"income":"1,000","ready":"true","waiting":"x"})")), empty);
+    QCOMPARE(AccountantFile::of(jobj(R"({"income":"1,000","ready":"true","waiting":"x"})")), empty);
 }
 
 void TestAccountant::apiKeyOf()

@@ -19,7 +19,7 @@ JObj parsed(const QByteArray &json)
     return *JsonParser::parse(json).asObj();
 }
 
-QList<BkLine> twoLines(const QString &d1, const QString &c2)
+QList<BookLine> twoLines(const QString &d1, const QString &c2)
 {
     return {{QStringLiteral("a1"), d1, QString()}, {QStringLiteral("a2"), QString(), c2}};
 }
@@ -47,7 +47,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, in);
         QFETCH(QString, out);
-        QCOMPARE(bkDate(in), out);
+        QCOMPARE(bookDate(in), out);
     }
 
     void years()
@@ -81,8 +81,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, in);
         QFETCH(QString, out);
-        QCOMPARE(bkPlain(*Decimal::strict(in)), out);
-        QCOMPARE(bkPlainOrBlank(*Decimal::strict(in)), in == u"0" ? QString() : out);
+        QCOMPARE(bookPlain(*Decimal::strict(in)), out);
+        QCOMPARE(bookPlainOrBlank(*Decimal::strict(in)), in == u"0" ? QString() : out);
     }
 
     void cents_data()
@@ -111,7 +111,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, in);
         QFETCH(qint64, out);
-        QCOMPARE(bkCents(in), out);
+        QCOMPARE(bookCents(in), out);
     }
 
     void agorotTexts_data()
@@ -129,7 +129,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, in);
         QFETCH(QString, out);
-        QCOMPARE(bkAgorotText(in), out);
+        QCOMPARE(bookAgorotText(in), out);
     }
 
     void isoDates_data()
@@ -155,16 +155,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, in);
         QFETCH(QString, out);
-        QCOMPARE(bkIso(in), out);
+        QCOMPARE(bookIso(in), out);
     }
 
     void trims()
     {
-        QCOMPARE(bkTrimBlank(QStringLiteral(" \t a b \t")), QStringLiteral("a b"));
-        QCOMPARE(bkTrimBlank(QStringLiteral("\na\n")), QStringLiteral("\na\n")); // breaks stay
-        QCOMPARE(bkTrimSpaces(QStringLiteral("\u00A0 12 \t")), QStringLiteral("12"));
-        QCOMPARE(bkTrimSpaces(QStringLiteral("name\t")), QStringLiteral("name"));
-        QCOMPARE(bkTrimSpaces(QStringLiteral("\nname\n")), QStringLiteral("\nname\n"));
+        QCOMPARE(bookTrimBlank(QStringLiteral(" \t a b \t")), QStringLiteral("a b"));
+        QCOMPARE(bookTrimBlank(QStringLiteral("\na\n")), QStringLiteral("\na\n")); // breaks stay
+        QCOMPARE(bookTrimSpaces(QStringLiteral("\u00A0 12 \t")), QStringLiteral("12"));
+        QCOMPARE(bookTrimSpaces(QStringLiteral("name\t")), QStringLiteral("name"));
+        QCOMPARE(bookTrimSpaces(QStringLiteral("\nname\n")), QStringLiteral("\nname\n"));
     }
 
     void sections_data()
@@ -182,7 +182,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, in);
         QFETCH(qint64, out);
-        QCOMPARE(bkSectionNumber(in), out);
+        QCOMPARE(bookSectionNumber(in), out);
     }
 
     // The checks in their order: the first failing one speaks.
@@ -190,15 +190,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("details");
-        QTest::addColumn<QList<BkLine>>("lines");
+        QTest::addColumn<QList<BookLine>>("lines");
         QTest::addColumn<QString>("refusal");
-        const QList<BkLine> ok = twoLines(QStringLiteral("100"), QStringLiteral("100"));
-        QTest::newRow("everything wrong: the date") << "1/1/26" << "" << QList<BkLine>{ok.first()} << "התאריך אינו תקין";
+        const QList<BookLine> ok = twoLines(QStringLiteral("100"), QStringLiteral("100"));
+        QTest::newRow("everything wrong: the date") << "1/1/26" << "" << QList<BookLine>{ok.first()} << "התאריך אינו תקין";
         QTest::newRow("blank details") << "1/1/2026" << " \t " << ok << "צריך לכתוב בפרטים מה הפקודה";
-        QTest::newRow("one line") << "1/1/2026" << "x" << QList<BkLine>{ok.first()}
+        QTest::newRow("one line") << "1/1/2026" << "x" << QList<BookLine>{ok.first()}
                                   << "בפקודה צריכות להיות שתי שורות לפחות";
         QTest::newRow("a line without account is not counted")
-            << "1/1/2026" << "x" << QList<BkLine>{ok.first(), {QString(), QString(), QStringLiteral("100")}}
+            << "1/1/2026" << "x" << QList<BookLine>{ok.first(), {QString(), QString(), QStringLiteral("100")}}
             << "בפקודה צריכות להיות שתי שורות לפחות";
         QTest::newRow("unbalanced") << "1/1/2026" << "x" << twoLines(QStringLiteral("100"), QStringLiteral("60"))
                                     << "הפקודה אינה מאוזנת: החובה צריכה להיות שווה לזכות.";
@@ -210,30 +210,30 @@ private Q_SLOTS:
     {
         QFETCH(QString, date);
         QFETCH(QString, details);
-        QFETCH(QList<BkLine>, lines);
+        QFETCH(QList<BookLine>, lines);
         QFETCH(QString, refusal);
-        QCOMPARE(bkEntryRefusal(date, details, lines).value_or(QString()), refusal);
+        QCOMPARE(bookEntryRefusal(date, details, lines).value_or(QString()), refusal);
     }
 
     void totalsOverflowIsCaught()
     {
         // Each amount fits; their sum does not.
         const QString big = QStringLiteral("900000000000000"); // 9·10^16 agorot
-        QList<BkLine> lines;
+        QList<BookLine> lines;
         for (int i = 0; i < 200; ++i)
             lines.append({QStringLiteral("a"), big, QString()});
-        QVERIFY(!bkTotals(lines));
-        QVERIFY(bkTotals(twoLines(big, big)));
+        QVERIFY(!bookTotals(lines));
+        QVERIFY(bookTotals(twoLines(big, big)));
     }
 
     void body()
     {
-        const QList<BkLine> lines{{QStringLiteral("a1"), QStringLiteral("0.50"), QString()},
+        const QList<BookLine> lines{{QStringLiteral("a1"), QStringLiteral("0.50"), QString()},
                                   {QString(), QStringLiteral("40"), QString()},
                                   {QStringLiteral("a3"), QStringLiteral("abc"), QString()},
                                   {QStringLiteral("a2"), QString(), QStringLiteral("-0.5")},
                                   {QStringLiteral("a4"), QString(), QStringLiteral("1,000")}};
-        const JObj b = bkEntryBody(QStringLiteral("1/1/2026"), QStringLiteral("  פחת \t"), QStringLiteral(" 17 "), lines);
+        const JObj b = bookEntryBody(QStringLiteral("1/1/2026"), QStringLiteral("  פחת \t"), QStringLiteral(" 17 "), lines);
         QCOMPARE(b.description(),
                  QByteArray(R"({"date":"2026-01-01","details":"פחת","reference":"17","lines":[)"
                             R"({"accountId":"a1","credit":"","debit":"0.50"},)"
@@ -243,25 +243,25 @@ private Q_SLOTS:
 
     void homeWarnings()
     {
-        QCOMPARE(bkNoTaxText({QStringLiteral("גל")}),
+        QCOMPARE(bookNoTaxText({QStringLiteral("גל")}),
                  QStringLiteral("ספק אחד בלי מספר עוסק: גל. בקובץ במבנה אחיד הם נרשמים כ\"זכאים אחרים\". כדאי להוסיף את "
                                 "המספר בהוצאה."));
         const QStringList six{QStringLiteral("א"), QStringLiteral("ב"), QStringLiteral("ג"),
                               QStringLiteral("ד"), QStringLiteral("ה"), QStringLiteral("ו")};
-        QVERIFY(bkNoTaxText(six).startsWith(QStringLiteral("6 ספקים בלי מספר עוסק: א, ב, ג, ד, ה ועוד. ")));
-        QVERIFY(bkNoTaxText(six.mid(0, 5)).startsWith(QStringLiteral("5 ספקים בלי מספר עוסק: א, ב, ג, ד, ה. ")));
-        QCOMPARE(bkLateText(1, QStringLiteral("חשבונית 12"), QStringLiteral("2025-01-01")),
+        QVERIFY(bookNoTaxText(six).startsWith(QStringLiteral("6 ספקים בלי מספר עוסק: א, ב, ג, ד, ה ועוד. ")));
+        QVERIFY(bookNoTaxText(six.mid(0, 5)).startsWith(QStringLiteral("5 ספקים בלי מספר עוסק: א, ב, ג, ד, ה. ")));
+        QCOMPARE(bookLateText(1, QStringLiteral("חשבונית 12"), QStringLiteral("2025-01-01")),
                  QStringLiteral("חשבונית 12 נוספה אחרי שהספרים הופעלו, ולכן היא לא בספרים. אם זה חלק מיתרות הפתיחה, "
                                 "לתקן אותן."));
-        QVERIFY(bkLateText(3, QString(), QStringLiteral("2025-01-01"))
+        QVERIFY(bookLateText(3, QString(), QStringLiteral("2025-01-01"))
                     .startsWith(QStringLiteral("3 מסמכים והוצאות מלפני 01/01/2025 נוספו")));
     }
 
     void sectionTitles()
     {
-        QCOMPARE(bkSectionTitle(QStringLiteral("7100"), QStringLiteral("נכסים · רכוש שוטף · מזומנים")),
+        QCOMPARE(bookSectionTitle(QStringLiteral("7100"), QStringLiteral("נכסים · רכוש שוטף · מזומנים")),
                  QStringLiteral("7100 · רכוש שוטף · מזומנים"));
-        QCOMPARE(bkSectionTitle(QStringLiteral("7100"), QStringLiteral("מזומנים")), QStringLiteral("7100 · "));
+        QCOMPARE(bookSectionTitle(QStringLiteral("7100"), QStringLiteral("מזומנים")), QStringLiteral("7100 · "));
     }
 
     void indexAccounts()
@@ -273,18 +273,18 @@ private Q_SLOTS:
             {"id":"unused-system","system":"vat"},
             {"id":"hidden-text","used":true,"hidden":"true"}]})");
         QStringList ids;
-        for (const BookAccount &a : bkIndexAccounts(BookAccount::listOf(reply)))
+        for (const BookAccount &a : bookIndexAccounts(BookAccount::listOf(reply)))
             ids.append(a.id);
         QCOMPARE(ids, (QStringList{"used", "unused-system", "hidden-text"}));
     }
 
     void listKinds()
     {
-        QCOMPARE(bkListKind(QStringLiteral("trial")), QStringLiteral("trial"));
-        QCOMPARE(bkListKind(QStringLiteral("nope")), QStringLiteral("entries"));
-        QCOMPARE(*bkListTitle(QStringLiteral("bank")), QStringLiteral("תנועות בנק שלא בספרים"));
-        QCOMPARE(BK_FILTERS.first().first, QString());
-        QCOMPARE(BK_KINDS.size(), 5);
+        QCOMPARE(bookListKind(QStringLiteral("trial")), QStringLiteral("trial"));
+        QCOMPARE(bookListKind(QStringLiteral("nope")), QStringLiteral("entries"));
+        QCOMPARE(*bookListTitle(QStringLiteral("bank")), QStringLiteral("תנועות בנק שלא בספרים"));
+        QCOMPARE(BOOK_FILTERS.first().first, QString());
+        QCOMPARE(BOOK_KINDS.size(), 5);
     }
 
     // The opening-balances page: loaded amounts shown plainly, the difference over
@@ -301,25 +301,25 @@ private Q_SLOTS:
         QCOMPARE(BookStart::of(parsed(R"({"date":"x1"})")).startYear(1999), 1999);
         QStringList shown;
         for (const BookStart::Line &l : start.lines)
-            shown << l.accountId + u'|' + bkPlainNumber(l.debit) + u'|' + bkPlainNumber(l.credit) + u'|' + l.note;
+            shown << l.accountId + u'|' + bookPlainNumber(l.debit) + u'|' + bookPlainNumber(l.credit) + u'|' + l.note;
         QCOMPARE(shown, (QStringList{"a1|1500.5||קופה", "a2||2000|", "|||"}));
 
-        const QList<BkOpenLine> lines{
+        const QList<BookOpenLine> lines{
             {"a1", "1,234.5", "", "הערה"}, // sent as 1234.50
             {"a2", "", " ₪1000 ", ""},
             {"", "500", "", ""},           // no account: neither counted nor sent
             {"a3", "abc", "0", ""},        // no amount: counted 0, not sent
             {"a4", "-0.5", "", ""},
         };
-        QCOMPARE(bkOpenDiff(lines), 123450 - 100000 - 50);
-        QCOMPARE(bkOpenDiff({}), 0);
-        const QList<QMap<QString, QString>> sent = bkOpeningRequest(lines);
+        QCOMPARE(bookOpenDiff(lines), 123450 - 100000 - 50);
+        QCOMPARE(bookOpenDiff({}), 0);
+        const QList<QMap<QString, QString>> sent = bookOpeningRequest(lines);
         QCOMPARE(sent.size(), 3);
         QCOMPARE(sent[0].keys(), (QStringList{"accountId", "credit", "debit", "note"}));
         QCOMPARE(sent[0].values(), (QStringList{"a1", "", "1234.50", "הערה"}));
         QCOMPARE(sent[1].values(), (QStringList{"a2", "1000.00", "", ""}));
         QCOMPARE(sent[2].values(), (QStringList{"a4", "", "-0.50", ""}));
-        QVERIFY(bkOpeningRequest({BkOpenLine(), BkOpenLine()}).isEmpty());
+        QVERIFY(bookOpeningRequest({BookOpenLine(), BookOpenLine()}).isEmpty());
     }
 };
 

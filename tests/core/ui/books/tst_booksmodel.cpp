@@ -193,7 +193,7 @@ void TstBooksModel::postEntry()
 {
     Books b;
     QVERIFY(b.demo());
-    const QList<BkLine> lines{{QStringLiteral("a-cash"), QStringLiteral("10"), QString()},
+    const QList<BookLine> lines{{QStringLiteral("a-cash"), QStringLiteral("10"), QString()},
                               {QStringLiteral("a-bank"), QString(), QStringLiteral("10")}};
     std::optional<std::optional<QString>> posted;
     AppStores::of(*b.app).feature<BooksStore>().post(QStringLiteral("31/12/2025"), QStringLiteral(" תיקון "), QString(), lines,

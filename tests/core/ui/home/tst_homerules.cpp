@@ -13,7 +13,7 @@ using namespace HomeTest;
 
 namespace {
 
-Client lobbyClient(const QByteArray &members)
+Client homeClient(const QByteArray &members)
 {
     return Client::of(jobj("{" + members + "}"));
 }
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QString, q);
         QFETCH(QString, after);
         QFETCH(QString, picks);
-        MCardSearch s{true, q, std::nullopt};
+        CardSearch s{true, q, std::nullopt};
         QStringList seen, opened;
         for (const QChar k : keys) {
             const CardKey key = k == u'd' ? CardKey::down : k == u'u' ? CardKey::up : k == u'r' ? CardKey::enter
@@ -95,13 +95,13 @@ private Q_SLOTS:
 
     void searchEscapeAndTyping()
     {
-        MCardSearch s{true, QStringLiteral("abc"), 1};
+        CardSearch s{true, QStringLiteral("abc"), 1};
         QVERIFY(cardSearchKey(s, CardKey::escape, 3).handled);
-        QCOMPARE(s, (MCardSearch{true, QString(), std::nullopt}));
+        QCOMPARE(s, (CardSearch{true, QString(), std::nullopt}));
         QVERIFY(cardSearchKey(s, CardKey::escape, 3).handled);
-        QCOMPARE(s, MCardSearch{});
+        QCOMPARE(s, CardSearch{});
         // A stale choice past the rows: Return opens the last, Down moves to it.
-        MCardSearch stale{true, QStringLiteral("x"), 5};
+        CardSearch stale{true, QStringLiteral("x"), 5};
         QCOMPARE(*cardSearchKey(stale, CardKey::enter, 2).pick, qint64(1));
         QVERIFY(cardSearchKey(stale, CardKey::down, 2).handled);
         QCOMPARE(*stale.at, qint64(1));
@@ -109,9 +109,9 @@ private Q_SLOTS:
         cardSearchTyped(stale, QStringLiteral("xy"));
         QVERIFY(!stale.at);
         // Blank queries do not search.
-        QVERIFY(!(MCardSearch{true, QStringLiteral("  \"׳"), std::nullopt}.searching()));
-        QVERIFY((MCardSearch{true, QStringLiteral("a"), std::nullopt}.searching()));
-        QVERIFY(!(MCardSearch{false, QStringLiteral("a"), std::nullopt}.searching()));
+        QVERIFY(!(CardSearch{true, QStringLiteral("  \"׳"), std::nullopt}.searching()));
+        QVERIFY((CardSearch{true, QStringLiteral("a"), std::nullopt}.searching()));
+        QVERIFY(!(CardSearch{false, QStringLiteral("a"), std::nullopt}.searching()));
     }
 
     void niceTopAndShort_data()
@@ -192,22 +192,22 @@ private Q_SLOTS:
         QCOMPARE(order, (QList<qsizetype>{5, 2, 0, 3, 4}));
         QCOMPARE(ids(HomeRules::docsCardRows(docs, order, {}, 3)), (QStringList{"d6", "d3", "d1"}));
         // A search looks at non-drafts only.
-        const MCardSearch s{true, QStringLiteral("דנה"), std::nullopt};
+        const CardSearch s{true, QStringLiteral("דנה"), std::nullopt};
         QCOMPARE(ids(HomeRules::docsCardRows(docs, s, 2)), (QStringList{"d3", "d4"}));
         // At most six results.
         QList<Doc> many;
         for (int i = 0; i < 9; ++i)
             many.append(doc(R"("id":"m)" + QByteArray::number(i) + R"(","status":"issued","clientName":"רון")"));
-        QCOMPARE(HomeRules::docsCardRows(many, MCardSearch{true, QStringLiteral("רון"), std::nullopt}, 2).size(), 6);
+        QCOMPARE(HomeRules::docsCardRows(many, CardSearch{true, QStringLiteral("רון"), std::nullopt}, 2).size(), 6);
     }
 
     void clientsCard()
     {
         const QList<Client> clients{
-            lobbyClient(R"("id":"c1","number":1,"name":"אבי")"),
-            lobbyClient(R"("id":"c2","number":3,"name":"בני")"),
-            lobbyClient(R"("id":"c3","number":2,"name":"גלי","status":"archived")"),
-            lobbyClient(R"("id":"c4","number":3,"name":"דני")"),
+            homeClient(R"("id":"c1","number":1,"name":"אבי")"),
+            homeClient(R"("id":"c2","number":3,"name":"בני")"),
+            homeClient(R"("id":"c3","number":2,"name":"גלי","status":"archived")"),
+            homeClient(R"("id":"c4","number":3,"name":"דני")"),
         };
         // No use and no documents: by number, greatest first, stable; archived out.
         QCOMPARE(clientIds(HomeRules::clientsCardRows(clients, {}, {}, {}, 8, 0)), (QStringList{"c2", "c4", "c1"}));
@@ -218,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(clientIds(HomeRules::clientsCardRows(clients, freq, docs, {}, 8, 2000)), (QStringList{"c1", "c4"}));
         QCOMPARE(clientIds(HomeRules::clientsCardRows(clients, freq, docs, {}, 1, 2000)), (QStringList{"c1"}));
         // A search never lists archived clients.
-        QCOMPARE(clientIds(HomeRules::clientsCardRows(clients, {}, {}, MCardSearch{true, QStringLiteral("גלי"), {}}, 8, 0)),
+        QCOMPARE(clientIds(HomeRules::clientsCardRows(clients, {}, {}, CardSearch{true, QStringLiteral("גלי"), {}}, 8, 0)),
                  QStringList{});
     }
 
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<Doc>>("docs");
         QTest::addColumn<FreqMap>("freq");
         const auto c = [](int i, int number, bool archived) {
-            return lobbyClient(R"("id":"c)" + QByteArray::number(i) + R"(","number":)" + QByteArray::number(number)
+            return homeClient(R"("id":"c)" + QByteArray::number(i) + R"(","number":)" + QByteArray::number(number)
                                + (archived ? R"(,"status":"archived")" : ""));
         };
         const auto d = [](int client, const char *date, const char *status, const char *total) {
@@ -305,9 +305,9 @@ private Q_SLOTS:
     void clientsCardFromIndexesCannotTell()
     {
         // Two clients of one id, or more rows than the index keeps: the lists decide.
-        const QList<Client> twice{lobbyClient(R"("id":"c1","number":1)"), lobbyClient(R"("id":"c1","number":2)")};
+        const QList<Client> twice{homeClient(R"("id":"c1","number":1)"), homeClient(R"("id":"c1","number":2)")};
         QVERIFY(!HomeRules::clientsCardRows(HomeClientsIndex::of(twice), {}, HomeClientDocs::of({}), {}, 8, 0));
-        const QList<Client> one{lobbyClient(R"("id":"c1","number":1)")};
+        const QList<Client> one{homeClient(R"("id":"c1","number":1)")};
         QVERIFY(!HomeRules::clientsCardRows(HomeClientsIndex::of(one), {}, HomeClientDocs::of({}), {},
                                             HomeClientsIndex::ROWS + 1, 0));
         QList<Client> equal = one;

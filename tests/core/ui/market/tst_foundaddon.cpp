@@ -5,7 +5,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/business/BusinessStore.h"
 
-#include "Core/ui/market/MFoundAddon.h"
+#include "Core/ui/market/FoundAddon.h"
 #include "tests/TestMain.h"
 
 using namespace ModelTest;
@@ -28,10 +28,10 @@ bool readyAreas(Fixture &f, const QByteArray &permissions)
     return until([&] { return m.phase() == Phase::ready && m.me(); });
 }
 
-QStringList idsOf(const QList<MFoundAddon> &hits)
+QStringList idsOf(const QList<FoundAddon> &hits)
 {
     QStringList ids;
-    for (const MFoundAddon &a : hits)
+    for (const FoundAddon &a : hits)
         ids.append(a.id + (a.on ? u"+on" : u"") + (a.addable ? u"+add" : u""));
     return ids;
 }
@@ -67,7 +67,7 @@ private Q_SLOTS:
         QFETCH(QStringList, ids);
         Fixture f;
         QVERIFY(readyAreas(f, R"("documents.view","settings.business")"));
-        QCOMPARE(idsOf(MFoundAddon::matching(*f.model, query)), ids);
+        QCOMPARE(idsOf(FoundAddon::matching(*f.model, query)), ids);
     }
 
     void rightsAndOpening()
@@ -76,19 +76,19 @@ private Q_SLOTS:
         QVERIFY(readyAreas(f, R"("documents.view")"));
         AppModel &app = *f.model;
         // Without the business settings right nothing is addable.
-        const QList<MFoundAddon> all = MFoundAddon::all(app);
+        const QList<FoundAddon> all = FoundAddon::all(app);
         QCOMPARE(idsOf(all), (QStringList{"rentals+on", "lawyers", "gdrive", "ai"}));
-        QVERIFY(all[0].open(app) == MFoundAddon::Goes::rentals);
+        QVERIFY(all[0].open(app) == FoundAddon::Goes::rentals);
         QVERIFY(!app.settingFocus());
         // An area that is off opens the catalogue with its card lit.
-        QVERIFY(all[1].open(app) == MFoundAddon::Goes::market);
+        QVERIFY(all[1].open(app) == FoundAddon::Goes::market);
         QCOMPARE(app.settingFocus(), std::optional<QString>(QStringLiteral("addon.lawyers")));
-        MFoundAddon store{QStringLiteral("gdrive"), QStringLiteral("Google Drive"), QString(), false, false};
-        QVERIFY(store.open(app) == MFoundAddon::Goes::addon);
+        FoundAddon store{QStringLiteral("gdrive"), QStringLiteral("Google Drive"), QString(), false, false};
+        QVERIFY(store.open(app) == FoundAddon::Goes::addon);
         // Without the right to see documents, no area and no AI apps: the Drive only.
         Fixture g;
         QVERIFY(readyAreas(g, R"("settings.business")"));
-        QCOMPARE(idsOf(MFoundAddon::all(*g.model)), QStringList{"gdrive"});
+        QCOMPARE(idsOf(FoundAddon::all(*g.model)), QStringList{"gdrive"});
     }
 
     void switchingOn()
@@ -96,7 +96,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(readyAreas(f, R"("documents.view","settings.business")"));
         AppModel &app = *f.model;
-        const MFoundAddon lawyers = MFoundAddon::all(app).value(1);
+        const FoundAddon lawyers = FoundAddon::all(app).value(1);
         QCOMPARE(lawyers.id, QStringLiteral("lawyers"));
         f.server.queue("PUT", "/api/cases/switch",
                        {ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה")),

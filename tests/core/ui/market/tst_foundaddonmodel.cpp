@@ -34,9 +34,9 @@ bool readyToSwitch(Fixture &f)
     return until([&] { return m.phase() == Phase::ready && m.me(); });
 }
 
-MFoundAddon lawyersOf(AppModel &app)
+FoundAddon lawyersOf(AppModel &app)
 {
-    for (const MFoundAddon &a : MFoundAddon::all(app))
+    for (const FoundAddon &a : FoundAddon::all(app))
         if (a.id == u"lawyers")
             return a;
     return {};
@@ -82,7 +82,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(readyToSwitch(f));
         AppModel &app = *f.model;
-        const MFoundAddon lawyers = lawyersOf(app);
+        const FoundAddon lawyers = lawyersOf(app);
         QVERIFY(lawyers.addable);
         f.server.queue("PUT", "/api/cases/switch", {answer});
         const ChangeLog changes(app);

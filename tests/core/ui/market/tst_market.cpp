@@ -161,7 +161,7 @@ private Q_SLOTS:
         m.load();
         QVERIFY(until([&] { return m.flags().driveOn; }));
         QVERIFY(m.flags().aiOn);
-        QVERIFY(!m.flags().cpaOn);
+        QVERIFY(!m.flags().accountantOn);
         QVERIFY(!m.flags().apiOn);
         // A key whose expiry does not read counts as active; a failed read turns off.
         f.server.on("GET", "/api/api-keys", json(R"({"apiKeys":[{"id":"k3","expiresAt":"soon"}]})"));

@@ -341,7 +341,7 @@ private Q_SLOTS:
             year.append({mtAddMonth(u"2025-01", i), QStringLiteral("ok")});
         QStringList got;
         qsizetype seen = 0;
-        for (const MYearGroup &g : mYearGroups(year, pay)) {
+        for (const YearGroup &g : mYearGroups(year, pay)) {
             got.append(g.pay + u':' + QString::number(g.cells.size()));
             QCOMPARE(g.cells.first(), year.at(seen)); // months stay in order
             seen += g.cells.size();

@@ -156,7 +156,7 @@ private Q_SLOTS:
                 prepared.append(d);
         QCOMPARE(sortedIds(prepared), found);
         if (!query.trimmed().isEmpty()) {
-            const MCardSearch card{true, query, std::nullopt};
+            const CardSearch card{true, query, std::nullopt};
             QCOMPARE(sortedIds(HomeRules::docsCardRows(all, card, 8)), found);
         }
     }

@@ -217,7 +217,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("at");
         QTest::addColumn<int>("click");
         QTest::addColumn<int>("kind"); // -1: nothing happens
-        QTest::newRow("client step: home") << 1 << 0 << int(MScreen::Kind::lobby);
+        QTest::newRow("client step: home") << 1 << 0 << int(MScreen::Kind::home);
         QTest::newRow("client step: client does nothing") << 1 << 1 << -1;
         QTest::newRow("client step: type does nothing") << 1 << 2 << -1;
         QTest::newRow("type step: client") << 2 << 1 << int(MScreen::Kind::wclient);

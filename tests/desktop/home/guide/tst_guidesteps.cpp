@@ -11,7 +11,7 @@
 #include "Core/ui/home/HomeModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Home/Guide/GdStores.h"
+#include "Desktop/Home/Guide/GuideStores.h"
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/MGuideWindow.h"
 #include "Desktop/Style/Palette.h"
@@ -19,7 +19,7 @@
 #include "Desktop/ItaConnect/WebWindow.h"
 #include "Desktop/Home/MHome.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/lookshots.h"
 #include "tests/AppModelTest.h"
@@ -142,7 +142,7 @@ struct Guide
                      static_cast<void *>(win->field(id)), home->isActiveWindow(), win->guide().taken());
         return ok;
     }
-    GdBtn *main() const { return static_cast<GdBtn *>(win->mainButton()); }
+    GuideBtn *main() const { return static_cast<GuideBtn *>(win->mainButton()); }
     // Step 2 filled and accepted, on to step 3.
     bool toStep3()
     {
@@ -184,7 +184,7 @@ private Q_SLOTS:
             card.setPalette(palette);
             card.setAutoFillBackground(true);
             card.resize(320, 90);
-            auto *field = new GdField(QStringLiteral("שם העסק"), QString(), false, &card);
+            auto *field = new GuideField(QStringLiteral("שם העסק"), QString(), false, &card);
             field->setGeometry(20, 10, 280, 70);
             card.show();
             QCoreApplication::processEvents();
@@ -227,7 +227,7 @@ private Q_SLOTS:
         s.ent = ent;
         g.model().set(s);
         QVERIFY(until([&] {
-            auto *tax = named<GdField>(g.win, "taxField");
+            auto *tax = named<GuideField>(g.win, "taxField");
             return tax && tax->edit()->accessibleName() == label && hasText(g.win, hint);
         }));
         // The "i" shows the legal tip and hides it again.
@@ -246,16 +246,16 @@ private Q_SLOTS:
         QVERIFY(g.open());
         QLineEdit *tax = g.win->field(GuideFocus::tax);
         QTest::keyClicks(tax, QStringLiteral("123456789"));
-        QVERIFY(named<GdField>(g.win, "taxField")->idBad());
+        QVERIFY(named<GuideField>(g.win, "taxField")->idBad());
         tax->clear();
         QTest::keyClicks(tax, QStringLiteral("1234567"));
-        QVERIFY(!named<GdField>(g.win, "taxField")->idBad());
+        QVERIFY(!named<GuideField>(g.win, "taxField")->idBad());
         typeInto(g.win->field(GuideFocus::legal), QStringLiteral("סטודיו גל"));
         click(g.main());
-        QVERIFY(until([&] { return named<GdField>(g.win, "taxField") && named<GdField>(g.win, "taxField")->idBad(); }));
+        QVERIFY(until([&] { return named<GuideField>(g.win, "taxField") && named<GuideField>(g.win, "taxField")->idBad(); }));
         QVERIFY(g.focusedOn(GuideFocus::tax));
         QTest::keyClick(g.win->field(GuideFocus::tax), Qt::Key_0);
-        QVERIFY(!named<GdField>(g.win, "taxField")->idBad());
+        QVERIFY(!named<GuideField>(g.win, "taxField")->idBad());
         QCOMPARE(g.model().st().legal, std::optional<QString>(QStringLiteral("סטודיו גל")));
     }
 
@@ -324,8 +324,8 @@ private Q_SLOTS:
         QVERIFY(named<MText>(g.win, "allocPill"));
         QVERIFY(!g.main()->isEnabled());
         QVERIFY(hasText(g.win, QStringLiteral("בחרו קודם מה לעשות עם מספר ההקצאה.")));
-        QVERIFY(named<GdOpt>(g.win, "opt-none")); // a new client has no number on file
-        click(named<GdOpt>(g.win, "opt-connect"));
+        QVERIFY(named<GuideOpt>(g.win, "opt-none")); // a new client has no number on file
+        click(named<GuideOpt>(g.win, "opt-connect"));
         QCOMPARE(g.model().st().alloc, QStringLiteral("connect"));
         QVERIFY(until([&] { return g.win->field(GuideFocus::ctax) != nullptr; }));
         QVERIFY(until([&] { return g.main() && g.main()->isEnabled(); }));
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QVERIFY(hasText(g.win, QStringLiteral("עם מספר הקצאה מרשות המיסים. הלקוח יכול לקזז את המע״מ.")));
         QVERIFY(!named<QWidget>(g.win, "donePending"));
         QCOMPARE(named<MText>(g.win, "doneNumber")->text(), QStringLiteral("5001")); // the number chosen in step 2
-        QVERIFY(g.win->findChild<GdStores *>());
+        QVERIFY(g.win->findChild<GuideStores *>());
         const bool issuedLater = g.f.server.requestsTo("POST", "/api/documents/*").last().json().value("allocateLater").toBool();
         QVERIFY(!issuedLater);
     }
@@ -419,7 +419,7 @@ private Q_SLOTS:
         QCOMPARE(g.model().step(), qint64(0));
         QVERIFY(g.win->guide().itaWait());
         QVERIFY(until([&] { return named<MText>(g.win, "itaWaiting") != nullptr; }));
-        QCOMPARE(static_cast<GdBtn *>(g.win->mainButton())->accessibleName(), QStringLiteral("פתיחה שוב"));
+        QCOMPARE(static_cast<GuideBtn *>(g.win->mainButton())->accessibleName(), QStringLiteral("פתיחה שוב"));
         // Escape: the web window first, the guide only after.
         g.model().setItaUrl(QString::fromUtf8(server) + QStringLiteral("/consent-page"));
         QVERIFY(until([&] { return g.win->itaWindow() != nullptr; }));
@@ -427,15 +427,15 @@ private Q_SLOTS:
         QVERIFY(until([&] { return g.win->itaWindow() == nullptr; }));
         QVERIFY(g.home->guideWindow());
         // Not now: back to step 3, issued without the number, to be asked for later.
-        QVERIFY(until([&] { return named<GdLink>(g.win, "itaLater") != nullptr; }));
-        click(named<GdLink>(g.win, "itaLater"));
+        QVERIFY(until([&] { return named<GuideLink>(g.win, "itaLater") != nullptr; }));
+        click(named<GuideLink>(g.win, "itaLater"));
         QCOMPARE(g.model().step(), qint64(3));
         QCOMPARE(g.model().st().alloc, QStringLiteral("later"));
         QVERIFY(until([&] { return g.main() && g.main()->accessibleName() == QStringLiteral("הפקה") && g.main()->isEnabled(); }));
         click(g.main());
         QVERIFY(until([&] { return named<QWidget>(g.win, "donePending") != nullptr; }));
         QVERIFY(!named<MText>(g.win, "doneAlloc"));
-        QVERIFY(named<GdBtn>(g.win, "doneConnect"));
+        QVERIFY(named<GuideBtn>(g.win, "doneConnect"));
     }
 
     // A callback page that says "ok" connects and goes back to step 3.
@@ -524,16 +524,16 @@ private Q_SLOTS:
         Guide g;
         QVERIFY(g.open());
         QVERIFY(g.toStep3());
-        click(named<GdLink>(g.win, "typeChange"));
+        click(named<GuideLink>(g.win, "typeChange"));
         QVERIFY(until([&] { return named<QWidget>(g.win, "typeChips") != nullptr; }));
-        QCOMPARE(named<QWidget>(g.win, "typeChips")->findChildren<GdChip *>().size(), 3); // a company charges VAT
+        QCOMPARE(named<QWidget>(g.win, "typeChips")->findChildren<GuideChip *>().size(), 3); // a company charges VAT
         // Each full-editor line link stays in the program.
         QList<QUrl> opened;
         WebOpen::setDesktop([&opened](const QUrl &u) {
             opened.append(u);
             return true;
         });
-        for (GdChip *c : named<QWidget>(g.win, "typeChips")->findChildren<GdChip *>()) {
+        for (GuideChip *c : named<QWidget>(g.win, "typeChips")->findChildren<GuideChip *>()) {
             if (c->text() == g.model().typeName(QStringLiteral("proforma"))) {
                 click(c);
                 break;
@@ -546,8 +546,8 @@ private Q_SLOTS:
         QVERIFY(opened.isEmpty());
         // The number row and its editor: focus goes into it, at most 9 characters
         // are kept, and an emptied editor stays empty.
-        QVERIFY(until([&] { return named<GdLink>(g.win, "numChange") != nullptr; }));
-        click(named<GdLink>(g.win, "numChange"));
+        QVERIFY(until([&] { return named<GuideLink>(g.win, "numChange") != nullptr; }));
+        click(named<GuideLink>(g.win, "numChange"));
         QVERIFY(g.model().numEdit());
         QVERIFY(g.focusedOn(GuideFocus::num));
         QLineEdit *num = g.win->field(GuideFocus::num);
@@ -574,8 +574,8 @@ private Q_SLOTS:
         s.tax = QStringLiteral("515555555");
         g.model().set(s);
         g.model().termsChanged(true);
-        QVERIFY(until([&] { return named<GdLink>(g.win, "numLater") != nullptr; }));
-        click(named<GdLink>(g.win, "numLater"));
+        QVERIFY(until([&] { return named<GuideLink>(g.win, "numLater") != nullptr; }));
+        click(named<GuideLink>(g.win, "numLater"));
         QVERIFY(g.win->guide().numLater() || g.home->guideWindow() == nullptr);
         QVERIFY(until([&] { return g.home->guideWindow() == nullptr; }));
         QVERIFY(g.app->guideLoad().later);

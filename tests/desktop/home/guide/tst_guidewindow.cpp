@@ -16,7 +16,7 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Components/WebOpen.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/lookshots.h"
 #include "tests/AppModelTest.h"
@@ -41,9 +41,9 @@ bool toSecond(AppModel &app)
     });
 }
 
-GdChip *chip(QWidget *in, const QString &text)
+GuideChip *chip(QWidget *in, const QString &text)
 {
-    for (GdChip *c : in->findChildren<GdChip *>()) {
+    for (GuideChip *c : in->findChildren<GuideChip *>()) {
         if (c->text() == text)
             return c;
     }
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return qobject_cast<MGuideCard *>(home.guideEntry()) != nullptr; }));
         auto *card = qobject_cast<MGuideCard *>(home.guideEntry());
         card->nameField()->edit()->setText(QStringLiteral("Studio Or"));
-        card->findChild<GdBtn *>(QStringLiteral("guideGo"))->click();
+        card->findChild<GuideBtn *>(QStringLiteral("guideGo"))->click();
         QVERIFY(until([&] { return home.guideWindow() != nullptr; }));
         MGuideWindow *win = home.guideWindow();
         QVERIFY(!home.page()->isEnabled());
@@ -92,14 +92,14 @@ private Q_SLOTS:
         QCOMPARE(MGuideWindow::cardSize(QSize(40, 400)).width(), 0);
 
         // "המשך" without answering: the paid question's error, no server call.
-        static_cast<GdBtn *>(win->mainButton())->click();
+        static_cast<GuideBtn *>(win->mainButton())->click();
         QCOMPARE(win->guide().errFor(), std::optional<QString>(QStringLiteral("paid")));
         QVERIFY(until([&] { return chip(win, QStringLiteral("עוד לא")) != nullptr; }));
         chip(win, QStringLiteral("עוד לא"))->click();
         QVERIFY(!win->guide().err());
         // No description: its error, and the focus moves to the field.
         QVERIFY(until([&] { return win->field(GuideFocus::amount) != nullptr; }));
-        static_cast<GdBtn *>(win->mainButton())->click();
+        static_cast<GuideBtn *>(win->mainButton())->click();
         QCOMPARE(win->guide().errFor(), std::optional<QString>(QStringLiteral("desc")));
         QVERIFY(until([&] { return win->field(GuideFocus::desc) && win->field(GuideFocus::desc)->hasFocus(); }));
         QTest::keyClicks(win->field(GuideFocus::desc), QStringLiteral("Logo design"));
@@ -120,7 +120,7 @@ private Q_SLOTS:
         static_cast<MHandButton *>(win->headButton())->click();
         QCOMPARE(win->guide().step(), qint64(1));
         QVERIFY(until([&] { return win->field(GuideFocus::name) != nullptr; }));
-        static_cast<GdBtn *>(win->mainButton())->click();
+        static_cast<GuideBtn *>(win->mainButton())->click();
         QVERIFY(until([&] { return win->guide().step() == 3 && !win->guide().busy(); }));
         QVERIFY(until([&] { return win->field(GuideFocus::name) == nullptr; }));
         // The number, when asked, then issuing.
@@ -133,12 +133,12 @@ private Q_SLOTS:
         // Counted before issuing: the new document may set the page reading before
         // "לבית" is pressed.
         const qint64 listsBefore = f.server.requestsTo("GET", "/api/documents").size();
-        static_cast<GdBtn *>(win->mainButton())->click();
+        static_cast<GuideBtn *>(win->mainButton())->click();
         QVERIFY(until([&] { return win->guide().done().has_value(); }));
         QVERIFY(until([&] { return win->findChild<MText *>(QStringLiteral("doneTitle")) != nullptr; }));
         QCOMPARE(win->findChild<MText *>(QStringLiteral("doneTitle"))->text(), QStringLiteral("החשבונית הופקה")); // a company: a tax invoice
         // "לבית": the window goes, the page takes input again and reloads.
-        static_cast<GdBtn *>(win->mainButton())->click();
+        static_cast<GuideBtn *>(win->mainButton())->click();
         QVERIFY(until([&] { return home.guideWindow() == nullptr; }));
         QVERIFY(home.page()->isEnabled());
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > listsBefore; }));
@@ -213,7 +213,7 @@ private Q_SLOTS:
         home.resize(1200, 900);
         home.show();
         QVERIFY(until([&] { return qobject_cast<MGuideCard *>(home.guideEntry()) != nullptr; }));
-        qobject_cast<MGuideCard *>(home.guideEntry())->findChild<GdLink *>(QStringLiteral("guideLater"))->click();
+        qobject_cast<MGuideCard *>(home.guideEntry())->findChild<GuideLink *>(QStringLiteral("guideLater"))->click();
         QVERIFY(until([&] { return qobject_cast<MGuideRow *>(home.guideEntry()) != nullptr; }));
         qobject_cast<MGuideRow *>(home.guideEntry())->click();
         QVERIFY(until([&] { return home.guideWindow() != nullptr; }));
