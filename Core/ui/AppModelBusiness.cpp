@@ -3,6 +3,7 @@
 // out.
 #include "Core/ui/AppModel.h"
 
+#include "Core/Clock.h"
 #include "Core/data/ApiCore.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/api/AccountApi.h"
