@@ -677,12 +677,14 @@ void TestAppModelAlerts::openedLoadMergesLocalOpenings()
 void TestAppModelAlerts::openedLoadCountsNotices()
 {
     Open o;
+    // Scripted first: a read of the marks already out when the panel asks is the
+    // one it is given, and the store starts no second one beside it.
+    o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"2025-02-20T10:00:00Z","marks":{"sn:n2":"2025-02-26T08:00:00Z"}})"));
     QVERIFY(o.start());
     AppModel &m = *o.m;
     AppStores::of(m).notices().setPelvoNotices(twoNotices());
     AppStores::of(m).alerts().recountAlerts();
     QCOMPARE(AppStores::of(m).alerts().alerts(), qint64(0)); // not known to be unopened before the marks
-    o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"2025-02-20T10:00:00Z","marks":{"sn:n2":"2025-02-26T08:00:00Z"}})"));
     AppStores::of(m).alerts().loadAlertsOpened(true);
     QVERIFY(until([&] { return AppStores::of(m).alerts().alertsOpened().has_value(); }));
     QCOMPARE(AppStores::of(m).alerts().alerts(), qint64(1));
@@ -700,10 +702,13 @@ void TestAppModelAlerts::openedLoadThrottleAndSwitch()
     AppStores::of(m).alerts().loadAlertsOpened(false);
     settle();
     QCOMPARE(o.f.count("GET", "/api/alerts/opened"), 1);
+    o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.003Z","marks":{}})"));
     AppStores::of(m).alerts().loadAlertsOpened(true);
     QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 2; }));
-    // A load made while this read is still out would share it: let it end first.
-    QVERIFY(until([&] { return !o.f.http->cache().isInflight(QStringLiteral("/api/alerts/opened")); }));
+    // A load made while this read is still out, its answer not yet applied, is
+    // left to it: let it end first.
+    QVERIFY(until([&] { return AppStores::of(m).alerts().alertsOpened()->all == 3; }));
+    settle();
 
     // Started under b1, answered under b2: dropped. The server holds the read until
     // the switch is made, so the order does not depend on how busy the machine is.
@@ -715,7 +720,7 @@ void TestAppModelAlerts::openedLoadThrottleAndSwitch()
     o.f.server.respond(o.f.server.requestsTo("GET", "/api/alerts/opened").constLast().index,
                        json(R"({"all":"1970-01-01T00:00:00.002Z","marks":{}})"));
     settle();
-    QCOMPARE(AppStores::of(m).alerts().alertsOpened()->all, std::optional<qint64>(1));
+    QCOMPARE(AppStores::of(m).alerts().alertsOpened()->all, std::optional<qint64>(3));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestAppModelAlerts)
