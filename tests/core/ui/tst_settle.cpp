@@ -239,6 +239,7 @@ private Q_SLOTS:
         f.server.on("POST", "/api/w", ScriptedReply::json(200, R"({"id":"w1"})"));
         SlowLine line;
         CutRelay relay;
+        QTcpSocket nobody;
         Calls calls;
         const auto pointAt = [&f](const QString &address) { f.prefs->setText(QStringLiteral("server"), address); };
 
@@ -262,14 +263,13 @@ private Q_SLOTS:
         case Way::stalled:
             calls.start(f.http->get(QStringLiteral("/api/stalled")));
             break;
-        case Way::refused: {
-            QTcpServer closed;
-            QVERIFY(closed.listen(QHostAddress::LocalHost));
-            pointAt(u"http://127.0.0.1:" + QString::number(closed.serverPort()));
-            closed.close();
+        case Way::refused:
+            // A port bound and not listening refuses the connection, and no other
+            // socket of the machine (another test's server) can take it meanwhile.
+            QVERIFY(nobody.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+            pointAt(u"http://127.0.0.1:" + QString::number(nobody.localPort()));
             calls.start(f.http->get(QStringLiteral("/api/now")));
             break;
-        }
         case Way::cutByRelay:
             QVERIFY(relay.start(f.server.port()));
             pointAt(relay.baseUrl());
