@@ -18,28 +18,6 @@
 #include "Core/ui/AppServices.h"
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/ModelApi.h"
-#include "Core/ui/accountant/AccountantStore.h"
-#include "Core/ui/alerts/AlertsStore.h"
-#include "Core/ui/books/BooksStore.h"
-#include "Core/ui/business/BusinessStore.h"
-#include "Core/ui/cases/CasesStore.h"
-#include "Core/ui/clients/ClientsStore.h"
-#include "Core/ui/docs/DeskPeek.h"
-#include "Core/ui/docs/DocsStore.h"
-#include "Core/ui/events/EventsStore.h"
-#include "Core/ui/expenses/ExpensesStore.h"
-#include "Core/ui/integrations/IntegrationsStore.h"
-#include "Core/ui/names/NamesStore.h"
-#include "Core/ui/notices/NoticesStore.h"
-#include "Core/ui/payroll/PayrollStore.h"
-#include "Core/ui/import/ImportModel.h"
-#include "Core/ui/rentals/RentalsStore.h"
-#include "Core/ui/rowacts/RowActsStore.h"
-#include "Core/ui/rowacts/RowSheet.h"
-#include "Core/ui/security/SecurityStore.h"
-#include "Core/ui/support/SupportStore.h"
-#include "Core/ui/vat/VatStore.h"
-#include "Core/ui/watch/ChangeWatch.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -105,34 +83,8 @@ AppModel::AppModel(Services services_, QObject *parent)
       platform(services_.platform), bankLock(services_.bankLock),
       changes_(std::make_unique<AppChanges>()), stores_(std::make_unique<AppStores>())
 {
-    // The feature stores: each is made, emptied, closed and joined as one of this list.
-    // The open business comes first: the others read it.
-    stores_->businessStore = stores_->make<BusinessStore>(*this);
-    stores_->alertsStore = stores_->make<AlertsStore>(*this);
-    stores_->vatStore = stores_->make<VatStore>(*this);
-    stores_->integrationsStore = stores_->make<IntegrationsStore>(*this);
-    stores_->rentalsStore = stores_->make<RentalsStore>(*this);
-    stores_->casesStore = stores_->make<CasesStore>(*this);
-    stores_->eventsStore = stores_->make<EventsStore>(*this);
-    stores_->noticesStore = stores_->make<NoticesStore>(*this);
-    stores_->supportStore = stores_->make<SupportStore>(*this);
-    stores_->changeWatchStore = stores_->make<ChangeWatch>(*this);
-    stores_->make<PayrollStore>(*this);
-    stores_->make<BooksStore>(*this);
-    stores_->make<ExpensesStore>(*this);
-    stores_->make<RowActsStore>(*this);
-    stores_->make<RowSheet>(*this);
-    stores_->make<DeskPeek>(*this);
-    stores_->make<DocsStore>(*this);
-    stores_->make<ClientsStore>(*this);
-    stores_->make<SecurityStore>(*this);
-    stores_->make<AccountantStore>(*this);
-    stores_->make<NamesStore>(*this);
-    stores_->make<ImportModel>(*this);
-    // Stores that follow another connect once all are made: the one that is
-    // followed tells by a signal, so its area never includes the follower's.
-    stores_->alertsStore->followParts();
-    stores_->noticesStore->followSupport();
+    // The feature stores (their list: Core/ui/AppStores.cpp).
+    stores_->makeAll(*this);
 
     lang_ = I18n::lang();
     theme_ = store.theme();
@@ -146,7 +98,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     const QPointer<AppModel> self(this);
     api.setOnDocuments([self](const QList<Doc> &docs) {
         if (self && !self->closing)
-            self->stores_->alerts().documentsArrived(docs);
+            self->stores_->documentsArrived(docs);
     });
     api.setOnForget([self] {
         if (self && !self->closing)
@@ -202,19 +154,6 @@ AppModel::~AppModel()
         children.append(child);
     for (const QPointer<QObject> &child : children)
         delete child.data();
-}
-
-QList<FeatureStore *> AppStores::all() const
-{
-    QList<FeatureStore *> list;
-    for (const std::unique_ptr<FeatureStore> &store : stores)
-        list.append(store.get());
-    return list;
-}
-
-AppStores &AppStores::of(const AppModel &app)
-{
-    return *app.stores_;
 }
 
 AppChanges &AppChanges::of(const AppModel &app)
@@ -317,14 +256,13 @@ void AppModel::closeDown(std::chrono::milliseconds timeout, std::function<void(b
         Qt::QueuedConnection);
 }
 
-
-
-
-
-
-
-
-
+void AppModel::forgetIta()
+{
+    forgetStores();
+    if (onForgetBusiness_)
+        onForgetBusiness_();
+    stores_->forgotten();
+}
 
 void AppModel::forgetStores()
 {
@@ -353,7 +291,7 @@ void AppModel::setPhase(Phase value)
     }
     if (!(phase_ == Phase::starting))
         startWaiting_ = false;
-    stores_->changeWatch().updateWatchers();
+    stores_->phaseSet();
 }
 
 void AppModel::setMe(std::optional<Me> value)

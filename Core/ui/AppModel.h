@@ -310,12 +310,11 @@ public:
     // empty when the program has no name of its own to keep it apart.
     static QString dataFolder(const QString &name);
 
-    // ---- Alerts ----
+    // ---- The business forgotten ----
     // Forgets everything the feature stores hold of the business or the user
     // (forget() of each, in the order of the list), on every change of business
     // and sign-out: the API client calls it when it forgets the business's answers.
     void forgetIta();
-    void shared(QString id, QString how, QString url, std::function<void()> done = {});
 
     // ---- Preferences ----
     void syncLang(const Me &user);

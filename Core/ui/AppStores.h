@@ -10,6 +10,7 @@
 #include <vector>
 
 class AppModel;
+struct Doc;
 class AlertsStore;
 class BusinessStore;
 class CasesStore;
@@ -24,10 +25,12 @@ class VatStore;
 // The feature stores of the open business (alerts, VAT reminder, connections and
 // online stores, rentals, cases, events, notices, support view, change polling,
 // payroll, books, …), each in a store of its own (Core/ui/<feature>/, a
-// FeatureStore): one line of the application model's store list makes it, the
+// FeatureStore): one line of the store list makes it, the application
 // model owns it and empties it through its forget() on every change of business
 // and sign-out. A screen that only reads a store includes this header alone, not
-// the model's. Main thread only.
+// the model's. The list and what the session tells the stores are in
+// Core/ui/AppStores.cpp, so that the session's own files include no area's store.
+// Main thread only.
 class AppStores
 {
 public:
@@ -56,9 +59,16 @@ public:
 
 private:
     friend class AppModel;
-    // The model's store list (AppModel's constructor) makes them in its order.
+    // The store list (Core/ui/AppStores.cpp): makes every store in its order, then
+    // connects those that follow another.
+    void makeAll(AppModel &app);
     template<class S>
     S *make(AppModel &app);
+    // What the session tells the stores: documents the API client read, its phase
+    // set, the business's answers forgotten (after every store's forget()).
+    void documentsArrived(const QList<Doc> &docs);
+    void phaseSet();
+    void forgotten();
 
     std::vector<std::unique_ptr<FeatureStore>> stores;
     // The ones with an accessor of their own.

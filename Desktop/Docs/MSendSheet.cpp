@@ -129,7 +129,7 @@ void MSendSheet::shared(const QString &id, bool whatsapp, const QString &phone, 
     if (whatsapp) {
         if (const std::optional<QUrl> url = DocPageRules::chatUrl(phone, share.text, share.url))
             WebOpen::browse(*url);
-        app.shared(id, QStringLiteral("share"), share.url);
+        AppStores::of(app).feature<DocsStore>().shared(id, QStringLiteral("share"), share.url);
         if (onSent)
             onSent(DocsStore::sentNow(QStringLiteral("whatsapp"), phone, QStringLiteral("shared")));
     } else {
@@ -137,7 +137,7 @@ void MSendSheet::shared(const QString &id, bool whatsapp, const QString &phone, 
             clipboard->clear();
             clipboard->setText(share.url);
         }
-        app.shared(id, QStringLiteral("copy"), share.url);
+        AppStores::of(app).feature<DocsStore>().shared(id, QStringLiteral("copy"), share.url);
         app.toast(QStringLiteral("הקישור הועתק"));
     }
     if (closeSheet)

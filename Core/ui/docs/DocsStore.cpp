@@ -128,6 +128,20 @@ void DocsStore::shareLink(QString id, QObject *sheet, std::function<void(ShareLi
                                       });
 }
 
+void DocsStore::shared(QString id, QString how, QString url, std::function<void()> done)
+{
+    tasks.start([this, id, how, url, done]() -> Task<void> {
+        try {
+            auto sending = apiOf<DocsApi>(app).shared(id, how, url);
+            co_await std::move(sending);
+        } catch (...) {
+            co_return;
+        }
+        if (done)
+            done();
+    });
+}
+
 void DocsStore::openNotes(QString clientId, QString fallback, QObject *sheet, std::function<void(Notes)> read)
 {
     readFor<Notes>("notes", sheet, [this, clientId, fallback] { return openNotes(clientId, fallback); },

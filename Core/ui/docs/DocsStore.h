@@ -94,6 +94,9 @@ public:
     Task<std::optional<ShareLink>> shareLink(QString id);
     // The same for the sheet that hands it on: `made` only gets a link.
     void shareLink(QString id, QObject *sheet, std::function<void(ShareLink link)> made);
+    // Records that the document's link was handed on (`how`: "share", "copy");
+    // `done` once the server has it. A failure is not the user's to hear of.
+    void shared(QString id, QString how, QString url, std::function<void()> done = {});
     // A sending made now, as the document page shows it before the server's read.
     static Delivery sentNow(const QString &channel, const QString &recipient, const QString &status);
     // The client's open delivery notes; a failure gives the server's words, else

@@ -11,6 +11,7 @@
 #include "Core/data/records/Doc.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/docs/DocsStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/alerts/AlertsSeenMark.h"
@@ -335,12 +336,12 @@ void TestAppModelAlerts::sharedLink()
     o.f.server.on("POST", "/api/documents/d1/shared", json("{}"));
     int done = 0;
     const ChangeLog changes(m);
-    m.shared(QStringLiteral("d1"), QStringLiteral("copy"), QStringLiteral("https://x/d1"), [&done] { ++done; });
+    AppStores::of(m).feature<DocsStore>().shared(QStringLiteral("d1"), QStringLiteral("copy"), QStringLiteral("https://x/d1"), [&done] { ++done; });
     QVERIFY(until([&] { return o.f.count("POST", "/api/documents/d1/shared") == 1; }));
     settle();
     QCOMPARE(done, 0);
     QCOMPARE(changes.total(), 0);
-    m.shared(QStringLiteral("d1"), QStringLiteral("share"), QStringLiteral("https://x/d1"), [&done] { ++done; });
+    AppStores::of(m).feature<DocsStore>().shared(QStringLiteral("d1"), QStringLiteral("share"), QStringLiteral("https://x/d1"), [&done] { ++done; });
     QVERIFY(until([&] { return done == 1; }));
     QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1); // the write says what it changed
     QCOMPARE(bodiesTo(o.f, "POST", "/api/documents/d1/shared").last(),
