@@ -48,11 +48,9 @@ struct BankTx;
 struct FreqEntry;
 struct GuideState;
 class BixolApp;
-struct LoginAnswer;
 class DesignImage;
 class Measure;
 class GravePrompts;
-class QUrlQuery;
 class SessionStore;
 class UserDefaults;
 
@@ -108,12 +106,6 @@ public:
 
     // The check times' "never": far enough in the past for any comparison.
     static constexpr qint64 DISTANT_PAST = FeatureStore::DISTANT_PAST;
-    // How long a browser sign-in started here may take to come back.
-    static constexpr qint64 BROWSER_SIGN_IN_MS = 10 * 60 * 1000;
-    // The secret-store items of a pending browser sign-in: its note ("<platform
-    // word> <start ms> <state>") and the verifier of the Apple page opened last.
-    static constexpr const char *PENDING_ITEM = "google_pending";
-    static constexpr const char *APPLE_VERIFIER_ITEM = "apple_verifier";
 
     // The one store of the program, made on first use from BixolApp::instance()
     // (configured before) and kept until the process ends.
@@ -248,28 +240,6 @@ public:
     Task<void> codeVerify(QString email, QString code, std::optional<QString> carry = std::nullopt);
     // Whether the server offers the demonstration entry (demoAvailable).
     Task<void> checkDemo();
-    // Google sign-in through the browser; returns at once.
-    void googleStart();
-    // A new proof key (its verifier kept in the secret store) and the browser
-    // address for the platform word ("app" or "link"); nothing without one.
-    std::optional<QUrl> googleBrowserURL(const QString &platformWord);
-    // A return of the Google page: exchanged only while a sign-in started here is
-    // pending (BROWSER_SIGN_IN_MS) and the sign-in screen shows; state, when
-    // echoed, must match. The verifier is used once.
-    void googleReturn(std::optional<QString> code, std::optional<QString> error,
-                      std::optional<QString> state = std::nullopt);
-    // A "mirul://auth" link that reached the program from outside; any other
-    // link is ignored. True when it was handed on as the return of the pending
-    // browser sign-in (Google or Apple), which may still refuse it (late, another
-    // state, not on the sign-in screen).
-    bool authLink(const QUrl &link);
-    // Links a Google account to the signed-in one; gives the failure to show, or
-    // nothing (done, or given up).
-    Task<std::optional<QString>> googleLink();
-    // Apple sign-in through the browser; returns when it is over. Never fails.
-    // Its verifier is kept in the secret store while it is pending, so that its
-    // return may also come through authLink() (after a restart too).
-    Task<void> appleWebStart();
 
     // ---- Step-up prompts ----
     // Each publishes a prompt of its kind in its field (or joins the one already
@@ -399,6 +369,8 @@ private:
     // The open business is the session's own part: it opens, switches and leaves
     // businesses through the session's steps.
     friend class BusinessStore;
+    // So is the sign-in through the browser, which ends in the session's steps.
+    friend class BrowserSignIn;
     friend SessionStore &sessionOf(const AppModel &app);
     // ---- Setters ----
     // The observed fields are written by the model's own files; the stores and
@@ -483,12 +455,6 @@ private:
     // What every sign-in does after its event: clears the note, keeps the
     // second-factor methods, then `mfa` or on to the resolution.
     void acceptLogin(const QStringList &mfaMethods, bool mfaRequired);
-    Task<void> googleExchange(QString code, QString verifier, Phase before);
-    Task<void> browserLogin(Task<LoginAnswer> exchanging, QString failed, QString via, Phase before);
-    bool browserSignInPending() const;
-    Task<void> appleReturn(QUrlQuery query);
-    void forgetBrowserSignIn();
-    Task<std::optional<QUrl>> webAuth(QUrl url);
     // Business.
     Task<void> trustDevice(Me user);
     Task<void> syncDeviceState();

@@ -5,6 +5,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/auth/BrowserSignIn.h"
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -52,6 +53,7 @@ void AppStores::makeAll(AppModel &app)
     make<AccountantStore>(app);
     make<NamesStore>(app);
     make<ImportModel>(app);
+    make<BrowserSignIn>(app);
     // Stores that follow another connect once all are made: the one that is
     // followed tells by a signal, so its area never includes the follower's.
     alertsStore->followParts();

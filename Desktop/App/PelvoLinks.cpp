@@ -1,6 +1,7 @@
 #include "Desktop/App/PelvoLinks.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/auth/BrowserSignIn.h"
 #include "Core/ui/business/BusinessStore.h"
 
 PelvoLinks::PelvoLinks(AppModel &model) : app(model) {}
@@ -40,7 +41,7 @@ PelvoLinks::Outcome PelvoLinks::open(const IncomingLink &link)
         return Outcome::widget;
     case IncomingLink::Kind::auth:
         if (!(browserReturn && browserReturn(link.url)))
-            app.authLink(link.url);
+            BrowserSignIn::of(app).authLink(link.url);
         return Outcome::auth;
     }
     return Outcome::ignored;

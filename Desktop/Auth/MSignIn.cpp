@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/auth/BrowserSignIn.h"
 #include "Core/ui/auth/AuthLogic.h"
 #include "Core/ui/auth/SignInModel.h"
 #include "Desktop/Components/Kit.h"
@@ -258,13 +259,13 @@ QWidget *MSignIn::buildEmailStep()
 
     apple = new MBrandButton(MBrandButton::Brand::apple);
     connect(apple, &QAbstractButton::clicked, this, [this] {
-        AppModel *model = &app;
-        app.detached([model] { return model->appleWebStart(); });
+        BrowserSignIn *signIn = &BrowserSignIn::of(app);
+        app.detached([signIn] { return signIn->appleWebStart(); });
     });
     box->addWidget(apple);
 
     google = new MBrandButton(MBrandButton::Brand::google);
-    connect(google, &QAbstractButton::clicked, this, [this] { app.googleStart(); });
+    connect(google, &QAbstractButton::clicked, this, [this] { BrowserSignIn::of(app).googleStart(); });
     box->addWidget(google);
 
     moreWrap = new QWidget;

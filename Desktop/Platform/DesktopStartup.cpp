@@ -5,6 +5,7 @@
 #include "Core/data/BackgroundSecretStore.h"
 #include "Core/data/BankLockStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/auth/BrowserSignIn.h"
 #include "Core/ui/AppStart.h"
 #include "Desktop/Platform/DesktopPlatform.h"
 #include "Desktop/Style/RubikFont.h"
@@ -77,8 +78,8 @@ void configurePelvo()
     // pending sign-in items are the application model's).
     auto keyring = std::make_shared<KeychainSecretStore>(QStringLiteral("com.tolen.bixol.session"));
     QStringList items = AppStart::secretItems();
-    items << QString::fromLatin1(BankLockStore::ITEM) << QString::fromLatin1(AppModel::PENDING_ITEM)
-          << QString::fromLatin1(AppModel::APPLE_VERIFIER_ITEM);
+    items << QString::fromLatin1(BankLockStore::ITEM) << QString::fromLatin1(BrowserSignIn::PENDING_ITEM)
+          << QString::fromLatin1(BrowserSignIn::APPLE_VERIFIER_ITEM);
     auto secrets = std::make_shared<BackgroundSecretStore>(keyring, items);
     AppStart::configure(defaultServer(), secrets, std::make_unique<DesktopPlatform>(), userAgent(), nullptr,
                         UserDefaults::standard());

@@ -14,7 +14,7 @@ class QWidget;
 
 // Links a Google account to the signed-in one, replaces the linked one, or, after
 // an e-mail change that ended the link (unlinked), says so and offers to link
-// again. The link itself is AppModel::googleLink(); the dialog closes once the
+// again. The link itself is BrowserSignIn::googleLink(); the dialog closes once the
 // link changed and stays open (with its error, or silently) otherwise.
 class MGoogleLinkDialog : public MAcctDialog
 {

@@ -7,6 +7,7 @@
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/auth/BrowserSignIn.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 
@@ -84,7 +85,7 @@ void SecurityStore::linkGoogle(std::function<void(bool, std::optional<QString>)>
 {
     const std::optional<GoogleLink> before = app.me() ? app.me()->google : std::nullopt;
     tasks.start([this, done, before]() -> Task<void> {
-        auto linking = app.googleLink();
+        auto linking = BrowserSignIn::of(app).googleLink();
         const std::optional<QString> failure = co_await std::move(linking);
         const std::optional<GoogleLink> after = app.me() ? app.me()->google : std::nullopt;
         done(!failure && after && after != before, failure);

@@ -42,7 +42,7 @@ public:
     // toast. ok: removed.
     void removeBankDevice(QString id, std::function<void(bool ok)> done);
 
-    // Links a Google account through the browser (AppModel::googleLink()), then calls
+    // Links a Google account through the browser (BrowserSignIn::googleLink()), then calls
     // done: linked when the user read again holds another Google account than before;
     // failure: the words for the dialog (none when done or given up).
     void linkGoogle(std::function<void(bool linked, std::optional<QString> failure)> done);

@@ -7,6 +7,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/auth/BrowserSignIn.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/home/HomeModel.h"
 #include "Core/ui/notices/NoticesStore.h"
@@ -426,9 +427,9 @@ void TestAppModelDemo::browserSignInReturnsAfterRestart()
         AppModel &m = f.make();
         Task<void> signingIn;
         if (apple)
-            signingIn = m.appleWebStart();
+            signingIn = BrowserSignIn::of(m).appleWebStart();
         else
-            m.googleStart();
+            BrowserSignIn::of(m).googleStart();
         QVERIFY(f.platform->sessionOpen());
         f.platform->finish(std::nullopt); // the program ends while the browser is open
         if (apple)
@@ -440,13 +441,13 @@ void TestAppModelDemo::browserSignInReturnsAfterRestart()
 
     AppModel &m = f.make();
     QCOMPARE(m.phase(), Phase::signedOut);
-    QVERIFY(m.authLink(link));
+    QVERIFY(BrowserSignIn::of(m).authLink(link));
     QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
     QVERIFY(m.me());
     QVERIFY(BusinessStore::of(m).catalog());
     QVERIFY(f.sink->events.contains(apple ? QStringLiteral("login:apple") : QStringLiteral("login:google")));
     // Used once.
-    QVERIFY(!m.authLink(link));
+    QVERIFY(!BrowserSignIn::of(m).authLink(link));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestAppModelDemo)

@@ -6,6 +6,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
+#include "Core/ui/auth/BrowserSignIn.h"
 #include "Core/ui/auth/ProofKey.h"
 
 using namespace ModelTest;
@@ -213,7 +214,7 @@ void TestAppModelSignIn::browserAddress()
     QVERIFY(f.start());
     f.prefs->setText(QStringLiteral("server"), f.server.baseUrl() + QStringLiteral("///"));
     AppModel &m = f.make();
-    const std::optional<QUrl> url = m.googleBrowserURL(QStringLiteral("app"));
+    const std::optional<QUrl> url = BrowserSignIn::of(m).googleBrowserURL(QStringLiteral("app"));
     QVERIFY(url);
     const QString text = url->toString();
     QVERIFY2(text.startsWith(f.server.baseUrl() + QStringLiteral("/api/auth/google?platform=app&challenge=")),
@@ -227,7 +228,7 @@ void TestAppModelSignIn::browserAddress()
     QCOMPARE(challenge, ProofKey::challengeOf(*verifier));
     QVERIFY(!QUrlQuery(*url).queryItemValue(QStringLiteral("state")).isEmpty());
     // Every address makes a new verifier.
-    QVERIFY(m.googleBrowserURL(QStringLiteral("link")));
+    QVERIFY(BrowserSignIn::of(m).googleBrowserURL(QStringLiteral("link")));
     QVERIFY(f.secrets->get(QStringLiteral("google_verifier")) != verifier);
 }
 
@@ -239,7 +240,7 @@ void TestAppModelSignIn::googleSignIn()
     f.server.on("POST", "/api/auth/google/exchange", json(R"({"created":true})").setCookie("sid=s2; Path=/"));
     f.platform->answer = callback(QStringLiteral("code=G%2F1"));
     AppModel &m = f.make();
-    m.googleStart();
+    BrowserSignIn::of(m).googleStart();
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
     QCOMPARE(f.platform->schemes, QStringList{QStringLiteral("mirul")});
     const QJsonObject sent = f.server.requestsTo("POST", "/api/auth/google/exchange").first().json();
@@ -283,7 +284,7 @@ void TestAppModelSignIn::googleReturnsTaken()
     qint64 now = 1700000000000;
     AppModel &m = f.make();
     AppModelTest::setWallClock(m, [&now] { return now; });
-    m.googleStart(); // the browser stays open
+    BrowserSignIn::of(m).googleStart(); // the browser stays open
     QVERIFY(f.platform->sessionOpen());
     if (signedIn)
         AppModelTest::setPhase(m, Phase::ready);
@@ -304,7 +305,7 @@ void TestAppModelSignIn::googleReturnsTaken()
     // A link from outside is taken only while the sign-in is pending.
     const QUrl late(QStringLiteral("mirul://auth?code=again"));
     if (!exchanged && toastText.isEmpty() && minutesLater > 10)
-        QVERIFY(!m.authLink(late));
+        QVERIFY(!BrowserSignIn::of(m).authLink(late));
 }
 
 void TestAppModelSignIn::googleReturnNeedsItsState_data()
@@ -331,13 +332,13 @@ void TestAppModelSignIn::googleReturnNeedsItsState()
     scriptOpening(f.server);
     f.server.on("POST", "/api/auth/google/exchange", SIGNED_IN);
     AppModel &m = f.make();
-    m.googleStart(); // the browser stays open
+    BrowserSignIn::of(m).googleStart(); // the browser stays open
     QVERIFY(f.platform->sessionOpen());
     const QString state = f.platform->lastItem(QStringLiteral("state"));
     QVERIFY(!state.isEmpty());
 
     // A return that is taken starts the exchange at once.
-    m.authLink(QUrl(link.contains(QLatin1String("%1")) ? link.arg(state) : link));
+    BrowserSignIn::of(m).authLink(QUrl(link.contains(QLatin1String("%1")) ? link.arg(state) : link));
     QCOMPARE(m.phase(), exchanged ? Phase::entering : Phase::signedOut);
     if (!exchanged) {
         QCOMPARE(ModelTest::toastText(m), QStringLiteral("<none>"));
@@ -371,7 +372,7 @@ void TestAppModelSignIn::googleRefusedExchange()
                                   : ScriptedReply::error(422, QStringLiteral("refused"), message));
     f.platform->answer = callback(QStringLiteral("code=C"));
     AppModel &m = f.make();
-    m.googleStart();
+    BrowserSignIn::of(m).googleStart();
     QCOMPARE(m.phase(), Phase::entering);
     QVERIFY(until([&] { return m.toast().has_value(); }));
     QCOMPARE(m.phase(), Phase::signedOut);
@@ -386,7 +387,7 @@ void TestAppModelSignIn::googleVerifierSurvivesRestart()
     QVERIFY(f.start());
     scriptOpening(f.server);
     f.server.on("POST", "/api/auth/google/exchange", SIGNED_IN);
-    f.make().googleStart();
+    BrowserSignIn::of(f.make()).googleStart();
     const QString state = f.platform->lastItem(QStringLiteral("state"));
     const std::optional<QString> verifier = f.secrets->get(QStringLiteral("google_verifier"));
     QVERIFY(verifier);
@@ -394,13 +395,13 @@ void TestAppModelSignIn::googleVerifierSurvivesRestart()
 
     AppModel &m = f.make();
     QCOMPARE(m.phase(), Phase::signedOut);
-    QVERIFY(!m.authLink(QUrl(QStringLiteral("mirul://widget?code=C&state=") + state)));
-    QVERIFY(m.authLink(QUrl(QStringLiteral("mirul://auth?code=C&state=") + state)));
+    QVERIFY(!BrowserSignIn::of(m).authLink(QUrl(QStringLiteral("mirul://widget?code=C&state=") + state)));
+    QVERIFY(BrowserSignIn::of(m).authLink(QUrl(QStringLiteral("mirul://auth?code=C&state=") + state)));
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
     QCOMPARE(f.server.requestsTo("POST", "/api/auth/google/exchange").first().json().value("verifier").toString(),
              *verifier);
     // The same link again is not a pending sign-in any more.
-    QVERIFY(!m.authLink(QUrl(QStringLiteral("mirul://auth?code=C&state=") + state)));
+    QVERIFY(!BrowserSignIn::of(m).authLink(QUrl(QStringLiteral("mirul://auth?code=C&state=") + state)));
 }
 
 void TestAppModelSignIn::googleLink_data()
@@ -438,7 +439,7 @@ void TestAppModelSignIn::googleLink()
     }
     AppModel &m = f.make();
     AppModelTest::setPhase(m, Phase::ready);
-    auto linking = m.googleLink();
+    auto linking = BrowserSignIn::of(m).googleLink();
     if (taken) {
         QVERIFY(until([&] { return m.mfaAsk() != nullptr; }));
         QCOMPARE(m.mfaAsk()->reason, QStringLiteral("נדרש קוד"));
@@ -462,7 +463,7 @@ void TestAppModelSignIn::appleSignIn()
     f.secrets->set(QStringLiteral("google_verifier"), QStringLiteral("kept"));
     f.platform->answer = callback(QStringLiteral("apple=A1"));
     AppModel &m = f.make();
-    QCOMPARE(outcomeOf(m.appleWebStart()), QString());
+    QCOMPARE(outcomeOf(BrowserSignIn::of(m).appleWebStart()), QString());
     QCOMPARE(m.phase(), Phase::ready); // the sign-in waits for the resolution
     QVERIFY(f.platform->opened.last().toString().startsWith(f.server.baseUrl() + QStringLiteral("/api/auth/apple/web?challenge=")));
     const QJsonObject sent = f.server.requestsTo("POST", "/api/auth/apple/exchange").first().json();
@@ -495,7 +496,7 @@ void TestAppModelSignIn::appleReturns()
                 refused ? ScriptedReply::error(422, QStringLiteral("refused"), QStringLiteral("נדחה")) : SIGNED_IN);
     f.platform->answer = callback(query);
     AppModel &m = f.make();
-    QCOMPARE(outcomeOf(m.appleWebStart()), QString());
+    QCOMPARE(outcomeOf(BrowserSignIn::of(m).appleWebStart()), QString());
     QCOMPARE(m.phase(), Phase::signedOut);
     QCOMPARE(f.count("POST", "/api/auth/apple/exchange"), refused ? 1 : 0);
     QCOMPARE(ModelTest::toastText(m).replace(QStringLiteral("<none>"), QString()), toastText);
@@ -531,10 +532,10 @@ void TestAppModelSignIn::appleReturnAfterRestart()
     {
         AppModel &first = f.make();
         AppModelTest::setWallClock(first, [&now] { return now; });
-        Task<void> signingIn = first.appleWebStart(); // the browser stays open
+        Task<void> signingIn = BrowserSignIn::of(first).appleWebStart(); // the browser stays open
         QVERIFY(f.platform->sessionOpen());
         if (googleAfter)
-            first.googleStart();
+            BrowserSignIn::of(first).googleStart();
         signingIn.cancel(); // the program ends while the browser is open
         QVERIFY(until([&] { return signingIn.isDone(); }));
         f.platform->finish(std::nullopt);
@@ -549,7 +550,7 @@ void TestAppModelSignIn::appleReturnAfterRestart()
     AppModel &m = f.make();
     AppModelTest::setWallClock(m, [&now] { return now; });
     now += qint64(minutesLater) * 60000;
-    m.authLink(QUrl(link.contains(QLatin1String("%1")) ? link.arg(state) : link));
+    BrowserSignIn::of(m).authLink(QUrl(link.contains(QLatin1String("%1")) ? link.arg(state) : link));
     settle();
     QCOMPARE(f.count("POST", "/api/auth/apple/exchange"), exchanged ? 1 : 0);
     QCOMPARE(f.count("POST", "/api/auth/google/exchange"), 0);
@@ -564,7 +565,7 @@ void TestAppModelSignIn::appleReturnAfterRestart()
     QVERIFY(f.sink->events.contains(QStringLiteral("login:apple")));
     // Used once: the same link again is ignored.
     QCOMPARE(f.secrets->get(QStringLiteral("apple_verifier")), std::nullopt);
-    QVERIFY(!m.authLink(QUrl(link.arg(state))));
+    QVERIFY(!BrowserSignIn::of(m).authLink(QUrl(link.arg(state))));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestAppModelSignIn)
