@@ -107,6 +107,28 @@ bool mayHaveArrived(const ApiException &e)
     return e.unanswered() && (e.status != 0 || (e.code != ErrorCode::NETWORK && e.code != ErrorCode::TIMEOUT));
 }
 
+// How a write of the businesses ended: made, failed with the server's or the
+// line's words, or failed otherwise (cancelled among them).
+struct Written
+{
+    std::optional<ApiException> failure;
+    bool otherFailure = false;
+    bool made() const { return !failure && !otherFailure; }
+};
+
+Task<Written> written(Task<void> write)
+{
+    Written out;
+    try {
+        co_await std::move(write);
+    } catch (const ApiException &e) {
+        out.failure = e;
+    } catch (...) {
+        out.otherFailure = true;
+    }
+    co_return out;
+}
+
 Task<std::optional<QList<BusinessRef>>> fetchBusinessList(ApiCore *api)
 {
     return AppModelSupport::maybe(api->client<SettingsApi>().businesses());
@@ -489,17 +511,10 @@ void BusinessStore::createBusiness(QString legalName, QString tradeName, QString
 
 Task<void> BusinessStore::createBusinessTask(QString legalName, QString tradeName, QString taxId, QString entity)
 {
-    std::optional<ApiException> failure;
-    bool otherFailure = false;
-    try {
-        auto creating = api.client<SettingsApi>().createBusiness(legalName, tradeName, taxId, entity);
-        co_await std::move(creating);
-    } catch (const ApiException &e) {
-        failure = e;
-    } catch (...) {
-        otherFailure = true;
-    }
-    if (!failure && !otherFailure) {
+    auto creating = written(api.client<SettingsApi>().createBusiness(legalName, tradeName, taxId, entity));
+    const Written outcome = co_await std::move(creating);
+    const std::optional<ApiException> &failure = outcome.failure;
+    if (outcome.made()) {
         app.reenter(OPENED_NOTE);
     } else if (failure && failure->code == ErrorCode::TAXID_TAKEN) {
         if (!failure->dataBusinessId.isEmpty())
@@ -553,22 +568,15 @@ Task<void> BusinessStore::switchTask(QString id, QString name)
     auto saving = app.saveUnsaved();
     co_await std::move(saving);
     const QString note = I18n::fill(SWITCHED_NOTE, {name});
-    std::optional<ApiException> failure;
-    bool otherFailure = false;
-    try {
-        auto selecting = api.client<SettingsApi>().selectBusiness(id);
-        co_await std::move(selecting);
-    } catch (const ApiException &e) {
-        failure = e;
-    } catch (...) {
-        otherFailure = true;
-    }
-    if (!failure && !otherFailure) {
+    auto selecting = written(api.client<SettingsApi>().selectBusiness(id));
+    const Written outcome = co_await std::move(selecting);
+    const std::optional<ApiException> &failure = outcome.failure;
+    if (outcome.made()) {
         app.reenter(note);
         setSwitchingBusiness(false);
         co_return;
     }
-    if (otherFailure) {
+    if (outcome.otherFailure) {
         setSwitchingBusiness(false);
         co_return;
     }
