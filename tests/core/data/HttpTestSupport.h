@@ -12,7 +12,7 @@
 #include "tests/server/TestServer.h"
 
 #include <QElapsedTimer>
-#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <exception>
@@ -50,17 +50,18 @@ struct HttpFixture
     void pointAt(const QString &server) { prefs->setText(QStringLiteral("server"), server); }
 
     // Points the store at a port of this machine nobody listens on: a server that
-    // is down refuses the connection.
+    // is down refuses the connection. The port stays bound (not listening) while
+    // the fixture lives, so that no other socket of the machine, another test's
+    // server among them, takes it meanwhile.
     bool pointAtNobody()
     {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost))
+        nobody = std::make_unique<QTcpSocket>();
+        if (!nobody->bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress))
             return false;
-        const quint16 port = probe.serverPort();
-        probe.close();
-        pointAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        pointAt(QStringLiteral("http://127.0.0.1:%1").arg(nobody->localPort()));
         return true;
     }
+    std::unique_ptr<QTcpSocket> nobody;
 
     // start() with the store's server the relay in front of the test server
     // (tests/server/CutRelay.h).
