@@ -198,12 +198,19 @@ private Q_SLOTS:
     {
         RentalsHost h;
         QVERIFY(h.open());
+        // The figures may show a turn of the event loop after the rows.
         QStringList shown;
-        for (const MText *t : h.page->findChildren<MText *>())
-            if (t->isVisibleTo(h.page.get()))
-                shown.append(t->text());
-        for (const char16_t *label : {u"צפוי במרץ", u"התקבל עבור מרץ", u"עוד לא התקבל", u"באיחור"})
-            QVERIFY2(shown.contains(QString::fromUtf16(label)), qPrintable(shown.join(u" | ")));
+        const auto figuresShown = [&] {
+            shown.clear();
+            for (const MText *t : h.page->findChildren<MText *>())
+                if (t->isVisibleTo(h.page.get()))
+                    shown.append(t->text());
+            for (const char16_t *label : {u"צפוי במרץ", u"התקבל עבור מרץ", u"עוד לא התקבל", u"באיחור"})
+                if (!shown.contains(QString::fromUtf16(label)))
+                    return false;
+            return true;
+        };
+        QVERIFY2(until(figuresShown), qPrintable(shown.join(u" | ")));
         QVERIFY(!shown.contains(QStringLiteral("פתוח")));
         const int reads = h.f.count("GET", "/api/rentals");
         AppChanges::of(*h.app).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
