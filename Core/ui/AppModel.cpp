@@ -10,7 +10,6 @@
 #include "Core/data/BankSealOpener.h"
 #include "Core/data/ApiCore.h"
 #include "Core/data/Http.h"
-#include "Core/data/records/Bank.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Measure.h"
 #include "Core/data/SessionStore.h"
@@ -20,12 +19,14 @@
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/bank/BankStore.h"
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "Core/ui/docs/DocsStore.h"
+#include "Core/ui/editor/EditorStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -129,6 +130,8 @@ AppModel::AppModel(Services services_, QObject *parent)
     stores_->make<AccountantStore>(*this);
     stores_->make<NamesStore>(*this);
     stores_->make<ImportModel>(*this);
+    stores_->make<BankStore>(*this);
+    stores_->make<EditorStore>(*this);
     // Stores that follow another connect once all are made: the one that is
     // followed tells by a signal, so its area never includes the follower's.
     stores_->alertsStore->followParts();
