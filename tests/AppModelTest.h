@@ -2,8 +2,12 @@
 
 #include "Core/data/records/Bank.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/DesignImage.h"
+#include "Core/ui/bank/BankStore.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/editor/EditorStore.h"
+#include "Core/ui/import/ImportModel.h"
 
 #include <utility>
 
@@ -38,9 +42,8 @@ struct AppModelTest
     static void setLogo(AppModel &m, std::shared_ptr<const DesignImage> v) { BusinessStore::of(m).setLogo(std::move(v)); }
     static void setSignature(AppModel &m, std::shared_ptr<const DesignImage> v) { BusinessStore::of(m).setSignature(std::move(v)); }
     static void setSampleOffSeq(AppModel &m, qint64 v) { BusinessStore::of(m).setSampleOffSeq(v); }
-    static void setCreditManualNext(AppModel &m, std::optional<QString> v) { m.setCreditManualNext(std::move(v)); }
-    static void setReceiptHint(AppModel &m, std::optional<AppModel::ReceiptHint> v) { m.setReceiptHint(std::move(v)); }
-    static void setMorningZip(AppModel &m, std::optional<QUrl> v) { m.setMorningZip(std::move(v)); }
+    static void setReceiptHint(AppModel &m, std::optional<EditorStore::ReceiptHint> v) { AppStores::of(m).feature<EditorStore>().setReceiptHint(std::move(v)); }
+    static void setMorningZip(AppModel &m, std::optional<QUrl> v) { AppStores::of(m).feature<ImportModel>().setMorningZip(std::move(v)); }
     static void setBusinessMenuOpen(AppModel &m, bool v) { BusinessStore::of(m).setBusinessMenuOpen(v); }
     static void setNewBusinessOpen(AppModel &m, bool v) { BusinessStore::of(m).setNewBusinessOpen(v); }
     static void setNewBusinessError(AppModel &m, std::optional<QString> v) { BusinessStore::of(m).setNewBusinessError(std::move(v)); }
@@ -59,7 +62,7 @@ struct AppModelTest
     static void setToast(AppModel &m, std::optional<ToastMsg> v) { m.setToast(std::move(v)); }
     static void setSampleOff(AppModel &m, bool v) { BusinessStore::of(m).setSampleOff(v); }
     static void setSlogans(AppModel &m, QList<SloganIdea> v) { BusinessStore::of(m).setSlogans(std::move(v)); }
-    static void setCashFind(AppModel &m, std::optional<BankTx> v) { m.setCashFind(std::move(v)); }
+    static void setCashFind(AppModel &m, std::optional<BankTx> v) { AppStores::of(m).feature<BankStore>().setFind(std::move(v)); }
     static void setWallClock(AppModel &m, std::function<qint64()> v) { m.setWallClock(std::move(v)); }
     static void setOnForgetBusiness(AppModel &m, std::function<void()> v) { m.setOnForgetBusiness(std::move(v)); }
 };

@@ -10,7 +10,6 @@
 #include "Core/data/BankSealOpener.h"
 #include "Core/data/ApiCore.h"
 #include "Core/data/Http.h"
-#include "Core/data/records/Bank.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Measure.h"
 #include "Core/data/SessionStore.h"

@@ -44,7 +44,6 @@ class AppStores;
 class AppPlatform;
 class BankLockStore;
 class BusinessStore;
-struct BankTx;
 struct FreqEntry;
 struct GuideState;
 class BixolApp;
@@ -95,14 +94,6 @@ public:
     // a view cannot include.
     struct Services;
     static Services servicesOf(BixolApp &app);
-
-    // The amount the editor proposes for a document.
-    struct ReceiptHint
-    {
-        QString id;
-        Decimal amount;
-        friend bool operator==(const ReceiptHint &, const ReceiptHint &) = default;
-    };
 
     // The check times' "never": far enough in the past for any comparison.
     static constexpr qint64 DISTANT_PAST = FeatureStore::DISTANT_PAST;
@@ -170,11 +161,6 @@ public:
     const QList<BusinessRef> &businesses() const { return businesses_; }
     const QList<InactiveBusiness> &inactiveBusinesses() const { return inactiveBusinesses_; }
     bool devEmpty() const { return devEmpty_; }
-
-    // ---- hand-overs between screens ----
-    const std::optional<QString> &creditManualNext() const { return creditManualNext_; }
-    const std::optional<ReceiptHint> &receiptHint() const { return receiptHint_; }
-    const std::optional<QUrl> &morningZip() const { return morningZip_; }
 
     // ---- prompts ----
     const std::shared_ptr<MfaAsk> &mfaAsk() const { return mfaAsk_; }
@@ -320,12 +306,6 @@ public:
     // of a document.
     bool guideInvoice() const;
 
-    // ---- Bank list hand-over ----
-    // A transaction the bank-transactions list opens with a search for; the list
-    // takes it (leaving nothing) when it is made. Not observed.
-    std::optional<BankTx> takeCashFind();
-    bool hasCashFind() const { return cashFind_ != nullptr; }
-
 Q_SIGNALS:
     // session
     void phaseChanged();
@@ -343,10 +323,6 @@ Q_SIGNALS:
     void businessesChanged();
     void inactiveBusinessesChanged();
     void devEmptyChanged();
-    // hand-overs
-    void creditManualNextChanged();
-    void receiptHintChanged();
-    void morningZipChanged();
     // prompts
     void mfaAskChanged();
     void pwAskChanged();
@@ -395,10 +371,6 @@ private:
     void setBusinesses(QList<BusinessRef> value);
     void setInactiveBusinesses(QList<InactiveBusiness> value);
     void setDevEmpty(bool value);
-    // hand-overs
-    void setCreditManualNext(std::optional<QString> value);
-    void setReceiptHint(std::optional<ReceiptHint> value);
-    void setMorningZip(std::optional<QUrl> value);
     // prompts
     void setMfaAsk(std::shared_ptr<MfaAsk> value);
     void setPwAsk(std::shared_ptr<PwAsk> value);
@@ -414,10 +386,8 @@ private:
     // toast
     void setToast(std::optional<ToastMsg> value);
     // Writes that are no field: the sample data on or off (with its server call),
-    // the slogans of the suggestions, the transaction the bank list opens with, the
-    // clock the instants come from, and a hook run after the business's alert state
-    // was reset (nothing installs one).
-    void setCashFind(std::optional<BankTx> tx);
+    // the slogans of the suggestions, the clock the instants come from, and a hook
+    // run after the business's alert state was reset (nothing installs one).
     void setWallClock(std::function<qint64()> clock);
     void setOnForgetBusiness(std::function<void()> action) { onForgetBusiness_ = std::move(action); }
 
@@ -493,10 +463,6 @@ private:
     QList<BusinessRef> businesses_;
     QList<InactiveBusiness> inactiveBusinesses_;
     bool devEmpty_ = false;
-    // hand-overs
-    std::optional<QString> creditManualNext_;
-    std::optional<ReceiptHint> receiptHint_;
-    std::optional<QUrl> morningZip_;
     // prompts
     std::shared_ptr<MfaAsk> mfaAsk_;
     std::shared_ptr<PwAsk> pwAsk_;
@@ -527,7 +493,6 @@ private:
     bool foreground_ = true;
     QList<std::pair<const void *, std::function<Task<void>()>>> unsaved;
     std::function<void()> onForgetBusiness_;
-    std::unique_ptr<BankTx> cashFind_;
 
     std::unique_ptr<GravePrompts> prompts;
     // What changed on the server, announced (AppChanges::Hold holds it back).

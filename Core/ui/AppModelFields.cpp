@@ -71,21 +71,6 @@ void AppModel::setDevEmpty(bool value)
     assign(devEmpty_, std::move(value), &AppModel::devEmptyChanged);
 }
 
-void AppModel::setCreditManualNext(std::optional<QString> value)
-{
-    assign(creditManualNext_, std::move(value), &AppModel::creditManualNextChanged);
-}
-
-void AppModel::setReceiptHint(std::optional<ReceiptHint> value)
-{
-    assign(receiptHint_, std::move(value), &AppModel::receiptHintChanged);
-}
-
-void AppModel::setMorningZip(std::optional<QUrl> value)
-{
-    assign(morningZip_, std::move(value), &AppModel::morningZipChanged);
-}
-
 void AppModel::setMfaAsk(std::shared_ptr<MfaAsk> value)
 {
     assign(mfaAsk_, std::move(value), &AppModel::mfaAskChanged);

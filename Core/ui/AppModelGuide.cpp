@@ -14,7 +14,6 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
-#include "Core/data/records/Bank.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/home/GuideState.h"
 
@@ -64,17 +63,6 @@ bool AppModel::guideInvoice() const
     if (isBlank(entity))
         entity = guideBizNeeded() || !stores_->business().business() ? QString() : stores_->business().business()->entityType;
     return entity == u"osek_murshe" || entity == u"company" || entity == u"partnership";
-}
-
-void AppModel::setCashFind(std::optional<BankTx> tx)
-{
-    cashFind_ = tx ? std::make_unique<BankTx>(std::move(*tx)) : nullptr;
-}
-
-std::optional<BankTx> AppModel::takeCashFind()
-{
-    std::unique_ptr<BankTx> taken = std::move(cashFind_);
-    return taken ? std::optional<BankTx>(std::move(*taken)) : std::nullopt;
 }
 
 bool AppModel::guideBizNeeded() const

@@ -17,6 +17,7 @@
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/ClientLogoCache.h"
 
+#include <algorithm>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -384,7 +385,8 @@ Task<void> AppModel::passwordSetTask()
             AppModelSupport::keepCancellation();
         }
     }
-    if (!morningZip_)
+    const QList<FeatureStore *> stores = stores_->all();
+    if (std::none_of(stores.begin(), stores.end(), [](const FeatureStore *s) { return s->holdsPasswordAsk(); }))
         askPassword();
 }
 

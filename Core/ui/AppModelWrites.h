@@ -27,8 +27,6 @@ public:
     void setBusinesses(QList<BusinessRef> value) const { app.setBusinesses(std::move(value)); }
     void setDesign(Design value) const { BusinessStore::of(app).setDesign(std::move(value)); }
     void setSlogans(QList<SloganIdea> ideas) const { BusinessStore::of(app).setSlogans(std::move(ideas)); }
-    void setReceiptHint(std::optional<AppModel::ReceiptHint> value) const { app.setReceiptHint(std::move(value)); }
-    void setMorningZip(std::optional<QUrl> value) const { app.setMorningZip(std::move(value)); }
     void setTaxIdTaken(bool value) const { BusinessStore::of(app).setTaxIdTaken(value); }
     void setAnonWanted(bool value) const { app.setAnonWanted(value); }
     void setGuideClients(QList<Client> value) const { app.setGuideClients(std::move(value)); }

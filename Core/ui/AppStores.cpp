@@ -6,12 +6,14 @@
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/auth/BrowserSignIn.h"
+#include "Core/ui/bank/BankStore.h"
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "Core/ui/docs/DocsStore.h"
+#include "Core/ui/editor/EditorStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Core/ui/import/ImportModel.h"
@@ -54,6 +56,8 @@ void AppStores::makeAll(AppModel &app)
     make<NamesStore>(app);
     make<ImportModel>(app);
     make<BrowserSignIn>(app);
+    make<BankStore>(app);
+    make<EditorStore>(app);
     // Stores that follow another connect once all are made: the one that is
     // followed tells by a signal, so its area never includes the follower's.
     alertsStore->followParts();

@@ -271,7 +271,7 @@ void MAlerts::act(const AlertRow &row, bool renew)
         break;
     case AlertRow::Go::rental:
         if (renew)
-            AppStores::of(app).rentals().handOver().renewNext = row.id;
+            AppStores::of(app).rentals().renewWhenOpened(row.id);
         mOpenRentalCard(app, router, rentals(), row.id, renew ? QString() : row.section, false);
         break;
     case AlertRow::Go::none:

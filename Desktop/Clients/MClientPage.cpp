@@ -373,8 +373,7 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     connect(&AppStores::of(app).rentals(), &RentalsStore::rentalsChanged, this, &MClientPage::rentalsChanged);
     // The rentals are read when the area is (or comes) on and nothing is loaded.
     const auto rentalsKey = [this] {
-        if (BusinessStore::of(this->app).rentalsOn() && !AppStores::of(this->app).rentals().rentals())
-            AppStores::of(this->app).rentals().loadRentals(false);
+        AppStores::of(this->app).rentals().leasesShown();
         schedule();
     };
     connect(&app, &AppModel::meChanged, this, rentalsKey);
@@ -386,8 +385,7 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     redraw();
     QTimer::singleShot(0, this, [this] {
         m->load();
-        if (BusinessStore::of(this->app).rentalsOn() && !AppStores::of(this->app).rentals().rentals())
-            AppStores::of(this->app).rentals().loadRentals(false);
+        AppStores::of(this->app).rentals().leasesShown();
         rentalsChanged();
     });
 }
@@ -591,10 +589,6 @@ void MClientPage::docsChanged()
 
 void MClientPage::rentalsChanged()
 {
-    if (const auto &page = AppStores::of(app).rentals().rentals()) {
-        AppStores::of(app).rentals().handOver().known = page->rentals;
-        AppStores::of(app).rentals().handOver().knownDrafts = page->drafts;
-    }
     const bool empty = rents().isEmpty();
     if (empty && !rentsWereEmpty) {
         const bool rentalTab = tabKey == u"rent" || tabKey == u"lease" || tabKey == u"checks";

@@ -12,7 +12,9 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/bank/BankStore.h"
 
 #include <QDate>
 #include <QHash>
@@ -23,7 +25,7 @@ BankModel::BankModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
     filter_.period = QStringLiteral("3m");
     if (app.hasPermission(QStringLiteral("bank.view")))
         accounts_ = apiOf<BankApi>(app).peek([](BankApi &a) { return a.bankAccounts(); });
-    if (std::optional<BankTx> find = app.takeCashFind()) {
+    if (std::optional<BankTx> find = AppStores::of(app).feature<BankStore>().takeFind()) {
         filter_ = CashFilter();
         filter_.period = QStringLiteral("all");
         filter_.q = isBlank(find->name) ? find->description : find->name;

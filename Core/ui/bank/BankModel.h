@@ -39,8 +39,8 @@ class BankModel : public QObject
 public:
     static constexpr qint64 PAGE = 50;
 
-    // Made while AppModel::cashFind holds a transaction, the list starts with a
-    // search for it over all dates (and the hand-over is taken).
+    // Made while the bank store holds a transaction handed over (BankStore), the
+    // list starts with a search for it over all dates (and the hand-over is taken).
     explicit BankModel(AppModel &app, QObject *parent = nullptr);
     ~BankModel() override;
     // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).

@@ -21,9 +21,9 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
-#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/editor/EditorStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 
 #include <algorithm>
@@ -111,10 +111,8 @@ Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> client
     if (lastMethod && !copy.picked)
         copy.method = *lastMethod;
     // An amount left for this very document elsewhere in the application comes first.
-    if (const auto &hint = app_.receiptHint(); hint && hint->id == docId_) {
-        open = hint->amount;
-        AppModelWrites(app_).setReceiptHint(std::nullopt);
-    }
+    if (std::optional<Decimal> hint = AppStores::of(app_).feature<EditorStore>().takeReceiptHint(docId_))
+        open = hint;
     if (open && *open > Decimal(0))
         copy.amount = plainText(*open);
     copy.suggested = true;

@@ -12,7 +12,6 @@
 #include "Core/data/api/ImportApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
-#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 
@@ -139,6 +138,11 @@ void ImportModel::setOpenAsk(bool value)
     assign(openAsk_, value, &ImportModel::openAskChanged);
 }
 
+void ImportModel::setMorningZip(std::optional<QUrl> value)
+{
+    assign(morningZip_, std::move(value), &ImportModel::morningZipChanged);
+}
+
 void ImportModel::setValue(const QString &key, const QString &value)
 {
     QMap<QString, QString> next = values_;
@@ -240,6 +244,7 @@ void ImportModel::forget()
     setSending(std::nullopt);
     setUnsent(std::nullopt);
     setOpenAsk(false);
+    setMorningZip(std::nullopt);
 }
 
 // ---- Opening ----
@@ -322,10 +327,10 @@ Task<void> ImportModel::startJob(quint64 g)
 
 void ImportModel::takeMorning()
 {
-    const std::optional<QUrl> zip = app.morningZip();
+    const std::optional<QUrl> zip = morningZip_;
     if (!zip || busy_)
         return;
-    AppModelWrites(app).setMorningZip(std::nullopt);
+    setMorningZip(std::nullopt);
     const QString file = zip->toLocalFile();
     const QString name = backupZipName(file);
     // The archive is another part's file: the store sends a copy of its own.

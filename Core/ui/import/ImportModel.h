@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -38,7 +39,7 @@ class Opened;
 //
 // The store belongs to one business and one user: on a change of business it
 // stops its loops and forgets the run, sources, history, backups, typed
-// credentials, error and unsent copy (the plan is read again from the user's key
+// credentials, error, unsent copy and an archive handed over (the plan is read again from the user's key
 // at the next start); on sign-out the same.
 //
 // Every file to upload is checked and opened in the thread pool, a regular file
@@ -88,6 +89,9 @@ public:
     const std::optional<QString> &unsent() const { return unsent_; }
     bool onScreen() const { return onScreen_; }
     bool openAsk() const { return openAsk_; }
+    // A backup archive of another product that another screen handed over for
+    // import; the next start() sends it (takeMorning()) and clears it.
+    const std::optional<QUrl> &morningZip() const { return morningZip_; }
 
     void setErr(std::optional<QString> value);
     void setOnScreen(bool value);
@@ -129,6 +133,9 @@ public:
     void setReports(ImportBatch batch, bool include);
 
     void forget() override;
+    // While an archive handed over waits, the demand to set a password waits too:
+    // the import asks for it once its run ends.
+    bool holdsPasswordAsk() const override { return morningZip_.has_value(); }
 
     // The folder of upload copies (made readable by the user alone).
     QString copyFolder() const;
@@ -157,8 +164,12 @@ Q_SIGNALS:
     void unsentChanged();
     void onScreenChanged();
     void openAskChanged();
+    void morningZipChanged();
 
 private:
+    // Nothing in the program hands an archive over yet; tests do.
+    friend struct AppModelTest;
+    void setMorningZip(std::optional<QUrl> value);
     void setSources(std::optional<QList<ImportSource>> value);
     void setLoadError(std::optional<QString> value);
     void setState(std::optional<ImportState> value);
@@ -223,6 +234,7 @@ private:
     std::optional<std::pair<QString, QString>> pickedRun_; // the run it started, and that source's name
     bool onScreen_ = false;
     bool openAsk_ = false;
+    std::optional<QUrl> morningZip_;
 
     bool starting = false;
     bool followAgain = false; // followAuto() was asked while a loop ran

@@ -19,8 +19,11 @@ RentalsStore::RentalsStore(AppModel &app) : FeatureStore(app) {}
 
 void RentalsStore::setRentals(std::optional<RentalsPage> value)
 {
-    if (value)
+    if (value) {
         rentalsError_.reset();
+        handOver_.known = value->rentals;
+        handOver_.knownDrafts = value->drafts;
+    }
     std::optional<RentalsPage> old = rentals_; // freed in the pool once the views hold the new page
     assign(rentals_, std::move(value), &RentalsStore::rentalsChanged);
     Async::releaseInPool(std::move(old));
@@ -109,11 +112,15 @@ void RentalsStore::loadRentals(bool force)
         }
         if (Async::isCancelled() || BusinessStore::of(app).openBusinessId() != biz)
             co_return;
-        // The drafts seen last, for the screens that show them while the page is read again.
-        handOver_.knownDrafts = page->drafts;
         setRentals(page);
         rentalsAt = app.nowMs();
     });
+}
+
+void RentalsStore::leasesShown()
+{
+    if (BusinessStore::of(app).rentalsOn() && !rentals_)
+        loadRentals(false);
 }
 
 void RentalsStore::forget()

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The rentals area of the open business: its page of rentals, the offer to
 // switch the area on while it is off, and what its screens hand to each other.
@@ -32,6 +33,12 @@ public:
     const std::optional<QString> &rentalsError() const { return rentalsError_; }
 
     void loadRentals(bool force);
+    // A screen of another area shows the business's leases (the client page's
+    // rental tabs): the page is read when the area is on and none is held.
+    void leasesShown();
+    // A screen of another area opens a lease to renew it (the alerts' renewal
+    // row): its pane opens the renewal sheet once it has loaded that lease.
+    void renewWhenOpened(QString leaseId) { handOver_.renewNext = std::move(leaseId); }
     // One lease read afresh (readLease) for the field that shows what it owes
     // (FeatureStore::readFor): `got` gets it, or none when the read failed.
     void leaseFor(QString leaseId, QObject *field, std::function<void(std::optional<Rental> lease)> got);
@@ -41,9 +48,10 @@ public:
     Task<void> setRentalsOn(bool on);
     // What the screens hand to each other, not observed (readers look at it when
     // they redraw): the lease the rental form opens (none: a new lease), the
-    // starting values of the next new lease, and the last known leases and drafts,
-    // for the screens that show them while the rentals page is read again (the
-    // client page's rental tabs and tenant switch).
+    // starting values of the next new lease, and the last known leases and drafts
+    // (kept from every page the store takes), for the screens that show them while
+    // the rentals page is read again (the client page's rental tabs and tenant
+    // switch).
     struct HandOver
     {
         std::optional<Rental> edit;

@@ -6,6 +6,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/bank/BankStore.h"
 
 #include "Core/ui/home/GuideState.h"
 
@@ -39,7 +40,7 @@ static_assert(!OUTSIDER_CAN_ON(BusinessStore, a.setBusiness(std::nullopt)));
 static_assert(!OUTSIDER_CAN(a.setLang(QString())));
 static_assert(!OUTSIDER_CAN(a.setTheme(QString())));
 static_assert(!OUTSIDER_CAN(a.setWallClock({})));
-static_assert(!OUTSIDER_CAN(a.setCashFind(std::nullopt)));
+static_assert(!OUTSIDER_CAN_ON(BankStore, a.setFind(std::nullopt)));
 // ...and calls the commands in their place (the probe itself works).
 static_assert(OUTSIDER_CAN(a.retryStart()));
 static_assert(OUTSIDER_CAN(a.dismissToast(1)));

@@ -8,14 +8,18 @@
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/auth/BrowserSignIn.h"
+#include "Core/ui/bank/BankStore.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/editor/EditorStore.h"
 #include "Core/ui/home/HomeModel.h"
+#include "Core/ui/import/ImportModel.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/payroll/PayrollStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Core/ui/support/SupportStore.h"
 #include "Core/ui/vat/VatStore.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/TestWrites.h"
 #include "Core/ui/business/BusinessStore.h"
@@ -299,6 +303,11 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
     SupportView ask;
     ask.id = QStringLiteral("s1");
     AppStores::of(m).support().setSupportAsk(ask);
+    BankTx tx;
+    tx.name = QStringLiteral("העברה לספק");
+    AppModelTest::setCashFind(m, tx);
+    AppModelTest::setReceiptHint(m, EditorStore::ReceiptHint{QStringLiteral("d1"), *Decimal::strict(u"250")});
+    AppModelTest::setMorningZip(m, QUrl::fromLocalFile(QStringLiteral("/tmp/backup.zip")));
 
     if (signOut) {
         m.logout();
@@ -316,6 +325,10 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
     QVERIFY(!AppStores::of(m).support().supportAsk());
     for (const PelvoNotice &n : AppStores::of(m).notices().pelvoNotices())
         QVERIFY(n.id != u"n1");
+    // What one screen handed to another goes with the business it was handed in.
+    QVERIFY(!AppStores::of(m).feature<BankStore>().hasFind());
+    QVERIFY(!AppStores::of(m).feature<EditorStore>().receiptHint());
+    QVERIFY(!AppStores::of(m).feature<ImportModel>().morningZip());
 }
 
 void TestAppModelDemo::restartWithSessionOpensBusiness()

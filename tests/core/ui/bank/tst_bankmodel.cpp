@@ -1,5 +1,7 @@
 #include "Core/data/api/BankApi.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/bank/BankModel.h"
+#include "Core/ui/bank/BankStore.h"
 #include "tests/AppModelTest.h"
 #include "tests/core/ui/ModelFixture.h"
 #include "tests/TestMain.h"
@@ -273,7 +275,7 @@ void TestBankModel::handedSearch()
     BankModel &found = *foundHeld;
     QCOMPARE(found.filter().period, QString("all"));
     QCOMPARE(found.filter().q, QString("העברה לספק"));
-    QVERIFY(!f.model->hasCashFind());
+    QVERIFY(!AppStores::of(*f.model).feature<BankStore>().hasFind());
     ModelPtr<BankModel> laterHeld(new BankModel(*f.model));
     BankModel &later = *laterHeld;
     QCOMPARE(later.filter().period, QString("3m"));

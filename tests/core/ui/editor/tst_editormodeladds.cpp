@@ -5,6 +5,8 @@
 
 #include "core/ui/EditorTestSupport.h"
 
+#include "Core/ui/AppStores.h"
+#include "Core/ui/editor/EditorStore.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -204,17 +206,17 @@ void TestEditorModelAdds::receiptHintFirst()
     fx.seed(QStringLiteral("r1"), {{"type", "receipt"}, {"basedOnId", "inv"}});
     fx.seed(QStringLiteral("r2"), {{"type", "receipt"}, {"basedOnId", "inv"}});
     // A hint for another document stays and is not used.
-    AppModelTest::setReceiptHint(fx.app(), AppModel::ReceiptHint{QStringLiteral("elsewhere"), *Decimal::strict(u"5")});
+    AppModelTest::setReceiptHint(fx.app(), EditorStore::ReceiptHint{QStringLiteral("elsewhere"), *Decimal::strict(u"5")});
     auto other = fx.open(QStringLiteral("r2"));
     QVERIFY(until([&] { return other->payBuf().suggested; }));
     QVERIFY(other->payBuf().amount != u"5");
-    QVERIFY(fx.app().receiptHint().has_value());
+    QVERIFY(AppStores::of(fx.app()).feature<EditorStore>().receiptHint().has_value());
     // This document's hint is taken first, then cleared.
-    AppModelTest::setReceiptHint(fx.app(), AppModel::ReceiptHint{QStringLiteral("r1"), *Decimal::strict(u"250")});
+    AppModelTest::setReceiptHint(fx.app(), EditorStore::ReceiptHint{QStringLiteral("r1"), *Decimal::strict(u"250")});
     auto m = fx.open(QStringLiteral("r1"));
     QVERIFY(until([&] { return m->payBuf().suggested; }));
     QCOMPARE(m->payBuf().amount, QStringLiteral("250"));
-    QVERIFY(!fx.app().receiptHint());
+    QVERIFY(!AppStores::of(fx.app()).feature<EditorStore>().receiptHint());
 }
 
 void TestEditorModelAdds::signOutSavesFirst()

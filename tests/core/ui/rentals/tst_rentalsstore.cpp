@@ -1,0 +1,76 @@
+// The leases that screens of other areas show, against the demo: the client
+// page's call reads the rentals page once while the area is on and no page is
+// held, and nothing where the area is off; the leases and drafts of the last page
+// taken stay known while the page is read again, whichever screen asked for it.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
+
+// Named one by one: the folder's files compile together.
+using ModelTest::Fixture;
+using ModelTest::readyDemoIn;
+using ModelTest::settle;
+using ModelTest::until;
+using ModelTest::useMemoryDefaults;
+
+class TstRentalsStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void shownLeasesReadOnce_data()
+    {
+        QTest::addColumn<QString>("business");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("the area on") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << 1;
+        QTest::newRow("the area off") << QString::fromLatin1(DemoService::FIRST_BUSINESS) << 0;
+    }
+
+    void shownLeasesReadOnce()
+    {
+        QFETCH(QString, business);
+        QFETCH(int, reads);
+        Fixture f;
+        AppModel *app = readyDemoIn(f, business);
+        QVERIFY(app);
+        RentalsStore &store = AppStores::of(*app).rentals();
+        QVERIFY(!store.rentals());
+        const int before = f.count("GET", "/api/rentals");
+        store.leasesShown();
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY(settle());
+        QCOMPARE(store.rentals().has_value(), reads == 1);
+        // Shown again with the page held: nothing more is read.
+        store.leasesShown();
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY(settle());
+        QCOMPARE(f.count("GET", "/api/rentals") - before, reads);
+    }
+
+    void lastPageStaysKnown()
+    {
+        Fixture f;
+        AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(app);
+        RentalsStore &store = AppStores::of(*app).rentals();
+        store.loadRentals(true);
+        QVERIFY(until([&] { return store.rentals().has_value(); }));
+        const RentalsPage page = *store.rentals();
+        QVERIFY(!page.rentals.isEmpty());
+        // A write throws the page away to read it again: the leases stay known.
+        store.setRentals(std::nullopt);
+        QVERIFY(store.handOver().known);
+        QCOMPARE(store.handOver().known->size(), page.rentals.size());
+        QCOMPARE(store.handOver().known->first().id, page.rentals.first().id);
+        QVERIFY(store.handOver().knownDrafts);
+        QCOMPARE(store.handOver().knownDrafts->size(), page.drafts.size());
+    }
+};
+
+PELVO_TEST_GUILESS_MAIN(TstRentalsStore)
+#include "tst_rentalsstore.moc"
