@@ -244,7 +244,7 @@ MAcctNudge::MAcctNudge(std::shared_ptr<EditorModel> m, AppModel &app, QWidget *p
     saveBtn = new MBtn(QString(), MBtnKind::grey, content);
     saveBtn->setSmall(true);
     saveBtn->setAction([this] {
-        if (const auto &offer = model->bankOffer())
+        if (const auto &offer = model->paymentsPart().bankOffer())
             save(*offer);
     });
     contentCol->addWidget(saveBtn, 0, Qt::AlignLeading);
@@ -297,7 +297,7 @@ QStringList MAcctNudge::diffRows() const
 
 void MAcctNudge::refresh()
 {
-    const std::optional<EditorModel::BankOffer> &offer = model->bankOffer();
+    const std::optional<EditorModel::BankOffer> &offer = model->paymentsPart().bankOffer();
     // A failure belongs to the account it was about: another account (or none) clears it.
     const std::optional<BankAccount> entered = offer ? std::optional<BankAccount>(offer->entered) : std::nullopt;
     if (entered != lastEntered) {
@@ -444,7 +444,7 @@ Task<void> MAcctNudge::confirm(std::shared_ptr<EditorModel> m)
 
 void MAcctNudge::settle(const std::shared_ptr<EditorModel> &m)
 {
-    if (m->bankOffer() && !m->bankOffer()->done)
+    if (m->paymentsPart().bankOffer() && !m->paymentsPart().bankOffer()->done)
         m->dismissBankOffer(); // the model's own save failed: the offer goes in any case
 }
 

@@ -268,24 +268,25 @@ MSecCard *MEditor::buildCreditCard()
 
 void MEditor::showCredit()
 {
+    const EditorCreditPart &credit = editor->creditPart();
     const auto &d = editor->detail();
     const bool shown = d && d->doc.type == u"credit_invoice";
     creditCard->setVisible(shown);
     if (!d)
         return;
-    creditRef->setVisible(!d->doc.basedOnId && editor->creditManual());
+    creditRef->setVisible(!d->doc.basedOnId && credit.creditManual());
     filling = true;
-    if (creditRefNumber->text() != editor->creditRefNumber())
-        creditRefNumber->setText(editor->creditRefNumber());
-    creditRefDate->setDate(editor->creditRefDate());
-    const bool other = editor->creditOther();
+    if (creditRefNumber->text() != credit.creditRefNumber())
+        creditRefNumber->setText(credit.creditRefNumber());
+    creditRefDate->setDate(credit.creditRefDate());
+    const bool other = credit.creditOther();
     const QStringList &reasons = CREDIT_REASONS();
     for (qsizetype i = 0; i < reasons.size(); ++i)
-        reasonChips[i]->setOn(!other && editor->creditReason() == reasons[i]);
+        reasonChips[i]->setOn(!other && credit.creditReason() == reasons[i]);
     reasonChips.last()->setOn(other);
     creditOtherText->parentWidget()->setVisible(other);
-    if (creditOtherText->text() != editor->creditReason())
-        creditOtherText->setText(editor->creditReason());
+    if (creditOtherText->text() != credit.creditReason())
+        creditOtherText->setText(credit.creditReason());
     filling = false;
 }
 
@@ -353,7 +354,7 @@ MSecCard *MEditor::buildMoreCard()
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
     });
     rateTake = new MBtn(QString(), MBtnKind::link, [this] {
-        const auto &info = editor->rateInfo();
+        const auto &info = editor->totalsPart().rateInfo();
         if (!info || info->rate.isEmpty())
             return;
         editor->totalsPart().setRate(info->rate);
@@ -379,20 +380,21 @@ MSecCard *MEditor::buildMoreCard()
 
 void MEditor::showMore()
 {
+    const EditorTotalsPart &totalsPart = editor->totalsPart();
     static_cast<FoldChevron *>(moreChevron)->setOpen(more);
     moreBody->setVisible(more);
     if (!more)
         return;
     notes->setText(editor->notes());
-    currency->setText(editor->currency());
-    const bool foreign = editor->currency() != u"ILS";
+    currency->setText(totalsPart.currency());
+    const bool foreign = totalsPart.currency() != u"ILS";
     rate->setVisible(foreign);
     filling = true;
-    if (rate->text() != editor->rate())
-        rate->setText(editor->rate());
+    if (rate->text() != totalsPart.rate())
+        rate->setText(totalsPart.rate());
     filling = false;
-    const auto &info = editor->rateInfo();
-    const bool offer = foreign && info && !info->rate.isEmpty() && info->rate != editor->rate();
+    const auto &info = totalsPart.rateInfo();
+    const bool offer = foreign && info && !info->rate.isEmpty() && info->rate != totalsPart.rate();
     rateTake->setVisible(offer);
     if (offer)
         rateTake->setTitle(I18n::t(QStringLiteral("לקחת את השער היציג {0}")).replace(QStringLiteral("{0}"), info->rate));
@@ -411,13 +413,13 @@ MSecCard *MEditor::buildMailCard()
     QHBoxLayout *sendLine = nullptr;
     QWidget *sendRow = cardsRow(sendLine, CARDS.rowGap, mailCard);
     sendLine->setContentsMargins(0, CARDS.mailTop, 0, 0);
-    sendMail = new MSwitch(editor->sendEmail(), sendRow);
+    sendMail = new MSwitch(editor->mailPart().sendEmail(), sendRow);
     sendLine->addWidget(Kit::text(QStringLiteral("שליחת המסמך ללקוח"), CARDS.rowText, W::c().ink, {.parent = sendRow}));
     sendLine->addWidget(sendMail);
     sendLine->addStretch(1);
     mailCard->content()->addWidget(sendRow);
     connect(sendMail, &MSwitch::onChanged, this, [this](bool on) {
-        if (filling || on == editor->sendEmail())
+        if (filling || on == editor->mailPart().sendEmail())
             return;
         editor->mailPart().setSendEmail(on);
         editor->saveScratch(true);
@@ -453,7 +455,7 @@ MSecCard *MEditor::buildMailCard()
     auto *attachNote = Kit::text(QString(), CARDS.rowText, W::c().sub, {.parent = attachRow});
     attachNote->setVerbatim(true);
     attachNote->setText(QStringLiteral(" (") + I18n::t(QStringLiteral("בלי מעקב אחר פתיחה")) + u')');
-    attachPdf = new MSwitch(editor->attachPdf(), attachRow);
+    attachPdf = new MSwitch(editor->mailPart().attachPdf(), attachRow);
     auto *texts = new QHBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(attachText);
@@ -463,7 +465,7 @@ MSecCard *MEditor::buildMailCard()
     attachLine->addStretch(1);
     block->addWidget(attachRow);
     connect(attachPdf, &MSwitch::onChanged, this, [this](bool on) {
-        if (filling || on == editor->attachPdf())
+        if (filling || on == editor->mailPart().attachPdf())
             return;
         editor->mailPart().setAttachPdf(on);
         editor->saveScratch(true);
@@ -482,7 +484,7 @@ MSecCard *MEditor::buildMailCard()
         auto *ease = new QPropertyAnimation(effect, "opacity", effect);
         ease->setDuration(CARDS.fadeMs);
         ease->setEasingCurve(QEasingCurve::OutCubic);
-        ease->setEndValue(editor->sendEmail() ? 1.0 : CARDS.mutedOpacity);
+        ease->setEndValue(editor->mailPart().sendEmail() ? 1.0 : CARDS.mutedOpacity);
         ease->start(QAbstractAnimation::DeleteWhenStopped);
     });
     return mailCard;
@@ -490,18 +492,19 @@ MSecCard *MEditor::buildMailCard()
 
 void MEditor::showMail()
 {
+    const EditorMailPart &mail = editor->mailPart();
     filling = true;
-    sendMail->setOn(editor->sendEmail());
-    attachPdf->setOn(editor->attachPdf());
-    if (emailField->text() != editor->emailTyped())
-        emailField->setText(editor->emailTyped());
+    sendMail->setOn(mail.sendEmail());
+    attachPdf->setOn(mail.attachPdf());
+    if (emailField->text() != mail.emailTyped())
+        emailField->setText(mail.emailTyped());
     filling = false;
-    const bool on = editor->sendEmail();
+    const bool on = mail.sendEmail();
     recipients->setEnabled(on);
     if (auto *effect = static_cast<QGraphicsOpacityEffect *>(recipients->graphicsEffect()); effect && !on
         && effect->opacity() >= 1.0 && !recipients->isVisible())
         effect->setOpacity(CARDS.mutedOpacity); // not shown yet: no easing
-    const QStringList list = mailSplit(editor->emailTo());
+    const QStringList list = mailSplit(mail.emailTo());
     if (list != emailChips()) {
         while (QLayoutItem *item = chipBox->takeAt(0)) {
             Kit::dispose(item->widget());
@@ -531,7 +534,7 @@ void MEditor::removeChip(int position)
 
 void MEditor::addTypedEmails()
 {
-    if (editor->mailPart().addEmails(editor->emailTyped(), false)) {
+    if (editor->mailPart().addEmails(editor->mailPart().emailTyped(), false)) {
         editor->mailPart().setEmailTyped(QString());
         return;
     }

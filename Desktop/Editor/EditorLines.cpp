@@ -223,7 +223,7 @@ void MEditor::buildLinesCard()
     vatLine->setContentsMargins(LINES.vatPad, LINES.vatPad, LINES.vatPad, LINES.vatPad);
     vatLine->setSpacing(0);
     auto vatPick = [this](bool inc) {
-        LineBuf buf = editor->lineBuf();
+        LineBuf buf = editor->linesPart().lineBuf();
         buf.incVat = inc;
         editor->linesPart().editLineBuf(std::move(buf));
     };
@@ -262,7 +262,7 @@ void MEditor::buildLinesCard()
     buttons->setSpacing(LINES.buttonGap);
     lineDoneBtn = new MBtn(QStringLiteral("עדכון"), MBtnKind::plain, [this] { sendLine(false); }, panel);
     lineOtherBtn = new MBtn(QStringLiteral("ביטול"), MBtnKind::plain, [this] {
-        if (editor->lineNew())
+        if (editor->linesPart().lineNew())
             editor->linesPart().cancelLine();
         else
             editor->linesPart().deleteLine();
@@ -274,7 +274,7 @@ void MEditor::buildLinesCard()
     savedLines->setEditor(lineEditor, -1);
 
     addLine = new MBtn(QStringLiteral("+ הוספת פריט או שירות"), MBtnKind::link, [this] {
-        editor->linesPart().openLine(editor->lines().size());
+        editor->linesPart().openLine(editor->linesPart().lines().size());
         desc->setFocused(true);
     }, linesCard);
     addLine->setFixedHeight(LINES.addHeight);
@@ -304,14 +304,14 @@ void MEditor::buildLinesCard()
     price->setOnTab([this] { lineDoneBtn->setFocus(Qt::TabFocusReason); });
 
     connect(desc, &MFloatField::textChanged, this, [this](const QString &text) {
-        if (!filling && editor->editLine() >= 0)
+        if (!filling && editor->linesPart().editLine() >= 0)
             editor->linesPart().editLineDesc(text);
     });
     auto typed = [this](MFloatField *f, void (*apply)(LineBuf &, const QString &)) {
         connect(f, &MFloatField::textChanged, this, [this, apply](const QString &text) {
-            if (filling || editor->editLine() < 0)
+            if (filling || editor->linesPart().editLine() < 0)
                 return;
-            LineBuf buf = editor->lineBuf();
+            LineBuf buf = editor->linesPart().lineBuf();
             apply(buf, amountText(text));
             editor->linesPart().editLineBuf(std::move(buf));
         });
@@ -341,17 +341,17 @@ void MEditor::showLines()
                                                                                 : QStringLiteral("סה״כ לפני מע״מ"));
     const auto &d = editor->detail();
     savedLines->setCurrency(d ? d->doc.currency : QStringLiteral("ILS"));
-    savedLines->setLines(editor->lines());
+    savedLines->setLines(editor->linesPart().lines());
     showLineEditor();
     showTotals();
 }
 
 void MEditor::showLineEditor()
 {
-    const qint64 open = editor->editLine();
+    const qint64 open = editor->linesPart().editLine();
     savedLines->setEditor(lineEditor, open);
     addLine->parentWidget()->setVisible(open < 0);
-    const LineBuf &buf = editor->lineBuf();
+    const LineBuf &buf = editor->linesPart().lineBuf();
     filling = true;
     if (desc->text() != buf.desc)
         desc->setText(buf.desc);
@@ -371,16 +371,17 @@ void MEditor::showLineEditor()
     lineTotal->setText(money(editor->linesPart().lineNet(), d ? d->doc.currency : QStringLiteral("ILS")));
     static_cast<VatSeg *>(vatBefore)->setOn(!buf.incVat);
     static_cast<VatSeg *>(vatWith)->setOn(buf.incVat);
-    lineOtherBtn->setTitle(editor->lineNew() ? QStringLiteral("ביטול") : QStringLiteral("מחיקת השורה"));
+    lineOtherBtn->setTitle(editor->linesPart().lineNew() ? QStringLiteral("ביטול") : QStringLiteral("מחיקת השורה"));
 
     // The catalog items under the typed description, rebuilt only when they change.
-    const QList<Item> offered = open >= 0 ? ::lineSuggestions(editor->items(), buf.desc, LINES.suggestMax) : QList<Item>();
+    const QList<Item> offered =
+        open >= 0 ? ::lineSuggestions(editor->linesPart().items(), buf.desc, LINES.suggestMax) : QList<Item>();
     if (offered != suggested) {
         suggested = offered;
         clearEditorRows(suggestList);
         for (const Item &item : offered) {
             suggestList->addWidget(suggestButton(item, [this, item] {
-                LineBuf picked = editor->lineBuf();
+                LineBuf picked = editor->linesPart().lineBuf();
                 picked.desc = item.name;
                 editor->linesPart().withItem(picked, item);
                 editor->linesPart().editLineBuf(std::move(picked));
@@ -389,17 +390,17 @@ void MEditor::showLineEditor()
     }
     suggestBox->setVisible(!offered.isEmpty());
 
-    const auto &error = editor->lineError();
+    const auto &error = editor->linesPart().lineError();
     lineError->setText(error.value_or(QString()));
     lineError->setVisible(error.has_value());
 }
 
 void MEditor::sendLine(bool)
 {
-    if (editor->editLine() < 0)
+    if (editor->linesPart().editLine() < 0)
         return;
     editor->linesPart().commitLine();
-    if (editor->editLine() < 0)
+    if (editor->linesPart().editLine() < 0)
         addLine->setFocus();
 }
 

@@ -115,7 +115,7 @@ void MEditor::buildPayCard()
     payDate = new MDateField(QStringLiteral("תאריך"), editorFieldGrey(), payEditor);
     payDate->setFixedWidth(PAY.dateWidth);
     payDate->setSet([this](LocalDate day) {
-        PayBuf buf = editor->payBuf();
+        PayBuf buf = editor->paymentsPart().payBuf();
         buf.date = QString::asprintf("%04d-%02d-%02d", int(day.year()), int(day.monthValue()), int(day.dayOfMonth()));
         payEdited(std::move(buf));
     });
@@ -175,7 +175,7 @@ void MEditor::buildPayCard()
                 f->setText(kept);
                 filling = false;
             }
-            PayBuf buf = editor->payBuf();
+            PayBuf buf = editor->paymentsPart().payBuf();
             buf.*part = kept;
             payEdited(std::move(buf));
         });
@@ -189,7 +189,7 @@ void MEditor::buildPayCard()
     bind(payReference, &PayBuf::reference, false, 0);
 
     addPay = new MBtn(QStringLiteral("+ הוספת תשלום"), MBtnKind::link,
-                      [this] { editor->paymentsPart().openPay(editor->payments().size()); }, payCard);
+                      [this] { editor->paymentsPart().openPay(editor->paymentsPart().payments().size()); }, payCard);
     auto *addHolder = new QWidget(payCard);
     auto *addBox = new QHBoxLayout(addHolder);
     addBox->setContentsMargins(PAY.addIndent, PAY.addTop, PAY.addIndent, 0);
@@ -234,8 +234,8 @@ void MEditor::showPayments()
     // The list: rows, with the editor in place of the open one or after the last.
     payList->removeWidget(payEditor);
     clearEditorRows(payList);
-    const QList<Payment> &pays = editor->payments();
-    const qint64 open = editor->editPay();
+    const QList<Payment> &pays = editor->paymentsPart().payments();
+    const qint64 open = editor->paymentsPart().editPay();
     for (qsizetype i = 0; i < pays.size(); ++i) {
         if (i == open) {
             payList->addWidget(payEditor);
@@ -267,7 +267,7 @@ void MEditor::showPayments()
     payEditor->setVisible(open >= 0);
     addPay->parentWidget()->setVisible(open < 0);
 
-    const PayBuf &buf = editor->payBuf();
+    const PayBuf &buf = editor->paymentsPart().payBuf();
     const QList<PayMethod> methods = BusinessStore::of(app).catalog() ? BusinessStore::of(app).catalog()->methods : QList<PayMethod>();
     QList<MFloatMenu::Option> options;
     QString methodText = buf.method;
@@ -305,7 +305,7 @@ void MEditor::showPayments()
     payInstallments->setVisible(card);
     payReference->setVisible(!cheque && !bankOnly && !card && !cash);
 
-    const auto &error = editor->payError();
+    const auto &error = editor->paymentsPart().payError();
     payError->setText(error.value_or(QString()));
     payError->setVisible(error.has_value());
 

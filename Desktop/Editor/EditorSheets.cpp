@@ -388,7 +388,7 @@ MSheet *MEditor::summarySheet()
     const bool above = catalog && catalog->threshold && *catalog->threshold < amount;
     const bool needsNumber = type && type->needsAllocation && above;
     const bool connected = catalog && catalog->itaConnected;
-    const bool willSend = editor->sendEmail() && !isBlank(editor->mailPart().emailRecipients());
+    const bool willSend = editor->mailPart().sendEmail() && !isBlank(editor->mailPart().emailRecipients());
 
     const QString title = I18n::t(QStringLiteral("הפקת")) + u' ' + (type ? I18n::t(type->name) : doc.typeName);
     auto *s = new MSheet(title, EDITOR_PAGE.summaryWidth, [this] { setSheet(std::nullopt); }, this);
@@ -408,9 +408,10 @@ MSheet *MEditor::summarySheet()
         rows->addWidget(new SumRow(label, value, bold, verbatim));
     };
     const QString cur = doc.currency;
-    if (editor->firstNumber()) {
+    const EditorNumberingPart &numbering = editor->numberingPart();
+    if (numbering.firstNumber()) {
         row(QStringLiteral("מספר"),
-            editor->nextNumber().value_or(QString::number(editor->firstNumber()->number)));
+            numbering.nextNumber().value_or(QString::number(numbering.firstNumber()->number)));
     }
     {
         QString name;
@@ -426,19 +427,20 @@ MSheet *MEditor::summarySheet()
             name += QStringLiteral(" · ") + WizardSteps::taxIdText(*editor->client());
         row(QStringLiteral("לקוח"), name, false, verbatim);
     }
-    row(QStringLiteral("תאריך"), dayText(editor->issueDate()));
+    row(QStringLiteral("תאריך"), dayText(numbering.issueDate()));
     if (!isBlank(editor->title()))
         row(QStringLiteral("כותרת"), editor->title());
-    if (!editor->lines().isEmpty()) {
-        row(QStringLiteral("פריטים"), QString::number(editor->lines().size()) + QStringLiteral(" · ")
+    if (!editor->linesPart().lines().isEmpty()) {
+        row(QStringLiteral("פריטים"), QString::number(editor->linesPart().lines().size()) + QStringLiteral(" · ")
                                           + I18n::t(QStringLiteral("לפני מע״מ")) + u' ' + money(doc.subtotal, cur));
     }
     if ((type && type->isTaxDoc) || !doc.vatTotal.isZero())
         row(QStringLiteral("מע״מ"), money(doc.vatTotal, cur));
-    if (!editor->payments().isEmpty()) {
+    if (!editor->paymentsPart().payments().isEmpty()) {
         const QString label =
             I18n::lang() == u"he" ? QStringLiteral("תשלומים") : I18n::t(QStringLiteral("כותרת: תשלומים"));
-        row(label, QString::number(editor->payments().size()) + QStringLiteral(" · ") + money(doc.paidTotal, cur));
+        row(label, QString::number(editor->paymentsPart().payments().size()) + QStringLiteral(" · ")
+                       + money(doc.paidTotal, cur));
     }
     {
         // A receipt (a type without lines) totals what it received, as the bar does.

@@ -113,9 +113,9 @@ void MEditor::build()
     });
     // The issue button takes no focus: what is typed counts while it is typed.
     date->setTyping([this](const std::optional<QString> &typed) {
-        const std::optional<LocalDate> before = editor->issueDate();
+        const std::optional<LocalDate> before = editor->numberingPart().issueDate();
         editor->numberingPart().setDateTyping(typed);
-        if (editor->issueDate() != before) {
+        if (editor->numberingPart().issueDate() != before) {
             editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
             editor->saveScratch(true);
         }
@@ -274,8 +274,8 @@ void MEditor::showHeader()
     QString title = QStringLiteral("מסמך חדש");
     if (type) {
         typeText = I18n::t(type->name);
-        if (editor->nextNumber())
-            typeText += QStringLiteral(" | ") + *editor->nextNumber();
+        if (editor->numberingPart().nextNumber())
+            typeText += QStringLiteral(" | ") + *editor->numberingPart().nextNumber();
         title = typeText;
     }
     headerType->setText(typeText);
@@ -404,7 +404,7 @@ void MEditor::showDetail()
         title->setText(editor->title());
         filling = false;
     }
-    date->setDate(editor->issueDate());
+    date->setDate(editor->numberingPart().issueDate());
     if (!editor->dateBlocker())
         date->setBad(false); // the date no longer stops the issue: its mark goes
     date->setMin(editor->pickMin());
@@ -434,8 +434,8 @@ void MEditor::showDetail()
     }
     // The confirmation shows only while the document may go earlier, even when left on.
     earlierBlock->setVisible(editor->detail()->canIssueEarlier);
-    earlierOn->setOn(editor->earlierDate());
-    earlierCheck->setVisible(editor->earlierDate());
+    earlierOn->setOn(editor->numberingPart().earlierDate());
+    earlierCheck->setVisible(editor->numberingPart().earlierDate());
     showTotals();
 }
 
@@ -452,7 +452,7 @@ QWidget *MEditor::buildEarlierBlock(QWidget *parent)
     ask->setColor(W::c().ink);
     earlierOn = new MSwitch(false, earlierBlock);
     connect(earlierOn, &MSwitch::onChanged, this, [this](bool on) {
-        if (on != editor->earlierDate())
+        if (on != editor->numberingPart().earlierDate())
             editor->setEarlierDate(on);
     });
     row->addWidget(ask);
@@ -490,7 +490,7 @@ void MEditor::showTotals()
         return;
     const Doc &doc = editor->detail()->doc;
     std::optional<EditorTotals::Rate> rate;
-    if (const auto &info = editor->rateInfo())
+    if (const auto &info = editor->totalsPart().rateInfo())
         rate = EditorTotals::Rate{info->rate, info->date, info->error};
     const auto &business = BusinessStore::of(app).business();
     totals->show(doc, editor->type(), rate, business && business->entityType == u"osek_patur");

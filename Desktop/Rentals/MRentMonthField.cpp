@@ -354,7 +354,7 @@ QStringList MRentMonthField::choices() const
         return {};
     QStringList out;
     const auto debt = debtMonth(*one);
-    const auto had = hadMonth(model->title(), model->lines());
+    const auto had = hadMonth(model->title(), model->linesPart().lines());
     if (debt && (debt->paid < debt->amount || had == DEBT))
         out.append(DEBT);
     out.append(offeredMonths(*one, *first));
@@ -369,7 +369,7 @@ QString MRentMonthField::chosen() const
     if (!first)
         return {};
     const QStringList offered = choices();
-    const auto had = hadMonth(model->title(), model->lines());
+    const auto had = hadMonth(model->title(), model->linesPart().lines());
     if (had == DEBT && offered.contains(DEBT))
         return DEBT;
     if (had && *had != DEBT && offered.contains(*had))

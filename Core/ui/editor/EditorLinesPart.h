@@ -20,8 +20,8 @@ class EditorModel;
 // its message and whether its autosave is still to go.
 //
 //   connect(&m->linesPart(), &EditorLinesPart::lineBufChanged, view, [view] { … });
-//   m->linesPart().openLine(m->lines().size());   // a new line
-//   m->linesPart().editLineBuf(buf);              // typed: autosaved 700 ms later
+//   m->linesPart().openLine(m->linesPart().lines().size()); // a new line
+//   m->linesPart().editLineBuf(buf);                        // typed: autosaved 700 ms later
 //   m->linesPart().commitLine();
 //
 // The editor's model owns it; the part's commands keep the open line, its buffer,

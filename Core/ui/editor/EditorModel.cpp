@@ -218,7 +218,7 @@ Task<void> EditorModel::loadPass()
     setTitle(doc.title);
     setNotes(doc.notes);
     creditPart_.setCreditReason(doc.creditReason);
-    creditPart_.setCreditOther(!isBlank(creditReason()) && !CREDIT_REASONS().contains(creditReason()));
+    creditPart_.setCreditOther(!isBlank(creditPart_.creditReason()) && !CREDIT_REASONS().contains(creditPart_.creditReason()));
     if (doc.creditRef) {
         creditPart_.setCreditRefNumber(doc.creditRef->number);
         creditPart_.setCreditRefDate(parseIso(doc.creditRef->date));
@@ -277,19 +277,19 @@ Task<void> EditorModel::loadPass()
     vatFromClient(client_, d.lines.isEmpty());
     setTerms(client_ ? client_->paymentTermsDays : 0);
     mailPart_.setEmailTo(client_ ? client_->email : QString());
-    mailPart_.setSendEmail(!isBlank(emailTo()));
+    mailPart_.setSendEmail(!isBlank(mailPart_.emailTo()));
 
     // A new document starts on today; the scratch copy may give the date chosen before.
-    if (!issueDate())
+    if (!numberingPart_.issueDate())
         numberingPart_.setIssueDate(israelToday(), false);
     const bool restored = restoreScratch();
     bool suggest = false;
     if (restored) {
-        suggest = doc.basedOnId && doc.type == u"receipt" && payments().isEmpty() && editPay() == 0
-                  && !payBuf().touched && isBlank(payBuf().amount);
-    } else if (const auto t = type(); t && t->hasPayments && payments().isEmpty()) {
+        suggest = doc.basedOnId && doc.type == u"receipt" && paymentsPart_.payments().isEmpty()
+                  && paymentsPart_.editPay() == 0 && !paymentsPart_.payBuf().touched && isBlank(paymentsPart_.payBuf().amount);
+    } else if (const auto t = type(); t && t->hasPayments && paymentsPart_.payments().isEmpty()) {
         paymentsPart_.setEditPay(0);
-        PayBuf buf = PayBuf::fresh(issueDate());
+        PayBuf buf = PayBuf::fresh(numberingPart_.issueDate());
         const auto left = remaining();
         buf.amount = left ? plainText(*left) : QString();
         paymentsPart_.setPayBuf(buf);
@@ -365,25 +365,25 @@ JObj EditorModel::body(std::optional<QList<Line>> lines, std::optional<QList<Pay
             in.type = given;
     }
     in.clientId = clientId ? clientId : doc.clientId;
-    in.currency = currency();
-    in.rate = rate();
+    in.currency = totalsPart_.currency();
+    in.rate = totalsPart_.rate();
     in.title = title_;
     in.notes = notes_;
     in.lang = lang_;
-    in.roundAgorot = roundAgorot();
+    in.roundAgorot = totalsPart_.roundAgorot();
     if (payOnlineShown())
         in.payOnline = payOnline_;
-    in.issueDate = issueDate();
+    in.issueDate = numberingPart_.issueDate();
     in.terms = terms_;
     in.basedOnId = doc.basedOnId;
     const auto &business = BusinessStore::of(app_).business();
     if (business && std::any_of(business->names.cbegin(), business->names.cend(),
                                 [](const BrandName &n) { return !n.hidden; }))
         in.brandId = brandId_;
-    in.creditReason = creditReason();
-    in.creditManual = creditManual();
-    in.creditRefNumber = creditRefNumber();
-    in.creditRefDate = creditRefDate();
+    in.creditReason = creditPart_.creditReason();
+    in.creditManual = creditPart_.creditManual();
+    in.creditRefNumber = creditPart_.creditRefNumber();
+    in.creditRefDate = creditPart_.creditRefDate();
     in.rcItems = rcItems();
     in.lines = lines ? *lines : linesPart_.lines();
     in.payments = payments ? *payments : paymentsPart_.payments();
@@ -488,7 +488,7 @@ Task<void> EditorModel::saveUnderLock(JObj body, qint64 builtAt)
     paymentsPart_.setPayments(d.payments);
     const auto t = type();
     if (paymentsPart_.newPayUntouched() && ((t && t->hasLines) || rcItemsTotal())) {
-        PayBuf buf = payBuf();
+        PayBuf buf = paymentsPart_.payBuf();
         const auto left = remaining();
         buf.amount = left ? plainText(*left) : QString();
         paymentsPart_.setPayBuf(buf);
@@ -541,16 +541,17 @@ Task<void> EditorModel::saveBeforeLeaving()
 void EditorModel::saveScratch(bool user)
 {
     Q_UNUSED(user) // the write and the push are the same for every caller
+    const auto &day = numberingPart_.issueDate();
     const JObj state = obj({
-        {"editLine", editLine()},
-        {"line", lineBuf().toJson()},
-        {"editPay", editPay()},
-        {"pay", payBuf().toJson()},
-        {"docDate", issueDate() && numberingPart_.dateGiven() ? std::optional<QString>(issueDate()->toString()) : std::nullopt},
+        {"editLine", linesPart_.editLine()},
+        {"line", linesPart_.lineBuf().toJson()},
+        {"editPay", paymentsPart_.editPay()},
+        {"pay", paymentsPart_.payBuf().toJson()},
+        {"docDate", day && numberingPart_.dateGiven() ? std::optional<QString>(day->toString()) : std::nullopt},
         {"terms", terms_},
-        {"sendEmail", sendEmail()},
-        {"emailTo", emailTo()},
-        {"attachPdf", attachPdf()},
+        {"sendEmail", mailPart_.sendEmail()},
+        {"emailTo", mailPart_.emailTo()},
+        {"attachPdf", mailPart_.attachPdf()},
         {"estimates", [this] {
              QStringList marks(estimates_.cbegin(), estimates_.cend());
              marks.sort();
@@ -602,11 +603,11 @@ bool EditorModel::restoreScratch()
         const auto value = s.dec(key);
         return value ? value->toLong() : fallback;
     };
-    linesPart_.setEditLine(std::min<qint64>(intOr("editLine", -1), lines().size()));
-    linesPart_.setLineNew(editLine() >= lines().size());
+    linesPart_.setEditLine(std::min<qint64>(intOr("editLine", -1), linesPart_.lines().size()));
+    linesPart_.setLineNew(linesPart_.editLine() >= linesPart_.lines().size());
     if (const auto line = s.obj("line"))
         linesPart_.setLineBuf(LineBuf::of(*line));
-    paymentsPart_.setEditPay(std::min<qint64>(intOr("editPay", -1), payments().size()));
+    paymentsPart_.setEditPay(std::min<qint64>(intOr("editPay", -1), paymentsPart_.payments().size()));
     if (const auto pay = s.obj("pay"))
         paymentsPart_.setPayBuf(PayBuf::of(*pay));
     if (const auto date = parseIso(s.str("docDate")); date && *date <= israelToday())
@@ -758,13 +759,13 @@ bool EditorModel::abandonedEmpty() const
         return false;
     if (detail_->doc.basedOnId)
         return false;
-    if (!lines().isEmpty() || !payments().isEmpty())
+    if (!linesPart_.lines().isEmpty() || !paymentsPart_.payments().isEmpty())
         return false;
     if (!isBlank(title_) || !isBlank(notes_))
         return false;
-    if (!isBlank(lineBuf().desc) || !isBlank(lineBuf().price))
+    if (!isBlank(linesPart_.lineBuf().desc) || !isBlank(linesPart_.lineBuf().price))
         return false;
-    return isBlank(payBuf().amount) || !payBuf().touched;
+    return isBlank(paymentsPart_.payBuf().amount) || !paymentsPart_.payBuf().touched;
 }
 
 void EditorModel::onCleared()
@@ -816,7 +817,7 @@ Task<void> EditorModel::changeClient(Client picked)
     mailPart_.setSendEmail(!isBlank(picked.email));
     saveScratch(false);
     brandFromClient(picked.id);
-    vatFromClient(picked, lines().isEmpty());
+    vatFromClient(picked, linesPart_.lines().isEmpty());
 }
 
 void EditorModel::brandFromClient(const std::optional<QString> &clientId)
@@ -900,7 +901,8 @@ Task<void> EditorModel::vatTask(Client forClient)
 
 QString EditorModel::previewKey() const
 {
-    return QString::fromUtf8(body().description()) + u'|' + (issueDate() ? issueDate()->toString() : QString());
+    const auto &day = numberingPart_.issueDate();
+    return QString::fromUtf8(body().description()) + u'|' + (day ? day->toString() : QString());
 }
 
 Task<std::optional<QByteArray>> EditorModel::previewForUser()
@@ -921,7 +923,8 @@ Task<std::optional<QByteArray>> EditorModel::previewForUser()
 Task<DocPdf> EditorModel::previewPdf()
 {
     auto self = shared_from_this();
-    const std::optional<QString> date = issueDate() ? std::optional<QString>(issueDate()->toString()) : std::nullopt;
+    const std::optional<QString> date =
+        numberingPart_.issueDate() ? std::optional<QString>(numberingPart_.issueDate()->toString()) : std::nullopt;
     if (practice_) {
         auto asking = api().practicePdf(body(), date);
         DocPdf pdf = co_await std::move(asking);
@@ -930,7 +933,7 @@ Task<DocPdf> EditorModel::previewPdf()
     auto flushing = flush();
     co_await std::move(flushing);
     const std::optional<QString> sentDate =
-        issueDate() ? std::optional<QString>(issueDate()->toString()) : std::nullopt;
+        numberingPart_.issueDate() ? std::optional<QString>(numberingPart_.issueDate()->toString()) : std::nullopt;
     const QString key = previewKey();
     if (ready_ && ready_->first == key)
         co_return ready_->second;

@@ -136,73 +136,39 @@ public:
     EditorCreditPart &creditPart() { return creditPart_; }
     const EditorCreditPart &creditPart() const { return creditPart_; }
 
-    // ---- Observed fields (those of the parts read through to them) ----
+    // ---- Observed fields of the model's own (a part's are read from the part) ----
     const std::optional<DocDetail> &detail() const { return detail_; }
     const std::optional<Client> &client() const { return client_; }
     const QString &brandId() const { return brandId_; }
     void setBrandId(QString value) { assignChanged(*this, brandId_, std::move(value), &EditorModel::brandIdChanged); }
-    const std::optional<QString> &nextNumber() const { return numberingPart_.nextNumber(); }
-    const std::optional<NextNumber> &firstNumber() const { return numberingPart_.firstNumber(); }
     const QList<Client> &clients() const { return clients_; }
     const std::optional<QString> &loadError() const { return loadError_; }
     bool notDraft() const { return notDraft_; }
     // The server no longer has the draft (it answered 404 on load); no loadError then.
     bool gone() const { return gone_; }
-    const QList<Line> &lines() const { return linesPart_.lines(); }
-    const std::optional<QList<Item>> &items() const { return linesPart_.items(); }
-    const QList<Payment> &payments() const { return paymentsPart_.payments(); }
-    qint64 editLine() const { return linesPart_.editLine(); }
-    const LineBuf &lineBuf() const { return linesPart_.lineBuf(); }
-    const std::optional<QString> &lineError() const { return linesPart_.lineError(); }
-    bool lineNew() const { return linesPart_.lineNew(); }
-    qint64 editPay() const { return paymentsPart_.editPay(); }
-    const PayBuf &payBuf() const { return paymentsPart_.payBuf(); }
-    const std::optional<QString> &payError() const { return paymentsPart_.payError(); }
-    const std::optional<BankOffer> &bankOffer() const { return paymentsPart_.bankOffer(); }
     const QString &title() const { return title_; }
     void setTitle(QString value) { assignChanged(*this, title_, std::move(value), &EditorModel::titleChanged); }
     const QString &notes() const { return notes_; }
     void setNotes(QString value) { assignChanged(*this, notes_, std::move(value), &EditorModel::notesChanged); }
-    const QString &creditReason() const { return creditPart_.creditReason(); }
-    bool creditOther() const { return creditPart_.creditOther(); }
-    const QString &creditRefNumber() const { return creditPart_.creditRefNumber(); }
-    const std::optional<LocalDate> &creditRefDate() const { return creditPart_.creditRefDate(); }
-    bool creditManual() const { return creditPart_.creditManual(); }
-    const std::optional<LocalDate> &issueDate() const { return numberingPart_.issueDate(); }
     qint64 terms() const { return terms_; }
     void setTerms(qint64 value) { assignChanged(*this, terms_, value, &EditorModel::termsChanged); }
-    const QString &currency() const { return totalsPart_.currency(); }
-    const QString &rate() const { return totalsPart_.rate(); }
     const QString &lang() const { return lang_; }
-    bool sendEmail() const { return mailPart_.sendEmail(); }
-    const QString &emailTo() const { return mailPart_.emailTo(); }
-    const QString &emailTyped() const { return mailPart_.emailTyped(); }
-    bool attachPdf() const { return mailPart_.attachPdf(); }
-    bool allocLater() const { return numberingPart_.allocLater(); }
-    bool noAllocation() const { return numberingPart_.noAllocation(); }
     bool cancelOriginal() const { return cancelOriginal_; }
     void setCancelOriginal(bool value)
     {
         assignChanged(*this, cancelOriginal_, value, &EditorModel::cancelOriginalChanged);
     }
-    bool earlierDate() const { return numberingPart_.earlierDate(); }
     // The confirmation switch: turned off, a date that only it allowed is cleared.
     void setEarlierDate(bool on);
-    bool roundAgorot() const { return totalsPart_.roundAgorot(); }
     bool payOnline() const { return payOnline_; }
     bool saving() const { return saving_; }
     const std::optional<QString> &saveError() const { return saveError_; }
     bool issuing() const { return issuing_; }
     bool dirty() const { return dirty_; }
-    const std::optional<RateInfo> &rateInfo() const { return totalsPart_.rateInfo(); }
     const QSet<QString> &estimates() const { return estimates_; }
     bool rentGeneral() const { return rentGeneral_; }
     const QString &rentWhat() const { return rentWhat_; }
     bool discarded() const { return discarded_; }
-    // Raised by one after each payment the server accepted.
-    qint64 payCommits() const { return paymentsPart_.payCommits(); }
-    // A line save is scheduled or on its way.
-    bool lineSavePending() const { return linesPart_.lineSavePending(); }
 
     // ---- Plain fields ----
     bool brandTouched() const { return brandTouched_; }

@@ -60,13 +60,13 @@ Task<DocsApi::Issued> issueOnce(EditorModel *m, LocalDate date, bool cancelFlag)
         throw ApiException(409, QStringLiteral("dev_empty"), DEV_EMPTY_TEXT);
     const JObj body = obj({
         {"issueDate", date.toString()},
-        {"allocateLater", m->allocLater()},
-        {"sendEmail", m->sendEmail()},
+        {"allocateLater", m->numberingPart().allocLater()},
+        {"sendEmail", m->mailPart().sendEmail()},
         {"emailTo", m->mailPart().emailRecipients().trimmed()},
-        {"attachPdf", m->attachPdf()},
+        {"attachPdf", m->mailPart().attachPdf()},
         {"cancelOriginal", cancelFlag},
         {"earlierDate", m->earlierOn()},
-        {"noAllocation", m->noAllocation() ? std::optional<bool>(true) : std::nullopt},
+        {"noAllocation", m->numberingPart().noAllocation() ? std::optional<bool>(true) : std::nullopt},
     });
     auto call = issueDocument(a, m->docId(), body);
     DocsApi::Issued issued = co_await std::move(call);
@@ -153,7 +153,7 @@ bool EditorModel::canPickDate() const
 
 std::optional<LocalDate> EditorModel::pickMin() const
 {
-    return ::pickMin(limits(), earlierDate());
+    return ::pickMin(limits(), numberingPart_.earlierDate());
 }
 
 std::optional<QString> EditorModel::minIssueText() const
@@ -163,20 +163,21 @@ std::optional<QString> EditorModel::minIssueText() const
 
 bool EditorModel::earlierOn() const
 {
-    return ::earlierOn(limits(), earlierDate());
+    return ::earlierOn(limits(), numberingPart_.earlierDate());
 }
 
 std::optional<QString> EditorModel::dateBlocker() const
 {
     if (const auto &typing = numberingPart_.typingError(); typing && ::canPickDate(limits(), israelToday()))
         return typing;
-    return ::dateBlocker(limits(), issueDate(), earlierDate(), israelToday());
+    return ::dateBlocker(limits(), numberingPart_.issueDate(), numberingPart_.earlierDate(), israelToday());
 }
 
 void EditorModel::setEarlierDate(bool on)
 {
     numberingPart_.setEarlierDate(on);
-    if (!on && issueDate() && detail_ && detail_->minIssueDate && *issueDate() < *detail_->minIssueDate) {
+    const auto &day = numberingPart_.issueDate();
+    if (!on && day && detail_ && detail_->minIssueDate && *day < *detail_->minIssueDate) {
         numberingPart_.setIssueDate(std::nullopt);
         scheduleSave(SAVE_DELAY_MS);
         saveScratch(true);
@@ -197,15 +198,15 @@ std::optional<EditorModel::IssueBlock> EditorModel::issueBlock() const
         return block(QStringLiteral("סוג המסמך אינו מוכר"));
     if (api().core().devEmpty())
         return block(QStringLiteral("מצב בדיקה ״משתמש בלי לקוחות״: כאן לא מפיקים מסמך אמיתי. כדי להפיק, מכבים את המצב בהגדרות."));
-    if (editLine() >= 0)
+    if (linesPart_.editLine() >= 0)
         return block(QStringLiteral("יש שורה פתוחה לעריכה. לחצו ״עדכן״ או סגרו אותה"), "line");
-    if (editPay() >= 0)
+    if (paymentsPart_.editPay() >= 0)
         return block(QStringLiteral("יש תשלום פתוח לעריכה. לחצו ״עדכן״ או סגרו אותו"), "pay");
     const Doc &doc = detail_->doc;
-    if (t->hasLines && lines().isEmpty())
+    if (t->hasLines && linesPart_.lines().isEmpty())
         return block(QStringLiteral("אין שורות במסמך"), "lines");
     if (t->hasPayments) {
-        if (payments().isEmpty())
+        if (paymentsPart_.payments().isEmpty())
             return block(QStringLiteral("אין תשלומים במסמך"), "payments");
         if (t->hasLines && doc.paidTotal != doc.total)
             return block(QStringLiteral("סכום התשלומים אינו שווה לסכום המסמך"), "payments");
@@ -216,8 +217,8 @@ std::optional<EditorModel::IssueBlock> EditorModel::issueBlock() const
         return block(QStringLiteral("לפני ההפקה בוחרים לקוח"), "client");
     if (const auto date = dateBlocker())
         return block(*date, "date");
-    if (sendEmail()) {
-        const QStringList typed = mailSplit(emailTyped());
+    if (mailPart_.sendEmail()) {
+        const QStringList typed = mailSplit(mailPart_.emailTyped());
         const bool typedBad = std::any_of(typed.cbegin(), typed.cend(), [](const QString &p) { return !isEmailAddress(p); });
         if (!mailPart_.emailRecipients().contains(u'@') || typedBad)
             return block(QStringLiteral("כתובת המייל אינה תקינה"), "email");
@@ -284,11 +285,11 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
         auto sending = sendState();
         co_await std::move(sending);
     }
-    if (const auto &typing = numberingPart_.typingError(); !issueDate() || !detail_ || typing) {
+    if (const auto &typing = numberingPart_.typingError(); !numberingPart_.issueDate() || !detail_ || typing) {
         setIssuing(false);
         co_return IssueOutcome{IssueOutcome::Kind::Failed, typing.value_or(EditorNumberingPart::noDateText()), false};
     }
-    const LocalDate date = *issueDate();
+    const LocalDate date = *numberingPart_.issueDate();
     const Doc draft = detail_->doc;
     const bool cancelFlag = draft.basedOnId && draft.type == u"credit_invoice" && cancelOriginal_;
 
@@ -439,7 +440,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
     if (error->code == u"ita_consent_missing")
         co_return IssueOutcome{IssueOutcome::Kind::Failed, told, true};
     if (error->code == u"client_tax_id_required") {
-        if (noAllocation())
+        if (numberingPart_.noAllocation())
             co_return IssueOutcome{IssueOutcome::Kind::Failed, told, false};
         co_return IssueOutcome{IssueOutcome::Kind::NoVat, told, false};
     }
@@ -483,7 +484,7 @@ Task<void> EditorModel::loadNextNumber(QString typeKey)
 void EditorModel::loadRate()
 {
     totalsPart_.setRateInfo(std::nullopt);
-    const QString code = currency();
+    const QString code = totalsPart_.currency();
     if (code == u"ILS")
         return;
     std::weak_ptr<EditorModel> weak = weak_from_this();
@@ -510,7 +511,7 @@ Task<void> EditorModel::rateTask(QString code)
             co_return; // cancelled
         info.error = text;
     }
-    if (currency() == code)
+    if (totalsPart_.currency() == code)
         totalsPart_.setRateInfo(info);
 }
 

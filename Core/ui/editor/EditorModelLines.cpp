@@ -39,7 +39,7 @@ void EditorModel::setRentMonth(const QString &title, const Decimal &rent, bool i
                                const QList<Decimal> &autoAmounts)
 {
     static const QString RENT = QStringLiteral("שכר דירה");
-    if (editLine() >= 0 || notDraft_)
+    if (linesPart_.editLine() >= 0 || notDraft_)
         return;
     const auto isRent = [](const Line &l) { return l.description.startsWith(RENT); };
     const auto isEmpty = [](const Line &l) { return l.description.isEmpty() && l.unitPrice.isZero(); };
@@ -50,23 +50,23 @@ void EditorModel::setRentMonth(const QString &title, const Decimal &rent, bool i
         while (!t.isEmpty() && (t.back() == u' ' || t.back() == u'\t'))
             t.chop(1);
         const bool rentTitle = t.isEmpty() || t.startsWith(RENT);
-        const bool rentLines = std::any_of(lines().cbegin(), lines().cend(), isRent)
-                               || std::all_of(lines().cbegin(), lines().cend(), isEmpty);
+        const bool rentLines = std::any_of(linesPart_.lines().cbegin(), linesPart_.lines().cend(), isRent)
+                               || std::all_of(linesPart_.lines().cbegin(), linesPart_.lines().cend(), isEmpty);
         if (!rentTitle || !rentLines)
             return;
     }
     qint64 index = -1;
-    for (qint64 i = 0; i < lines().size() && index < 0; ++i) {
-        if (isRent(lines().at(i)))
+    for (qint64 i = 0; i < linesPart_.lines().size() && index < 0; ++i) {
+        if (isRent(linesPart_.lines().at(i)))
             index = i;
     }
-    for (qint64 i = 0; i < lines().size() && index < 0; ++i) {
-        if (isEmpty(lines().at(i)))
+    for (qint64 i = 0; i < linesPart_.lines().size() && index < 0; ++i) {
+        if (isEmpty(linesPart_.lines().at(i)))
             index = i;
     }
     Line target;
     if (index >= 0) {
-        target = lines().at(index);
+        target = linesPart_.lines().at(index);
     } else {
         target.description.clear();
         target.quantity = 1;
@@ -89,7 +89,7 @@ void EditorModel::setRentMonth(const QString &title, const Decimal &rent, bool i
             target.quantity = months;
     }
     target.description = RENT;
-    QList<Line> copy = lines();
+    QList<Line> copy = linesPart_.lines();
     if (index >= 0)
         copy[index] = target;
     else

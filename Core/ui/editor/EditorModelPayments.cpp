@@ -45,15 +45,15 @@ bool EditorModel::rcItems() const
         return false;
     if (!business->licensedFrom)
         return true;
-    const QString date = (issueDate() ? *issueDate() : israelToday()).toString();
+    const QString date = (numberingPart_.issueDate() ? *numberingPart_.issueDate() : israelToday()).toString();
     return date < *business->licensedFrom;
 }
 
 std::optional<Decimal> EditorModel::rcItemsTotal() const
 {
-    if (!rcItems() || lines().isEmpty())
+    if (!rcItems() || linesPart_.lines().isEmpty())
         return std::nullopt;
-    return receiptItemsTotal(lines());
+    return receiptItemsTotal(linesPart_.lines());
 }
 
 std::optional<Decimal> EditorModel::remaining() const
@@ -68,7 +68,7 @@ std::optional<Decimal> EditorModel::remaining() const
     } else {
         return std::nullopt;
     }
-    return remainingAfter(due, payments());
+    return remainingAfter(due, paymentsPart_.payments());
 }
 
 Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> clientId)
@@ -105,8 +105,8 @@ Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> client
             // the last method only informs the suggestion
         }
     }
-    PayBuf copy = payBuf();
-    if (!payments().isEmpty() || editPay() != 0 || copy.touched)
+    PayBuf copy = paymentsPart_.payBuf();
+    if (!paymentsPart_.payments().isEmpty() || paymentsPart_.editPay() != 0 || copy.touched)
         co_return;
     if (lastMethod && !copy.picked)
         copy.method = *lastMethod;
@@ -178,9 +178,9 @@ void EditorModel::offerBank(const Payment &payment)
 
 void EditorModel::dismissBankOffer()
 {
-    if (!bankOffer())
+    if (!paymentsPart_.bankOffer())
         return;
-    bankDismissed_ = (client_ ? client_->id : QString()) + u':' + bankOffer()->entered.key();
+    bankDismissed_ = (client_ ? client_->id : QString()) + u':' + paymentsPart_.bankOffer()->entered.key();
     paymentsPart_.setBankOffer(std::nullopt);
 }
 
@@ -198,9 +198,9 @@ void EditorModel::saveBankOffer()
 
 Task<void> EditorModel::bankSaveTask()
 {
-    if (!bankOffer() || !client_)
+    if (!paymentsPart_.bankOffer() || !client_)
         co_return;
-    const BankOffer offer = *bankOffer();
+    const BankOffer offer = *paymentsPart_.bankOffer();
     Client updated = *client_;
     try {
         auto saving = apiOf<ClientsApi>(app_).saveClientBank(updated.id, offer.entered);
@@ -226,7 +226,7 @@ Task<void> EditorModel::bankSaveTask()
     } catch (...) {
         co_return;
     }
-    if (bankOffer() && bankOffer()->done)
+    if (paymentsPart_.bankOffer() && paymentsPart_.bankOffer()->done)
         paymentsPart_.setBankOffer(std::nullopt);
 }
 

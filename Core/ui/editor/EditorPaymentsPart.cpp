@@ -19,7 +19,7 @@ void EditorPaymentsPart::openPay(qint64 index)
         if (index < payments().size()) {
             setPayBuf(PayBuf::of(payments().at(index)));
         } else {
-            PayBuf buf = PayBuf::fresh(editor_.issueDate());
+            PayBuf buf = PayBuf::fresh(editor_.numberingPart().issueDate());
             const auto left = editor_.remaining();
             buf.amount = left ? plainText(*left) : QString();
             setPayBuf(editor_.fillBank(buf));

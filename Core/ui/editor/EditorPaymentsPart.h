@@ -19,7 +19,7 @@ class EditorModel;
 // payment's bank account on the client's card.
 //
 //   connect(&m->paymentsPart(), &EditorPaymentsPart::payBufChanged, view, [view] { … });
-//   m->paymentsPart().openPay(m->payments().size());   // a new payment
+//   m->paymentsPart().openPay(m->paymentsPart().payments().size()); // a new payment
 //   m->paymentsPart().editPayAmount(typed);
 //   m->paymentsPart().commitPay();
 //

@@ -70,9 +70,9 @@ void TestDemoWalkFirst::catalogueItemIsTheEditorsToOffer()
     QVERIFY(!draft.isEmpty());
     auto editor = std::make_shared<EditorModel>(*app, draft);
     editor->start();
-    QVERIFY(until([&] { return editor->items().has_value() || editor->loadError().has_value(); }));
-    QVERIFY(editor->items());
-    const QList<Item> offered = lineSuggestions(editor->items(), typed);
+    QVERIFY(until([&] { return editor->linesPart().items().has_value() || editor->loadError().has_value(); }));
+    QVERIFY(editor->linesPart().items());
+    const QList<Item> offered = lineSuggestions(editor->linesPart().items(), typed);
     QCOMPARE(offered.size(), 1);
     QCOMPARE(offered.first().id, made.first().id);
     QCOMPARE(offered.first().name, name);

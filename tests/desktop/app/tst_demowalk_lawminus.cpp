@@ -98,13 +98,14 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     receipt->start();
     QVERIFY(until([&] { return receipt->detail().has_value() || receipt->loadError().has_value(); }));
     QVERIFY(receipt->detail());
-    if (receipt->editPay() != 0)
+    if (receipt->paymentsPart().editPay() != 0)
         receipt->paymentsPart().openPay(0);
-    QCOMPARE(receipt->editPay(), 0);
+    QCOMPARE(receipt->paymentsPart().editPay(), 0);
     receipt->paymentsPart().pickPayMethod(QStringLiteral("transfer"));
     receipt->paymentsPart().editPayAmount(paid);
     receipt->paymentsPart().commitPay();
-    QVERIFY(until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }));
+    const EditorPaymentsPart &pays = receipt->paymentsPart();
+    QVERIFY(until([&] { return pays.payments().size() == 1 && pays.editPay() == -1 && f->server.waitForIdle(); }));
     receipt->numberingPart().setIssueDate(israelToday());
     receipt->mailPart().setSendEmail(false);
     QCOMPARE(int(Async::waitFor(receipt->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));

@@ -189,10 +189,10 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
         const auto m = editors.open(*app, id);
         QVERIFY2(m, qPrintable(id));
         QCOMPARE(plainAmount(m->detail()->doc.total), want[1]);
-        QCOMPARE(m->payments().size(), d.payments.size());
+        QCOMPARE(m->paymentsPart().payments().size(), d.payments.size());
         if (!d.payments.isEmpty()) {
-            QCOMPARE(plainAmount(m->payments().first().amount.value_or(Decimal())), want[2]);
-            QCOMPARE(m->payments().first().paidDate, QStringLiteral("2026-12-27"));
+            QCOMPARE(plainAmount(m->paymentsPart().payments().first().amount.value_or(Decimal())), want[2]);
+            QCOMPARE(m->paymentsPart().payments().first().paidDate, QStringLiteral("2026-12-27"));
         }
         if (want[0] != u"receipt") {
             feeDoc = id;
@@ -290,9 +290,9 @@ void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
         ++receipts;
         const auto m = editors.open(*app, d.id);
         QVERIFY2(m, qPrintable(d.id));
-        QCOMPARE(m->payments().size(), 1);
-        QCOMPARE(plainAmount(m->payments().first().amount.value_or(Decimal())), plainAmount(d.total));
-        QCOMPARE(m->payments().first().paidDate, d.issueDate.value_or(QString()));
+        QCOMPARE(m->paymentsPart().payments().size(), 1);
+        QCOMPARE(plainAmount(m->paymentsPart().payments().first().amount.value_or(Decimal())), plainAmount(d.total));
+        QCOMPARE(m->paymentsPart().payments().first().paidDate, d.issueDate.value_or(QString()));
     }
     QVERIFY(receipts > 0);
 
@@ -303,7 +303,7 @@ void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
     // Case 5's hours are on its draft invoice: the draft opens with them, the case bills nothing more.
     const auto m = editors.open(*app, QStringLiteral("d-c5"));
     QVERIFY(m);
-    QCOMPARE(m->lines().size(), 1);
+    QCOMPARE(m->linesPart().lines().size(), 1);
     QCOMPARE(plainAmount(m->detail()->doc.total), QStringLiteral("8496"));
     const CaseReply five = Async::waitFor(api.client<CasesApi>().legalCase(QStringLiteral("case-5")));
     QCOMPARE(plainAmount(five.lcase->unbilled), QStringLiteral("0"));
@@ -600,14 +600,15 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
         std::shared_ptr<EditorModel> receipt = editors.open(*app, made);
         if (!receipt)
             return QString();
-        if (receipt->editPay() != 0)
+        if (receipt->paymentsPart().editPay() != 0)
             receipt->paymentsPart().openPay(0);
-        if (receipt->editPay() != 0)
+        if (receipt->paymentsPart().editPay() != 0)
             return QString();
         receipt->paymentsPart().pickPayMethod(QStringLiteral("transfer"));
         receipt->paymentsPart().editPayAmount(amount);
         receipt->paymentsPart().commitPay();
-        if (!until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }))
+        const EditorPaymentsPart &pays = receipt->paymentsPart();
+        if (!until([&] { return pays.payments().size() == 1 && pays.editPay() == -1 && f->server.waitForIdle(); }))
             return QString();
         receipt->numberingPart().setIssueDate(israelToday());
         receipt->mailPart().setSendEmail(false);
@@ -713,13 +714,13 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     const QString id = Async::waitFor(api.client<DocsApi>().createDocument(DocsListActions::receiptBody(picked, QStringLiteral("transfer"), israelToday())));
     std::shared_ptr<EditorModel> receipt = editors.open(*app, id);
     QVERIFY(receipt);
-    QCOMPARE(receipt->payments().size(), 1);
-    QCOMPARE(plainAmount(receipt->payments().first().amount.value_or(Decimal())), QStringLiteral("8538.6"));
+    QCOMPARE(receipt->paymentsPart().payments().size(), 1);
+    QCOMPARE(plainAmount(receipt->paymentsPart().payments().first().amount.value_or(Decimal())), QStringLiteral("8538.6"));
     if (!paid.isEmpty()) {
         receipt->paymentsPart().openPay(0);
         receipt->paymentsPart().editPayAmount(paid);
         receipt->paymentsPart().commitPay();
-        QVERIFY(until([&] { return receipt->editPay() == -1 && f->server.waitForIdle(); }));
+        QVERIFY(until([&] { return receipt->paymentsPart().editPay() == -1 && f->server.waitForIdle(); }));
     }
     receipt->numberingPart().setIssueDate(israelToday());
     receipt->mailPart().setSendEmail(false);

@@ -132,12 +132,12 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
     QVERIFY(editor->detail());
     const Decimal total = editor->detail()->doc.total;
     QCOMPARE(plainAmount(total), QStringLiteral("3858.6"));
-    QCOMPARE(editor->payments().size(), wh.isEmpty() ? 1 : 2);
-    QCOMPARE(plainAmount(editor->payments().first().amount.value_or(Decimal())), plainAmount(total - tax));
+    QCOMPARE(editor->paymentsPart().payments().size(), wh.isEmpty() ? 1 : 2);
+    QCOMPARE(plainAmount(editor->paymentsPart().payments().first().amount.value_or(Decimal())), plainAmount(total - tax));
     if (!wh.isEmpty()) {
-        QCOMPARE(plainAmount(editor->payments().last().amount.value_or(Decimal())), plainAmount(tax));
-        QVERIFY2(payLabel(editor->payments().last(), false).startsWith(u"ניכוי במקור"),
-                 qPrintable(payLabel(editor->payments().last(), false)));
+        QCOMPARE(plainAmount(editor->paymentsPart().payments().last().amount.value_or(Decimal())), plainAmount(tax));
+        QVERIFY2(payLabel(editor->paymentsPart().payments().last(), false).startsWith(u"ניכוי במקור"),
+                 qPrintable(payLabel(editor->paymentsPart().payments().last(), false)));
     }
     editor->numberingPart().setIssueDate(parseIso(issueDate));
     editor->mailPart().setSendEmail(false);
@@ -226,8 +226,8 @@ void TestLawWithholdingWalk::percentFeeBilledFromTheCompensation()
     QCOMPARE(editor->detail()->doc.type, QStringLiteral("tax_receipt"));
     QCOMPARE(plainAmount(editor->detail()->doc.total), total);
     const Decimal tax = wh.isEmpty() ? Decimal(0) : *Decimal::strict(wh);
-    QCOMPARE(editor->payments().size(), wh.isEmpty() ? 1 : 2);
-    QCOMPARE(plainAmount(editor->payments().first().amount.value_or(Decimal())),
+    QCOMPARE(editor->paymentsPart().payments().size(), wh.isEmpty() ? 1 : 2);
+    QCOMPARE(plainAmount(editor->paymentsPart().payments().first().amount.value_or(Decimal())),
              plainAmount(*Decimal::strict(total) - tax));
     editor->numberingPart().setIssueDate(israelToday());
     editor->mailPart().setSendEmail(false);

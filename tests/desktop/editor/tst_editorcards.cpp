@@ -172,20 +172,20 @@ void TestEditorCards::detailsCardDateNoteAndEarlierDate()
         QVERIFY(!w.page->earlierChecked()->isVisibleTo(w.page));
 
         QTest::mouseClick(earlier, Qt::LeftButton);
-        QVERIFY(m.earlierDate());
+        QVERIFY(m.numberingPart().earlierDate());
         QVERIFY(w.page->earlierChecked()->isVisibleTo(w.page));
         QCOMPARE(w.page->dateField()->min(), std::optional<LocalDate>(earliest));
 
         // Off with a date on the usual minimum: kept.
         m.numberingPart().setIssueDate(last);
         QTest::mouseClick(earlier, Qt::LeftButton);
-        QVERIFY(!m.earlierDate());
-        QCOMPARE(m.issueDate(), std::optional<LocalDate>(last));
+        QVERIFY(!m.numberingPart().earlierDate());
+        QCOMPARE(m.numberingPart().issueDate(), std::optional<LocalDate>(last));
         // Off with a date before it: cleared.
         QTest::mouseClick(earlier, Qt::LeftButton);
         m.numberingPart().setIssueDate(last.plusDays(-1));
         QTest::mouseClick(earlier, Qt::LeftButton);
-        QCOMPARE(m.issueDate(), std::nullopt);
+        QCOMPARE(m.numberingPart().issueDate(), std::nullopt);
         QVERIFY(!w.page->earlierChecked()->isVisibleTo(w.page));
     }
     {
@@ -249,7 +249,7 @@ void TestEditorCards::creditReasonChips()
     // A preset: on alone, saved.
     QTest::mouseClick(chips.at(1), Qt::LeftButton);
     QCOMPARE(w.chipsOn(), (QList<bool>{false, true, false, false, false}));
-    QCOMPARE(w.page->model()->creditReason(), CREDIT_REASONS().at(1));
+    QCOMPARE(w.page->model()->creditPart().creditReason(), CREDIT_REASONS().at(1));
     QVERIFY(until([&] { return fx.count("PUT", "/api/documents/cn") >= 1; }));
     QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/cn").last()).value("creditReason").toString(), CREDIT_REASONS().at(1));
     // "Other" clears a preset and opens an empty field; the typed reason is kept by
@@ -259,11 +259,11 @@ void TestEditorCards::creditReasonChips()
     QVERIFY(w.page->creditOtherField()->isVisibleTo(w.page));
     QCOMPARE(w.page->creditOtherField()->text(), QString());
     w.typeInto(w.page->creditOtherField()->edit(), QStringLiteral("פיצוי על איחור"));
-    QCOMPARE(w.page->model()->creditReason(), QStringLiteral("פיצוי על איחור"));
+    QCOMPARE(w.page->model()->creditPart().creditReason(), QStringLiteral("פיצוי על איחור"));
     QTest::mouseClick(chips.last(), Qt::LeftButton);
-    QCOMPARE(w.page->model()->creditReason(), QStringLiteral("פיצוי על איחור"));
+    QCOMPARE(w.page->model()->creditPart().creditReason(), QStringLiteral("פיצוי על איחור"));
     QTest::mouseClick(chips.first(), Qt::LeftButton);
-    QCOMPARE(w.page->model()->creditReason(), CREDIT_REASONS().first());
+    QCOMPARE(w.page->model()->creditPart().creditReason(), CREDIT_REASONS().first());
     QVERIFY(!w.page->creditOtherField()->isVisibleTo(w.page));
     QVERIFY(until([&] {
         return bodyOf(fx.sent("PUT", "/api/documents/cn").last()).value("creditReason").toString()
@@ -282,7 +282,7 @@ void TestEditorCards::creditRefNumberCut()
     QVERIFY(w.page->creditRefBlock()->isVisibleTo(w.page));
     const QString typed = QString(31, u'7');
     w.typeInto(w.page->creditRefNumberField()->edit(), typed);
-    QCOMPARE(w.page->model()->creditRefNumber(), QString(30, u'7'));
+    QCOMPARE(w.page->model()->creditPart().creditRefNumber(), QString(30, u'7'));
     QCOMPARE(w.page->creditRefNumberField()->text(), QString(30, u'7'));
     QVERIFY(until([&] { return fx.count("PUT", "/api/documents/cn") >= 1; }));
     const QJsonObject ref = bodyOf(fx.sent("PUT", "/api/documents/cn").last()).value("creditRef").toObject();
@@ -315,20 +315,20 @@ void TestEditorCards::moreCardNotesAndCurrency()
 
     // Dollars: the rate text empty at once, the rate asked for, offered but not written.
     w.pickCurrency(QStringLiteral("USD"));
-    QCOMPARE(w.page->model()->currency(), QStringLiteral("USD"));
-    QCOMPARE(w.page->model()->rate(), QString());
+    QCOMPARE(w.page->model()->totalsPart().currency(), QStringLiteral("USD"));
+    QCOMPARE(w.page->model()->totalsPart().rate(), QString());
     QVERIFY(w.page->rateField()->isVisibleTo(w.page));
     QVERIFY(until([&] { return w.page->rateOffer()->isVisibleTo(w.page); }));
-    QCOMPARE(w.page->model()->rate(), QString());
+    QCOMPARE(w.page->model()->totalsPart().rate(), QString());
     QVERIFY(w.page->rateOffer()->title().contains(QStringLiteral("3.71")));
     QVERIFY(until([&] { return w.page->rateOffer()->width() > 20; })); // laid out
     QTest::mouseClick(w.page->rateOffer(), Qt::LeftButton);
-    QCOMPARE(w.page->model()->rate(), QStringLiteral("3.71"));
+    QCOMPARE(w.page->model()->totalsPart().rate(), QStringLiteral("3.71"));
     QCOMPARE(w.page->rateField()->text(), QStringLiteral("3.71"));
     QVERIFY(!w.page->rateOffer()->isVisibleTo(w.page));
     // A typed rate is saved after the delay.
     w.typeInto(w.page->rateField()->edit(), QStringLiteral("3.8"));
-    QCOMPARE(w.page->model()->rate(), QStringLiteral("3.8"));
+    QCOMPARE(w.page->model()->totalsPart().rate(), QStringLiteral("3.8"));
     QVERIFY2(until([&] {
         const QJsonObject b = bodyOf(fx.sent("PUT", "/api/documents/d1").last());
         return b.value("currency").toString() == u"USD" && b.value("currencyRate").toVariant().toString() == u"3.8";
@@ -336,7 +336,7 @@ void TestEditorCards::moreCardNotesAndCurrency()
     // Back to shekels: rate "1", no field, no rate request.
     const int asked = fx.count("GET", "/api/exchange-rate");
     w.pickCurrency(QStringLiteral("ILS"));
-    QCOMPARE(w.page->model()->rate(), QStringLiteral("1"));
+    QCOMPARE(w.page->model()->totalsPart().rate(), QStringLiteral("1"));
     QVERIFY(!w.page->rateField()->isVisibleTo(w.page));
     settle();
     QCOMPARE(fx.count("GET", "/api/exchange-rate"), asked);
@@ -385,7 +385,7 @@ void TestEditorCards::mailChips()
     QTest::mouseClick(closer, Qt::LeftButton);
     QVERIFY(until([&] { return w.page->emailChips().size() == 4; }));
     QCOMPARE(w.page->emailChips(), (QStringList{"dana@example.co.il", "c@c.com", "d@d.com", "e@e.com"}));
-    QCOMPARE(w.page->model()->emailTo(), QStringLiteral("dana@example.co.il, c@c.com, d@d.com, e@e.com"));
+    QCOMPARE(w.page->model()->mailPart().emailTo(), QStringLiteral("dana@example.co.il, c@c.com, d@d.com, e@e.com"));
 }
 
 void TestEditorCards::mailOffGreysTheBlock()
@@ -399,15 +399,15 @@ void TestEditorCards::mailOffGreysTheBlock()
     QVERIFY(w.page->model()->mailPart().addEmails(QStringLiteral("dana@example.co.il"), false));
     QVERIFY(w.page->recipientsBlock()->isEnabled());
     QTest::mouseClick(w.page->sendSwitch(), Qt::LeftButton);
-    QVERIFY(!w.page->model()->sendEmail());
+    QVERIFY(!w.page->model()->mailPart().sendEmail());
     QVERIFY(!w.page->recipientsBlock()->isEnabled());
     QCOMPARE(w.page->emailChips().size(), 1); // still shown
     QTest::mouseClick(w.page->attachSwitch(), Qt::LeftButton);
-    QVERIFY(!w.page->model()->attachPdf());
+    QVERIFY(!w.page->model()->mailPart().attachPdf());
     QTest::mouseClick(w.page->sendSwitch(), Qt::LeftButton);
     QVERIFY(w.page->recipientsBlock()->isEnabled());
     QTest::mouseClick(w.page->attachSwitch(), Qt::LeftButton);
-    QVERIFY(w.page->model()->attachPdf());
+    QVERIFY(w.page->model()->mailPart().attachPdf());
 }
 
 void TestEditorCards::totalsBlock()
@@ -477,7 +477,7 @@ void TestEditorCards::shots()
             w.page->model()->mailPart().addEmails(QStringLiteral("dana@example.co.il, yossi@mail-box.com"), false);
             QTest::mouseClick(w.page->moreHead(), Qt::LeftButton);
             w.page->model()->loadRate();
-            until([&] { return w.page->model()->rateInfo().has_value(); });
+            until([&] { return w.page->model()->totalsPart().rateInfo().has_value(); });
             settle();
             for (const auto &[name, card] : {std::pair<const char *, QWidget *>{"card-credit", w.page->creditSection()},
                                              {"card-more", w.page->moreSection()},

@@ -56,7 +56,7 @@ void TestEditorDemo::demoDraftsOpenPreviewAndIssue()
         if (QByteArrayView(id) != "d-demo-e3") // the demo's catalog lists no credit-note type
             QVERIFY2(page->model()->type().has_value(), id);
         if (QByteArrayView(id) == "d-demo-e2")
-            QVERIFY(until([&] { return page->model()->payBuf().suggested; }));
+            QVERIFY(until([&] { return page->model()->paymentsPart().payBuf().suggested; }));
         const std::weak_ptr<EditorModel> model = page->model();
         delete page;
         until([&] { return model.expired(); });
@@ -102,10 +102,10 @@ void TestEditorDemo::priceBeyondWhatTheServiceKeepsIsRefused()
     box->addWidget(page);
     window.show();
     const std::shared_ptr<EditorModel> model = page->model();
-    QVERIFY(until([&] { return model->detail().has_value() && !model->lines().isEmpty(); }));
+    QVERIFY(until([&] { return model->detail().has_value() && !model->linesPart().lines().isEmpty(); }));
     const Decimal before = model->detail()->doc.total;
     EditorModelTest::setEditLine(*model, 0);
-    LineBuf buf = LineBuf::of(model->lines().first());
+    LineBuf buf = LineBuf::of(model->linesPart().lines().first());
     buf.price = QStringLiteral("99999999999999999999999999");
     EditorModelTest::setLineBuf(*model, buf);
     model->linesPart().commitLine();

@@ -105,7 +105,7 @@ void TestEditorLines::typedByKeysAndCommittedOnDone()
     QVERIFY(w.loaded());
     QVERIFY(!w.table().heading()->isVisibleTo(w.page)); // no lines: no heading
     QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
-    QCOMPARE(w.model().editLine(), 0);
+    QCOMPARE(w.model().linesPart().editLine(), 0);
     QVERIFY(!w.page->addLineButton()->isVisibleTo(w.page));
     QCOMPARE(w.page->lineOtherButton()->title(), QStringLiteral("ביטול"));
 
@@ -124,13 +124,13 @@ void TestEditorLines::typedByKeysAndCommittedOnDone()
     // Return in a field of the line commits it, as "עדכון" does.
     w.page->linePrice()->setFocused(true);
     QTest::keyClick(w.page->linePrice()->edit(), Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([&] { return w.model().editLine() < 0; }, Hang::MS));
+    QVERIFY(QTest::qWaitFor([&] { return w.model().linesPart().editLine() < 0; }, Hang::MS));
     QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 1; }, Hang::MS));
     const QJsonObject sent = lastSentLines(fx, "/api/documents/d1").first().toObject();
     QCOMPARE(sent.value("description").toString(), QStringLiteral("ייעוץ ארגוני"));
     QCOMPARE(sent.value("quantity").toDouble(), 3.0);
     QCOMPARE(sent.value("unitPrice").toDouble(), 120.0);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1 && w.model().lines().first().net; }, Hang::MS));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1 && w.model().linesPart().lines().first().net; }, Hang::MS));
     QCOMPARE(w.table().rowTexts(0).mid(0, 2), (QStringList{QStringLiteral("ייעוץ ארגוני"), QStringLiteral("3")}));
     QVERIFY(w.table().heading()->isVisibleTo(w.page));
     QVERIFY(w.page->addLineButton()->isVisibleTo(w.page));
@@ -154,7 +154,7 @@ void TestEditorLines::pickedFromCatalog()
     fx.seed(QStringLiteral("d1"));
     LinesWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
-    QVERIFY(QTest::qWaitFor([&] { return w.model().items().has_value(); }, Hang::MS));
+    QVERIFY(QTest::qWaitFor([&] { return w.model().linesPart().items().has_value(); }, Hang::MS));
     QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
     QVERIFY(w.page->suggestionButtons().isEmpty()); // nothing typed, nothing offered
     w.typeInto(w.page->lineDesc(), QStringLiteral("עיצ"));
@@ -164,25 +164,25 @@ void TestEditorLines::pickedFromCatalog()
     QTest::mouseClick(offered.first(), Qt::LeftButton);
     QCOMPARE(w.page->lineDesc()->text(), QStringLiteral("שעת עיצוב"));
     QCOMPARE(w.page->linePrice()->text(), QStringLiteral("250"));
-    QCOMPARE(w.model().lineBuf().sku, QStringLiteral("D-1"));
+    QCOMPARE(w.model().linesPart().lineBuf().sku, QStringLiteral("D-1"));
     QVERIFY(w.page->suggestionButtons().isEmpty()); // the exact name is not offered again
     QVERIFY(w.page->lineTotalText().contains(QStringLiteral("250.00")));
     // The picked line is saved on its own after the pause, and the editor stays open.
     QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 1; }, Hang::MS));
     QCOMPARE(lastSentLines(fx, "/api/documents/d1").first().toObject().value("catalogKey").toString(),
              QStringLiteral("D-1"));
-    QCOMPARE(w.model().editLine(), 0);
+    QCOMPARE(w.model().linesPart().editLine(), 0);
     QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitFor([&] { return w.model().editLine() < 0 && w.page->lineRows() == 1; }, Hang::MS));
+    QVERIFY(QTest::qWaitFor([&] { return w.model().linesPart().editLine() < 0 && w.page->lineRows() == 1; }, Hang::MS));
 
     // Typing an item's whole name applies it too, here a price that includes VAT.
     QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
     w.typeInto(w.page->lineDesc(), QStringLiteral("לוגו"));
     QCOMPARE(w.page->linePrice()->text(), QStringLiteral("1770"));
-    QVERIFY(w.model().lineBuf().incVat);
+    QVERIFY(w.model().linesPart().lineBuf().incVat);
     QVERIFY(w.page->suggestionButtons().isEmpty());
     QTest::mouseClick(w.page->lineDoneButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().lines().at(1).net; }, Hang::MS));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().linesPart().lines().at(1).net; }, Hang::MS));
     // The row shows the price on its total's basis, before VAT; the line's editor
     // keeps it as entered, with VAT.
     QVERIFY2(w.table().rowTexts(1).at(2).contains(QStringLiteral("1,500.00")), qPrintable(w.table().rowTexts(1).at(2)));
@@ -201,7 +201,7 @@ void TestEditorLines::editedInPlaceAndDeleted()
 
     // A click on the row opens it in place, the others stay rows.
     clickOnScreen(w.table().row(1));
-    QCOMPARE(w.model().editLine(), 1);
+    QCOMPARE(w.model().linesPart().editLine(), 1);
     QVERIFY(!w.table().row(1)->isVisibleTo(w.page));
     QVERIFY(w.table().row(0)->isVisibleTo(w.page) && w.table().row(2)->isVisibleTo(w.page));
     QCOMPARE(w.page->lineDesc()->text(), QStringLiteral("הדפסה"));
@@ -213,7 +213,7 @@ void TestEditorLines::editedInPlaceAndDeleted()
     const int putsOpen = fx.count("PUT", "/api/documents/d1");
     clickOnScreen(w.table().removeButton(0));
     QVERIFY(fx.f.server.waitForIdle());
-    QCOMPARE(w.model().lines().size(), 3);
+    QCOMPARE(w.model().linesPart().lines().size(), 3);
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), putsOpen);
 
     MRowButton *firstRow = w.table().row(0);
@@ -221,22 +221,22 @@ void TestEditorLines::editedInPlaceAndDeleted()
     w.typeInto(w.page->linePrice(), QStringLiteral("65"));
     QTest::mouseClick(w.page->lineDoneButton(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return fx.count("PUT", "/api/documents/d1") > putsBefore; }, Hang::MS));
-    QVERIFY(QTest::qWaitFor([&] { return w.model().lines().at(1).net == Decimal(130); }, Hang::MS));
+    QVERIFY(QTest::qWaitFor([&] { return w.model().linesPart().lines().at(1).net == Decimal(130); }, Hang::MS));
     QCOMPARE(lastSentLines(fx, "/api/documents/d1").size(), 3);
     QVERIFY(w.table().rowTexts(1).at(3).contains(QStringLiteral("130.00")));
     QCOMPARE(w.table().row(0), firstRow); // the answer updated the rows in place
 
     // The editor's own delete removes the open line.
     clickOnScreen(w.table().editButton(2));
-    QCOMPARE(w.model().editLine(), 2);
+    QCOMPARE(w.model().linesPart().editLine(), 2);
     QVERIFY(QTest::qWaitFor([&] { return w.page->lineOtherButton()->height() > 0; }, Hang::MS)); // laid out again
     QTest::mouseClick(w.page->lineOtherButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().editLine() < 0; }, Hang::MS));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().linesPart().editLine() < 0; }, Hang::MS));
 
     // A row's trash button sends the draft without it (not opening the row under
     // it); the row goes with the answer.
     clickOnScreen(w.table().removeButton(0));
-    QCOMPARE(w.model().editLine(), -1);
+    QCOMPARE(w.model().linesPart().editLine(), -1);
     QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1; }, Hang::MS));
     const QJsonArray left = lastSentLines(fx, "/api/documents/d1");
     QCOMPARE(left.size(), 1);
@@ -258,7 +258,7 @@ void TestEditorLines::serverRefusals()
     QCOMPARE(fx.app().toast()->text, QStringLiteral("המסמך נעול לעריכה"));
     QVERIFY(fx.f.server.waitForIdle());
     QCOMPARE(w.page->lineRows(), 2);
-    QCOMPARE(w.model().lines().size(), 2);
+    QCOMPARE(w.model().linesPart().lines().size(), 2);
 
     // The pause's save of a typed line refused: the words under the editor, the line still open.
     fx.f.server.queue("PUT", "/api/documents/d1",
@@ -267,7 +267,7 @@ void TestEditorLines::serverRefusals()
     w.typeInto(w.page->lineDesc(), QStringLiteral("משלוח"));
     w.typeInto(w.page->linePrice(), QStringLiteral("99999"));
     QVERIFY(until([&] { return w.page->lineErrorText() == u"המחיר גבוה מדי"; }));
-    QCOMPARE(w.model().editLine(), 2);
+    QCOMPARE(w.model().linesPart().editLine(), 2);
     QVERIFY(w.page->lineDesc()->isVisibleTo(w.page));
 }
 
@@ -304,11 +304,11 @@ void TestEditorLines::refusedCommit()
     QVERIFY(w.page->lineErrorText().isEmpty()); // typing is never refused
     QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(w.page->lineErrorText(), message);
-    QCOMPARE(w.model().editLine(), 0); // the editor stays open
+    QCOMPARE(w.model().linesPart().editLine(), 0); // the editor stays open
     // The next keystroke clears the message.
     w.typeInto(w.page->lineDesc(), QStringLiteral("עבודה נוספת"));
     QVERIFY(w.page->lineErrorText().isEmpty());
-    QVERIFY(!w.model().lineSavePending()); // an invalid line is never sent
+    QVERIFY(!w.model().linesPart().lineSavePending()); // an invalid line is never sent
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 0);
 }
 
@@ -340,19 +340,19 @@ void TestEditorLines::typedNumbersAreNormalised()
             } else {
                 ViewkitTest::typeText(w.page->lineQty()->edit(), typed);
             }
-            QCOMPARE(w.model().lineBuf().qty, QString::fromLatin1(c.kept));
+            QCOMPARE(w.model().linesPart().lineBuf().qty, QString::fromLatin1(c.kept));
             QCOMPARE(w.page->lineQty()->text(), typed);
         }
     }
     // A catalog price with more than two decimals shows whole until the price is typed over.
-    LineBuf exact = w.model().lineBuf();
+    LineBuf exact = w.model().linesPart().lineBuf();
     exact.price = QStringLiteral("12.35");
     exact.exact = QStringLiteral("12.345");
     w.model().linesPart().editLineBuf(exact);
     QCOMPARE(w.page->linePrice()->text(), QStringLiteral("12.345"));
     w.typeInto(w.page->linePrice(), QStringLiteral("12"));
-    QCOMPARE(w.model().lineBuf().exact, QString());
-    QCOMPARE(w.model().lineBuf().price, QStringLiteral("12"));
+    QCOMPARE(w.model().linesPart().lineBuf().exact, QString());
+    QCOMPARE(w.model().linesPart().lineBuf().price, QStringLiteral("12"));
     w.model().linesPart().cancelLine();
 }
 
@@ -369,15 +369,15 @@ void TestEditorLines::priceWithVatTotalsBeforeVat()
     w.typeInto(w.page->lineDesc(), QStringLiteral("חבילת צילום"));
     w.typeInto(w.page->lineQty(), QStringLiteral("2"));
     w.typeInto(w.page->linePrice(), QStringLiteral("118"));
-    if (w.model().lineBuf().incVat)
+    if (w.model().linesPart().lineBuf().incVat)
         QTest::mouseClick(w.page->vatButton(false), Qt::LeftButton);
     QVERIFY2(w.page->lineTotalText().contains(QStringLiteral("236.00")), qPrintable(w.page->lineTotalText()));
     QTest::mouseClick(w.page->vatButton(true), Qt::LeftButton);
-    QVERIFY(w.model().lineBuf().incVat);
+    QVERIFY(w.model().linesPart().lineBuf().incVat);
     QVERIFY2(w.page->lineTotalText().contains(QStringLiteral("200.00")), qPrintable(w.page->lineTotalText()));
     QCOMPARE(w.table().totalHeadText(), QStringLiteral("סה״כ לפני מע״מ"));
     QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1 && w.model().lines().first().net; }, Hang::MS));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1 && w.model().linesPart().lines().first().net; }, Hang::MS));
     QVERIFY2(w.table().rowTexts(0).at(3).contains(QStringLiteral("200.00")), qPrintable(w.table().rowTexts(0).at(3)));
 }
 
@@ -423,7 +423,7 @@ void TestEditorLines::shots()
             ViewkitTest::useDark(dark);
             LinesWindow w(fx.app(), QStringLiteral("d1"));
             QVERIFY(w.loaded());
-            QVERIFY(QTest::qWaitFor([&] { return w.model().items().has_value(); }, Hang::MS));
+            QVERIFY(QTest::qWaitFor([&] { return w.model().linesPart().items().has_value(); }, Hang::MS));
             QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
             w.typeInto(w.page->lineDesc(), QStringLiteral("ש"));
             w.typeInto(w.page->lineDisc(), QStringLiteral("150"));

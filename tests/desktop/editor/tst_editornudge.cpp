@@ -157,7 +157,7 @@ void TestEditorNudge::saveSendsDigitsThenConfirms()
     QVERIFY(w.nudge().busy());
     QVERIFY(w.nudge().saveButton()->busy());
     QTest::mouseClick(w.nudge().saveButton(), Qt::LeftButton); // a second click while saving sends nothing
-    w.nudge().save(*w.model().bankOffer());
+    w.nudge().save(*w.model().paymentsPart().bankOffer());
     QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::confirmation; }));
     const auto sent = fx.sent("PUT", BANK_PATH);
     QVERIFY(!sent.isEmpty());
@@ -170,7 +170,7 @@ void TestEditorNudge::saveSendsDigitsThenConfirms()
     QVERIFY(until([&] { return w.model().client() && w.model().client()->bank.has(); }));
     QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::none; }));
     QVERIFY(!w.nudge().isVisibleTo(w.page));
-    QVERIFY(until([&] { return !w.model().bankOffer(); }));
+    QVERIFY(until([&] { return !w.model().paymentsPart().bankOffer(); }));
     QCOMPARE(fx.count("PUT", BANK_PATH), 2); // the nudge's save and the model's, never a third
 }
 
@@ -202,7 +202,7 @@ void TestEditorNudge::refusal()
         QVERIFY(!w.nudge().saveButton()->busy());
         QCOMPARE(w.nudge().shown(), MAcctNudge::Shown::offer);
     }
-    QVERIFY(w.model().bankOffer() && !w.model().bankOffer()->done); // the offer stays for another try
+    QVERIFY(w.model().paymentsPart().bankOffer() && !w.model().paymentsPart().bankOffer()->done); // the offer stays for another try
     // The same account offered again keeps the failure; another account clears it.
     EditorModelTest::setBankOffer(w.model(), std::nullopt);
     QVERIFY(!w.nudge().failed());
@@ -222,7 +222,7 @@ void TestEditorNudge::closedWhileSaving()
     QTest::mouseClick(w.nudge().saveButton(), Qt::LeftButton);
     QVERIFY(w.nudge().busy());
     QTest::mouseClick(w.nudge().closeButton(), Qt::LeftButton);
-    QVERIFY(!w.model().bankOffer());
+    QVERIFY(!w.model().paymentsPart().bankOffer());
     QVERIFY(!w.nudge().isVisibleTo(w.page));
     // The save still lands: the confirmation shows, and the model, with no offer, sends nothing more.
     QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::confirmation; }));

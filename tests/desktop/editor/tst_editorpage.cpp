@@ -117,7 +117,7 @@ void TestEditorPage::lineByKeysAndCtrlReturn()
     PageWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
     QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
-    QCOMPARE(w.page->model()->editLine(), 1);
+    QCOMPARE(w.page->model()->linesPart().editLine(), 1);
     QVERIFY(w.page->lineDesc()->isVisibleTo(w.page));
     w.typeInto(w.page->lineDesc(), QStringLiteral("ייעוץ"));
     QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Tab);
@@ -126,10 +126,10 @@ void TestEditorPage::lineByKeysAndCtrlReturn()
     QTest::keyClick(w.page->lineQty()->edit(), Qt::Key_Tab);
     QVERIFY(until([&] { return w.page->linePrice()->focused(); }));
     w.typeInto(w.page->linePrice(), QStringLiteral("50"));
-    QCOMPARE(w.page->model()->lineBuf().desc, QStringLiteral("ייעוץ"));
+    QCOMPARE(w.page->model()->linesPart().lineBuf().desc, QStringLiteral("ייעוץ"));
     QTest::keyClick(w.page->linePrice()->edit(), Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(until([&] { return w.page->model()->editLine() < 0; }));
-    QCOMPARE(w.page->model()->lines().size(), 2);
+    QVERIFY(until([&] { return w.page->model()->linesPart().editLine() < 0; }));
+    QCOMPARE(w.page->model()->linesPart().lines().size(), 2);
     QVERIFY(until([&] { return w.page->totalsText().contains(QStringLiteral("236")); }));
     QCOMPARE(w.page->lineRows(), 2);
     QVERIFY(!w.page->lineDesc()->isVisibleTo(w.page));
@@ -143,15 +143,15 @@ void TestEditorPage::paymentOnReceipt()
     PageWindow w(fx.app(), QStringLiteral("r1"));
     QVERIFY(w.loaded());
     // An empty receipt opens on its first payment.
-    QCOMPARE(w.page->model()->editPay(), 0);
+    QCOMPARE(w.page->model()->paymentsPart().editPay(), 0);
     QVERIFY(w.page->payAmount()->isVisibleTo(w.page));
     QVERIFY(!w.page->addPayButton()->isVisibleTo(w.page));
     w.typeInto(w.page->payAmount(), QStringLiteral("250"));
-    QCOMPARE(w.page->model()->payBuf().amount, QStringLiteral("250"));
+    QCOMPARE(w.page->model()->paymentsPart().payBuf().amount, QStringLiteral("250"));
     QTest::mouseClick(w.page->commitPayButton(), Qt::LeftButton);
-    QVERIFY(until([&] { return w.page->model()->payments().size() == 1; }));
+    QVERIFY(until([&] { return w.page->model()->paymentsPart().payments().size() == 1; }));
     QVERIFY(until([&] { return fx.count("PUT", "/api/documents/r1") >= 1; }));
-    QVERIFY(until([&] { return w.page->model()->editPay() < 0; }));
+    QVERIFY(until([&] { return w.page->model()->paymentsPart().editPay() < 0; }));
     QCOMPARE(w.page->payRows(), 1); // the editor stood in the row's place until the save
     QVERIFY(w.page->addPayButton()->isVisibleTo(w.page));
     const auto sentPays = bodyOf(fx.sent("PUT", "/api/documents/r1").last()).value("payments").toArray();
@@ -181,7 +181,7 @@ void TestEditorPage::issueOutcomes()
     w.page->model()->mailPart().setSendEmail(false);
     // A new document starts on today; with its date taken away, the blocker in the
     // bar and nothing sent.
-    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(israelToday()));
+    QCOMPARE(w.page->model()->numberingPart().issueDate(), std::optional<LocalDate>(israelToday()));
     w.page->model()->numberingPart().setIssueDate(std::nullopt);
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
     QVERIFY(until([&] { return w.page->barText().contains(QStringLiteral("תאריך")); }));
@@ -193,7 +193,7 @@ void TestEditorPage::issueOutcomes()
     QCalendarWidget *cal = w.page->dateField()->openCalendar();
     const LocalDate today = israelToday();
     Q_EMIT cal->clicked(QDate(int(today.year()), int(today.monthValue()), int(today.dayOfMonth())));
-    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(israelToday()));
+    QCOMPARE(w.page->model()->numberingPart().issueDate(), std::optional<LocalDate>(israelToday()));
     QVERIFY(!w.page->dateField()->bad());
     QCOMPARE(w.page->dateField()->date(), std::optional<LocalDate>(israelToday()));
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
@@ -229,13 +229,13 @@ void TestEditorPage::typedDateIssues()
     field->setFocus(Qt::TabFocusReason);
     QVERIFY(until([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, QStringLiteral("09/03/2031"));
-    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+    QCOMPARE(w.page->model()->numberingPart().issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
     QCOMPARE(field->accessibleName(), QStringLiteral("Document date: 09/03/2031")); // read as it is typed
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
     QCOMPARE(w.page->sheetKey(), std::optional<QString>(QStringLiteral("issue")));
     // The summary took the focus: the typing is read, the day stays.
     QVERIFY(until([&] { return field->typedText().isEmpty(); }));
-    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+    QCOMPARE(w.page->model()->numberingPart().issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
     QCOMPARE(field->date(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
     w.page->setSheet(std::nullopt);
 
@@ -244,7 +244,7 @@ void TestEditorPage::typedDateIssues()
     QVERIFY(until([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, QStringLiteral("09/03/203"));
     QCOMPARE(field->faceText(), QStringLiteral("09/03/203"));
-    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+    QCOMPARE(w.page->model()->numberingPart().issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
     QVERIFY(until([&] { return !w.page->barText().isEmpty(); }));
     QCOMPARE(w.page->barText(), QStringLiteral("התאריך אינו תקין"));
@@ -263,16 +263,16 @@ void TestEditorPage::typedDateIssues()
         QTest::keyClick(field, Qt::Key_Escape);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, QStringLiteral("07/03/2031"));
-    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 7)));
+    QCOMPARE(w.page->model()->numberingPart().issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 7)));
     QTest::keyClick(field, Qt::Key_Escape);
     QVERIFY(field->typedText().isEmpty());
     QCOMPARE(field->date(), std::optional<LocalDate>(LocalDate(2031, 3, 7)));
-    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 7)));
+    QCOMPARE(w.page->model()->numberingPart().issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 7)));
     QVERIFY(!w.page->model()->dateBlocker());
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, QStringLiteral("09/03/2031"));
     QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+    QCOMPARE(w.page->model()->numberingPart().issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
 
     // Escape after less than a whole date gives back the date from before the typing.
     field->setFocus(Qt::TabFocusReason);
@@ -281,7 +281,7 @@ void TestEditorPage::typedDateIssues()
         QTest::keyClicks(field, QStringLiteral("1"));
     QTest::keyClick(field, Qt::Key_Escape);
     QVERIFY(field->typedText().isEmpty());
-    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+    QCOMPARE(w.page->model()->numberingPart().issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
     QVERIFY(!w.page->model()->dateBlocker());
 
     // Digits typed into the open calendar go on in the field.
@@ -293,7 +293,7 @@ void TestEditorPage::typedDateIssues()
     QVERIFY(until([&] { return !field->isOpen(); }));
     QCOMPARE(field->typedText(), QStringLiteral("0"));
     QTest::keyClicks(field, QStringLiteral("8032031"));
-    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 8)));
+    QCOMPARE(w.page->model()->numberingPart().issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 8)));
     QTest::keyClick(field, Qt::Key_Return);
     QVERIFY(field->typedText().isEmpty());
     QCOMPARE(field->date(), std::optional<LocalDate>(LocalDate(2031, 3, 8)));

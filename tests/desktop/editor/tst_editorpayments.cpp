@@ -104,8 +104,8 @@ void TestEditorPayments::receiptOpensOnFirstPayment()
     {
         PayWindow w(fx.app(), QStringLiteral("r1"));
         QVERIFY(w.loaded());
-        QCOMPARE(w.page->model()->editPay(), 0);
-        QCOMPARE(w.page->model()->payBuf().method, QStringLiteral("transfer"));
+        QCOMPARE(w.page->model()->paymentsPart().editPay(), 0);
+        QCOMPARE(w.page->model()->paymentsPart().payBuf().method, QStringLiteral("transfer"));
         QVERIFY(w.page->payAmount()->isVisibleTo(w.page));
         QVERIFY(!w.page->addPayButton()->isVisibleTo(w.page));
         QVERIFY(!w.page->receivedText().isEmpty()); // a type without lines: the total received
@@ -114,7 +114,7 @@ void TestEditorPayments::receiptOpensOnFirstPayment()
         // With lines: the amount still to be covered, and no total received here.
         PayWindow w(fx.app(), QStringLiteral("tr"));
         QVERIFY(w.loaded());
-        QCOMPARE(w.page->model()->editPay(), 0);
+        QCOMPARE(w.page->model()->paymentsPart().editPay(), 0);
         QCOMPARE(w.page->payAmount()->text(), QStringLiteral("118"));
         QVERIFY(w.page->receivedText().isEmpty());
     }
@@ -129,8 +129,8 @@ void TestEditorPayments::fieldsByMethod()
     QVERIFY(w.loaded());
     QCOMPARE(w.shownFields(), (QStringList{"בנק", "סניף", "חשבון"})); // transfer
     w.pickMethod(QStringLiteral("cash"));
-    QCOMPARE(w.page->model()->payBuf().method, QStringLiteral("cash"));
-    QVERIFY(w.page->model()->payBuf().picked);
+    QCOMPARE(w.page->model()->paymentsPart().payBuf().method, QStringLiteral("cash"));
+    QVERIFY(w.page->model()->paymentsPart().payBuf().picked);
     QCOMPARE(w.shownFields(), QStringList());
     w.pickMethod(QStringLiteral("cheque"));
     QCOMPARE(w.shownFields(), (QStringList{"מספר השיק", "בנק", "סניף", "חשבון"}));
@@ -152,29 +152,29 @@ void TestEditorPayments::digitsOnlyAndChecks()
     MFloatField *last4 = w.page->payFieldNamed(QStringLiteral("4 ספרות אחרונות"));
     w.typeInto(last4, QStringLiteral("12ab34"));
     QCOMPARE(last4->text(), QStringLiteral("1234"));
-    QCOMPARE(w.page->model()->payBuf().last4, QStringLiteral("1234"));
+    QCOMPARE(w.page->model()->paymentsPart().payBuf().last4, QStringLiteral("1234"));
     ViewkitTest::typeText(last4->edit(), QStringLiteral("5"));
-    QCOMPARE(w.page->model()->payBuf().last4, QStringLiteral("1234"));
+    QCOMPARE(w.page->model()->paymentsPart().payBuf().last4, QStringLiteral("1234"));
     MFloatField *installments = w.page->payFieldNamed(QStringLiteral("תשלומים"));
     w.typeInto(installments, QStringLiteral("3 תשלומים"));
-    QCOMPARE(w.page->model()->payBuf().installments, QStringLiteral("3"));
+    QCOMPARE(w.page->model()->paymentsPart().payBuf().installments, QStringLiteral("3"));
     w.pickMethod(QStringLiteral("transfer"));
     MFloatField *account = w.page->payFieldNamed(QStringLiteral("חשבון"));
     w.typeInto(account, QStringLiteral("12-345"));
-    QCOMPARE(w.page->model()->payBuf().account, QStringLiteral("12345"));
+    QCOMPARE(w.page->model()->paymentsPart().payBuf().account, QStringLiteral("12345"));
 
     // The checks on "update", each shown under the fields; a change clears it.
     w.typeInto(w.page->payAmount(), QStringLiteral("0"));
     QTest::mouseClick(w.page->commitPayButton(), Qt::LeftButton);
-    QCOMPARE(w.page->model()->payError().value_or(QStringLiteral("-")), QStringLiteral("יש להזין סכום"));
+    QCOMPARE(w.page->model()->paymentsPart().payError().value_or(QStringLiteral("-")), QStringLiteral("יש להזין סכום"));
     w.page->payAmount()->edit()->selectAll();
     w.page->payAmount()->edit()->insert(QStringLiteral("1,250.50")); // pasted at once
-    QCOMPARE(w.page->model()->payBuf().amount, QStringLiteral("1250.50"));
-    QVERIFY(!w.page->model()->payError());
+    QCOMPARE(w.page->model()->paymentsPart().payBuf().amount, QStringLiteral("1250.50"));
+    QVERIFY(!w.page->model()->paymentsPart().payError());
     w.page->model()->paymentsPart().pickPayMethod(QStringLiteral("credit_card"));
     w.typeInto(last4, QStringLiteral("123"));
     QTest::mouseClick(w.page->commitPayButton(), Qt::LeftButton);
-    QVERIFY(w.page->model()->payError().has_value());
+    QVERIFY(w.page->model()->paymentsPart().payError().has_value());
     QCOMPARE(fx.count("PUT", "/api/documents/r1"), 0);
 }
 
@@ -185,32 +185,33 @@ void TestEditorPayments::switchingAndDropping()
     fx.seed(QStringLiteral("r1"), {{"type", "receipt"}}, {}, QJsonArray{paid("cash", "100"), paid("cash", "50")});
     PayWindow w(fx.app(), QStringLiteral("r1"));
     QVERIFY(w.loaded());
-    QCOMPARE(w.page->model()->editPay(), -1);
+    QCOMPARE(w.page->model()->paymentsPart().editPay(), -1);
     QCOMPARE(w.page->payRows(), 2);
     // A row opens in its place; another row switches, dropping what was typed.
     w.page->clickPayRow(1);
-    QCOMPARE(w.page->model()->editPay(), 1);
+    QCOMPARE(w.page->model()->paymentsPart().editPay(), 1);
     QCOMPARE(w.page->payRows(), 1);
     QCOMPARE(w.page->payAmount()->text(), QStringLiteral("50"));
     w.typeInto(w.page->payAmount(), QStringLiteral("75"));
     w.page->clickPayRow(0);
-    QCOMPARE(w.page->model()->editPay(), 0);
+    QCOMPARE(w.page->model()->paymentsPart().editPay(), 0);
     QCOMPARE(w.page->payAmount()->text(), QStringLiteral("100"));
-    QVERIFY(!w.page->model()->payError());
+    QVERIFY(!w.page->model()->paymentsPart().payError());
     // A new payment dropped: closed at once, nothing sent.
-    w.page->model()->paymentsPart().openPay(w.page->model()->editPay()); // the open one again: closed
+    w.page->model()->paymentsPart().openPay(w.page->model()->paymentsPart().editPay()); // the open one again: closed
     QTest::mouseClick(w.page->addPayButton(), Qt::LeftButton);
-    QCOMPARE(w.page->model()->editPay(), 2);
+    QCOMPARE(w.page->model()->paymentsPart().editPay(), 2);
     QCOMPARE(w.page->payRows(), 2);
     QTest::mouseClick(w.page->deletePayButton(), Qt::LeftButton);
-    QCOMPARE(w.page->model()->editPay(), -1);
-    QCOMPARE(w.page->model()->payments().size(), 2);
+    QCOMPARE(w.page->model()->paymentsPart().editPay(), -1);
+    QCOMPARE(w.page->model()->paymentsPart().payments().size(), 2);
     settle();
     QCOMPARE(fx.count("PUT", "/api/documents/r1"), 0);
     // An existing one deleted: saved without it.
     w.page->clickPayRow(1);
     QTest::mouseClick(w.page->deletePayButton(), Qt::LeftButton);
-    QVERIFY(until([&] { return w.page->model()->payments().size() == 1 && w.page->model()->editPay() < 0; }));
+    const EditorPaymentsPart &pays = w.page->model()->paymentsPart();
+    QVERIFY(until([&] { return pays.payments().size() == 1 && pays.editPay() < 0; }));
     QCOMPARE(w.page->payRows(), 1);
 }
 
@@ -231,7 +232,7 @@ void TestEditorPayments::bankOfferStrip()
     QVERIFY(strip->isVisibleTo(w.page));
     QCOMPARE(strip, w.page->acctNudge());
     QTest::mouseClick(w.page->acctNudge()->closeButton(), Qt::LeftButton); // closed
-    QVERIFY(!w.page->model()->bankOffer());
+    QVERIFY(!w.page->model()->paymentsPart().bankOffer());
     QVERIFY(!strip->isVisibleTo(w.page));
 }
 

@@ -407,13 +407,13 @@ void TestEditorSheets::summaryRows()
     c.itaConnected = false;
     AppModelTest::setCatalog(fx.app(), c);
     w.page->openSummary();
-    QVERIFY(!w.page->model()->allocLater()); // a subtotal of 100 is not above 100
+    QVERIFY(!w.page->model()->numberingPart().allocLater()); // a subtotal of 100 is not above 100
     QVERIFY(!w.inSheet<QWidget>(QStringLiteral("allocationNotice")));
     w.page->setSheet(std::nullopt);
     c.threshold = *Decimal::strict(u"99.99");
     AppModelTest::setCatalog(fx.app(), c);
     w.page->openSummary();
-    QVERIFY(w.page->model()->allocLater());
+    QVERIFY(w.page->model()->numberingPart().allocLater());
     QVERIFY(w.inSheet<QWidget>(QStringLiteral("allocationNotice")));
 }
 
@@ -472,7 +472,7 @@ void TestEditorSheets::noVatSheet()
     auto issues = fx.sent("POST", "/api/documents/d1/issue");
     QCOMPARE(bodyOf(issues.at(0)).value("noAllocation").toBool(), false);
     QCOMPARE(bodyOf(issues.at(1)).value("noAllocation").toBool(), true);
-    QVERIFY(!w.page->model()->noAllocation());
+    QVERIFY(!w.page->model()->numberingPart().noAllocation());
     // The next attempt sends false again.
     w.page->issue(false);
     QVERIFY(until([&] { return w.router.current().top() == MScreen::doc(QStringLiteral("d1")); }));

@@ -245,8 +245,8 @@ void TestRentMonthField::inTheEditor()
     QCOMPARE(field->clientId(), QStringLiteral("c1"));
     // An empty document is filled once with the month the field would choose.
     QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, מרץ 2024"; }));
-    QVERIFY(until([&] { return !w.page->model()->lines().isEmpty(); }));
-    QCOMPARE(w.page->model()->lines().first().unitPrice, Decimal(4200));
+    QVERIFY(until([&] { return !w.page->model()->linesPart().lines().isEmpty(); }));
+    QCOMPARE(w.page->model()->linesPart().lines().first().unitPrice, Decimal(4200));
     QCOMPARE(field->chosen(), QStringLiteral("2024-03"));
     // The open debt first, then the months from March without the one marked by hand.
     const QStringList choices = field->choices();
@@ -260,16 +260,16 @@ void TestRentMonthField::inTheEditor()
     field->menu()->actions().first()->trigger();
     QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, חוב מלפני ינואר 2024"; }));
     // The debt is a price that includes VAT.
-    QVERIFY(until([&] { return w.page->model()->lines().first().grossUnitPrice == std::optional<Decimal>(3000); }));
+    QVERIFY(until([&] { return w.page->model()->linesPart().lines().first().grossUnitPrice == std::optional<Decimal>(3000); }));
     QCOMPARE(field->chosen(), QStringLiteral("debt"));
     // Back to a month: the debt's amount is replaced by the rent.
     field->menu()->actions().at(2)->trigger();
     QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, אפריל 2024"; }));
     QVERIFY(until([&] {
-        const Line &l = w.page->model()->lines().first();
+        const Line &l = w.page->model()->linesPart().lines().first();
         return l.unitPrice == Decimal(4200) && !l.grossUnitPrice;
     }));
-    QCOMPARE(w.page->model()->lines().size(), 1);
+    QCOMPARE(w.page->model()->linesPart().lines().size(), 1);
     QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }));
 }
 
@@ -288,8 +288,8 @@ void TestRentMonthField::everyTwoMonths()
     QVERIFY(w.loaded());
     MRentMonthField *field = w.page->rentMonthField();
     QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, נובמבר 2024 – דצמבר 2024"; }));
-    QVERIFY(until([&] { return !w.page->model()->lines().isEmpty(); }));
-    const Line &line = w.page->model()->lines().first();
+    QVERIFY(until([&] { return !w.page->model()->linesPart().lines().isEmpty(); }));
+    const Line &line = w.page->model()->linesPart().lines().first();
     QCOMPARE(line.description, QStringLiteral("שכר דירה"));
     QCOMPARE(line.quantity, Decimal(2));
     QCOMPARE(line.unitPrice, Decimal(4200));
@@ -325,9 +325,9 @@ void TestRentMonthField::ownTitleAndPaidDebt()
         field->menu()->actions().first()->trigger();
         QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, מרץ 2024"; }));
         // The user's line keeps its price; the rent goes into a line of its own.
-        QVERIFY(until([&] { return w.page->model()->lines().size() == 2; }));
-        QCOMPARE(w.page->model()->lines().at(0).unitPrice, Decimal(100));
-        QCOMPARE(w.page->model()->lines().at(1).unitPrice, Decimal(4200));
+        QVERIFY(until([&] { return w.page->model()->linesPart().lines().size() == 2; }));
+        QCOMPARE(w.page->model()->linesPart().lines().at(0).unitPrice, Decimal(100));
+        QCOMPARE(w.page->model()->linesPart().lines().at(1).unitPrice, Decimal(4200));
     }
     fx.seed(QStringLiteral("d6"), {{"title", "שכר דירה, חוב קודם"}});
     EditorWindow w(fx.app(), QStringLiteral("d6"), 900);

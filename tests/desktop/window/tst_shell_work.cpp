@@ -188,11 +188,11 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     const QString id = model->docId();
     QTest::mouseClick(editor->addLineButton(), Qt::LeftButton);
     model->linesPart().editLineDesc(QStringLiteral("עיצוב מיתוג"));
-    LineBuf line = model->lineBuf();
+    LineBuf line = model->linesPart().lineBuf();
     line.price = QStringLiteral("2400");
     model->linesPart().editLineBuf(line);
     model->linesPart().commitLine();
-    QVERIFY(until([&] { return !model->dirty() && !model->saving() && model->lines().size() == 1; }));
+    QVERIFY(until([&] { return !model->dirty() && !model->saving() && model->linesPart().lines().size() == 1; }));
 
     // The draft: in the drafts list and on the client's page, not among the issued.
     const auto drawn = [&](const char *where, const std::function<bool()> &found) {
@@ -241,14 +241,15 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     editor = screenIn<MEditor>(shell, work);
     const std::shared_ptr<EditorModel> receipt = editor->model();
     // Its payment opens filled with the invoice's open amount; "עדכון" takes it.
-    QVERIFY(until([&] { return receipt->detail().has_value() && receipt->payBuf().suggested; }));
-    QCOMPARE(Decimal::strict(QString(receipt->payBuf().amount).remove(u',')), std::optional<Decimal>(Decimal(2832)));
+    QVERIFY(until([&] { return receipt->detail().has_value() && receipt->paymentsPart().payBuf().suggested; }));
+    QCOMPARE(Decimal::strict(QString(receipt->paymentsPart().payBuf().amount).remove(u',')), std::optional<Decimal>(Decimal(2832)));
     QTest::mouseClick(editor->commitPayButton(), Qt::LeftButton);
     QVERIFY(until(
         [&] {
-            return receipt->payments().size() == 1 && receipt->editPay() < 0 && !receipt->saving() && !receipt->dirty();
+            const EditorPaymentsPart &pays = receipt->paymentsPart();
+            return pays.payments().size() == 1 && pays.editPay() < 0 && !receipt->saving() && !receipt->dirty();
         }));
-    QCOMPARE(receipt->payments().first().amount, std::optional<Decimal>(Decimal(2832)));
+    QCOMPARE(receipt->paymentsPart().payments().first().amount, std::optional<Decimal>(Decimal(2832)));
     const QString receiptId = receipt->docId();
     receipt->numberingPart().setIssueDate(israelToday());
     receipt->mailPart().setSendEmail(false);

@@ -137,7 +137,7 @@ void TestEditorDrafts::draftSavedOnItsDate()
 
     auto again = openEditor(*app, id);
     QVERIFY(again);
-    QCOMPARE(again->issueDate(), std::optional<LocalDate>(day));
+    QCOMPARE(again->numberingPart().issueDate(), std::optional<LocalDate>(day));
     again.reset();
     list.reset();
     found.reset();
@@ -183,13 +183,14 @@ void TestEditorDrafts::receiptNamesItsPaymentsAndHasNoLine()
     AppModel *app = w.app;
     const QString &id = w.id;
     EditorModel *editor = w.editor.get();
-    if (editor->editPay() < 0)
+    if (editor->paymentsPart().editPay() < 0)
         editor->paymentsPart().openPay(0);
     editor->paymentsPart().pickPayMethod(QStringLiteral("cash"));
     editor->paymentsPart().editPayAmount(QStringLiteral("2360"));
     editor->paymentsPart().commitPay();
-    QVERIFY(until([&] { return editor->payments().size() == 1 && editor->editPay() < 0 && !editor->saving() && !editor->dirty(); }));
-    QCOMPARE(payLabel(editor->payments().first(), false), QStringLiteral("מזומן"));
+    const EditorPaymentsPart &pays = editor->paymentsPart();
+    QVERIFY(until([&] { return pays.payments().size() == 1 && pays.editPay() < 0 && !editor->saving() && !editor->dirty(); }));
+    QCOMPARE(payLabel(editor->paymentsPart().payments().first(), false), QStringLiteral("מזומן"));
     editor->mailPart().setSendEmail(false);
     QVERIFY2(!editor->issueBlocker(), qPrintable(editor->issueBlocker().value_or(QString())));
     QCOMPARE(int(Async::waitFor(editor->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));

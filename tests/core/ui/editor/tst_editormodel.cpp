@@ -65,20 +65,20 @@ void TestEditorModel::newModelDefaults()
     QVERIFY(fx.ready());
     auto m = fx.make(QStringLiteral("nothing"));
     QVERIFY(!m->detail());
-    QCOMPARE(m->editLine(), -1);
-    QCOMPARE(m->editPay(), -1);
-    QVERIFY(m->sendEmail());
-    QCOMPARE(m->currency(), QStringLiteral("ILS"));
-    QCOMPARE(m->rate(), QStringLiteral("1"));
+    QCOMPARE(m->linesPart().editLine(), -1);
+    QCOMPARE(m->paymentsPart().editPay(), -1);
+    QVERIFY(m->mailPart().sendEmail());
+    QCOMPARE(m->totalsPart().currency(), QStringLiteral("ILS"));
+    QCOMPARE(m->totalsPart().rate(), QStringLiteral("1"));
     QCOMPARE(m->lang(), QStringLiteral("he"));
-    QCOMPARE(m->payBuf().method, QStringLiteral("transfer"));
-    QCOMPARE(m->payBuf().date, israelToday().toString());
+    QCOMPARE(m->paymentsPart().payBuf().method, QStringLiteral("transfer"));
+    QCOMPARE(m->paymentsPart().payBuf().date, israelToday().toString());
     int changes = 0;
     connect(m.get(), &EditorModel::notDraftChanged, [&] { ++changes; });
     connect(&m->linesPart(), &EditorLinesPart::lineBufChanged, [&] { ++changes; });
     EditorModelTest::setNotDraft(*m, false);
     QCOMPARE(changes, 0);
-    LineBuf buf = m->lineBuf();
+    LineBuf buf = m->linesPart().lineBuf();
     buf.incVat = true;
     EditorModelTest::setLineBuf(*m, buf);
     EditorModelTest::setLineBuf(*m, buf);
@@ -105,25 +105,25 @@ void TestEditorModel::loadsDraft()
     QVERIFY(fx.app().hasUnsaved(m.get()));
     QCOMPARE(fx.count("GET", "/api/documents/d1"), 1);
     QCOMPARE(m->title(), QStringLiteral("כותרת"));
-    QCOMPARE(m->rate(), QStringLiteral("1.5"));
-    QVERIFY(!m->creditOther());
-    QVERIFY(m->roundAgorot());
-    QCOMPARE(m->lines().size(), 1);
+    QCOMPARE(m->totalsPart().rate(), QStringLiteral("1.5"));
+    QVERIFY(!m->creditPart().creditOther());
+    QVERIFY(m->totalsPart().roundAgorot());
+    QCOMPARE(m->linesPart().lines().size(), 1);
     QVERIFY(net([&] { return m->client().has_value(); }));
     QCOMPARE(m->terms(), 30);
-    QCOMPARE(m->emailTo(), QStringLiteral("c@x.co"));
-    QVERIFY(m->sendEmail());
-    QCOMPARE(m->items()->size(), 2);
+    QCOMPARE(m->mailPart().emailTo(), QStringLiteral("c@x.co"));
+    QVERIFY(m->mailPart().sendEmail());
+    QCOMPARE(m->linesPart().items()->size(), 2);
 
     // A receipt with no payments opens its first payment with the remaining amount.
     fx.seed(QStringLiteral("r1"), QJsonObject{{"type", "receipt"}, {"clientId", "gone"}});
     auto r = fx.open(QStringLiteral("r1"));
-    QVERIFY(net([&] { return r->editPay() == 0; }));
-    QCOMPARE(r->payBuf().method, QStringLiteral("transfer"));
-    QCOMPARE(r->payBuf().amount, QString()); // a receipt without items owes nothing computed
+    QVERIFY(net([&] { return r->paymentsPart().editPay() == 0; }));
+    QCOMPARE(r->paymentsPart().payBuf().method, QStringLiteral("transfer"));
+    QCOMPARE(r->paymentsPart().payBuf().amount, QString()); // a receipt without items owes nothing computed
     QVERIFY(net([&] { return fx.count("GET", "/api/clients/gone") == 1; }));
     QCOMPARE(r->terms(), 0);
-    QVERIFY(!r->sendEmail());
+    QVERIFY(!r->mailPart().sendEmail());
 }
 
 // Large remembered client and item lists are parsed and decoded in the pool: the
@@ -149,10 +149,10 @@ void TestEditorModel::largeRememberedLists()
         m->start();
         QVERIFY(m->detail()); // the remembered draft, at once
         QVERIFY(m->clients().isEmpty()); // the lists not decoded on the event loop
-        QVERIFY(!m->items());
+        QVERIFY(!m->linesPart().items());
         hold.release();
-        QVERIFY(until([&] { return m->items() && m->clients().size() == 5000; }));
-        QCOMPARE(m->items()->size(), 5000);
+        QVERIFY(until([&] { return m->linesPart().items() && m->clients().size() == 5000; }));
+        QCOMPARE(m->linesPart().items()->size(), 5000);
         QCOMPARE(m->client()->name, QStringLiteral("לקוח 1"));
     }
     QVERIFY(settle());
@@ -174,8 +174,8 @@ void TestEditorModel::largeRememberedLists()
     QCOMPARE(Async::waitFor(apiOf<ItemsApi>(fx.app()).items()).size(), 1);
     Async::drain();
     hold.release();
-    QVERIFY(until([&] { return m->items().has_value(); }));
-    QCOMPARE(m->items()->size(), 1);
+    QVERIFY(until([&] { return m->linesPart().items().has_value(); }));
+    QCOMPARE(m->linesPart().items()->size(), 1);
     QCOMPARE(m->clients().size(), 1);
     QCOMPARE(m->client()->name, QStringLiteral("שם חדש"));
 }
@@ -439,14 +439,14 @@ void TestEditorModel::scratchRestoreNewer()
     fx.f.server.queue("GET", "/api/documents/d1", {ScriptedReply::json(200, served)});
     auto m = fx.open(QStringLiteral("d1"));
     QCOMPARE(m->terms(), 21);
-    QCOMPARE(m->editLine(), 3);
-    QVERIFY(m->lineNew());
-    QCOMPARE(m->lineBuf().desc, QStringLiteral("טיוטה"));
-    QCOMPARE(m->issueDate(), LocalDate::parseOrNull(yesterday));
-    QVERIFY(!m->sendEmail());
-    QCOMPARE(m->emailTo(), QStringLiteral("x@y.co"));
+    QCOMPARE(m->linesPart().editLine(), 3);
+    QVERIFY(m->linesPart().lineNew());
+    QCOMPARE(m->linesPart().lineBuf().desc, QStringLiteral("טיוטה"));
+    QCOMPARE(m->numberingPart().issueDate(), LocalDate::parseOrNull(yesterday));
+    QVERIFY(!m->mailPart().sendEmail());
+    QCOMPARE(m->mailPart().emailTo(), QStringLiteral("x@y.co"));
     QCOMPARE(m->estimates(), QSet<QString>({QStringLiteral("lines.1.a")}));
-    QCOMPARE(m->editPay(), -1);
+    QCOMPARE(m->paymentsPart().editPay(), -1);
 
     // Equal times: the local copy; a date in the future is ignored; no "attachPdf": off.
     fx.f.prefs->setText(fx.scratchKey(QStringLiteral("d2")),
@@ -455,8 +455,8 @@ void TestEditorModel::scratchRestoreNewer()
                       {json(R"({"document":{"id":"d2","type":"tax_invoice","status":"draft"},"draftState":{"terms":21,"at":300}})")});
     auto local = fx.open(QStringLiteral("d2"));
     QCOMPARE(local->terms(), 14);
-    QCOMPARE(local->issueDate(), std::optional<LocalDate>(israelToday())); // the load's today
-    QVERIFY(local->attachPdf());
+    QCOMPARE(local->numberingPart().issueDate(), std::optional<LocalDate>(israelToday())); // the load's today
+    QVERIFY(local->mailPart().attachPdf());
 
     // A broken local entry counts as none.
     fx.f.prefs->setText(fx.scratchKey(QStringLiteral("d3")), QStringLiteral("[1,2"));
@@ -503,9 +503,9 @@ void TestEditorModel::scratchOfAnotherOwnerIgnored()
                                  + QStringLiteral(R"(","emailTo":"old@x.co","at":100})"));
     fx.seed(QStringLiteral("d1"), {}, oneLine());
     auto m = fx.open(QStringLiteral("d1"));
-    QCOMPARE(m->issueDate(), std::optional<LocalDate>(applied ? earlier : israelToday()));
+    QCOMPARE(m->numberingPart().issueDate(), std::optional<LocalDate>(applied ? earlier : israelToday()));
     QCOMPARE(m->terms(), applied ? 14 : 0);
-    QCOMPARE(m->emailTo() == u"old@x.co", applied);
+    QCOMPARE(m->mailPart().emailTo() == u"old@x.co", applied);
     // What this draft writes goes under its own key, never over the other's.
     m->saveScratch(false);
     QVERIFY(fx.f.prefs->contains(fx.scratchKey(QStringLiteral("d1"))));
@@ -522,7 +522,7 @@ void TestEditorModel::releaseDeletesEmptyDraft()
     FakeClock clock;
     {
         auto m = fx.open(QStringLiteral("empty"));
-        PayBuf buf = m->payBuf();
+        PayBuf buf = m->paymentsPart().payBuf();
         buf.amount = QStringLiteral("50"); // an amount not typed by the user keeps it abandoned
         EditorModelTest::setPayBuf(*m, buf);
         QVERIFY(m->abandonedEmpty());
@@ -767,12 +767,12 @@ void TestEditorModel::lateAnswersDropped()
     FakeClock clock;
     fx.f.server.queue("GET", "/api/exchange-rate?currency=USD", {ScriptedReply::json(200, R"({"rate":"3.7","date":"x"})").after(300)});
     m->totalsPart().pickCurrency(QStringLiteral("USD"));
-    QCOMPARE(m->rate(), QString());
-    QVERIFY(!m->rateInfo());
+    QCOMPARE(m->totalsPart().rate(), QString());
+    QVERIFY(!m->totalsPart().rateInfo());
     m->totalsPart().pickCurrency(QStringLiteral("EUR"));
-    QVERIFY(net([&] { return m->rateInfo().has_value(); }));
+    QVERIFY(net([&] { return m->totalsPart().rateInfo().has_value(); }));
     settle();
-    QCOMPARE(m->rateInfo()->rate, QStringLiteral("4.02"));
+    QCOMPARE(m->totalsPart().rateInfo()->rate, QStringLiteral("4.02"));
     // A foreign currency without a rate is not issued at the fallback.
     m->numberingPart().setIssueDate(israelToday());
     m->mailPart().setSendEmail(false);
@@ -781,24 +781,25 @@ void TestEditorModel::lateAnswersDropped()
     QCOMPARE(m->issueBlocker(), std::nullopt);
     fx.f.server.queue("GET", "/api/exchange-rate?currency=GBP", {ScriptedReply::error(503, "down", QStringLiteral("אין שער כעת"))});
     m->totalsPart().pickCurrency(QStringLiteral("GBP"));
-    QVERIFY(net([&] { return m->rateInfo().has_value(); }));
-    QCOMPARE(m->rateInfo(), std::optional<EditorModel::RateInfo>(EditorModel::RateInfo{QString(), QString(), QStringLiteral("אין שער כעת")}));
+    QVERIFY(net([&] { return m->totalsPart().rateInfo().has_value(); }));
+    QCOMPARE(m->totalsPart().rateInfo(),
+             std::optional<EditorModel::RateInfo>(EditorModel::RateInfo{QString(), QString(), QStringLiteral("אין שער כעת")}));
     m->totalsPart().pickCurrency(QStringLiteral("ILS"));
-    QCOMPARE(m->rate(), QStringLiteral("1"));
-    QVERIFY(!m->rateInfo());
+    QCOMPARE(m->totalsPart().rate(), QStringLiteral("1"));
+    QVERIFY(!m->totalsPart().rateInfo());
 
     // The numbering answer refreshes the draft's date limits when they differ.
     fx.f.server.queue("GET", "/api/numbering/next", {json(R"({"numberText":"  ","canSet":true,"booksLockedUntil":"2024-12-31"})")});
     Async::waitFor(m->loadNextNumber(QStringLiteral("tax_invoice")));
-    QVERIFY(!m->nextNumber());
-    QVERIFY(m->firstNumber().has_value());
+    QVERIFY(!m->numberingPart().nextNumber());
+    QVERIFY(m->numberingPart().firstNumber().has_value());
     QCOMPARE(m->minIssueText(), std::optional<QString>(QStringLiteral("הספרים נעולים עד 31/12/2024")));
     int changes = 0;
     connect(m.get(), &EditorModel::detailChanged, [&] { ++changes; });
     fx.f.server.queue("GET", "/api/numbering/next", {json(R"({"numberText":"7","booksLockedUntil":"2024-12-31"})")});
     Async::waitFor(m->loadNextNumber(QStringLiteral("tax_invoice")));
-    QCOMPARE(m->nextNumber(), std::optional<QString>(QStringLiteral("7")));
-    QVERIFY(!m->firstNumber());
+    QCOMPARE(m->numberingPart().nextNumber(), std::optional<QString>(QStringLiteral("7")));
+    QVERIFY(!m->numberingPart().firstNumber());
     QCOMPARE(changes, 0);
 }
 

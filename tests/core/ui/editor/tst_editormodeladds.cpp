@@ -30,7 +30,7 @@ std::shared_ptr<EditorModel> openPractice(EditorFixture &fx, const QString &id)
     fx.made.push_back(model);
     model->start();
     until([&] { return model->detail().has_value(); });
-    until([&] { return model->items().has_value(); });
+    until([&] { return model->linesPart().items().has_value(); });
     settle();
     return model;
 }
@@ -83,7 +83,7 @@ void TestEditorModelAdds::practiceDocument()
     // No next number asked.
     Async::waitFor(m->loadNextNumber(QStringLiteral("tax_invoice")));
     QCOMPARE(fx.count("GET", "/api/numbering/next"), 0);
-    QVERIFY(!m->nextNumber());
+    QVERIFY(!m->numberingPart().nextNumber());
     // No leave-time save registered: leaving the business sends nothing for it.
     m->setTitle(QStringLiteral("תרגול"));
     m->scheduleSave(60000);
@@ -120,27 +120,27 @@ void TestEditorModelAdds::payCommitsCount()
     QVERIFY(fx.ready());
     fx.seed(QStringLiteral("r1"), {{"type", "receipt"}});
     auto m = fx.open(QStringLiteral("r1"));
-    QCOMPARE(m->payCommits(), 0);
-    QCOMPARE(m->editPay(), 0);
+    QCOMPARE(m->paymentsPart().payCommits(), 0);
+    QCOMPARE(m->paymentsPart().editPay(), 0);
     // Refused by the check: not counted.
     m->paymentsPart().editPayAmount(QString());
     m->paymentsPart().commitPay();
-    QVERIFY(m->payError().has_value());
-    QCOMPARE(m->payCommits(), 0);
+    QVERIFY(m->paymentsPart().payError().has_value());
+    QCOMPARE(m->paymentsPart().payCommits(), 0);
     // Refused by the server: not counted.
     fx.f.server.queue("PUT", "/api/documents/r1", {ScriptedReply::error(409, "locked", QStringLiteral("נעול"))});
     m->paymentsPart().editPayAmount(QStringLiteral("100"));
     m->paymentsPart().commitPay();
-    QVERIFY(until([&] { return m->payError() == std::optional<QString>(QStringLiteral("נעול")); }));
-    QCOMPARE(m->payCommits(), 0);
+    QVERIFY(until([&] { return m->paymentsPart().payError() == std::optional<QString>(QStringLiteral("נעול")); }));
+    QCOMPARE(m->paymentsPart().payCommits(), 0);
     // Accepted: counted once.
     m->paymentsPart().commitPay();
-    QVERIFY(until([&] { return m->payCommits() == 1; }));
-    QCOMPARE(m->editPay(), -1);
-    m->paymentsPart().openPay(m->payments().size());
+    QVERIFY(until([&] { return m->paymentsPart().payCommits() == 1; }));
+    QCOMPARE(m->paymentsPart().editPay(), -1);
+    m->paymentsPart().openPay(m->paymentsPart().payments().size());
     m->paymentsPart().editPayAmount(QStringLiteral("20"));
     m->paymentsPart().commitPay();
-    QVERIFY(until([&] { return m->payCommits() == 2; }));
+    QVERIFY(until([&] { return m->paymentsPart().payCommits() == 2; }));
 }
 
 void TestEditorModelAdds::lineSavePendingMark()
@@ -151,27 +151,27 @@ void TestEditorModelAdds::lineSavePendingMark()
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
     m->linesPart().openLine(0);
-    QVERIFY(!m->lineSavePending());
+    QVERIFY(!m->linesPart().lineSavePending());
     // Typing a valid line: pending until its save has ended.
     m->linesPart().editLineDesc(QStringLiteral("שעת ייעוץ"));
-    QVERIFY(m->lineSavePending());
+    QVERIFY(m->linesPart().lineSavePending());
     clock.advance(milliseconds(300));
     m->linesPart().editLineDesc(QStringLiteral("שעת ייעוץ ארוכה")); // a newer schedule keeps the mark
-    QVERIFY(m->lineSavePending());
+    QVERIFY(m->linesPart().lineSavePending());
     clock.advance(milliseconds(700));
-    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") == 1 && !m->lineSavePending(); }));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") == 1 && !m->linesPart().lineSavePending(); }));
     // A buffer that is no line schedules nothing; a cancel clears the mark at once.
-    LineBuf bad = m->lineBuf();
+    LineBuf bad = m->linesPart().lineBuf();
     bad.qty = QStringLiteral("x");
     m->linesPart().editLineBuf(bad);
-    QVERIFY(!m->lineSavePending());
+    QVERIFY(!m->linesPart().lineSavePending());
     m->linesPart().editLineDesc(QStringLiteral("עוד"));
-    LineBuf good = m->lineBuf();
+    LineBuf good = m->linesPart().lineBuf();
     good.qty = QStringLiteral("2");
     m->linesPart().editLineBuf(good);
-    QVERIFY(m->lineSavePending());
+    QVERIFY(m->linesPart().lineSavePending());
     m->linesPart().cancelLine();
-    QVERIFY(!m->lineSavePending());
+    QVERIFY(!m->linesPart().lineSavePending());
 }
 
 void TestEditorModelAdds::previewJoinsSameContent()
@@ -208,14 +208,14 @@ void TestEditorModelAdds::receiptHintFirst()
     // A hint for another document stays and is not used.
     AppModelTest::setReceiptHint(fx.app(), EditorStore::ReceiptHint{QStringLiteral("elsewhere"), *Decimal::strict(u"5")});
     auto other = fx.open(QStringLiteral("r2"));
-    QVERIFY(until([&] { return other->payBuf().suggested; }));
-    QVERIFY(other->payBuf().amount != u"5");
+    QVERIFY(until([&] { return other->paymentsPart().payBuf().suggested; }));
+    QVERIFY(other->paymentsPart().payBuf().amount != u"5");
     QVERIFY(AppStores::of(fx.app()).feature<EditorStore>().receiptHint().has_value());
     // This document's hint is taken first, then cleared.
     AppModelTest::setReceiptHint(fx.app(), EditorStore::ReceiptHint{QStringLiteral("r1"), *Decimal::strict(u"250")});
     auto m = fx.open(QStringLiteral("r1"));
-    QVERIFY(until([&] { return m->payBuf().suggested; }));
-    QCOMPARE(m->payBuf().amount, QStringLiteral("250"));
+    QVERIFY(until([&] { return m->paymentsPart().payBuf().suggested; }));
+    QCOMPARE(m->paymentsPart().payBuf().amount, QStringLiteral("250"));
     QVERIFY(!AppStores::of(fx.app()).feature<EditorStore>().receiptHint());
 }
 
@@ -254,11 +254,11 @@ void TestEditorModelAdds::signOutSavesTheOpenLine()
     fx.f.server.on("POST", "/api/auth/logout", ScriptedReply::json(200, QByteArrayLiteral("{}")));
     FakeClock clock; // the line's autosave waits for a clock that does not move
     m->linesPart().openLine(1);
-    LineBuf buf = m->lineBuf();
+    LineBuf buf = m->linesPart().lineBuf();
     buf.desc = QStringLiteral("שורה שנכתבה לפני היציאה");
     buf.price = QStringLiteral("80");
     m->linesPart().editLineBuf(buf);
-    QVERIFY(m->lineSavePending());
+    QVERIFY(m->linesPart().lineSavePending());
     fx.app().logout();
     QVERIFY(until([&] { return fx.count("POST", "/api/auth/logout") == 1; }));
     int put = -1;
@@ -274,7 +274,7 @@ void TestEditorModelAdds::signOutSavesTheOpenLine()
     const QJsonArray lines = bodyOf(all[put]).value("lines").toArray();
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(1).toObject().value("description").toString(), QStringLiteral("שורה שנכתבה לפני היציאה"));
-    QVERIFY(!m->lineSavePending());
+    QVERIFY(!m->linesPart().lineSavePending());
 }
 
 PELVO_TEST_GUILESS_MAIN(TestEditorModelAdds)

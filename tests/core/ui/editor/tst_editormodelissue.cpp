@@ -182,7 +182,7 @@ void TestEditorModelIssue::issueDateStartsTodayAndTyped()
     {
         auto m = fx.open(QStringLiteral("d1"));
         m->mailPart().setSendEmail(false);
-        QCOMPARE(m->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 10)));
+        QCOMPARE(m->numberingPart().issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 10)));
         QVERIFY(!m->dateBlocker());
         // Today by default is not a chosen date: the scratch copy does not keep it.
         m->saveScratch(false);
@@ -207,7 +207,7 @@ void TestEditorModelIssue::issueDateStartsTodayAndTyped()
         };
         for (const Typed &step : steps) {
             m->numberingPart().setDateTyping(QString::fromUtf8(step.text));
-            QCOMPARE(m->issueDate(), step.date);
+            QCOMPARE(m->numberingPart().issueDate(), step.date);
             QCOMPARE(m->dateBlocker().value_or(QString()), QString::fromUtf8(step.blocker));
         }
         // Issued while the text is no date: refused with what is wrong, nothing sent.
@@ -217,7 +217,7 @@ void TestEditorModelIssue::issueDateStartsTodayAndTyped()
         QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);
         // The typing ends: the date from before it, and nothing stops the issue.
         m->numberingPart().setDateTyping(std::nullopt);
-        QCOMPARE(m->issueDate(), std::optional<LocalDate>(before));
+        QCOMPARE(m->numberingPart().issueDate(), std::optional<LocalDate>(before));
         QVERIFY(!m->dateBlocker());
         m->saveScratch(false);
         QVERIFY(!fx.f.prefs->text(key)->contains(QStringLiteral("docDate")));
@@ -225,7 +225,7 @@ void TestEditorModelIssue::issueDateStartsTodayAndTyped()
     // Opened two days later, it starts on that day.
     DemoCalendar::set(QDateTime(QDate(2031, 3, 12), QTime(9, 0), Qt::UTC));
     auto again = fx.open(QStringLiteral("d1"));
-    QCOMPARE(again->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 12)));
+    QCOMPARE(again->numberingPart().issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 12)));
 }
 
 void TestEditorModelIssue::issueCreditCancelsOriginal()
@@ -237,7 +237,7 @@ void TestEditorModelIssue::issueCreditCancelsOriginal()
                                               {"creditReason", QStringLiteral("טעות בחשבונית ")}},
             oneLine("שעה", "1000"));
     auto m = fx.open(QStringLiteral("cr"));
-    QVERIFY(m->creditOther()); // a preset followed by a space is the user's own words
+    QVERIFY(m->creditPart().creditOther()); // a preset followed by a space is the user's own words
     Async::waitFor(m->cancelOriginalDefault());
     QVERIFY(m->cancelOriginal());
     m->numberingPart().setIssueDate(israelToday());
@@ -313,15 +313,15 @@ void TestEditorModelIssue::headerRules()
     // Credit reasons: "other" empties a preset, keeps free words.
     m->creditPart().setCreditReason(QStringLiteral("טעות בחשבונית"));
     m->creditPart().pickCreditReason(std::nullopt);
-    QVERIFY(m->creditOther());
-    QCOMPARE(m->creditReason(), QString());
+    QVERIFY(m->creditPart().creditOther());
+    QCOMPARE(m->creditPart().creditReason(), QString());
     QVERIFY(m->dirty());
     m->creditPart().setCreditReason(QStringLiteral("מילים שלי"));
     m->creditPart().pickCreditReason(std::nullopt);
-    QCOMPARE(m->creditReason(), QStringLiteral("מילים שלי"));
+    QCOMPARE(m->creditPart().creditReason(), QStringLiteral("מילים שלי"));
     m->creditPart().pickCreditReason(QStringLiteral("החזרת סחורה"));
-    QVERIFY(!m->creditOther());
-    QCOMPARE(m->creditReason(), QStringLiteral("החזרת סחורה"));
+    QVERIFY(!m->creditPart().creditOther());
+    QCOMPARE(m->creditPart().creditReason(), QStringLiteral("החזרת סחורה"));
     // Several credited invoices: switched on at once, without a request.
     Async::waitFor(m->cancelOriginalDefault());
     QVERIFY(m->cancelOriginal());
@@ -334,7 +334,7 @@ void TestEditorModelIssue::headerRules()
     QCOMPARE(m->dateBlocker(), std::nullopt);
     const int writes = fx.count("PUT", "/api/documents/d1");
     m->setEarlierDate(false);
-    QVERIFY(!m->issueDate());
+    QVERIFY(!m->numberingPart().issueDate());
     clock.advance(milliseconds(700));
     QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") > writes; }));
 
@@ -342,12 +342,12 @@ void TestEditorModelIssue::headerRules()
     const QString key = fx.scratchKey(QStringLiteral("d1"));
     m->mailPart().setSendEmail(false);
     QVERIFY(m->mailPart().addEmails(QStringLiteral("a@x.co; b@y.co"), true));
-    QVERIFY(m->sendEmail());
-    QCOMPARE(m->emailTo(), QStringLiteral("a@x.co, b@y.co"));
+    QVERIFY(m->mailPart().sendEmail());
+    QCOMPARE(m->mailPart().emailTo(), QStringLiteral("a@x.co, b@y.co"));
     QVERIFY(fx.f.prefs->text(key)->contains(QStringLiteral("a@x.co, b@y.co")));
     QVERIFY(!m->mailPart().addEmails(QStringLiteral("c@z.co nope"), true));
     m->mailPart().removeEmail(0);
-    QCOMPARE(m->emailTo(), QStringLiteral("b@y.co"));
+    QCOMPARE(m->mailPart().emailTo(), QStringLiteral("b@y.co"));
     QVERIFY(fx.f.prefs->text(key)->contains(QStringLiteral(R"("emailTo":"b@y.co")")));
 }
 

@@ -35,19 +35,19 @@ void TestEditorModelLines::linesCommitAndAutosave()
     FakeClock clock;
     // A new line with only a price commits as "פריט כללי" and saves at once.
     m->linesPart().openLine(1);
-    QVERIFY(m->lineNew());
-    LineBuf buf = m->lineBuf();
+    QVERIFY(m->linesPart().lineNew());
+    LineBuf buf = m->linesPart().lineBuf();
     buf.price = QStringLiteral("10");
     m->linesPart().editLineBuf(buf);
     m->linesPart().commitLine();
-    QCOMPARE(m->editLine(), -1);
-    QCOMPARE(m->lines().size(), 2);
+    QCOMPARE(m->linesPart().editLine(), -1);
+    QCOMPARE(m->linesPart().lines().size(), 2);
     clock.advance(milliseconds(0));
     QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") == 1 && !m->dirty(); }));
     const QJsonArray sentLines = bodyOf(fx.sent("PUT", "/api/documents/d1")[0]).value("lines").toArray();
     QCOMPARE(sentLines.size(), 2);
     QCOMPARE(sentLines[1].toObject().value("description").toString(), QStringLiteral("פריט כללי"));
-    QVERIFY(m->lines()[1].net.has_value()); // the server's answer replaced the lines
+    QVERIFY(m->linesPart().lines()[1].net.has_value()); // the server's answer replaced the lines
     clock.advance(milliseconds(700));
     settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 1); // the commit cancelled the autosave
@@ -57,16 +57,16 @@ void TestEditorModelLines::linesCommitAndAutosave()
     m->linesPart().editLineDesc(QStringLiteral("שעת"));
     clock.advance(milliseconds(300));
     m->linesPart().editLineDesc(QStringLiteral("שעת עיצוב")); // an item's name: its sku and price
-    QCOMPARE(m->lineBuf().sku, QStringLiteral("D-1"));
-    QCOMPARE(m->lineBuf().price, QStringLiteral("250"));
+    QCOMPARE(m->linesPart().lineBuf().sku, QStringLiteral("D-1"));
+    QCOMPARE(m->linesPart().lineBuf().price, QStringLiteral("250"));
     clock.advance(milliseconds(700));
     QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") == 2; }));
-    QCOMPARE(m->editLine(), 0);
+    QCOMPARE(m->linesPart().editLine(), 0);
     const QJsonObject saved = bodyOf(fx.sent("PUT", "/api/documents/d1")[1]).value("lines").toArray()[0].toObject();
     QCOMPARE(saved.value("catalogKey").toString(), QStringLiteral("D-1"));
     m->linesPart().editLineDesc(QStringLiteral("משהו אחר"));
-    QCOMPARE(m->lineBuf().sku, QString());
-    QCOMPARE(m->lineBuf().price, QStringLiteral("250"));
+    QCOMPARE(m->linesPart().lineBuf().sku, QString());
+    QCOMPARE(m->linesPart().lineBuf().price, QStringLiteral("250"));
 
     // Leaving the line by another row settles its waiting autosave at once.
     m->linesPart().openLine(1);
@@ -77,9 +77,9 @@ void TestEditorModelLines::linesCommitAndAutosave()
     settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 3);
     // Return on an empty new line closes it without a save.
-    m->linesPart().openLine(m->lines().size());
+    m->linesPart().openLine(m->linesPart().lines().size());
     m->linesPart().commitLine();
-    QCOMPARE(m->editLine(), -1);
+    QCOMPARE(m->linesPart().editLine(), -1);
     settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 3);
 }
@@ -92,29 +92,29 @@ void TestEditorModelLines::lineMessagesAndRemoval()
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
     m->linesPart().openLine(2);
-    LineBuf buf = m->lineBuf();
+    LineBuf buf = m->linesPart().lineBuf();
     buf.desc = QStringLiteral("x");
     buf.qty = QStringLiteral("0");
     m->linesPart().editLineBuf(buf);
     m->linesPart().commitLine();
-    QCOMPARE(m->lineError(), std::optional<QString>(QStringLiteral("יש להזין מחיר ליחידה")));
+    QCOMPARE(m->linesPart().lineError(), std::optional<QString>(QStringLiteral("יש להזין מחיר ליחידה")));
     buf.price = QStringLiteral("3");
     m->linesPart().editLineBuf(buf);
-    QVERIFY(!m->lineError()); // a change clears it
+    QVERIFY(!m->linesPart().lineError()); // a change clears it
     m->linesPart().commitLine();
-    QCOMPARE(m->lineError(), std::optional<QString>(QStringLiteral("הכמות אינה תקינה")));
+    QCOMPARE(m->linesPart().lineError(), std::optional<QString>(QStringLiteral("הכמות אינה תקינה")));
     m->linesPart().cancelLine();
-    QCOMPARE(m->editLine(), -1);
+    QCOMPARE(m->linesPart().editLine(), -1);
 
     // A line autosave the server refuses shows its message under the line.
     m->linesPart().openLine(0);
     fx.f.server.queue("PUT", "/api/documents/d1", {ScriptedReply::error(422, "bad_line", QStringLiteral("השורה נדחתה"))});
     m->linesPart().editLineDesc(QStringLiteral("חדש"));
     clock.advance(milliseconds(700));
-    QVERIFY(net([&] { return m->lineError().has_value(); }));
-    QCOMPARE(*m->lineError(), QStringLiteral("השורה נדחתה"));
+    QVERIFY(net([&] { return m->linesPart().lineError().has_value(); }));
+    QCOMPARE(*m->linesPart().lineError(), QStringLiteral("השורה נדחתה"));
     m->linesPart().cancelLine(); // an existing line: removed, saved at once
-    QCOMPARE(m->lines().size(), 1);
+    QCOMPARE(m->linesPart().lines().size(), 1);
     clock.advance(milliseconds(0));
     QVERIFY(net([&] { return !m->dirty(); }));
 
@@ -127,10 +127,10 @@ void TestEditorModelLines::lineMessagesAndRemoval()
     m->linesPart().removeLine(5);
     m->linesPart().removeLine(0);
     QVERIFY(net([&] { return toastText(fx.app()) == QStringLiteral("המסמך נעול"); }));
-    QCOMPARE(m->lines().size(), 1);
+    QCOMPARE(m->linesPart().lines().size(), 1);
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), puts + 1);
     m->linesPart().removeLine(0);
-    QVERIFY(net([&] { return m->lines().isEmpty(); }));
+    QVERIFY(net([&] { return m->linesPart().lines().isEmpty(); }));
 }
 
 void TestEditorModelLines::typeChangeAndClientChange()
@@ -156,8 +156,8 @@ void TestEditorModelLines::typeChangeAndClientChange()
     Async::waitFor(m->changeClient(other));
     QCOMPARE(m->client()->id, QStringLiteral("c2"));
     QCOMPARE(m->terms(), 14);
-    QCOMPARE(m->emailTo(), QString());
-    QVERIFY(!m->sendEmail());
+    QCOMPARE(m->mailPart().emailTo(), QString());
+    QVERIFY(!m->mailPart().sendEmail());
     QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1").last()).value("clientId").toString(), QStringLiteral("c2"));
     QCOMPARE(editorTerms(m->terms()).first().first, 14);
 }
@@ -171,7 +171,7 @@ void TestEditorModelLines::rentMonth()
     const QString title = QStringLiteral("שכר דירה לחודש מאי 2024");
     m->setRentMonth(title, Decimal(3000), true, false, 2, {});
     QCOMPARE(m->title(), title);
-    QVERIFY(net([&] { return m->lines().size() == 1; }));
+    QVERIFY(net([&] { return m->linesPart().lines().size() == 1; }));
     const QJsonObject sent = bodyOf(fx.sent("PUT", "/api/documents/d1").last());
     QCOMPARE(sent.value("title").toString(), title);
     const QJsonObject rent = sent.value("lines").toArray().at(0).toObject();
@@ -207,13 +207,13 @@ void TestEditorModelLines::brandAndVatFromClient()
     abroad.kind = QStringLiteral("foreign");
     abroad.email = QStringLiteral("abroad@x.co");
     Async::waitFor(m->changeClient(abroad));
-    QVERIFY(m->sendEmail());
+    QVERIFY(m->mailPart().sendEmail());
     QVERIFY(net([&] { return m->brandId() == u"br1"; }));
     QVERIFY(m->dirty()); // the derived trading name is saved 700 ms later
     QVERIFY(net([&] { return m->clientVat() == u"exempt"; }));
     QCOMPARE(fx.count("GET", "/api/documents/old"), 0);
     m->linesPart().openLine(0);
-    QCOMPARE(m->lineBuf().vat, QStringLiteral("exempt"));
+    QCOMPARE(m->linesPart().lineBuf().vat, QStringLiteral("exempt"));
     m->linesPart().cancelLine();
     // Picked by hand: a new client asks for no trading name.
     m->setBrandTouched(true);

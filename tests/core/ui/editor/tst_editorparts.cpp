@@ -188,14 +188,14 @@ void TestEditorParts::newPaymentFollowsTheLines()
     fx.seed(QStringLiteral("r1"), QJsonObject{{"type", "tax_receipt"}}, pricedLine("100"));
     auto m = fx.open(QStringLiteral("r1"));
     FakeClock clock;
-    QCOMPARE(m->editPay(), 0);
-    QCOMPARE(m->payBuf().amount, QStringLiteral("118"));
+    QCOMPARE(m->paymentsPart().editPay(), 0);
+    QCOMPARE(m->paymentsPart().payBuf().amount, QStringLiteral("118"));
     QSignalSpy payChanges(&m->paymentsPart(), &EditorPaymentsPart::payBufChanged);
 
     // A second line saved: the open payment, still the program's, asks for the new total.
     const auto addLine = [&](const char *price) {
-        m->linesPart().openLine(m->lines().size());
-        LineBuf buf = m->lineBuf();
+        m->linesPart().openLine(m->linesPart().lines().size());
+        LineBuf buf = m->linesPart().lineBuf();
         buf.price = QString::fromLatin1(price);
         m->linesPart().editLineBuf(buf);
         const int puts = fx.count("PUT", "/api/documents/r1");
@@ -205,15 +205,15 @@ void TestEditorParts::newPaymentFollowsTheLines()
     };
     QVERIFY(addLine("50"));
     QCOMPARE(m->detail()->doc.total, *Decimal::strict(u"177"));
-    QCOMPARE(m->editPay(), 0);
-    QCOMPARE(m->payBuf().amount, QStringLiteral("177"));
+    QCOMPARE(m->paymentsPart().editPay(), 0);
+    QCOMPARE(m->paymentsPart().payBuf().amount, QStringLiteral("177"));
     QVERIFY(payChanges.count() >= 1);
 
     // Once the user types the amount, a later total leaves it alone.
     m->paymentsPart().editPayAmount(QStringLiteral("20"));
     QVERIFY(addLine("10"));
     QCOMPARE(m->detail()->doc.total, *Decimal::strict(u"188.8"));
-    QCOMPARE(m->payBuf().amount, QStringLiteral("20"));
+    QCOMPARE(m->paymentsPart().payBuf().amount, QStringLiteral("20"));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestEditorParts)

@@ -290,11 +290,11 @@ void TestEditorWizard::demoDraftIssued()
     auto m = std::make_shared<EditorModel>(app, id);
     m->start();
     QVERIFY(until([&] { return m->detail().has_value() && m->client().has_value(); }));
-    QCOMPARE(m->emailTo(), QStringLiteral("client@example.com"));
+    QCOMPARE(m->mailPart().emailTo(), QStringLiteral("client@example.com"));
     m->linesPart().openLine(0);
     m->linesPart().editLineDesc(QStringLiteral("שעת עיצוב")); // the catalog item: its price
     m->linesPart().commitLine();
-    QVERIFY(until([&] { return !m->dirty() && m->lines().size() == 1 && m->lines()[0].net.has_value(); }));
+    QVERIFY(until([&] { return !m->dirty() && m->linesPart().lines().size() == 1 && m->linesPart().lines()[0].net.has_value(); }));
     QCOMPARE(m->detail()->doc.total, *Decimal::strict(u"295"));
     m->numberingPart().setIssueDate(israelToday());
     QCOMPARE(m->issueBlocker(), std::nullopt);

@@ -227,8 +227,8 @@ void TestDemoRent::monthReceiptPaysTheMonthEverywhere()
     settle();
     QVERIFY(receipt->detail());
     QCOMPARE(receipt->detail()->doc.basedOnId.value_or(QString()), bill);
-    QCOMPARE(receipt->payments().size(), 1);
-    QCOMPARE(money(receipt->payments().first().amount.value_or(Decimal(-1))), money(rent));
+    QCOMPARE(receipt->paymentsPart().payments().size(), 1);
+    QCOMPARE(money(receipt->paymentsPart().payments().first().amount.value_or(Decimal(-1))), money(rent));
     receipt->mailPart().setSendEmail(false);
 
     const QByteArray issuePath = "/api/documents/" + receiptId.toUtf8() + "/issue";
