@@ -1,7 +1,9 @@
-// The setters of the store's observed fields: each signals only a real change.
+// The setters of the store's observed fields: each signals only a real change;
+// and the bank list's hand-over, which is no field.
 #include "Core/ui/AppModel.h"
 
 #include "Core/ThreadPool.h"
+#include "Core/data/records/Bank.h"
 
 #include "Core/ui/DesignImage.h"
 
@@ -138,4 +140,15 @@ void AppModel::setGuideClients(QList<Client> value)
 void AppModel::setToast(std::optional<ToastMsg> value)
 {
     assign(toast_, std::move(value), &AppModel::toastChanged);
+}
+
+void AppModel::setCashFind(std::optional<BankTx> tx)
+{
+    cashFind_ = tx ? std::make_unique<BankTx>(std::move(*tx)) : nullptr;
+}
+
+std::optional<BankTx> AppModel::takeCashFind()
+{
+    std::unique_ptr<BankTx> taken = std::move(cashFind_);
+    return taken ? std::optional<BankTx>(std::move(*taken)) : std::nullopt;
 }

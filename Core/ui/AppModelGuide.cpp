@@ -66,17 +66,6 @@ bool AppModel::guideInvoice() const
     return entity == u"osek_murshe" || entity == u"company" || entity == u"partnership";
 }
 
-void AppModel::setCashFind(std::optional<BankTx> tx)
-{
-    cashFind_ = tx ? std::make_unique<BankTx>(std::move(*tx)) : nullptr;
-}
-
-std::optional<BankTx> AppModel::takeCashFind()
-{
-    std::unique_ptr<BankTx> taken = std::move(cashFind_);
-    return taken ? std::optional<BankTx>(std::move(*taken)) : std::nullopt;
-}
-
 bool AppModel::guideBizNeeded() const
 {
     if (stores_->business().business() && stores_->business().business()->detailsPending)
