@@ -28,6 +28,7 @@
 #include "Core/ui/docs/DocsStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/names/NamesStore.h"
 #include "Core/ui/notices/NoticesStore.h"
@@ -117,6 +118,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     stores_->noticesStore = stores_->make<NoticesStore>(*this);
     stores_->supportStore = stores_->make<SupportStore>(*this);
     stores_->changeWatchStore = stores_->make<ChangeWatch>(*this);
+    stores_->guideStore = stores_->make<GuideStore>(*this);
     stores_->make<PayrollStore>(*this);
     stores_->make<BooksStore>(*this);
     stores_->make<ExpensesStore>(*this);

@@ -2,7 +2,6 @@
 // and the bank list's hand-over, which is no field.
 #include "Core/ui/AppModel.h"
 
-#include "Core/ThreadPool.h"
 #include "Core/data/records/Bank.h"
 
 #include "Core/ui/DesignImage.h"
@@ -121,20 +120,6 @@ void AppModel::setLangChosen(std::optional<QString> value)
 void AppModel::setSettingFocus(std::optional<QString> value)
 {
     assign(settingFocus_, std::move(value), &AppModel::settingFocusChanged);
-}
-
-void AppModel::setGuideRev(qint64 value)
-{
-    assign(guideRev_, std::move(value), &AppModel::guideRevChanged);
-}
-
-void AppModel::setGuideClients(QList<Client> value)
-{
-    // The list dropped may hold thousands of clients: freed in the pool.
-    QList<Client> old = guideClients_;
-    assign(guideClients_, std::move(value), &AppModel::guideClientsChanged);
-    if (!old.isEmpty())
-        Async::releaseInPool(std::move(old));
 }
 
 void AppModel::setToast(std::optional<ToastMsg> value)

@@ -12,6 +12,7 @@
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/auth/ProofKey.h"
+#include "Core/ui/home/GuideStore.h"
 
 #include <QUrlQuery>
 
@@ -112,10 +113,8 @@ Task<void> AppModel::codeVerify(QString email, QString code, std::optional<QStri
     setSignInNote(std::nullopt);
     setMfaMethods(answer.first.mfaMethods);
     setAnonWanted(false);
-    if (carry) {
-        store.setGuideCarry(*carry);
-        store.prefs().remove(QStringLiteral("guide:anon"));
-    }
+    if (carry)
+        GuideStore::of(*this).handOver(*carry);
     if (answer.first.mfaRequired)
         setPhase(Phase::mfa);
     else

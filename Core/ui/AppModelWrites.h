@@ -30,8 +30,13 @@ public:
     void setReceiptHint(std::optional<AppModel::ReceiptHint> value) const { app.setReceiptHint(std::move(value)); }
     void setMorningZip(std::optional<QUrl> value) const { app.setMorningZip(std::move(value)); }
     void setTaxIdTaken(bool value) const { BusinessStore::of(app).setTaxIdTaken(value); }
+    void setTaxIdYours(std::optional<BusinessStore::TaxIdOwner> value) const
+    {
+        BusinessStore::of(app).setTaxIdYours(std::move(value));
+    }
+    // The suggestions dropped, their read cancelled: the business's activity changed.
+    void dropSuggestions() const { BusinessStore::of(app).dropSuggestions(); }
     void setAnonWanted(bool value) const { app.setAnonWanted(value); }
-    void setGuideClients(QList<Client> value) const { app.setGuideClients(std::move(value)); }
 
 private:
     AppModel &app;

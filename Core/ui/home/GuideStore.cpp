@@ -1,91 +1,124 @@
-// The guide's hooks: its closing, whether the business still lacks its legal
+// The guide's store: its closing, whether the business still lacks its legal
 // details, the guided setup of those details, and the hand-over of a guide begun
 // before the account existed.
-#include "Core/data/UserMessage.h"
-#include "Core/data/api/AccountApi.h"
-#include "Core/data/api/SettingsApi.h"
-#include "Core/ui/AppModel.h"
-#include "Core/ui/AppStores.h"
-#include "Core/ui/business/BusinessStore.h"
-#include "Core/ui/AppChanges.h"
+#include "Core/ui/home/GuideStore.h"
 
 #include "Core/Text.h"
+#include "Core/ThreadPool.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
-#include "Core/data/records/Bank.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/SettingsApi.h"
+#include "Core/ui/AppChanges.h"
+#include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
+#include "Core/ui/AppModelWrites.h"
+#include "Core/ui/AppServices.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/home/GuideState.h"
 
 using AppModelSupport::keepCancellation;
 
+GuideStore::GuideStore(AppModel &app) : FeatureStore(app) {}
 
-void AppModel::closeGuide()
+GuideStore::~GuideStore() = default;
+
+GuideStore &GuideStore::of(const AppModel &app)
 {
-    setGuideRev(guideRev_ + 1);
+    return AppStores::of(app).guide();
+}
+
+void GuideStore::setRev(qint64 value)
+{
+    assign(rev_, value, &GuideStore::revChanged);
+}
+
+void GuideStore::setClients(QList<Client> value)
+{
+    // The list dropped may hold thousands of clients: freed in the pool.
+    QList<Client> old = clients_;
+    assign(clients_, std::move(value), &GuideStore::clientsChanged);
+    if (!old.isEmpty())
+        Async::releaseInPool(std::move(old));
+}
+
+void GuideStore::handOver(const QString &text)
+{
+    sessionOf(app).setGuideCarry(text);
+    sessionOf(app).prefs().remove(QStringLiteral("guide:anon"));
+}
+
+void GuideStore::close()
+{
+    setRev(rev_ + 1);
     // The guide may have set up the business itself, which is announced to
     // nobody while it happens: every screen reads again.
-    changes_->announce(ApiChange::everything());
+    AppChanges::of(app).announce(ApiChange::everything());
 }
 
-void AppModel::postponeGuide()
+void GuideStore::postpone()
 {
-    GuideState s = guideLoad();
+    GuideState s = load();
     s.later = true;
-    store.prefs().setText(QStringLiteral("guide:") + guideKey(), s.toJson());
-    setGuideRev(guideRev_ + 1);
+    sessionOf(app).prefs().setText(QStringLiteral("guide:") + key(), s.toJson());
+    setRev(rev_ + 1);
 }
 
-GuideState AppModel::resumeGuide()
+GuideState GuideStore::resume()
 {
-    GuideState s = guideLoad();
+    GuideState s = load();
     s.later = false;
-    store.prefs().setText(QStringLiteral("guide:") + guideKey(), s.toJson());
-    setGuideRev(guideRev_ + 1);
+    sessionOf(app).prefs().setText(QStringLiteral("guide:") + key(), s.toJson());
+    setRev(rev_ + 1);
     return s;
 }
 
-QString AppModel::guideKey() const
+QString GuideStore::key() const
 {
-    if (phase_ == Phase::signedOut && anonWanted_)
+    if (app.phase() == Phase::signedOut && app.anonWanted())
         return QStringLiteral("anon");
-    return stores_->business().business() ? stores_->business().business()->id : QString();
+    return BusinessStore::of(app).openBusinessId().value_or(QString());
 }
 
-GuideState AppModel::guideLoad() const
+GuideState GuideStore::load() const
 {
-    return GuideState::of(store.text(QStringLiteral("guide:") + guideKey()));
+    return GuideState::of(sessionOf(app).text(QStringLiteral("guide:") + key()));
 }
 
-bool AppModel::guideInvoice() const
+bool GuideStore::invoice() const
 {
-    QString entity = guideLoad().ent;
+    QString entity = load().ent;
+    const std::optional<Business> &business = BusinessStore::of(app).business();
     if (isBlank(entity))
-        entity = guideBizNeeded() || !stores_->business().business() ? QString() : stores_->business().business()->entityType;
+        entity = bizNeeded() || !business ? QString() : business->entityType;
     return entity == u"osek_murshe" || entity == u"company" || entity == u"partnership";
 }
 
-bool AppModel::guideBizNeeded() const
+bool GuideStore::bizNeeded() const
 {
-    if (stores_->business().business() && stores_->business().business()->detailsPending)
+    if (BusinessStore::of(app).business() && BusinessStore::of(app).business()->detailsPending)
         return true;
-    return me_ && me_->businessPending;
+    return app.me() && app.me()->businessPending;
 }
 
-Task<void> AppModel::guideBusiness(QString legalName, QString entity, QString taxId,
-                                   std::optional<bool> acceptTerms)
+Task<void> GuideStore::saveBusiness(QString legalName, QString entity, QString taxId, std::optional<bool> acceptTerms)
 {
-    if (guideBizNeeded()) {
-        auto setting = setupBusiness(legalName, entity, taxId, me_ ? me_->email.toLower() : QString(),
+    if (bizNeeded()) {
+        auto setting = setupBusiness(legalName, entity, taxId, app.me() ? app.me()->email.toLower() : QString(),
                                      QString(), acceptTerms);
         co_await std::move(setting);
         co_return;
     }
-    auto reading = AppModelSupport::fetchBusiness(&api);
+    auto reading = AppModelSupport::fetchBusiness(&apiCoreOf(app));
     const Business fetched = co_await std::move(reading);
     if (legalName == fetched.legalName && entity == fetched.entityType && taxId == fetched.taxId) {
-        stores_->business().setBusiness(fetched);
+        AppModelWrites(app).setBusiness(fetched);
         co_return;
     }
     // Only what changed of the legal details; the contact details as they are.
@@ -101,17 +134,18 @@ Task<void> AppModel::guideBusiness(QString legalName, QString entity, QString ta
         {"entityType", ifChanged(entity, fetched.entityType)},
         {"taxId", ifChanged(taxId, fetched.taxId)},
     });
-    auto writing = api.client<SettingsApi>().updateBusiness(body);
+    auto writing = apiOf<SettingsApi>(app).updateBusiness(body);
     const Business updated = co_await std::move(writing);
-    stores_->business().setBusiness(updated);
+    AppModelWrites(app).setBusiness(updated);
 }
 
-Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString taxId, QString email,
-                                   QString activity, std::optional<bool> acceptTerms)
+Task<void> GuideStore::setupBusiness(QString legalName, QString entity, QString taxId, QString email,
+                                      QString activity, std::optional<bool> acceptTerms)
 {
+    const std::optional<Business> &business = BusinessStore::of(app).business();
     const JObj body = obj({
         {"legalName", legalName},
-        {"tradeName", stores_->business().business() ? stores_->business().business()->tradeName : QString()},
+        {"tradeName", business ? business->tradeName : QString()},
         {"entityType", entity},
         {"taxId", taxId},
         {"email", email},
@@ -119,68 +153,66 @@ Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString ta
         {"acceptTerms", acceptTerms},
     });
     try {
-        auto writing = api.client<SettingsApi>().setupBusiness(body);
+        auto writing = apiOf<SettingsApi>(app).setupBusiness(body);
         co_await std::move(writing);
     } catch (const ApiException &e) {
         if (e.code != ErrorCode::BUSINESS_READY)
             throw; // "business_ready": set up already, as wanted
     }
-    store.prefs().remove(QStringLiteral("business_setup"));
+    sessionOf(app).prefs().remove(QStringLiteral("business_setup"));
     try {
-        auto reading = api.client<SettingsApi>().business();
+        auto reading = apiOf<SettingsApi>(app).business();
         const Business fresh = co_await std::move(reading);
-        stores_->business().setBusiness(fresh);
+        AppModelWrites(app).setBusiness(fresh);
     } catch (...) {
         keepCancellation();
     }
     try {
-        auto reading = api.client<AccountApi>().me();
+        auto reading = apiOf<AccountApi>(app).me();
         Me fresh = co_await std::move(reading);
-        setMe(fresh);
+        AppModelWrites(app).setMe(fresh);
     } catch (...) {
         keepCancellation();
     }
     try {
-        auto reading = api.client<SettingsApi>().businesses();
+        auto reading = apiOf<SettingsApi>(app).businesses();
         const QList<BusinessRef> list = co_await std::move(reading);
-        setBusinesses(list);
+        AppModelWrites(app).setBusinesses(list);
     } catch (...) {
         keepCancellation();
     }
-    stores_->business().dropSuggestions();
+    AppModelWrites(app).dropSuggestions();
     if (!isBlank(activity))
-        stores_->business().loadSuggestions();
-    if (businessAsk_) {
-        businessAsk_->result.complete(true);
-        setBusinessAsk(nullptr);
-    }
+        BusinessStore::of(app).loadSuggestions();
+    app.answerAsk(GraveStep::Business, true); // a business prompt that waits: answered
 }
 
-Task<void> AppModel::carryGuide(QString text)
+Task<void> GuideStore::carry(QString text)
 {
     const GuideState carried = GuideState::of(text);
     const std::optional<QString> number = IlId::canon(carried.tax);
     const QString legal = carried.legal.value_or(QString()).trimmed();
     std::exception_ptr failure;
-    const bool switched = std::exchange(guideSwitched_, false);
+    const bool switched = std::exchange(switched_, false);
+    const std::optional<Business> &business = BusinessStore::of(app).business();
 
-    if (guideBizNeeded()) {
+    if (bizNeeded()) {
         if (!isBlank(legal) && !isBlank(carried.ent) && number) {
             const std::optional<bool> terms =
-                me_ && !me_->termsAccepted ? std::optional<bool>(true) : std::nullopt;
+                app.me() && !app.me()->termsAccepted ? std::optional<bool>(true) : std::nullopt;
             try {
                 auto setting = setupBusiness(legal, carried.ent, *number,
-                                             me_ ? me_->email.toLower() : QString(), QString(), terms);
+                                             app.me() ? app.me()->email.toLower() : QString(), QString(), terms);
                 co_await std::move(setting);
             } catch (...) {
                 failure = std::current_exception();
             }
         }
-    } else if (!switched && number && IlId::canon(stores_->business().business() ? stores_->business().business()->taxId : QString()) != number) {
+    } else if (!switched && number && IlId::canon(business ? business->taxId : QString()) != number) {
         // The guide describes another business: find it among the user's, or make it.
         QList<BusinessRef> list;
         try {
-            auto reading = api.client<SettingsApi>().businesses();
+            auto reading = apiOf<SettingsApi>(app).businesses();
             list = co_await std::move(reading);
         } catch (...) {
             keepCancellation();
@@ -193,38 +225,38 @@ Task<void> AppModel::carryGuide(QString text)
             }
         }
         // The resolution after the switch runs the carry again, in that business.
-        store.setGuideCarry(text);
+        sessionOf(app).setGuideCarry(text);
         try {
             if (found) {
-                auto selecting = api.client<SettingsApi>().selectBusiness(found->id);
+                auto selecting = apiOf<SettingsApi>(app).selectBusiness(found->id);
                 co_await std::move(selecting);
             } else {
                 const QString entity = isBlank(carried.ent) ? QStringLiteral("osek_murshe") : carried.ent;
-                auto creating = api.client<SettingsApi>().createBusiness(legal, QString(), *number, entity);
+                auto creating = apiOf<SettingsApi>(app).createBusiness(legal, QString(), *number, entity);
                 co_await std::move(creating);
             }
         } catch (...) {
             failure = std::current_exception();
         }
         if (!failure) {
-            guideSwitched_ = true;
-            reenter(std::nullopt);
+            switched_ = true;
+            app.reenter(std::nullopt);
             co_return;
         }
     }
 
     if (failure) {
-        store.setGuideCarry(std::nullopt);
+        sessionOf(app).setGuideCarry(std::nullopt);
         try {
             std::rethrow_exception(failure);
         } catch (const ApiException &e) {
             if (e.code == ErrorCode::TAXID_TAKEN) {
                 if (e.dataBusinessId.isEmpty())
-                    stores_->business().setTaxIdTaken(true);
+                    AppModelWrites(app).setTaxIdTaken(true);
                 else
-                    stores_->business().setTaxIdYours(BusinessStore::TaxIdOwner{e.dataBusinessId, e.dataBusinessName});
+                    AppModelWrites(app).setTaxIdYours(BusinessStore::TaxIdOwner{e.dataBusinessId, e.dataBusinessName});
             } else {
-                toast(userMessage(e));
+                app.toast(userMessage(e));
             }
         } catch (...) {
             // A cancel, or a failure without a server answer, shows nothing here.
@@ -240,5 +272,5 @@ Task<void> AppModel::carryGuide(QString text)
     kept.email.clear();
     kept.bizStep = true;
     kept.step = 1;
-    store.setText(QStringLiteral("guide:") + (stores_->business().business() ? stores_->business().business()->id : QString()), kept.toJson());
+    sessionOf(app).setText(QStringLiteral("guide:") + BusinessStore::of(app).openBusinessId().value_or(QString()), kept.toJson());
 }
