@@ -160,27 +160,19 @@ Task<void> GuideStore::setupBusiness(QString legalName, QString entity, QString 
             throw; // "business_ready": set up already, as wanted
     }
     sessionOf(app).prefs().remove(QStringLiteral("business_setup"));
-    try {
-        auto reading = apiOf<SettingsApi>(app).business();
-        const Business fresh = co_await std::move(reading);
-        AppModelWrites(app).setBusiness(fresh);
-    } catch (...) {
-        keepCancellation();
-    }
-    try {
-        auto reading = apiOf<AccountApi>(app).me();
-        Me fresh = co_await std::move(reading);
-        AppModelWrites(app).setMe(fresh);
-    } catch (...) {
-        keepCancellation();
-    }
-    try {
-        auto reading = apiOf<SettingsApi>(app).businesses();
-        const QList<BusinessRef> list = co_await std::move(reading);
-        AppModelWrites(app).setBusinesses(list);
-    } catch (...) {
-        keepCancellation();
-    }
+    // Each read again on its own; one that fails leaves what is shown.
+    auto readingBusiness = AppModelSupport::maybe(apiOf<SettingsApi>(app).business());
+    std::optional<Business> fresh = co_await std::move(readingBusiness);
+    if (fresh)
+        AppModelWrites(app).setBusiness(std::move(*fresh));
+    auto readingMe = AppModelSupport::maybe(apiOf<AccountApi>(app).me());
+    std::optional<Me> user = co_await std::move(readingMe);
+    if (user)
+        AppModelWrites(app).setMe(std::move(*user));
+    auto readingList = AppModelSupport::maybe(apiOf<SettingsApi>(app).businesses());
+    std::optional<QList<BusinessRef>> list = co_await std::move(readingList);
+    if (list)
+        AppModelWrites(app).setBusinesses(std::move(*list));
     AppModelWrites(app).dropSuggestions();
     if (!isBlank(activity))
         BusinessStore::of(app).loadSuggestions();
