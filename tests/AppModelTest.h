@@ -8,6 +8,7 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/editor/EditorStore.h"
 #include "Core/ui/import/ImportModel.h"
+#include "Core/ui/home/GuideStore.h"
 
 #include <utility>
 
@@ -57,8 +58,8 @@ struct AppModelTest
     static void setLang(AppModel &m, QString v) { m.setLang(std::move(v)); }
     static void setLangChosen(AppModel &m, std::optional<QString> v) { m.setLangChosen(std::move(v)); }
     static void setSettingFocus(AppModel &m, std::optional<QString> v) { m.setSettingFocus(std::move(v)); }
-    static void setGuideRev(AppModel &m, qint64 v) { m.setGuideRev(v); }
-    static void setGuideClients(AppModel &m, QList<Client> v) { m.setGuideClients(std::move(v)); }
+    static void setGuideRev(AppModel &m, qint64 v) { GuideStore::of(m).setRev(v); }
+    static void setGuideClients(AppModel &m, QList<Client> v) { GuideStore::of(m).setClients(std::move(v)); }
     static void setToast(AppModel &m, std::optional<ToastMsg> v) { m.setToast(std::move(v)); }
     static void setSampleOff(AppModel &m, bool v) { BusinessStore::of(m).setSampleOff(v); }
     static void setSlogans(AppModel &m, QList<SloganIdea> v) { BusinessStore::of(m).setSlogans(std::move(v)); }

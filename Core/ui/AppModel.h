@@ -11,7 +11,6 @@
 #include "Core/data/api/MemberRecords.h"
 #include "Core/data/records/Business.h"
 #include "Core/data/records/Catalog.h"
-#include "Core/data/records/Client.h"
 #include "Core/data/records/Design.h"
 #include "Core/data/records/Me.h"
 #include "Core/data/records/Members.h"
@@ -45,7 +44,6 @@ class AppPlatform;
 class BankLockStore;
 class BusinessStore;
 struct FreqEntry;
-struct GuideState;
 class BixolApp;
 class DesignImage;
 class Measure;
@@ -137,7 +135,7 @@ public:
         std::optional<QString> cookie;
     };
     WebSession webSession() const;
-    // The usage events (the guide records its closing).
+    // The usage events.
     Measure &usage() const { return measure; }
 
     // Milliseconds since 1970 (UTC); the system time unless a test replaced it.
@@ -172,10 +170,6 @@ public:
     const QString &lang() const { return lang_; }
     const std::optional<QString> &langChosen() const { return langChosen_; }
     const std::optional<QString> &settingFocus() const { return settingFocus_; }
-
-    // ---- guide ----
-    qint64 guideRev() const { return guideRev_; }
-    const QList<Client> &guideClients() const { return guideClients_; }
 
     // ---- toast ----
     const std::optional<ToastMsg> &toast() const { return toast_; }
@@ -285,26 +279,6 @@ public:
     // The store is shutting down or being destroyed: nothing new starts.
     bool isClosing() const { return closing; }
 
-    // ---- Guide ----
-    void closeGuide();
-    // The user put the guide off ("later"): the home shows its short row.
-    void postponeGuide();
-    // The user took the guide up again from that row: its state, at the step it
-    // was left on.
-    GuideState resumeGuide();
-    bool guideBizNeeded() const;
-    Task<void> guideBusiness(QString legalName, QString entity, QString taxId,
-                             std::optional<bool> acceptTerms);
-    Task<void> setupBusiness(QString legalName, QString entity, QString taxId, QString email,
-                             QString activity, std::optional<bool> acceptTerms);
-    // The suffix of the guide's user-defaults key "guide:<key>": "anon" for the
-    // guide run signed out without an account, else the open business's id ("").
-    QString guideKey() const;
-    // The guide state stored under that key, read afresh on every call.
-    GuideState guideLoad() const;
-    // Whether the guide speaks of an invoice (a VAT-charging entity) rather than
-    // of a document.
-    bool guideInvoice() const;
 
 Q_SIGNALS:
     // session
@@ -332,9 +306,6 @@ Q_SIGNALS:
     void langChanged();
     void langChosenChanged();
     void settingFocusChanged();
-    // guide
-    void guideRevChanged();
-    void guideClientsChanged();
     // toast
     void toastChanged();
 
@@ -380,9 +351,6 @@ private:
     void setLang(QString value);
     void setLangChosen(std::optional<QString> value);
     void setSettingFocus(std::optional<QString> value);
-    // guide
-    void setGuideRev(qint64 value);
-    void setGuideClients(QList<Client> value);
     // toast
     void setToast(std::optional<ToastMsg> value);
     // Writes that are no field: the sample data on or off (with its server call),
@@ -429,8 +397,6 @@ private:
     Task<void> trustDevice(Me user);
     Task<void> syncDeviceState();
     Task<void> logoutTask();
-    // Guide.
-    Task<void> carryGuide(QString text);
     // Empties every feature store.
     void forgetStores();
     // shutdown()'s and closeDown()'s first step: cancels every task and refuses new work.
@@ -472,18 +438,11 @@ private:
     QString lang_;
     std::optional<QString> langChosen_;
     std::optional<QString> settingFocus_;
-    // guide
-    qint64 guideRev_ = 0;
-    QList<Client> guideClients_;
     // toast
     std::optional<ToastMsg> toast_;
 
     // ---- Plain fields ----
     bool signedOutSeen_ = false;
-    // The guide's carry has switched to (or made) its business once: the pass that runs
-    // in the business opened after the switch keeps the guide where it lands, and never
-    // switches again (a server that opened another business would loop it).
-    bool guideSwitched_ = false;
     bool newAccount_ = false;
     bool losingBusiness_ = false;
     // Set from the sign-out until its end: a read refused meanwhile because the

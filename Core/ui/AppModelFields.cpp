@@ -1,10 +1,7 @@
 // The setters of the store's observed fields: each signals only a real change.
 #include "Core/ui/AppModel.h"
 
-#include "Core/ThreadPool.h"
-
 #include "Core/ui/DesignImage.h"
-
 
 void AppModel::setPasskeyOffer(bool value)
 {
@@ -104,20 +101,6 @@ void AppModel::setLangChosen(std::optional<QString> value)
 void AppModel::setSettingFocus(std::optional<QString> value)
 {
     assign(settingFocus_, std::move(value), &AppModel::settingFocusChanged);
-}
-
-void AppModel::setGuideRev(qint64 value)
-{
-    assign(guideRev_, std::move(value), &AppModel::guideRevChanged);
-}
-
-void AppModel::setGuideClients(QList<Client> value)
-{
-    // The list dropped may hold thousands of clients: freed in the pool.
-    QList<Client> old = guideClients_;
-    assign(guideClients_, std::move(value), &AppModel::guideClientsChanged);
-    if (!old.isEmpty())
-        Async::releaseInPool(std::move(old));
 }
 
 void AppModel::setToast(std::optional<ToastMsg> value)

@@ -7,6 +7,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Core/ui/AppChanges.h"
 
 #include "Core/Clock.h"
@@ -194,9 +195,9 @@ void AppModel::readySteps(const Me &user)
     if (carry) {
         store.setGuideCarry(std::nullopt);
         const QString text = *carry;
-        spawn([this, text] { return carryGuide(text); });
+        spawn([this, text] { return GuideStore::of(*this).carry(text); });
     } else {
-        guideSwitched_ = false;
+        GuideStore::of(*this).carriedNothing();
     }
     if (pickNote_) {
         toast(*pickNote_, std::nullopt, true);

@@ -53,10 +53,8 @@ Task<void> AppModel::codeVerify(QString email, QString code, std::optional<QStri
     setSignInNote(std::nullopt);
     setMfaMethods(answer.first.mfaMethods);
     setAnonWanted(false);
-    if (carry) {
-        store.setGuideCarry(*carry);
-        store.prefs().remove(QStringLiteral("guide:anon"));
-    }
+    if (carry)
+        GuideStore::of(*this).handOver(*carry);
     if (answer.first.mfaRequired)
         setPhase(Phase::mfa);
     else

@@ -28,8 +28,13 @@ public:
     void setDesign(Design value) const { BusinessStore::of(app).setDesign(std::move(value)); }
     void setSlogans(QList<SloganIdea> ideas) const { BusinessStore::of(app).setSlogans(std::move(ideas)); }
     void setTaxIdTaken(bool value) const { BusinessStore::of(app).setTaxIdTaken(value); }
+    void setTaxIdYours(std::optional<BusinessStore::TaxIdOwner> value) const
+    {
+        BusinessStore::of(app).setTaxIdYours(std::move(value));
+    }
+    // The suggestions dropped, their read cancelled: the business's activity changed.
+    void dropSuggestions() const { BusinessStore::of(app).dropSuggestions(); }
     void setAnonWanted(bool value) const { app.setAnonWanted(value); }
-    void setGuideClients(QList<Client> value) const { app.setGuideClients(std::move(value)); }
 
 private:
     AppModel &app;

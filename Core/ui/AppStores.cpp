@@ -16,6 +16,7 @@
 #include "Core/ui/editor/EditorStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/names/NamesStore.h"
@@ -43,6 +44,7 @@ void AppStores::makeAll(AppModel &app)
     noticesStore = make<NoticesStore>(app);
     supportStore = make<SupportStore>(app);
     changeWatchStore = make<ChangeWatch>(app);
+    guideStore = make<GuideStore>(app);
     make<PayrollStore>(app);
     make<BooksStore>(app);
     make<ExpensesStore>(app);

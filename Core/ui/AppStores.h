@@ -16,6 +16,7 @@ class BusinessStore;
 class CasesStore;
 class ChangeWatch;
 class EventsStore;
+class GuideStore;
 class IntegrationsStore;
 class NoticesStore;
 class RentalsStore;
@@ -51,6 +52,7 @@ public:
     NoticesStore &notices() const { return *noticesStore; }
     SupportStore &support() const { return *supportStore; }
     ChangeWatch &changeWatch() const { return *changeWatchStore; }
+    GuideStore &guide() const { return *guideStore; }
     // The store of type S (every FeatureStore of the list).
     template<class S>
     S &feature() const;
@@ -82,6 +84,7 @@ private:
     NoticesStore *noticesStore = nullptr;
     SupportStore *supportStore = nullptr;
     ChangeWatch *changeWatchStore = nullptr;
+    GuideStore *guideStore = nullptr;
 };
 
 template<class S>

@@ -6,11 +6,11 @@
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/docs/DocStatus.h"
-#include "Core/ui/home/GuideState.h"
 #include "Core/ui/home/HomeModel.h"
 #include "Core/ui/home/Sample.h"
 #include "Core/ui/notices/NoticesStore.h"
@@ -270,7 +270,7 @@ MHome::MHome(AppModel &app, MRouter &router, QWidget *parent)
     connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, again);
     connect(&BusinessStore::of(app), &BusinessStore::catalogChanged, this, again);
     connect(&app, &AppModel::meChanged, this, again);
-    connect(&app, &AppModel::guideRevChanged, this, again);
+    connect(&GuideStore::of(app), &GuideStore::revChanged, this, again);
     connect(&AppStores::of(app).notices(), &NoticesStore::pelvoNoticesChanged, this, again);
     AppChanges::of(app).onChange(this, HomeModel::READS, [this] { m->load(); });
     connect(&AppStores::of(app).rentals(), &RentalsStore::rentalOfferChanged, this, again);
@@ -674,8 +674,8 @@ void MHome::refreshGuide()
         const QString biz = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->id + u'|' + BusinessStore::of(app).business()->entityType + u'|'
                                                  + BusinessStore::displayName(*BusinessStore::of(app).business())
                                            : QString();
-        key = QString::number(int(*mode)) + u'|' + QString::number(app.guideRev()) + u'|' + biz + u'|'
-              + (MGuideCard::invoiceWording(app) ? u'i' : u'd') + u'|' + app.guideLoad().toJson();
+        key = QString::number(int(*mode)) + u'|' + QString::number(GuideStore::of(app).rev()) + u'|' + biz + u'|'
+              + (GuideStore::of(app).invoice() ? u'i' : u'd') + u'|' + GuideStore::of(app).load().toJson();
     }
     if (shown->guide && *shown->guide == key)
         return;
@@ -686,7 +686,7 @@ void MHome::refreshGuide()
         guideView = new MGuideCard(app, router, [this](qint64 step, bool focusName) { openGuide(step, focusName); });
         pieces.append(spaced(guideView, st.gapGuideCard));
     } else if (mode) {
-        guideView = new MGuideRow(app, [this] { openGuide(app.resumeGuide().step, false); });
+        guideView = new MGuideRow(app, [this] { openGuide(GuideStore::of(app).resume().step, false); });
         pieces.append(spaced(guideView, st.gapGuideRow));
     }
     fillSlot(guideSlot, pieces);

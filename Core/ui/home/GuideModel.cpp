@@ -12,6 +12,7 @@
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
@@ -32,19 +33,19 @@ bool taxDocType(const QString &type)
 
 void GuideModel::keep(AppModel &app, const GuideState &state)
 {
-    sessionOf(app).prefs().setText(QStringLiteral("guide:") + app.guideKey(), state.toJson());
+    sessionOf(app).prefs().setText(QStringLiteral("guide:") + GuideStore::of(app).key(), state.toJson());
 }
 
 GuideModel::GuideModel(AppModel &app, qint64 step, QObject *parent) : QObject(parent), app(app)
 {
     anon_ = app.phase() == Phase::signedOut && app.anonWanted();
-    st_ = app.guideLoad();
-    if (anon_ || app.guideBizNeeded())
+    st_ = GuideStore::of(app).load();
+    if (anon_ || GuideStore::of(app).bizNeeded())
         st_.bizStep = true; // stored with the next save
     if (anon_)
         step_ = st_.step >= 2 ? 2 : 1;
     else
-        step_ = step == 2 && !app.guideBizNeeded() ? 3 : step;
+        step_ = step == 2 && !GuideStore::of(app).bizNeeded() ? 3 : step;
     const auto &me = app.me();
     askTerms_ = me && !me->termsAccepted ? true : anon_;
 }
@@ -101,7 +102,7 @@ void GuideModel::setSt(GuideState value) { assign(st_, std::move(value), &GuideM
 void GuideModel::set(GuideState value)
 {
     setSt(std::move(value));
-    sessionOf(app).setText(QStringLiteral("guide:") + app.guideKey(), st_.toJson());
+    sessionOf(app).setText(QStringLiteral("guide:") + GuideStore::of(app).key(), st_.toJson());
 }
 
 // ---- Derived values ----
@@ -116,7 +117,7 @@ Decimal GuideModel::gross() const
 
 std::optional<Client> GuideModel::guideClient() const
 {
-    for (const Client &c : app.guideClients()) {
+    for (const Client &c : GuideStore::of(app).clients()) {
         if (c.id == st_.clientId)
             return c;
     }
@@ -126,7 +127,7 @@ std::optional<Client> GuideModel::guideClient() const
 bool GuideModel::vatBiz() const
 {
     QString entity = BusinessStore::of(app).business() ? BusinessStore::of(app).business()->entityType : QString();
-    if ((anon_ || app.guideBizNeeded()) && !isBlank(st_.ent))
+    if ((anon_ || GuideStore::of(app).bizNeeded()) && !isBlank(st_.ent))
         entity = st_.ent;
     return entity != u"osek_patur" && entity != u"amuta";
 }
@@ -217,7 +218,7 @@ bool GuideModel::prevAsk() const
 
 qint64 GuideModel::shownStep() const
 {
-    return step_ == 3 && !st_.bizStep && !app.guideBizNeeded() ? 2 : step_;
+    return step_ == 3 && !st_.bizStep && !GuideStore::of(app).bizNeeded() ? 2 : step_;
 }
 
 QString GuideModel::typeName(const QString &key) const
@@ -338,7 +339,7 @@ void GuideModel::back()
     if (step_ == 0)
         setStep(3);
     else if (step_ == 3)
-        setStep(st_.bizStep || app.guideBizNeeded() ? 2 : 1);
+        setStep(st_.bizStep || GuideStore::of(app).bizNeeded() ? 2 : 1);
     else
         setStep(1);
 }
@@ -346,13 +347,13 @@ void GuideModel::back()
 void GuideModel::leave()
 {
     if (!done_) {
-        sessionOf(app).setText(QStringLiteral("guide:") + app.guideKey(), st_.toJson());
+        sessionOf(app).setText(QStringLiteral("guide:") + GuideStore::of(app).key(), st_.toJson());
         app.usage().event(QStringLiteral("guide_close"));
     }
     if (anon_)
         AppModelWrites(app).setAnonWanted(false);
     else
-        app.closeGuide();
+        GuideStore::of(app).close();
 }
 
 void GuideModel::verify(const QString &typed)

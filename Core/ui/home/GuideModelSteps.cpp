@@ -23,6 +23,7 @@
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
@@ -128,7 +129,7 @@ QString GuideModel::ent() const
 {
     if (!isBlank(st().ent))
         return st().ent;
-    if (!app.guideBizNeeded() && BusinessStore::of(app).business())
+    if (!GuideStore::of(app).bizNeeded() && BusinessStore::of(app).business())
         return BusinessStore::of(app).business()->entityType;
     return QString();
 }
@@ -138,7 +139,7 @@ bool GuideModel::askTax3() const
     if (!needs())
         return false;
     const QString id = st().clientId;
-    for (const Client &c : app.guideClients()) {
+    for (const Client &c : GuideStore::of(app).clients()) {
         if (c.id == id && !isBlank(c.taxId))
             return false;
     }
@@ -149,7 +150,7 @@ bool GuideModel::askTax3() const
 
 bool GuideModel::prev3() const
 {
-    return first().has_value() && !st().bizStep && !app.guideBizNeeded();
+    return first().has_value() && !st().bizStep && !GuideStore::of(app).bizNeeded();
 }
 
 void GuideModel::pickPaid(bool paid)
@@ -207,7 +208,7 @@ void GuideModel::next1(bool full)
     set(s);
     const QString name = s.name.trimmed();
     const QString contact = s.contact.trimmed();
-    if ((anon() || app.guideBizNeeded()) && isBlank(s.ent))
+    if ((anon() || GuideStore::of(app).bizNeeded()) && isBlank(s.ent))
         return bad(QStringLiteral("יש לבחור את סוג העסק"), QStringLiteral("ent"), std::nullopt);
     if (!paidAnswered(s))
         return bad(QStringLiteral("בחרו אם הלקוח כבר שילם."), QStringLiteral("paid"), std::nullopt);
@@ -336,7 +337,7 @@ Task<void> GuideModel::save1(QString ctax, QString name, QString email, QString 
         co_return;
     }
     // C. The next step.
-    const bool needed = app.guideBizNeeded();
+    const bool needed = GuideStore::of(app).bizNeeded();
     if (!st().full || needed) {
         learn([&](GuideState &now) { now.step = needed ? 2 : 3; });
         if (needed) {
@@ -394,7 +395,7 @@ void GuideModel::next2()
         return;
     }
     clearErr();
-    const bool needed = app.guideBizNeeded();
+    const bool needed = GuideStore::of(app).bizNeeded();
     const bool same = !needed && BusinessStore::of(app).business() && BusinessStore::of(app).business()->legalName == legalName
                       && BusinessStore::of(app).business()->entityType == s.ent && BusinessStore::of(app).business()->taxId == *tax;
     setBusy(true);
@@ -407,11 +408,11 @@ Task<void> GuideModel::save2(bool needed, bool changes, QString legalName, Guide
 {
     try {
         if (needed) {
-            auto saving = app.guideBusiness(legalName, s.ent, tax, askTerms() ? std::optional<bool>(true) : std::nullopt);
+            auto saving = GuideStore::of(app).saveBusiness(legalName, s.ent, tax, askTerms() ? std::optional<bool>(true) : std::nullopt);
             co_await std::move(saving);
         } else {
             auto saving = app.grave([this, legalName, ent = s.ent, tax] {
-                return app.guideBusiness(legalName, ent, tax, std::nullopt);
+                return GuideStore::of(app).saveBusiness(legalName, ent, tax, std::nullopt);
             });
             co_await std::move(saving);
         }
@@ -619,7 +620,7 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
         }
         auto refreshing = BusinessStore::of(app).refreshCatalog();
         co_await std::move(refreshing);
-        sessionOf(app).prefs().remove(QStringLiteral("guide:") + app.guideKey());
+        sessionOf(app).prefs().remove(QStringLiteral("guide:") + GuideStore::of(app).key());
         setDone(GuideDone{issued.doc, issued.email, email, later, phone});
         setBusy(false);
     } catch (const CancelledError &) {
@@ -630,8 +631,8 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
         } else if (e.code.startsWith(u"allocation_")) {
             // Issued all the same, its allocation number still open.
             AppChanges::of(app).announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
-            sessionOf(app).prefs().remove(QStringLiteral("guide:") + app.guideKey());
-            app.closeGuide();
+            sessionOf(app).prefs().remove(QStringLiteral("guide:") + GuideStore::of(app).key());
+            GuideStore::of(app).close();
             setBusy(false);
             Q_EMIT closed(GuideExit{GuideExit::To::doc, draftId});
             app.toast(userMessage(e));

@@ -3,6 +3,7 @@
 #include "Core/Text.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Core/ui/home/GuideState.h"
 
 #include <QRegularExpression>
@@ -18,7 +19,7 @@ std::optional<GuideMode> guideMode(const AppModel &app, const std::optional<QLis
         if (!me->permissions.contains(QString::fromLatin1(key)))
             return std::nullopt;
     }
-    const GuideState st = app.guideLoad();
+    const GuideState st = GuideStore::of(app).load();
     for (const Doc &d : *docs) {
         if (d.status != u"draft" || isBlank(st.draftId) || d.id != st.draftId)
             return std::nullopt;

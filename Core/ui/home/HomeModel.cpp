@@ -16,9 +16,9 @@
 #include "Core/data/api/ItaApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppStores.h"
-#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/HomeRules.h"
@@ -253,7 +253,7 @@ void HomeModel::setClientList(std::optional<QList<Client>> value, std::optional<
 {
     // The guide ranks the clients it offers by the home's list, whose screen
     // opens it: the guide has it before the home is told.
-    AppModelWrites(app).setGuideClients(value.value_or(QList<Client>()));
+    GuideStore::of(app).setClients(value.value_or(QList<Client>()));
     if (value && !(index && index->serves(*value)))
         index = HomeClientsIndex::of(*value);
     else if (!value)

@@ -4,6 +4,7 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Core/ui/AppModelWrites.h"
 
 namespace BusinessSetup {
@@ -12,7 +13,7 @@ Task<Outcome> run(AppModel &app, Details details)
 {
     Outcome out;
     try {
-        auto call = app.setupBusiness(details.legalName, details.entityKey, details.taxId, details.email,
+        auto call = GuideStore::of(app).setupBusiness(details.legalName, details.entityKey, details.taxId, details.email,
                                       details.activity, details.acceptTerms);
         co_await std::move(call);
         out.kind = Outcome::Kind::done;

@@ -8,6 +8,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
@@ -21,7 +22,7 @@ void MGuideWindow::step1(QVBoxLayout *v)
     const GuideModel &m = *g;
     const GuideState &s = m.st();
     const auto submit = [this] { g->next1(false); };
-    if (m.anon() || app.guideBizNeeded())
+    if (m.anon() || GuideStore::of(app).bizNeeded())
         v->addWidget(entGroup());
     const bool receiptKind = m.type() == u"tax_receipt" || m.type() == u"receipt";
     const bool ans = answered();
@@ -56,7 +57,7 @@ void MGuideWindow::step1(QVBoxLayout *v)
     if (isBlank(s.clientId) && !isBlank(s.name)) {
         const QString typed = s.name.trimmed();
         QList<Client> found;
-        for (const Client &c : app.guideClients()) {
+        for (const Client &c : GuideStore::of(app).clients()) {
             if (c.status != u"archived" && c.name != typed && c.name.toLower().contains(typed.toLower()))
                 found.append(c);
         }

@@ -8,6 +8,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/MText.h"
@@ -233,7 +234,7 @@ QWidget *MGuideWindow::alloc(const Catalog &cat)
     const GuideModel &m = *g;
     const GuideState &s = m.st();
     bool onFile = false;
-    for (const Client &c : app.guideClients()) {
+    for (const Client &c : GuideStore::of(app).clients()) {
         if (c.id == s.clientId) {
             onFile = !isBlank(c.taxId);
             break;

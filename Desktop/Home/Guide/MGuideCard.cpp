@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Core/ui/home/GuideModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -111,18 +112,10 @@ private:
 
 } // namespace
 
-bool MGuideCard::invoiceWording(const AppModel &app)
-{
-    QString ent = app.guideLoad().ent;
-    if (isBlank(ent) && BusinessStore::of(app).business() && !app.guideBizNeeded())
-        ent = BusinessStore::of(app).business()->entityType;
-    return ent == u"osek_murshe" || ent == u"company" || ent == u"partnership";
-}
-
 MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *parent)
     : QWidget(parent), app(app), onOpen(std::move(onOpen)), pv(new GuideModel(app, 1))
 {
-    const bool invoice = invoiceWording(app);
+    const bool invoice = GuideStore::of(app).invoice();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(GUIDE_CARD.gap);
@@ -187,7 +180,7 @@ void MGuideCard::paintEvent(QPaintEvent *)
 
 void MGuideCard::open()
 {
-    GuideState s = app.guideLoad();
+    GuideState s = GuideStore::of(app).load();
     const QString typed = nameBox->edit()->text().left(200).trimmed();
     if (!typed.isEmpty() && !isBlank(s.name) && typed != s.name && !isBlank(s.clientId) && !s.clientMine)
         s.clientId.clear();
@@ -204,7 +197,7 @@ void MGuideCard::open()
 
 void MGuideCard::later()
 {
-    app.postponeGuide();
+    GuideStore::of(app).postpone();
 }
 
 // ---- MGuideRow ----
@@ -216,7 +209,7 @@ MGuideRow::MGuideRow(AppModel &app, std::function<void()> onOpen, QWidget *paren
     auto *h = new QHBoxLayout(this);
     h->setContentsMargins(GUIDE_CARD.rowPad);
     h->setSpacing(GUIDE_CARD.rowGap);
-    h->addWidget(guideText(MGuideCard::invoiceWording(app) ? QStringLiteral("החשבונית הראשונה") : QStringLiteral("המסמך הראשון"),
+    h->addWidget(guideText(GuideStore::of(app).invoice() ? QStringLiteral("החשבונית הראשונה") : QStringLiteral("המסמך הראשון"),
                         GUIDE_FACES.rowTitle, W::c().ink),
                  1);
     auto *more = guideText(QStringLiteral("להמשך"), Type::choice.at(Type::SEMIBOLD), W::c().accent);

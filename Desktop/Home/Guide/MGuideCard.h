@@ -30,9 +30,6 @@ public:
     void later();
     GuideField *nameField() const { return nameBox; }
 
-    // Whether the guide speaks of an invoice (a VAT-charging kind) or of a document.
-    static bool invoiceWording(const AppModel &app);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -5,6 +5,7 @@
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 #include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -211,7 +212,7 @@ bool MGuideWindow::answered() const
 
 qint64 MGuideWindow::totalSteps() const
 {
-    return g->st().bizStep || app.guideBizNeeded() ? 3 : 2;
+    return g->st().bizStep || GuideStore::of(app).bizNeeded() ? 3 : 2;
 }
 
 QString MGuideWindow::counterText() const
@@ -246,7 +247,7 @@ QString MGuideWindow::shape() const
     if (m.step() == 1 && isBlank(s.clientId) && !isBlank(s.name)) {
         const QString typed = s.name.trimmed().toLower();
         int n = 0;
-        for (const Client &c : app.guideClients()) {
+        for (const Client &c : GuideStore::of(app).clients()) {
             if (c.status != u"archived" && c.name != s.name.trimmed() && c.name.toLower().contains(typed) && n++ < 4)
                 parts.append(c.id);
         }
@@ -594,7 +595,7 @@ QWidget *MGuideWindow::foot()
         if (m.needs() && !(m.cat() && m.cat()->itaConnected)) {
             QString choice = m.st().alloc;
             if (choice == u"none") {
-                for (const Client &c : app.guideClients()) {
+                for (const Client &c : GuideStore::of(app).clients()) {
                     if (c.id == m.st().clientId && !isBlank(c.taxId))
                         choice.clear();
                 }

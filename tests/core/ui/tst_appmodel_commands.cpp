@@ -7,6 +7,7 @@
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/bank/BankStore.h"
+#include "Core/ui/home/GuideStore.h"
 
 #include "Core/ui/home/GuideState.h"
 
@@ -33,8 +34,8 @@ static_assert(!OUTSIDER_CAN(a.setBusinessAsk(nullptr)));
 static_assert(!OUTSIDER_CAN(a.setSettingFocus(std::nullopt)));
 static_assert(!OUTSIDER_CAN_ON(BusinessStore, a.setTaxIdTaken(false)));
 static_assert(!OUTSIDER_CAN_ON(BusinessStore, a.setNewBusinessError(std::nullopt)));
-static_assert(!OUTSIDER_CAN(a.setGuideRev(0)));
-static_assert(!OUTSIDER_CAN(a.setGuideClients(QList<Client>())));
+static_assert(!OUTSIDER_CAN_ON(GuideStore, a.setRev(0)));
+static_assert(!OUTSIDER_CAN_ON(GuideStore, a.setClients(QList<Client>())));
 static_assert(!OUTSIDER_CAN_ON(BusinessStore, a.setSampleOff(true)));
 static_assert(!OUTSIDER_CAN_ON(BusinessStore, a.setBusiness(std::nullopt)));
 static_assert(!OUTSIDER_CAN(a.setLang(QString())));
@@ -48,8 +49,8 @@ static_assert(OUTSIDER_CAN(a.answerAsk(GraveStep::Code, true)));
 static_assert(OUTSIDER_CAN(a.takeSettingFocus(QString())));
 static_assert(OUTSIDER_CAN_ON(BusinessStore, a.newBusinessSheetClosed()));
 static_assert(OUTSIDER_CAN_ON(BusinessStore, a.hideSample()));
-static_assert(OUTSIDER_CAN(a.postponeGuide()));
-static_assert(OUTSIDER_CAN(a.resumeGuide()));
+static_assert(OUTSIDER_CAN_ON(GuideStore, a.postpone()));
+static_assert(OUTSIDER_CAN_ON(GuideStore, a.resume()));
 
 // A store without a session: it settles in signedOut without a request.
 struct Signedout
@@ -295,20 +296,20 @@ void TestAppModelCommands::guideLaterAndResume()
     GuideState kept;
     kept.step = 3;
     kept.later = !later;
-    s.f.prefs->setText(QStringLiteral("guide:") + m.guideKey(), kept.toJson());
-    QSignalSpy revs(&m, &AppModel::guideRevChanged);
-    const qint64 rev = m.guideRev();
+    s.f.prefs->setText(QStringLiteral("guide:") + GuideStore::of(m).key(), kept.toJson());
+    QSignalSpy revs(&GuideStore::of(m), &GuideStore::revChanged);
+    const qint64 rev = GuideStore::of(m).rev();
 
     if (later) {
-        m.postponeGuide();
+        GuideStore::of(m).postpone();
     } else {
-        const GuideState resumed = m.resumeGuide();
+        const GuideState resumed = GuideStore::of(m).resume();
         QCOMPARE(resumed.step, qint64(3));
         QVERIFY(!resumed.later);
     }
-    QCOMPARE(m.guideLoad().later, later);
-    QCOMPARE(m.guideLoad().step, qint64(3));
-    QCOMPARE(m.guideRev(), rev + 1);
+    QCOMPARE(GuideStore::of(m).load().later, later);
+    QCOMPARE(GuideStore::of(m).load().step, qint64(3));
+    QCOMPARE(GuideStore::of(m).rev(), rev + 1);
     QCOMPARE(revs.size(), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 
 #include "Core/data/ClientFrequency.h"
 #include "Core/data/I18n.h"
@@ -97,7 +98,7 @@ void TestAppModelGuide::businessNeeded()
         me.businessPending = businessPending == 1;
         AppModelTest::setMe(m, me);
     }
-    QCOMPARE(m.guideBizNeeded(), needed);
+    QCOMPARE(GuideStore::of(m).bizNeeded(), needed);
 }
 
 void TestAppModelGuide::guideBusinessWritesOnlyChanges_data()
@@ -121,7 +122,7 @@ void TestAppModelGuide::guideBusinessWritesOnlyChanges()
     QVERIFY(readyGuideStore(f));
     AppModel &m = *f.model;
     f.server.on("PUT", "/api/business", json(businessJson("b1", R"("taxId":"000000018")")));
-    QCOMPARE(outcomeOf(m.guideBusiness(legal, QStringLiteral("osek_murshe"), taxId, true)), QString());
+    QCOMPARE(outcomeOf(GuideStore::of(m).saveBusiness(legal, QStringLiteral("osek_murshe"), taxId, true)), QString());
     const auto writes = f.server.requestsTo("PUT", "/api/business");
     QCOMPARE(writes.size(), keys.isEmpty() ? 0 : 1);
     if (!keys.isEmpty()) {
@@ -158,7 +159,7 @@ void TestAppModelGuide::setupCompletesPendingPrompt()
     auto asking = m.askBusiness(QStringLiteral("צריך פרטי עסק"));
     QVERIFY(m.businessAsk());
     const int suggestionsBefore = f.count("GET", "/api/business/suggestions");
-    QCOMPARE(outcomeOf(m.setupBusiness(QStringLiteral("דנה"), QStringLiteral("osek_patur"), QStringLiteral("18"),
+    QCOMPARE(outcomeOf(GuideStore::of(m).setupBusiness(QStringLiteral("דנה"), QStringLiteral("osek_patur"), QStringLiteral("18"),
                                        QStringLiteral("d@x.co"), activity, terms)),
              outcome);
     const QByteArray body = f.server.requestsTo("PUT", "/api/business/setup").first().body;

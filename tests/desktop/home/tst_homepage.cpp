@@ -46,6 +46,7 @@
 #include "tests/server/ScriptedReply.h"
 #include "tests/server/TestServer.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -196,7 +197,7 @@ private Q_SLOTS:
         }
         QCOMPARE(ends.size(), 1);
         // The guide offers the business's clients.
-        QVERIFY(until([&] { return !app->guideClients().isEmpty(); }));
+        QVERIFY(until([&] { return !GuideStore::of(*app).clients().isEmpty(); }));
 
         // The overview's period pill stores the choice.
         auto *pill = home.findChild<MChoicePill *>(QStringLiteral("periodPill"));

@@ -6,6 +6,7 @@
 #include "tests/core/ui/ModelFixture.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 
 #include <QSignalSpy>
 
@@ -54,13 +55,13 @@ void TestGuideModel::keyAndEntry()
     Fixture f;
     QVERIFY(readyModel(f, GUIDE_RIGHTS, R"("entityType":"osek_patur")"));
     AppModel &app = *f.model;
-    QCOMPARE(app.guideKey(), QString("b1"));
-    QCOMPARE(app.guideLoad(), GuideState());
+    QCOMPARE(GuideStore::of(app).key(), QString("b1"));
+    QCOMPARE(GuideStore::of(app).load(), GuideState());
     QCOMPARE(guideMode(app, std::nullopt), std::nullopt);
     QCOMPARE(guideMode(app, QList<Doc>()), std::optional<GuideMode>(GuideMode::card));
-    QVERIFY(!app.guideInvoice()); // the business's own entity: exempt
+    QVERIFY(!GuideStore::of(app).invoice()); // the business's own entity: exempt
     store(f, "b1", R"({"draftUid":"d1","later":true,"ent":"company"})");
-    QVERIFY(app.guideInvoice());
+    QVERIFY(GuideStore::of(app).invoice());
     const Doc draft = doc(R"("id":"d1","status":"draft")");
     QCOMPARE(guideMode(app, QList<Doc>{draft}), std::optional<GuideMode>(GuideMode::row));
     QCOMPARE(guideMode(app, QList<Doc>{doc(R"("id":"d1","status":"issued")")}), std::nullopt);
@@ -79,18 +80,18 @@ void TestGuideModel::keyAndEntry()
     h.server.on("GET", "/api/me", ScriptedReply::error(401, "unauthenticated", "x"));
     AppModel &out = h.make();
     QVERIFY(until([&] { return out.phase() == Phase::signedOut; }));
-    QCOMPARE(out.guideKey(), QString());
+    QCOMPARE(GuideStore::of(out).key(), QString());
     AppModelTest::setAnonWanted(out, true);
-    QCOMPARE(out.guideKey(), QString("anon"));
+    QCOMPARE(GuideStore::of(out).key(), QString("anon"));
     h.prefs->setText("guide:anon", R"({"name":"רון","step":3})");
-    QCOMPARE(out.guideLoad().name, QString("רון"));
+    QCOMPARE(GuideStore::of(out).load().name, QString("רון"));
     ModelPtr<GuideModel> anonHeld(new GuideModel(out, 3));
     GuideModel &anon = *anonHeld;
     QVERIFY(anon.anon() && anon.askTerms());
     QCOMPARE(anon.step(), 2); // a saved anonymous state at step 3 reopens at page 2
     QVERIFY(anon.st().bizStep);
     QVERIFY(anon.prevAsk());
-    QVERIFY(!out.guideInvoice()); // no stored entity, no business
+    QVERIFY(!GuideStore::of(out).invoice()); // no stored entity, no business
 }
 
 void TestGuideModel::amounts_data()

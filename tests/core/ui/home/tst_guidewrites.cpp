@@ -19,6 +19,7 @@
 #include "tests/TestMain.h"
 #include "tests/server/TestServer.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(g.cat());
         QCOMPARE(g.rate().normalized().toString(), QStringLiteral("0.18"));
         // The answers are stored as they stand.
-        QCOMPARE(GuideState::of(sessionOf(*app).prefs().text(QStringLiteral("guide:") + app->guideKey())), saved);
+        QCOMPARE(GuideState::of(sessionOf(*app).prefs().text(QStringLiteral("guide:") + GuideStore::of(*app).key())), saved);
 
         // Back and again, unchanged: the client is not touched, the draft replaced.
         g.back();
@@ -268,7 +269,7 @@ private Q_SLOTS:
         QVERIFY2(g.done(), qPrintable(g.err().value_or(QString())));
         QCOMPARE(g.done()->doc.status, QStringLiteral("issued"));
         QCOMPARE(g.done()->doc.number, std::optional<qint64>(next));
-        QVERIFY(!sessionOf(*app).prefs().contains(QStringLiteral("guide:") + app->guideKey()));
+        QVERIFY(!sessionOf(*app).prefs().contains(QStringLiteral("guide:") + GuideStore::of(*app).key()));
         QCOMPARE(g.done()->sentTo, QStringLiteral("new@client.example"));
         QVERIFY(guideSent(*g.done()));
 

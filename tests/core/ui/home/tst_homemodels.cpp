@@ -12,6 +12,7 @@
 #include "tests/core/ui/LargeLists.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -279,7 +280,7 @@ void TestHomeModels::homeClientsReachTheGuide()
     QStringList seen; // the guide's clients as each new list is announced
     QObject::connect(&home, &HomeModel::clientListChanged, &home, [&] {
         QStringList ids;
-        for (const Client &c : m.guideClients())
+        for (const Client &c : GuideStore::of(m).clients())
             ids.append(c.id);
         seen.append(ids.join(u','));
     });
@@ -287,10 +288,10 @@ void TestHomeModels::homeClientsReachTheGuide()
     QVERIFY(until([&] { return home.clientList().has_value(); }));
     QVERIFY(loadEnded(f));
     QCOMPARE(seen, QStringList{QStringLiteral("c1,c2,c3,c4,c5")}); // nothing peeked: one list, the one read
-    QCOMPARE(m.guideClients().size(), 5);
-    QCOMPARE(m.guideClients(), *home.clientList());
+    QCOMPARE(GuideStore::of(m).clients().size(), 5);
+    QCOMPARE(GuideStore::of(m).clients(), *home.clientList());
     // One list, held once: counting the active clients copies none of it.
-    QCOMPARE(m.guideClients().constData(), home.clientList()->constData());
+    QCOMPARE(GuideStore::of(m).clients().constData(), home.clientList()->constData());
 }
 
 // Lists of thousands that an earlier load left in the recent answers are parsed
@@ -333,7 +334,7 @@ void TestHomeModels::homeRecallsLargeLists()
     QCOMPARE(again->board()->clientDocs.byClient.size(), 0); // none of these documents has a client
     QCOMPARE(again->recentExp(), first->recentExp());
     QCOMPARE(again->expenses(), first->expenses());
-    QCOMPARE(f.model->guideClients(), *first->clientList());
+    QCOMPARE(GuideStore::of(*f.model).clients(), *first->clientList());
     QCOMPARE(f.server.requestCount(), before);
     // A large list, loaded or recalled, comes with its board, for the overview's
     // choices of now.
@@ -366,7 +367,7 @@ void TestHomeModels::homeRecallsLargeLists()
     QCOMPARE(clientsSeen, (QList<qsizetype>{5000, 5}));
     QCOMPARE(home->recentExp()->size(), 1);
     QCOMPARE(home->expenses()->size(), 1);
-    QCOMPARE(f.model->guideClients(), *home->clientList());
+    QCOMPARE(GuideStore::of(*f.model).clients(), *home->clientList());
 }
 
 void TestHomeModels::homeLoadKeepsABoard_data()
@@ -448,8 +449,8 @@ void TestHomeModels::homeFreesLargeListsInThePool()
     QVERIFY(loadEnded(f));
     const QList<Doc> heldDocs = *first->docs();
     // The home's own clients when it goes, else the guide's.
-    const QList<Client> heldClients = leaving ? *first->clientList() : f.model->guideClients();
-    QCOMPARE(f.model->guideClients(), *first->clientList());
+    const QList<Client> heldClients = leaving ? *first->clientList() : GuideStore::of(*f.model).clients();
+    QCOMPARE(GuideStore::of(*f.model).clients(), *first->clientList());
     const int docHolders = holders(heldDocs);
     const int clientHolders = holders(heldClients);
     QVERIFY(docHolders > 1 && clientHolders > 1); // the copies here and the model's or the guide's
@@ -464,7 +465,7 @@ void TestHomeModels::homeFreesLargeListsInThePool()
     } else {
         // A new home (none of its lists recalled yet) hands the guide an empty list.
         next.reset(new HomeModel(*f.model));
-        QVERIFY(f.model->guideClients().isEmpty());
+        QVERIFY(GuideStore::of(*f.model).clients().isEmpty());
     }
     // Nothing let go on the main thread: the rows' holders are as many as before.
     QCOMPARE(holders(heldDocs), docHolders);

@@ -27,6 +27,7 @@
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -316,7 +317,7 @@ private Q_SLOTS:
         QTest::keyClicks(g.win->field(GuideFocus::tax), QStringLiteral("515555555"));
         click(g.main());
         QVERIFY(until([&] { return g.model().step() == 3 && !g.model().busy() && g.model().cat(); }));
-        QVERIFY(!g.app->guideBizNeeded());
+        QVERIFY(!GuideStore::of(*g.app).bizNeeded());
         QVERIFY(g.app->me() && g.app->me()->termsAccepted);
 
         // Above the threshold, not connected: a choice is due before issuing.
@@ -578,8 +579,8 @@ private Q_SLOTS:
         click(named<GuideLink>(g.win, "numLater"));
         QVERIFY(g.win->guide().numLater() || g.home->guideWindow() == nullptr);
         QVERIFY(until([&] { return g.home->guideWindow() == nullptr; }));
-        QVERIFY(g.app->guideLoad().later);
-        QVERIFY(!g.app->guideBizNeeded());
+        QVERIFY(GuideStore::of(*g.app).load().later);
+        QVERIFY(!GuideStore::of(*g.app).bizNeeded());
     }
 
     void shots()

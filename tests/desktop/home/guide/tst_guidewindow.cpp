@@ -23,6 +23,7 @@
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/home/GuideStore.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -217,7 +218,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return qobject_cast<MGuideRow *>(home.guideEntry()) != nullptr; }));
         qobject_cast<MGuideRow *>(home.guideEntry())->click();
         QVERIFY(until([&] { return home.guideWindow() != nullptr; }));
-        QVERIFY(!app->guideLoad().later);
+        QVERIFY(!GuideStore::of(*app).load().later);
         // Escape closes the guide; the full card comes back.
         QTest::keyClick(home.guideWindow(), Qt::Key_Escape);
         QVERIFY(until([&] { return home.guideWindow() == nullptr; }));
@@ -240,8 +241,8 @@ private Q_SLOTS:
             QVERIFY(toSecond(*app));
             LookShots::apply(look);
             AppModelTest::setLang(*app, look.lang);
-            sessionOf(*app).prefs().remove(QStringLiteral("guide:") + app->guideKey());
-            AppModelTest::setGuideRev(*app, app->guideRev() + 1);
+            sessionOf(*app).prefs().remove(QStringLiteral("guide:") + GuideStore::of(*app).key());
+            AppModelTest::setGuideRev(*app, GuideStore::of(*app).rev() + 1);
             MRouter router;
             MHome home(*app, router);
             home.resize(1200, 900);
@@ -284,10 +285,10 @@ private Q_SLOTS:
             win->guide().close();
             QVERIFY(until([&] { return home.guideWindow() == nullptr; }));
             // The compact row.
-            GuideState later = app->guideLoad();
+            GuideState later = GuideStore::of(*app).load();
             later.later = true;
-            sessionOf(*app).prefs().setText(QStringLiteral("guide:") + app->guideKey(), later.toJson());
-            AppModelTest::setGuideRev(*app, app->guideRev() + 1);
+            sessionOf(*app).prefs().setText(QStringLiteral("guide:") + GuideStore::of(*app).key(), later.toJson());
+            AppModelTest::setGuideRev(*app, GuideStore::of(*app).rev() + 1);
             QVERIFY(settle());
             if (qobject_cast<MGuideRow *>(home.guideEntry()))
                 saveWindowShot(&home, QStringLiteral("row-") + look.tag());
