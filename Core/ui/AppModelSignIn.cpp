@@ -6,6 +6,7 @@
 #include "Core/data/Measure.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModelSupport.h"
+#include "Core/ui/home/GuideStore.h"
 
 // ---- Password, demonstration and code ----
 
