@@ -2,6 +2,7 @@
 // on opening, the pending editor saves before a switch or a sign-out, and signing
 // out.
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelFields.h"
 
 #include "Core/Clock.h"
 #include "Core/data/ApiCore.h"
@@ -34,14 +35,14 @@ Task<Business> AppModelSupport::fetchBusiness(ApiCore *api)
 
 // ---- The device, on opening a business ----
 
-Task<void> AppModel::trustDevice(Me user)
+Task<void> AppModel::Fields::trustDevice(Me user)
 {
-    if (!store.rememberDevice() || !user.device.trustable)
+    if (!q.store.rememberDevice() || !user.device.trustable)
         co_return;
     try {
-        auto trusting = api.client<AccountApi>().trustDevice();
+        auto trusting = q.api.client<AccountApi>().trustDevice();
         co_await std::move(trusting);
-        auto reading = api.client<AccountApi>().me();
+        auto reading = q.api.client<AccountApi>().me();
         Me fresh = co_await std::move(reading);
         setMe(fresh);
     } catch (...) {
@@ -49,42 +50,42 @@ Task<void> AppModel::trustDevice(Me user)
     }
 }
 
-Task<void> AppModel::syncDeviceState()
+Task<void> AppModel::Fields::syncDeviceState()
 {
     // Recent clients: the server's list wins, unless it has none and this device does.
     std::optional<QStringList> serverIds;
     try {
-        auto reading = api.client<SettingsApi>().recentClients();
+        auto reading = q.api.client<SettingsApi>().recentClients();
         serverIds = co_await std::move(reading);
     } catch (...) {
         keepCancellation();
     }
     if (serverIds) {
-        const QStringList local = store.recentClients();
+        const QStringList local = q.store.recentClients();
         if (serverIds->isEmpty() && !local.isEmpty()) {
             for (qsizetype i = local.size() - 1; i >= 0; --i) {
                 try {
-                    auto sending = api.client<DocsApi>().useClient(local[i]);
+                    auto sending = q.api.client<DocsApi>().useClient(local[i]);
                     co_await std::move(sending);
                 } catch (...) {
                     keepCancellation();
                 }
             }
         } else {
-            store.setRecentClients(*serverIds);
+            q.store.setRecentClients(*serverIds);
         }
     }
 
     // Scratch copies of this business's drafts: handed to the server when it has no
     // draft state, dropped once the document is no longer a draft. A copy whose
     // owner is not known is no copy of them.
-    store.dropUnownedScratch();
+    q.store.dropUnownedScratch();
     const std::optional<Business> &business = stores_->business().business();
     const QString businessId = business ? business->id : QString();
     const QString userId = me_ ? me_->userId : QString();
-    for (const QString &id : store.scratchIds(businessId, userId)) {
-        const QString key = store.scratchKey(businessId, userId, id);
-        const std::optional<QString> text = store.text(key);
+    for (const QString &id : q.store.scratchIds(businessId, userId)) {
+        const QString key = q.store.scratchKey(businessId, userId, id);
+        const std::optional<QString> text = q.store.text(key);
         if (!text)
             continue;
         std::optional<JObj> scratch;
@@ -96,7 +97,7 @@ Task<void> AppModel::syncDeviceState()
             continue;
         std::optional<DocDetail> detail;
         try {
-            auto reading = api.client<DocsApi>().document(id);
+            auto reading = q.api.client<DocsApi>().document(id);
             detail = co_await std::move(reading);
         } catch (...) {
             keepCancellation();
@@ -107,13 +108,13 @@ Task<void> AppModel::syncDeviceState()
             if (detail->draftState)
                 continue;
             try {
-                auto sending = api.client<DocsApi>().saveDraftState(id, *scratch);
+                auto sending = q.api.client<DocsApi>().saveDraftState(id, *scratch);
                 co_await std::move(sending);
             } catch (...) {
                 keepCancellation();
             }
         } else {
-            store.prefs().remove(key);
+            q.store.prefs().remove(key);
         }
     }
 }
@@ -123,7 +124,7 @@ Task<void> AppModel::syncDeviceState()
 Task<void> AppModel::saveUnsaved()
 {
     QList<std::function<Task<void>()>> saves;
-    for (const auto &entry : unsaved)
+    for (const auto &entry : d->unsaved)
         saves.append(entry.second);
     if (saves.isEmpty())
         co_return;
@@ -162,6 +163,8 @@ Task<void> AppModel::saveUnsaved()
 
 // ---- Signing out ----
 
+// A folder of this program's own data (under its application data location); empty
+// when the program has no name of its own to keep it apart.
 QString AppModel::dataFolder(const QString &name)
 {
     // Only inside the program's own data folder, never the user's shared one,
@@ -185,22 +188,22 @@ void AppModel::logout()
         else if (info.isDir())
             QDir(scan).removeRecursively();
     }
-    signingOut_ = true;
-    spawn([this] { return logoutTask(); });
+    d->signingOut_ = true;
+    spawn([this] { return d->logoutTask(); });
 }
 
-Task<void> AppModel::logoutTask()
+Task<void> AppModel::Fields::logoutTask()
 {
     // Unsent editor work goes first, as before a business switch (bounded by its own wait).
-    auto saving = saveUnsaved();
+    auto saving = q.saveUnsaved();
     co_await std::move(saving);
     try {
-        auto sending = api.client<AccountApi>().logout();
+        auto sending = q.api.client<AccountApi>().logout();
         co_await std::move(sending);
     } catch (...) {
         // Signed out on this device whatever the server answered.
     }
-    clearSession();
+    q.clearSession();
     setPhase(Phase::signedOut);
     signingOut_ = false;
 }

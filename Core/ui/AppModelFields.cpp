@@ -1,109 +1,160 @@
-// The setters of the store's observed fields: each signals only a real change.
+// The getters and setters of the store's observed fields: a setter signals only
+// a real change.
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelFields.h"
 
+#include "Core/ui/AppChanges.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/DesignImage.h"
 
-void AppModel::setPasskeyOffer(bool value)
+#include <utility>
+
+AppModel::Fields::Fields(AppModel &q) : q(q)
 {
-    assign(passkeyOffer_, std::move(value), &AppModel::passkeyOfferChanged);
 }
 
-void AppModel::setMfaMethods(QStringList value)
+AppModel::Fields::~Fields() = default;
+
+// ---- Getters ----
+
+const Phase &AppModel::phase() const { return d->phase_; }
+bool AppModel::passkeyOffer() const { return d->passkeyOffer_; }
+const std::optional<Me> &AppModel::me() const { return d->me_; }
+const QStringList &AppModel::mfaMethods() const { return d->mfaMethods_; }
+const std::optional<QString> &AppModel::signInNote() const { return d->signInNote_; }
+bool AppModel::demoAvailable() const { return d->demoAvailable_; }
+bool AppModel::anonWanted() const { return d->anonWanted_; }
+bool AppModel::allocWanted() const { return d->allocWanted_; }
+const std::optional<QString> &AppModel::inviteToken() const { return d->inviteToken_; }
+const std::optional<InvitePeek> &AppModel::invitePeek() const { return d->invitePeek_; }
+const QList<MyInvitation> &AppModel::invitations() const { return d->invitations_; }
+const std::optional<QString> &AppModel::pickNote() const { return d->pickNote_; }
+const QList<BusinessRef> &AppModel::businesses() const { return d->businesses_; }
+const QList<InactiveBusiness> &AppModel::inactiveBusinesses() const { return d->inactiveBusinesses_; }
+bool AppModel::devEmpty() const { return d->devEmpty_; }
+const std::shared_ptr<MfaAsk> &AppModel::mfaAsk() const { return d->mfaAsk_; }
+const std::shared_ptr<PwAsk> &AppModel::pwAsk() const { return d->pwAsk_; }
+const std::shared_ptr<BusinessAsk> &AppModel::businessAsk() const { return d->businessAsk_; }
+const QString &AppModel::theme() const { return d->theme_; }
+const QString &AppModel::lang() const { return d->lang_; }
+const std::optional<QString> &AppModel::langChosen() const { return d->langChosen_; }
+const std::optional<QString> &AppModel::settingFocus() const { return d->settingFocus_; }
+const std::optional<ToastMsg> &AppModel::toast() const { return d->toast_; }
+bool AppModel::signedOutSeen() const { return d->signedOutSeen_; }
+bool AppModel::newAccount() const { return d->newAccount_; }
+bool AppModel::startWaiting() const { return d->startWaiting_; }
+bool AppModel::foreground() const { return d->foreground_; }
+bool AppModel::losingBusiness() const { return d->losingBusiness_; }
+
+// A hook run after the business's alert state was reset (nothing installs one).
+void AppModel::setOnForgetBusiness(std::function<void()> action)
 {
-    assign(mfaMethods_, std::move(value), &AppModel::mfaMethodsChanged);
+    d->onForgetBusiness_ = std::move(action);
 }
 
-void AppModel::setSignInNote(std::optional<QString> value)
+// ---- Setters ----
+
+void AppModel::Fields::setPasskeyOffer(bool value)
 {
-    assign(signInNote_, std::move(value), &AppModel::signInNoteChanged);
+    assignChanged(q, passkeyOffer_, std::move(value), &AppModel::passkeyOfferChanged);
 }
 
-void AppModel::setDemoAvailable(bool value)
+void AppModel::Fields::setMfaMethods(QStringList value)
 {
-    assign(demoAvailable_, std::move(value), &AppModel::demoAvailableChanged);
+    assignChanged(q, mfaMethods_, std::move(value), &AppModel::mfaMethodsChanged);
 }
 
-void AppModel::setAnonWanted(bool value)
+void AppModel::Fields::setSignInNote(std::optional<QString> value)
 {
-    assign(anonWanted_, std::move(value), &AppModel::anonWantedChanged);
+    assignChanged(q, signInNote_, std::move(value), &AppModel::signInNoteChanged);
 }
 
-void AppModel::setAllocWanted(bool value)
+void AppModel::Fields::setDemoAvailable(bool value)
 {
-    assign(allocWanted_, std::move(value), &AppModel::allocWantedChanged);
+    assignChanged(q, demoAvailable_, std::move(value), &AppModel::demoAvailableChanged);
 }
 
-void AppModel::setInviteToken(std::optional<QString> value)
+void AppModel::Fields::setAnonWanted(bool value)
 {
-    assign(inviteToken_, std::move(value), &AppModel::inviteTokenChanged);
+    assignChanged(q, anonWanted_, std::move(value), &AppModel::anonWantedChanged);
 }
 
-void AppModel::setInvitePeek(std::optional<InvitePeek> value)
+void AppModel::Fields::setAllocWanted(bool value)
 {
-    assign(invitePeek_, std::move(value), &AppModel::invitePeekChanged);
+    assignChanged(q, allocWanted_, std::move(value), &AppModel::allocWantedChanged);
 }
 
-void AppModel::setInvitations(QList<MyInvitation> value)
+void AppModel::Fields::setInviteToken(std::optional<QString> value)
 {
-    assign(invitations_, std::move(value), &AppModel::invitationsChanged);
+    assignChanged(q, inviteToken_, std::move(value), &AppModel::inviteTokenChanged);
 }
 
-void AppModel::setPickNote(std::optional<QString> value)
+void AppModel::Fields::setInvitePeek(std::optional<InvitePeek> value)
 {
-    assign(pickNote_, std::move(value), &AppModel::pickNoteChanged);
+    assignChanged(q, invitePeek_, std::move(value), &AppModel::invitePeekChanged);
 }
 
-void AppModel::setBusinesses(QList<BusinessRef> value)
+void AppModel::Fields::setInvitations(QList<MyInvitation> value)
 {
-    assign(businesses_, std::move(value), &AppModel::businessesChanged);
+    assignChanged(q, invitations_, std::move(value), &AppModel::invitationsChanged);
 }
 
-void AppModel::setInactiveBusinesses(QList<InactiveBusiness> value)
+void AppModel::Fields::setPickNote(std::optional<QString> value)
 {
-    assign(inactiveBusinesses_, std::move(value), &AppModel::inactiveBusinessesChanged);
+    assignChanged(q, pickNote_, std::move(value), &AppModel::pickNoteChanged);
 }
 
-void AppModel::setDevEmpty(bool value)
+void AppModel::Fields::setBusinesses(QList<BusinessRef> value)
 {
-    assign(devEmpty_, std::move(value), &AppModel::devEmptyChanged);
+    assignChanged(q, businesses_, std::move(value), &AppModel::businessesChanged);
 }
 
-void AppModel::setMfaAsk(std::shared_ptr<MfaAsk> value)
+void AppModel::Fields::setInactiveBusinesses(QList<InactiveBusiness> value)
 {
-    assign(mfaAsk_, std::move(value), &AppModel::mfaAskChanged);
+    assignChanged(q, inactiveBusinesses_, std::move(value), &AppModel::inactiveBusinessesChanged);
 }
 
-void AppModel::setPwAsk(std::shared_ptr<PwAsk> value)
+void AppModel::Fields::setDevEmpty(bool value)
 {
-    assign(pwAsk_, std::move(value), &AppModel::pwAskChanged);
+    assignChanged(q, devEmpty_, std::move(value), &AppModel::devEmptyChanged);
 }
 
-void AppModel::setBusinessAsk(std::shared_ptr<BusinessAsk> value)
+void AppModel::Fields::setMfaAsk(std::shared_ptr<MfaAsk> value)
 {
-    assign(businessAsk_, std::move(value), &AppModel::businessAskChanged);
+    assignChanged(q, mfaAsk_, std::move(value), &AppModel::mfaAskChanged);
 }
 
-void AppModel::setTheme(QString value)
+void AppModel::Fields::setPwAsk(std::shared_ptr<PwAsk> value)
 {
-    assign(theme_, std::move(value), &AppModel::themeChanged);
+    assignChanged(q, pwAsk_, std::move(value), &AppModel::pwAskChanged);
 }
 
-void AppModel::setLang(QString value)
+void AppModel::Fields::setBusinessAsk(std::shared_ptr<BusinessAsk> value)
 {
-    assign(lang_, std::move(value), &AppModel::langChanged);
+    assignChanged(q, businessAsk_, std::move(value), &AppModel::businessAskChanged);
 }
 
-void AppModel::setLangChosen(std::optional<QString> value)
+void AppModel::Fields::setTheme(QString value)
 {
-    assign(langChosen_, std::move(value), &AppModel::langChosenChanged);
+    assignChanged(q, theme_, std::move(value), &AppModel::themeChanged);
 }
 
-void AppModel::setSettingFocus(std::optional<QString> value)
+void AppModel::Fields::setLang(QString value)
 {
-    assign(settingFocus_, std::move(value), &AppModel::settingFocusChanged);
+    assignChanged(q, lang_, std::move(value), &AppModel::langChanged);
 }
 
-void AppModel::setToast(std::optional<ToastMsg> value)
+void AppModel::Fields::setLangChosen(std::optional<QString> value)
 {
-    assign(toast_, std::move(value), &AppModel::toastChanged);
+    assignChanged(q, langChosen_, std::move(value), &AppModel::langChosenChanged);
+}
+
+void AppModel::Fields::setSettingFocus(std::optional<QString> value)
+{
+    assignChanged(q, settingFocus_, std::move(value), &AppModel::settingFocusChanged);
+}
+
+void AppModel::Fields::setToast(std::optional<ToastMsg> value)
+{
+    assignChanged(q, toast_, std::move(value), &AppModel::toastChanged);
 }

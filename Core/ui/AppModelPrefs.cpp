@@ -4,6 +4,7 @@
 // told on the toast. A language the server could not be reached for stays
 // pending ("lang_pick") and goes out again with the next start of the session.
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelFields.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppModelSupport.h"
@@ -54,29 +55,31 @@ void AppModel::showLang()
     if (wanted == I18n::lang())
         return;
     I18n::use(wanted);
-    setLang(I18n::lang());
+    d->setLang(I18n::lang());
 }
 
 void AppModel::chooseLang(const QString &code)
 {
     store.setLang(storedLang(code));
-    setLangChosen(store.langChoice());
-    if (!me_) {
+    d->setLangChosen(store.langChoice());
+    if (!d->me_) {
         // Signed out: the account hears of the choice at the next sign-in.
         store.setLangPick(code);
         showLang();
         return;
     }
-    sendLang(code);
+    d->sendLang(code);
     showLang();
 }
 
-void AppModel::sendLang(const QString &code)
+// Tells the account of a language choice (a code as chooseLang takes it); a failure
+// is told, and kept pending when the server may take it later.
+void AppModel::Fields::sendLang(const QString &code)
 {
-    spawn([this, code]() -> Task<void> {
+    q.spawn([this, code]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto sending = api.client<AccountApi>().setLang(code);
+            auto sending = q.api.client<AccountApi>().setLang(code);
             co_await std::move(sending);
         } catch (const CancelledError &) {
             throw; // the program is closing: what is pending stays so
@@ -85,13 +88,13 @@ void AppModel::sendLang(const QString &code)
         }
         // Only the latest choice decides what stays pending: an older write that
         // ends after a newer choice changes nothing.
-        if (store.langChoice() != storedLang(code))
+        if (q.store.langChoice() != storedLang(code))
             co_return;
         // Asked again later, the server may take it: a refusal stays one.
         const bool again = failure && AppModelSupport::unanswered(failure);
-        store.setLangPick(again ? std::optional<QString>(code) : std::nullopt);
+        q.store.setLangPick(again ? std::optional<QString>(code) : std::nullopt);
         if (const std::optional<QString> reason = failure ? reasonOf(failure) : std::nullopt)
-            toast(notTaken(again ? LANG_PENDING : LANG_NOT_SAVED, *reason));
+            q.toast(notTaken(again ? LANG_PENDING : LANG_NOT_SAVED, *reason));
     });
 }
 
@@ -107,7 +110,7 @@ void AppModel::syncLang(const Me &user)
             store.setLangPick(std::nullopt);
             return;
         }
-        sendLang(*pick);
+        d->sendLang(*pick);
         return;
     }
     const std::optional<QString> wanted =
@@ -115,16 +118,16 @@ void AppModel::syncLang(const Me &user)
     if (wanted == store.langChoice())
         return;
     store.setLang(wanted);
-    setLangChosen(wanted);
+    d->setLangChosen(wanted);
     showLang();
 }
 
 void AppModel::chooseTheme(const QString &theme)
 {
     store.setTheme(theme);
-    setTheme(theme);
+    d->setTheme(theme);
     // Signed out there is no account to keep it: the device alone does.
-    const bool signedIn = me_.has_value();
+    const bool signedIn = d->me_.has_value();
     spawn([this, theme, signedIn]() -> Task<void> {
         try {
             auto sending = api.client<AccountApi>().setTheme(theme);
@@ -139,8 +142,8 @@ void AppModel::chooseTheme(const QString &theme)
 void AppModel::rememberClient(const QString &clientId)
 {
     store.rememberClient(clientId);
-    if (stores_->business().business()) {
-        const QString biz = stores_->business().business()->id;
+    if (d->stores_->business().business()) {
+        const QString biz = d->stores_->business().business()->id;
         const FreqMap ranked = bumpFreq(store.clientFreq(biz), clientId, nowMs());
         store.setClientFreqText(biz, encodeFreq(ranked));
     }

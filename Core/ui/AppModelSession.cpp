@@ -5,6 +5,7 @@
 #include "Core/data/api/MembersApi.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelFields.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/home/GuideStore.h"
@@ -42,27 +43,27 @@ Task<void> AppModel::resolve(Unreached unreached)
 {
     std::exception_ptr failure;
     try {
-        auto steps = resolveSteps();
+        auto steps = d->resolveSteps();
         co_await std::move(steps);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        auto failed = resolveFailed(failure, unreached);
+        auto failed = d->resolveFailed(failure, unreached);
         co_await std::move(failed);
     }
 }
 
-Task<void> AppModel::resolveSteps()
+Task<void> AppModel::Fields::resolveSteps()
 {
     // The keyring is read on a thread of its own and may be showing its unlock
     // prompt: the session waits for it a while, never blocking the window, then
     // goes on with what memory holds (signed out, when the wait ran out).
-    auto reading = store.secrets().loaded(SECRETS_WAIT);
+    auto reading = q.store.secrets().loaded(SECRETS_WAIT);
     co_await std::move(reading);
     if (!inviteToken_)
-        setInviteToken(store.inviteToken()); // it may not have been read when the model was made
-    if (!store.cookie()) {
+        setInviteToken(q.store.inviteToken()); // it may not have been read when the model was made
+    if (!q.store.cookie()) {
         setPhase(Phase::signedOut);
         co_return;
     }
@@ -71,7 +72,7 @@ Task<void> AppModel::resolveSteps()
     Me user;
     for (int attempt = 0;; ++attempt) {
         try {
-            auto reading = api.client<AccountApi>().me();
+            auto reading = q.api.client<AccountApi>().me();
             user = co_await std::move(reading);
             break;
         } catch (const ApiException &e) {
@@ -89,15 +90,15 @@ Task<void> AppModel::resolveSteps()
         co_return;
     }
     if (user.theme && *user.theme != theme_) {
-        store.setTheme(*user.theme);
+        q.store.setTheme(*user.theme);
         setTheme(*user.theme);
     }
-    syncLang(user);
+    q.syncLang(user);
 
     if (inviteToken_) {
         auto accepting = acceptInvite();
         if (co_await std::move(accepting)) {
-            auto again = resolve();
+            auto again = q.resolve();
             co_await std::move(again);
             co_return;
         }
@@ -110,30 +111,30 @@ Task<void> AppModel::resolveSteps()
         co_return;
     }
 
-    auto listing = api.client<SettingsApi>().businesses();
+    auto listing = q.api.client<SettingsApi>().businesses();
     const QList<BusinessRef> list = co_await std::move(listing);
     setBusinesses(list);
 
-    auto readingInactive = AppModelSupport::maybe(api.client<SettingsApi>().inactiveBusinesses());
+    auto readingInactive = AppModelSupport::maybe(q.api.client<SettingsApi>().inactiveBusinesses());
     const QList<InactiveBusiness> inactive = (co_await std::move(readingInactive)).value_or(QList<InactiveBusiness>());
     setInactiveBusinesses(inactive);
 
-    auto readingInvites = AppModelSupport::maybe(api.client<MembersApi>().myInvitations());
+    auto readingInvites = AppModelSupport::maybe(q.api.client<MembersApi>().myInvitations());
     const std::optional<QList<MyInvitation>> invitesRead = co_await std::move(readingInvites);
     const QList<MyInvitation> invites = invitesRead.value_or(QList<MyInvitation>());
     setInvitations(invites);
 
     if (list.size() == 1 && invites.isEmpty()) {
-        auto selecting = api.client<SettingsApi>().selectBusiness(list.first().id);
+        auto selecting = q.api.client<SettingsApi>().selectBusiness(list.first().id);
         co_await std::move(selecting);
-        auto again = resolve();
+        auto again = q.resolve();
         co_await std::move(again);
         co_return;
     }
     if (list.isEmpty() && invites.isEmpty() && inactive.isEmpty() && invitesRead.has_value()) {
         auto starting = openStarter();
         if (co_await std::move(starting)) {
-            auto again = resolve();
+            auto again = q.resolve();
             co_await std::move(again);
             co_return;
         }
@@ -141,7 +142,7 @@ Task<void> AppModel::resolveSteps()
     setPhase(Phase::pickBusiness);
 }
 
-Task<void> AppModel::resolveFailed(std::exception_ptr failure, Unreached unreached)
+Task<void> AppModel::Fields::resolveFailed(std::exception_ptr failure, Unreached unreached)
 {
     QString code;
     try {
@@ -151,7 +152,7 @@ Task<void> AppModel::resolveFailed(std::exception_ptr failure, Unreached unreach
     } catch (...) {
         // No server answer, so no code: handled below as a failure without one.
     }
-    if (closing)
+    if (q.closing)
         co_return;
     if (code == ErrorCode::MFA_REQUIRED) {
         setPhase(Phase::mfa);
@@ -162,7 +163,7 @@ Task<void> AppModel::resolveFailed(std::exception_ptr failure, Unreached unreach
     } else if (code == ErrorCode::NO_BUSINESS) {
         QList<BusinessRef> list;
         try {
-            auto reading = api.client<SettingsApi>().businesses();
+            auto reading = q.api.client<SettingsApi>().businesses();
             list = co_await std::move(reading);
         } catch (...) {
             // Without the list the picker shows none; the failure has no screen of its own.
@@ -170,7 +171,7 @@ Task<void> AppModel::resolveFailed(std::exception_ptr failure, Unreached unreach
         setBusinesses(list);
         QList<MyInvitation> invites;
         try {
-            auto reading = api.client<MembersApi>().myInvitations();
+            auto reading = q.api.client<MembersApi>().myInvitations();
             invites = co_await std::move(reading);
         } catch (...) {
             // Without the invitations the picker shows none; nothing else depends on them.
@@ -184,80 +185,85 @@ Task<void> AppModel::resolveFailed(std::exception_ptr failure, Unreached unreach
     }
 }
 
-void AppModel::readySteps(const Me &user)
+void AppModel::Fields::readySteps(const Me &user)
 {
-    const std::optional<QString> carry = store.guideCarry();
+    const std::optional<QString> carry = q.store.guideCarry();
     setPasskeyOffer(!carry && signedOutSeen_ && !newAccount_ && !allocWanted_ && !user.hasPasskey
                     && !user.passwordUnset && !user.passkeyOfferOff);
     signedOutSeen_ = false;
     newAccount_ = false;
     setPhase(Phase::ready);
     if (carry) {
-        store.setGuideCarry(std::nullopt);
+        q.store.setGuideCarry(std::nullopt);
         const QString text = *carry;
-        spawn([this, text] { return GuideStore::of(*this).carry(text); });
+        q.spawn([this, text] { return GuideStore::of(q).carry(text); });
     } else {
-        GuideStore::of(*this).carriedNothing();
+        GuideStore::of(q).carriedNothing();
     }
     if (pickNote_) {
-        toast(*pickNote_, std::nullopt, true);
+        q.toast(*pickNote_, std::nullopt, true);
         setPickNote(std::nullopt);
     }
-    spawn([this] { return syncDeviceState(); });
+    q.spawn([this] { return syncDeviceState(); });
 }
 
+// `entering`, then a resolution in a task of its own.
 void AppModel::enter()
 {
-    setPhase(Phase::entering);
+    d->setPhase(Phase::entering);
     spawn([this] { return resolve(); });
 }
 
+// The offline screen's retry: the spinner at once (`starting`), then the session
+// resolved again, as at launch.
 void AppModel::retryStart()
 {
     // Tried again from the screen that says the server cannot be reached, a try
     // that reaches it no better says so there again, rather than behind the spinner.
-    const Unreached unreached = phase_.kind() == Phase::Kind::Offline ? Unreached::tell : Unreached::wait;
-    setPhase(Phase::starting);
+    const Unreached unreached = d->phase_.kind() == Phase::Kind::Offline ? Unreached::tell : Unreached::wait;
+    d->setPhase(Phase::starting);
     spawn([this, unreached] { return resolve(unreached); });
 }
 
+// Leaves the open business and resolves again; the note is shown once the
+// resolution ends in `ready`.
 void AppModel::reenter(std::optional<QString> note)
 {
     api.forget();
-    setPickNote(std::nullopt);
-    clearBusinessState();
-    setPhase(Phase::entering);
+    d->setPickNote(std::nullopt);
+    d->clearBusinessState();
+    d->setPhase(Phase::entering);
     spawn([this, note]() -> Task<void> {
         auto resolving = resolve();
         co_await std::move(resolving);
-        changes_->announce(ApiChange::everything()); // another business: every screen reads again
-        if (note && phase_ == Phase::ready)
+        d->changes_->announce(ApiChange::everything()); // another business: every screen reads again
+        if (note && d->phase_ == Phase::ready)
             toast(*note);
     });
 }
 
-void AppModel::clearBusinessState()
+void AppModel::Fields::clearBusinessState()
 {
     stores_->business().clear();
 }
 
 // The business is left for the screen that says the server cannot be reached,
 // with its retry: where the session stands is known again only from the server.
-void AppModel::cannotReach(const QString &message)
+void AppModel::Fields::cannotReach(const QString &message)
 {
-    api.forget();
+    q.api.forget();
     setPickNote(std::nullopt);
     clearBusinessState();
     setPhase(Phase::offline(message));
 }
 
-Task<bool> AppModel::acceptInvite()
+Task<bool> AppModel::Fields::acceptInvite()
 {
     if (!inviteToken_)
         co_return false;
     std::optional<ApiException> refused;
     try {
-        auto accepting = api.client<MembersApi>().acceptInvitation(*inviteToken_);
+        auto accepting = q.api.client<MembersApi>().acceptInvitation(*inviteToken_);
         co_await std::move(accepting);
     } catch (const ApiException &e) {
         if (e.status == 0)
@@ -265,7 +271,7 @@ Task<bool> AppModel::acceptInvite()
         refused = e;
     }
     setInvitePeek(std::nullopt);
-    store.setInviteToken(std::nullopt);
+    q.store.setInviteToken(std::nullopt);
     setInviteToken(std::nullopt);
     if (!refused)
         co_return true;
@@ -273,10 +279,10 @@ Task<bool> AppModel::acceptInvite()
     co_return false;
 }
 
-Task<bool> AppModel::openStarter()
+Task<bool> AppModel::Fields::openStarter()
 {
     try {
-        auto creating = api.client<SettingsApi>().starterBusiness();
+        auto creating = q.api.client<SettingsApi>().starterBusiness();
         co_await std::move(creating);
     } catch (const ApiException &e) {
         if (e.status == 0)
@@ -287,10 +293,10 @@ Task<bool> AppModel::openStarter()
     co_return true;
 }
 
-Phase AppModel::offlineOrWait()
+Phase AppModel::Fields::offlineOrWait()
 {
     startWaiting_ = true;
-    tasks.start("startTimer", [this]() -> Task<void> {
+    q.tasks.start("startTimer", [this]() -> Task<void> {
         co_await Async::sleep(10s);
         if (foreground_)
             startAgain();
@@ -298,50 +304,50 @@ Phase AppModel::offlineOrWait()
     return Phase::starting;
 }
 
-void AppModel::startAgain()
+void AppModel::Fields::startAgain()
 {
     if (!startWaiting_ || !(phase_ == Phase::starting))
         return;
     startWaiting_ = false;
-    tasks.cancel("startTimer");
-    spawn([this] { return resolve(); });
+    q.tasks.cancel("startTimer");
+    q.spawn([this] { return q.resolve(); });
 }
 
 // ---- Loss ----
 
 void AppModel::unauthenticated()
 {
-    if (phase_ == Phase::signedOut || phase_ == Phase::starting || signingOut_)
+    if (d->phase_ == Phase::signedOut || d->phase_ == Phase::starting || d->signingOut_)
         return;
     AppModelSupport::later(this, [this] {
-        if (signingOut_)
+        if (d->signingOut_)
             return; // the sign-out already under way clears the session itself
         clearSession();
-        setSignInNote(EXPIRED_NOTE);
-        setPhase(Phase::signedOut);
+        d->setSignInNote(EXPIRED_NOTE);
+        d->setPhase(Phase::signedOut);
     });
 }
 
 void AppModel::noBusiness()
 {
-    if (!(phase_ == Phase::ready) || losingBusiness_)
+    if (!(d->phase_ == Phase::ready) || d->losingBusiness_)
         return;
-    losingBusiness_ = true;
+    d->losingBusiness_ = true;
     AppModelSupport::later(this, [this] {
         spawn([this]() -> Task<void> {
-            auto losing = lostBusiness();
+            auto losing = d->lostBusiness();
             co_await std::move(losing);
-            losingBusiness_ = false;
+            d->losingBusiness_ = false;
         });
     });
 }
 
-Task<void> AppModel::lostBusiness()
+Task<void> AppModel::Fields::lostBusiness()
 {
-    auto readingList = AppModelSupport::maybe(api.client<SettingsApi>().businesses());
+    auto readingList = AppModelSupport::maybe(q.api.client<SettingsApi>().businesses());
     const QList<BusinessRef> list = (co_await std::move(readingList)).value_or(QList<BusinessRef>());
     setBusinesses(list);
-    auto readingInvites = AppModelSupport::maybe(api.client<MembersApi>().myInvitations());
+    auto readingInvites = AppModelSupport::maybe(q.api.client<MembersApi>().myInvitations());
     const QList<MyInvitation> invites = (co_await std::move(readingInvites)).value_or(QList<MyInvitation>());
     setInvitations(invites);
     if (!(phase_ == Phase::ready))
@@ -360,26 +366,26 @@ void AppModel::clearSession()
     store.setCookie(std::nullopt);
     api.forget();
     store.clearNavStates();
-    setMe(std::nullopt);
-    stores_->business().clear();
-    setBusinesses({});
-    setInvitations({});
-    setPickNote(std::nullopt);
+    d->setMe(std::nullopt);
+    d->stores_->business().clear();
+    d->setBusinesses({});
+    d->setInvitations({});
+    d->setPickNote(std::nullopt);
     store.prefs().remove(QStringLiteral("business_setup"));
     if (const auto &forget = ClientLogoCache::forget())
         forget();
 }
 
-void AppModel::passwordSetRequired()
+void AppModel::Fields::passwordSetRequired()
 {
-    AppModelSupport::later(this, [this] { spawn([this] { return passwordSetTask(); }); });
+    AppModelSupport::later(&q, [this] { q.spawn([this] { return passwordSetTask(); }); });
 }
 
-Task<void> AppModel::passwordSetTask()
+Task<void> AppModel::Fields::passwordSetTask()
 {
     if (!(me_ && me_->passwordUnset)) {
         try {
-            auto reading = api.client<AccountApi>().me();
+            auto reading = q.api.client<AccountApi>().me();
             Me fresh = co_await std::move(reading);
             setMe(fresh);
         } catch (...) {
@@ -388,11 +394,12 @@ Task<void> AppModel::passwordSetTask()
     }
     const QList<FeatureStore *> stores = stores_->all();
     if (std::none_of(stores.begin(), stores.end(), [](const FeatureStore *s) { return s->holdsPasswordAsk(); }))
-        askPassword();
+        q.askPassword();
 }
 
+// `ready` with an account without password: `setPassword`.
 void AppModel::askPassword()
 {
-    if (phase_ == Phase::ready && me_ && me_->passwordUnset)
-        setPhase(Phase::setPassword);
+    if (d->phase_ == Phase::ready && d->me_ && d->me_->passwordUnset)
+        d->setPhase(Phase::setPassword);
 }

@@ -2,6 +2,7 @@
 // browser's ways are Core/ui/auth/BrowserSignIn's).
 #include "Core/data/api/AccountApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelFields.h"
 
 #include "Core/data/Measure.h"
 #include "Core/data/SessionStore.h"
@@ -10,14 +11,16 @@
 
 // ---- Password, demonstration and code ----
 
-void AppModel::acceptLogin(const QStringList &mfaMethods, bool mfaRequired)
+// What every sign-in does after its event: clears the note, keeps the second-factor
+// methods, then `mfa` or on to the resolution.
+void AppModel::Fields::acceptLogin(const QStringList &mfaMethods, bool mfaRequired)
 {
     setSignInNote(std::nullopt);
     setMfaMethods(mfaMethods);
     if (mfaRequired)
         setPhase(Phase::mfa);
     else
-        enter();
+        q.enter();
 }
 
 Task<void> AppModel::login(QString identifier, QString password, bool afterSignUp)
@@ -28,7 +31,7 @@ Task<void> AppModel::login(QString identifier, QString password, bool afterSignU
     const LoginAnswer answer = co_await std::move(signingIn);
     measure.event(QStringLiteral("login"), QStringLiteral("password"));
     store.setEmail(key);
-    acceptLogin(answer.mfaMethods, answer.mfaRequired);
+    d->acceptLogin(answer.mfaMethods, answer.mfaRequired);
 }
 
 Task<void> AppModel::demoLogin(std::optional<QString> kind)
@@ -36,7 +39,7 @@ Task<void> AppModel::demoLogin(std::optional<QString> kind)
     auto signingIn = api.client<AccountApi>().demoLogin(kind);
     const LoginAnswer answer = co_await std::move(signingIn);
     measure.event(QStringLiteral("login"), QStringLiteral("demo"));
-    acceptLogin(answer.mfaMethods, answer.mfaRequired);
+    d->acceptLogin(answer.mfaMethods, answer.mfaRequired);
 }
 
 Task<void> AppModel::codeVerify(QString email, QString code, std::optional<QString> carry)
@@ -46,22 +49,23 @@ Task<void> AppModel::codeVerify(QString email, QString code, std::optional<QStri
     const bool created = answer.second;
     if (created) {
         measure.event(QStringLiteral("sign_up"), QStringLiteral("email"));
-        newAccount_ = true;
+        d->newAccount_ = true;
     } else {
         measure.event(QStringLiteral("login"), QStringLiteral("code"));
     }
     store.setEmail(email.trimmed().toLower());
-    setSignInNote(std::nullopt);
-    setMfaMethods(answer.first.mfaMethods);
-    setAnonWanted(false);
+    d->setSignInNote(std::nullopt);
+    d->setMfaMethods(answer.first.mfaMethods);
+    d->setAnonWanted(false);
     if (carry)
         GuideStore::of(*this).handOver(*carry);
     if (answer.first.mfaRequired)
-        setPhase(Phase::mfa);
+        d->setPhase(Phase::mfa);
     else
         enter();
 }
 
+// Whether the server offers the demonstration entry (demoAvailable).
 Task<void> AppModel::checkDemo()
 {
     bool demo = false;
@@ -71,5 +75,5 @@ Task<void> AppModel::checkDemo()
     } catch (...) {
         AppModelSupport::keepCancellation();
     }
-    setDemoAvailable(demo);
+    d->setDemoAvailable(demo);
 }

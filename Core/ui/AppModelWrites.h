@@ -8,8 +8,8 @@
 // The fields of the application model that a store or a model of Core/ui may
 // write, because its own work ends in one of them: the user's record or the
 // business read again after a write, the design saved, the business list after an
-// import. Each forwards to the model's private setter, which signals only a real
-// change.
+// import. Each forwards to the setter of the model's fields (Core/ui/AppModelFields.h),
+// which signals only a real change.
 //
 //   AppModelWrites(app).setMe(std::move(fresh));
 //
@@ -22,9 +22,9 @@ class AppModelWrites
 public:
     explicit AppModelWrites(AppModel &app) : app(app) {}
 
-    void setMe(std::optional<Me> value) const { app.setMe(std::move(value)); }
+    void setMe(std::optional<Me> value) const;
     void setBusiness(std::optional<Business> value) const { BusinessStore::of(app).setBusiness(std::move(value)); }
-    void setBusinesses(QList<BusinessRef> value) const { app.setBusinesses(std::move(value)); }
+    void setBusinesses(QList<BusinessRef> value) const;
     void setDesign(Design value) const { BusinessStore::of(app).setDesign(std::move(value)); }
     void setSlogans(QList<SloganIdea> ideas) const { BusinessStore::of(app).setSlogans(std::move(ideas)); }
     void setTaxIdTaken(bool value) const { BusinessStore::of(app).setTaxIdTaken(value); }
@@ -34,7 +34,7 @@ public:
     }
     // The suggestions dropped, their read cancelled: the business's activity changed.
     void dropSuggestions() const { BusinessStore::of(app).dropSuggestions(); }
-    void setAnonWanted(bool value) const { app.setAnonWanted(value); }
+    void setAnonWanted(bool value) const;
 
 private:
     AppModel &app;

@@ -3,6 +3,7 @@
 #include "Core/ui/AppStores.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelFields.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/auth/BrowserSignIn.h"
@@ -76,7 +77,7 @@ QList<FeatureStore *> AppStores::all() const
 
 AppStores &AppStores::of(const AppModel &app)
 {
-    return *app.stores_;
+    return *app.d->stores_;
 }
 
 void AppStores::documentsArrived(const QList<Doc> &docs)

@@ -11,6 +11,7 @@
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/BrowserAddress.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelFields.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/AppServices.h"
@@ -167,7 +168,7 @@ void BrowserSignIn::googleReturn(std::optional<QString> code, std::optional<QStr
     forgetPending();
     if (code && !isBlank(*code) && verifier) {
         const Phase before = app.phase();
-        app.setPhase(Phase::entering);
+        app.d->setPhase(Phase::entering);
         const QString c = *code;
         const QString v = *verifier;
         tasks.start([this, c, v, before] { return googleExchange(c, v, before); });
@@ -198,18 +199,18 @@ Task<void> BrowserSignIn::browserLogin(Task<LoginAnswer> exchanging, QString fai
         failure = userMessage(std::current_exception(), failed);
     }
     if (!answer) {
-        app.setPhase(before);
+        app.d->setPhase(before);
         if (failure)
             app.toast(*failure);
         co_return;
     }
     app.usage().event(QStringLiteral("login"), via);
     if (answer->created)
-        app.newAccount_ = true;
-    app.setSignInNote(std::nullopt);
-    app.setMfaMethods(answer->mfaMethods);
+        app.d->newAccount_ = true;
+    app.d->setSignInNote(std::nullopt);
+    app.d->setMfaMethods(answer->mfaMethods);
     if (answer->mfaRequired) {
-        app.setPhase(Phase::mfa);
+        app.d->setPhase(Phase::mfa);
         co_return;
     }
     auto resolving = app.resolve();
@@ -259,7 +260,7 @@ Task<std::optional<QString>> BrowserSignIn::googleLink()
     try {
         auto reading = apiCoreOf(app).client<AccountApi>().me();
         Me fresh = co_await std::move(reading);
-        app.setMe(fresh);
+        app.d->setMe(fresh);
     } catch (...) {
         AppModelSupport::keepCancellation();
     }
@@ -310,7 +311,7 @@ Task<void> BrowserSignIn::appleReturn(QUrlQuery query)
         co_return;
     }
     const Phase before = app.phase();
-    app.setPhase(Phase::entering);
+    app.d->setPhase(Phase::entering);
     auto exchanging = apiCoreOf(app).client<AccountApi>().appleExchange(*value, *verifier);
     auto finishing = browserLogin(std::move(exchanging), APPLE_FAILED, QStringLiteral("apple"), before);
     co_await std::move(finishing);

@@ -20,6 +20,7 @@
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelFields.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/AppStores.h"
@@ -300,8 +301,8 @@ void BusinessStore::dropSuggestions()
 
 Task<void> BusinessStore::open(Me user)
 {
-    app.setMe(user);
-    auto trusting = app.trustDevice(user);
+    app.d->setMe(user);
+    auto trusting = app.d->trustDevice(user);
     // Warm the first screens' lists: their answers stay in the transport's cache.
     tasks.start([this]() -> Task<void> {
         try {
@@ -359,7 +360,7 @@ Task<void> BusinessStore::open(Me user)
 
     const std::optional<QList<BusinessRef>> list = co_await std::move(listRead);
     if (list)
-        app.setBusinesses(*list);
+        app.d->setBusinesses(*list);
     co_await settle(std::move(designLoad));
     co_await std::move(trusting);
 }
@@ -369,7 +370,7 @@ Task<void> BusinessStore::reloadBusiness()
     try {
         auto reading = api.client<AccountApi>().me();
         Me fresh = co_await std::move(reading);
-        app.setMe(fresh);
+        app.d->setMe(fresh);
     } catch (...) {
         keepCancellation();
     }
@@ -592,7 +593,7 @@ Task<void> BusinessStore::switchTask(QString id, QString name)
     tasks.start([this]() -> Task<void> {
         auto reading = fetchBusinessList(&api);
         if (const std::optional<QList<BusinessRef>> list = co_await std::move(reading))
-            app.setBusinesses(*list);
+            app.d->setBusinesses(*list);
     });
     setSwitchingBusiness(false);
 }
@@ -612,7 +613,7 @@ Task<bool> BusinessStore::movedAnyway(std::optional<QString> target, QString not
     if (!user && AppModelSupport::unanswered(unread)) {
         // The server cannot say where the session went: the business it may have
         // left is not shown meanwhile.
-        app.cannotReach(userMessage(unread).value_or(GENERIC_FAILURE));
+        app.d->cannotReach(userMessage(unread).value_or(GENERIC_FAILURE));
         co_return true;
     }
     if (!user) {
@@ -658,12 +659,12 @@ Task<void> BusinessStore::leaveTask(bool leaving)
             app.toast(*refusal);
         co_return;
     }
-    app.clearBusinessState();
+    app.d->clearBusinessState();
     if (leaving)
-        app.setPickNote(I18n::t(LEFT_NOTE).replace(QStringLiteral("{0}"), name));
+        app.d->setPickNote(I18n::t(LEFT_NOTE).replace(QStringLiteral("{0}"), name));
     else
-        app.setPickNote(GERSHAYIM + name + GERSHAYIM + INACTIVE_NOTE);
-    app.setPhase(Phase::starting);
+        app.d->setPickNote(GERSHAYIM + name + GERSHAYIM + INACTIVE_NOTE);
+    app.d->setPhase(Phase::starting);
     auto resolving = app.resolve();
     co_await std::move(resolving);
 }
@@ -685,11 +686,11 @@ Task<std::optional<QString>> BusinessStore::activateBusiness(QString id)
         co_return refusal;
     QList<InactiveBusiness> inactive = app.inactiveBusinesses();
     inactive.removeIf([&id](const InactiveBusiness &b) { return b.id == id; });
-    app.setInactiveBusinesses(inactive);
+    app.d->setInactiveBusinesses(inactive);
     try {
         auto reading = api.client<SettingsApi>().businesses();
         const QList<BusinessRef> list = co_await std::move(reading);
-        app.setBusinesses(list);
+        app.d->setBusinesses(list);
     } catch (...) {
         keepCancellation();
     }
@@ -702,7 +703,7 @@ void BusinessStore::refreshInactive()
     tasks.start([this]() -> Task<void> {
         auto reading = api.client<SettingsApi>().inactiveBusinesses();
         const QList<InactiveBusiness> list = co_await std::move(reading);
-        app.setInactiveBusinesses(list);
+        app.d->setInactiveBusinesses(list);
     });
 }
 
