@@ -16,7 +16,9 @@
 // every screen includes holds the interface alone. Only the model's own files and
 // the stores it lets in (its friends) include this header: scripts/lint keeps it
 // from every other file. Each observed field here has its getter, its setter and
-// its signal <field>Changed() in AppModel; the plain fields signal nothing.
+// its signal <field>Changed() in AppModel; the bookkeeping (check times, flags of
+// the flows) is kept in plain fields that signal nothing, the task handles in the
+// model's own scope.
 struct AppModel::Fields
 {
     explicit Fields(AppModel &q);

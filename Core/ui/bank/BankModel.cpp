@@ -11,6 +11,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BankApi.h"
+#include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
