@@ -3,86 +3,48 @@
 #include "Core/data/records/RecordCursor.h"
 #include "Core/data/records/RecordSupport.h"
 
+namespace {
+
+
+// Each member a client sends, read as its getter would read it by name: a list
+// of thousands of clients, most of them sending half the names asked for.
+constexpr auto CLIENT_MEMBERS = Records::members<Client>({
+    {"id", Records::asText<&Client::id>},
+    {"name", Records::asText<&Client::name>},
+    {"kind", Records::asText<&Client::kind>},
+    {"logo", [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.logo = Records::integerAt(v); }},
+    {"bank", [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.bank = BankAccount::of(v.asObj()); }},
+    {"taxId", Records::asText<&Client::taxId>},
+    {"email", Records::asText<&Client::email>},
+    {"phone", Records::asText<&Client::phone>},
+    {"notes", Records::asText<&Client::notes>},
+    {"number", [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.number = Records::integerAt(v); }},
+    {"status", Records::asText<&Client::status>},
+    {"address", [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.address = Address::of(v.asObj()); }},
+    {"currency",
+     [](Client &c, const JsonCursor &v, JsonTextBatch &) {
+         if (std::optional<QString> currency = v.str())
+             c.currency = std::move(*currency);
+     }},
+    {"logoSite", Records::asText<&Client::logoSite>},
+    {"openTotal", [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.openTotal = v.dec(); }},
+    {"logoState", Records::asText<&Client::logoState>},
+    {"logoLight", Records::asFlag<&Client::logoLight>},
+    {"logoSource", Records::asText<&Client::logoSource>},
+    {"contactName", Records::asText<&Client::contactName>},
+    {"generalTotal", [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.generalTotal = v.dec(); }},
+    {"paymentTermsDays",
+     [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.paymentTermsDays = Records::integerAt(v); }},
+});
+
+} // namespace
+
 Client Client::of(const JObj &o)
 {
-    // One pass over the members the client sends, in their order (see
-    // Core/JsonCursor.h), each read as its getter would read it by name: a list
-    // of thousands of clients, most of them sending half the names asked for.
-    using Records::is;
+    // One pass over the members sent, in their order (see Core/JsonCursor.h).
     Client c;
     JsonTextBatch texts; // the client's texts in one allocation
-    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
-        switch (name.size()) {
-        case 2:
-            if (is(name, "id"))
-                texts.take(v, c.id);
-            break;
-        case 4:
-            if (is(name, "name"))
-                texts.take(v, c.name);
-            else if (is(name, "kind"))
-                texts.take(v, c.kind);
-            else if (is(name, "logo"))
-                c.logo = Records::integerAt(v);
-            else if (is(name, "bank"))
-                c.bank = BankAccount::of(v.asObj());
-            break;
-        case 5:
-            if (is(name, "taxId"))
-                texts.take(v, c.taxId);
-            else if (is(name, "email"))
-                texts.take(v, c.email);
-            else if (is(name, "phone"))
-                texts.take(v, c.phone);
-            else if (is(name, "notes"))
-                texts.take(v, c.notes);
-            break;
-        case 6:
-            if (is(name, "number"))
-                c.number = Records::integerAt(v);
-            else if (is(name, "status"))
-                texts.take(v, c.status);
-            break;
-        case 7:
-            if (is(name, "address"))
-                c.address = Address::of(v.asObj());
-            break;
-        case 8:
-            if (is(name, "currency")) {
-                if (std::optional<QString> currency = v.str())
-                    c.currency = std::move(*currency);
-            } else if (is(name, "logoSite")) {
-                texts.take(v, c.logoSite);
-            }
-            break;
-        case 9:
-            if (is(name, "openTotal"))
-                c.openTotal = v.dec();
-            else if (is(name, "logoState"))
-                texts.take(v, c.logoState);
-            else if (is(name, "logoLight"))
-                c.logoLight = v.boolValue();
-            break;
-        case 10:
-            if (is(name, "logoSource"))
-                texts.take(v, c.logoSource);
-            break;
-        case 11:
-            if (is(name, "contactName"))
-                texts.take(v, c.contactName);
-            break;
-        case 12:
-            if (is(name, "generalTotal"))
-                c.generalTotal = v.dec();
-            break;
-        case 16:
-            if (is(name, "paymentTermsDays"))
-                c.paymentTermsDays = Records::integerAt(v);
-            break;
-        default:
-            break;
-        }
-    });
+    CLIENT_MEMBERS.read(c, JsonCursor(o), texts);
     texts.finish();
     return c;
 }

@@ -115,273 +115,158 @@ Doc::ReceiptPaid Doc::ReceiptPaid::of(const JObj &o)
 
 namespace {
 
-// A document read member by member (Doc::of): each member as its getter would
-// read it by name, the texts made together; the import mark waits for the end,
-// as it takes two members in whichever order they come.
-struct DocPass
+// What a document's decoding carries besides the document: its texts, made
+// together, and the import mark, which waits for the end as it takes two
+// members in whichever order they come.
+struct DocRest
 {
-    Doc &d;
     JsonTextBatch &texts;
     std::optional<QString> origin;
     std::optional<JObj> imported;
-
-    void member(QByteArrayView name, const JsonCursor &v)
-    {
-        if (name.size() <= 8)
-            shortMember(name, v);
-        else
-            longMember(name, v);
-    }
-    void shortMember(QByteArrayView name, const JsonCursor &v);
-    void longMember(QByteArrayView name, const JsonCursor &v);
 };
 
-void DocPass::shortMember(QByteArrayView name, const JsonCursor &v)
-{
-    using Records::decimalAt;
-    using Records::is;
-    using Records::optIntegerAt;
-    switch (name.size()) {
-    case 2:
-        if (is(name, "id")) {
-            texts.take(v, d.id);
-        }
-        break;
-    case 4:
-        if (is(name, "type")) {
-            texts.take(v, d.type);
-        } else if (is(name, "lang")) {
-            if (std::optional<QString> s = v.str())
-                d.lang = std::move(*s);
-            else
-                d.lang = QStringLiteral("he");
-        }
-        break;
-    case 5:
-        if (is(name, "total")) {
-            d.total = decimalAt(v);
-        } else if (is(name, "title")) {
-            texts.take(v, d.title);
-        } else if (is(name, "notes")) {
-            texts.take(v, d.notes);
-        } else if (is(name, "items")) {
-            for (const QString &item : stringsAt(v)) {
-                if (!Records::isBlank(item))
-                    d.items.append(item);
-            }
-        } else if (is(name, "links")) {
-            d.links = Records::rowsOf<DocLink>(v);
-        }
-        break;
-    case 6:
-        if (is(name, "status")) {
-            texts.take(v, d.status);
-        } else if (is(name, "number")) {
-            d.number = optIntegerAt(v);
-        } else if (is(name, "notice")) {
-            d.notice = v.str();
-        } else if (is(name, "origin")) {
-            origin = v.str();
-        }
-        break;
-    case 7:
-        if (is(name, "dueDate")) {
-            d.dueDate = v.str();
-        } else if (is(name, "vatRate")) {
-            d.vatRate = decimalAt(v);
-        } else if (is(name, "payOpen")) {
-            d.rareToWrite().payOpen = v.dec();
-        } else if (is(name, "brandId")) {
-            texts.take(v, d.brandId);
-        } else if (is(name, "cancels")) {
-            if (const std::optional<JObj> inner = v.asObj())
-                d.cancels = MinusRef::of(*inner);
-        }
-        break;
-    case 8:
-        if (is(name, "typeName")) {
-            texts.take(v, d.typeName);
-        } else if (is(name, "clientId")) {
-            d.clientId = v.str();
-        } else if (is(name, "currency")) {
-            if (std::optional<QString> s = v.str())
-                d.currency = std::move(*s);
-            else
-                d.currency = QStringLiteral("ILS");
-        } else if (is(name, "subtotal")) {
-            d.subtotal = decimalAt(v);
-        } else if (is(name, "vatTotal")) {
-            d.vatTotal = decimalAt(v);
-        } else if (is(name, "decision")) {
-            texts.take(v, d.decision);
-        } else if (is(name, "imported")) {
-            imported = v.asObj();
-        } else if (is(name, "issuedOn")) {
-            d.rareToWrite().issuedOn = v.str();
-        } else if (is(name, "issuedAt")) {
-            texts.take(v, d.issuedAt);
-        } else if (is(name, "editedOn")) {
-            d.rareToWrite().editedOn = v.str();
-        } else if (is(name, "linkRole")) {
-            texts.take(v, d.linkRole);
-        } else if (is(name, "creditOf")) {
-            d.creditOf = Records::rowsOf<CreditOf>(v);
-        } else if (is(name, "delivery")) {
-            if (const std::optional<JObj> inner = v.asObj())
-                d.delivery = DeliveryState::of(*inner);
-        } else if (is(name, "rounding")) {
-            d.rareToWrite().rounding = decimalAt(v);
-        } else if (is(name, "totalIls")) {
-            d.totalIls = v.dec();
-        } else if (is(name, "donation")) {
-            if (const std::optional<JObj> inner = v.asObj())
-                d.donation = DonationReport::of(*inner);
-        }
-        break;
-    default:
-        break;
-    }
-}
+using Records::decimalAt;
 
-void DocPass::longMember(QByteArrayView name, const JsonCursor &v)
-{
-    using Records::decimalAt;
-    using Records::integerAt;
-    using Records::is;
-    switch (name.size()) {
-    case 9:
-        if (is(name, "issueDate")) {
-            d.issueDate = v.str();
-        } else if (is(name, "paidTotal")) {
-            d.paidTotal = decimalAt(v);
-        } else if (is(name, "basedOnId")) {
-            d.basedOnId = v.str();
-        } else if (is(name, "decidedAt")) {
-            texts.take(v, d.rareToWrite().decidedAt);
-        } else if (is(name, "inReports")) {
-            d.inReports = !(v.kind() == Json::Kind::Bool && !v.boolValue()); // as Records::flagOrTrue
-        } else if (is(name, "suggested")) {
-            d.suggested = v.boolValue();
-        } else if (is(name, "alertSeen")) {
-            d.alertSeen = v.boolValue();
-        } else if (is(name, "receiptOf")) {
-            d.receiptOf = Records::rowsOf<CreditOf>(v);
-        } else if (is(name, "payOnline")) {
-            d.payOnline = v.boolValue();
-        } else if (is(name, "paidTwice")) {
-            // A double payment matters only while there is something to refund.
-            if (const std::optional<JObj> inner = v.asObj()) {
-                PaidTwice twice = PaidTwice::of(*inner);
-                if (twice.refund > Decimal())
-                    d.paidTwice = std::move(twice);
-            }
-        } else if (is(name, "creditRef")) {
-            if (const std::optional<JObj> inner = v.asObj())
-                d.creditRef = CreditRef::of(*inner);
-        } else if (is(name, "brandName")) {
-            texts.take(v, d.rareToWrite().brandName);
-        }
-        break;
-    case 10:
-        if (is(name, "numberText")) {
-            d.numberText = v.str();
-        } else if (is(name, "clientName")) {
-            texts.take(v, d.clientName);
-        } else if (is(name, "voidReason")) {
-            d.rareToWrite().voidReason = v.str();
-        } else if (is(name, "originalAt")) {
-            texts.take(v, d.rareToWrite().originalAt);
-        } else if (is(name, "openAmount")) {
-            d.openAmount = v.dec();
-        } else if (is(name, "uninvoiced")) {
-            d.uninvoiced = v.dec();
-        } else if (is(name, "fromClient")) {
-            d.fromClient = v.boolValue();
-        } else if (is(name, "linkedNote")) {
-            texts.take(v, d.rareToWrite().linkedNote);
-        }
-        break;
-    case 11:
-        if (is(name, "cancelDocId")) {
-            d.rareToWrite().cancelDocId = v.str();
-        } else if (is(name, "decidedName")) {
-            texts.take(v, d.rareToWrite().decidedName);
-        } else if (is(name, "suggestedBy")) {
-            texts.take(v, d.rareToWrite().suggestedBy);
-        } else if (is(name, "suggestedAt")) {
-            texts.take(v, d.rareToWrite().suggestedAt);
-        } else if (is(name, "clientPhone")) {
-            texts.take(v, d.rareToWrite().clientPhone);
-        } else if (is(name, "roundAgorot")) {
-            d.roundAgorot = v.boolValue();
-        } else if (is(name, "testPayment")) {
-            d.testPayment = v.boolValue();
-        } else if (is(name, "receiptPaid")) {
-            if (const std::optional<JObj> inner = v.asObj())
-                d.receiptPaid = Doc::ReceiptPaid::of(*inner);
-        } else if (is(name, "vatTotalIls")) {
-            d.rareToWrite().vatTotalIls = v.dec();
-        } else if (is(name, "cancelledBy")) {
-            if (const std::optional<JObj> inner = v.asObj())
-                d.cancelledBy = MinusRef::of(*inner);
-        }
-        break;
-    case 12:
-        if (is(name, "currencyRate")) {
-            d.currencyRate = decimalAt(v, Decimal(1));
-        } else if (is(name, "decisionNote")) {
-            texts.take(v, d.rareToWrite().decisionNote);
-        } else if (is(name, "allocRefused")) {
-            if (const std::optional<JObj> refused = v.asObj()) {
-                Doc::Rare &rare = d.rareToWrite();
-                rare.allocRefusedField = refused->text("field");
-                rare.allocRefusedTitle = refused->text("title");
-                rare.allocRefusedLine = refused->text("line");
-                rare.allocRefusedValue = refused->text("value");
-            }
-        } else if (is(name, "creditReason")) {
-            texts.take(v, d.creditReason);
-        }
-        break;
-    case 13:
-        if (is(name, "discountTotal")) {
-            d.discountTotal = decimalAt(v);
-        } else if (is(name, "clientMessage")) {
-            texts.take(v, d.rareToWrite().clientMessage);
-        }
-        break;
-    case 14:
-        if (is(name, "paymentMethods")) {
-            d.paymentMethods = stringsAt(v);
-        }
-        break;
-    case 15:
-        if (is(name, "allocationState")) {
-            texts.take(v, d.allocationState);
-        } else if (is(name, "allocationError")) {
-            d.rareToWrite().allocationError = v.str();
-        }
-        break;
-    case 16:
-        if (is(name, "allocationNumber")) {
-            d.allocationNumber = v.str();
-        } else if (is(name, "clientOccasional")) {
-            d.clientOccasional = v.boolValue();
-        } else if (is(name, "currencyRateDate")) {
-            texts.take(v, d.rareToWrite().rateDate);
-        }
-        break;
-    case 18:
-        if (is(name, "allocationAttempts")) {
-            d.rareToWrite().allocationAttempts = integerAt(v);
-        } else if (is(name, "businessOriginalAt")) {
-            texts.take(v, d.rareToWrite().businessOriginalAt);
-        }
-        break;
-    default:
-        break;
-    }
-}
+// Each member a document sends, read as its getter would read it by name.
+constexpr auto DOC_MEMBERS = Records::members<Doc, DocRest>({
+    {"id", Records::asText<&Doc::id>},
+    {"type", Records::asText<&Doc::type>},
+    {"lang",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         if (std::optional<QString> s = v.str())
+             d.lang = std::move(*s);
+         else
+             d.lang = QStringLiteral("he");
+     }},
+    {"total", [](Doc &d, const JsonCursor &v, DocRest &) { d.total = decimalAt(v); }},
+    {"title", Records::asText<&Doc::title>},
+    {"notes", Records::asText<&Doc::notes>},
+    {"items",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         for (const QString &item : stringsAt(v)) {
+             if (!Records::isBlank(item))
+                 d.items.append(item);
+         }
+     }},
+    {"links", [](Doc &d, const JsonCursor &v, DocRest &) { d.links = Records::rowsOf<DocLink>(v); }},
+    {"status", Records::asText<&Doc::status>},
+    {"number", [](Doc &d, const JsonCursor &v, DocRest &) { d.number = Records::optIntegerAt(v); }},
+    {"notice", [](Doc &d, const JsonCursor &v, DocRest &) { d.notice = v.str(); }},
+    {"origin", [](Doc &d, const JsonCursor &v, DocRest &t) { t.origin = v.str(); }},
+    {"dueDate", [](Doc &d, const JsonCursor &v, DocRest &) { d.dueDate = v.str(); }},
+    {"vatRate", [](Doc &d, const JsonCursor &v, DocRest &) { d.vatRate = decimalAt(v); }},
+    {"payOpen", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().payOpen = v.dec(); }},
+    {"brandId", Records::asText<&Doc::brandId>},
+    {"cancels",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         if (const std::optional<JObj> inner = v.asObj())
+             d.cancels = MinusRef::of(*inner);
+     }},
+    {"typeName", Records::asText<&Doc::typeName>},
+    {"clientId", [](Doc &d, const JsonCursor &v, DocRest &) { d.clientId = v.str(); }},
+    {"currency",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         if (std::optional<QString> s = v.str())
+             d.currency = std::move(*s);
+         else
+             d.currency = QStringLiteral("ILS");
+     }},
+    {"subtotal", [](Doc &d, const JsonCursor &v, DocRest &) { d.subtotal = decimalAt(v); }},
+    {"vatTotal", [](Doc &d, const JsonCursor &v, DocRest &) { d.vatTotal = decimalAt(v); }},
+    {"decision", Records::asText<&Doc::decision>},
+    {"imported", [](Doc &d, const JsonCursor &v, DocRest &t) { t.imported = v.asObj(); }},
+    {"issuedOn", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().issuedOn = v.str(); }},
+    {"issuedAt", Records::asText<&Doc::issuedAt>},
+    {"editedOn", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().editedOn = v.str(); }},
+    {"linkRole", Records::asText<&Doc::linkRole>},
+    {"creditOf", [](Doc &d, const JsonCursor &v, DocRest &) { d.creditOf = Records::rowsOf<CreditOf>(v); }},
+    {"delivery",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         if (const std::optional<JObj> inner = v.asObj())
+             d.delivery = DeliveryState::of(*inner);
+     }},
+    {"rounding", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().rounding = decimalAt(v); }},
+    {"totalIls", [](Doc &d, const JsonCursor &v, DocRest &) { d.totalIls = v.dec(); }},
+    {"donation",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         if (const std::optional<JObj> inner = v.asObj())
+             d.donation = DonationReport::of(*inner);
+     }},
+    {"issueDate", [](Doc &d, const JsonCursor &v, DocRest &) { d.issueDate = v.str(); }},
+    {"paidTotal", [](Doc &d, const JsonCursor &v, DocRest &) { d.paidTotal = decimalAt(v); }},
+    {"basedOnId", [](Doc &d, const JsonCursor &v, DocRest &) { d.basedOnId = v.str(); }},
+    {"decidedAt", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().decidedAt); }},
+    {"inReports", // as Records::flagOrTrue
+     [](Doc &d, const JsonCursor &v, DocRest &) { d.inReports = !(v.kind() == Json::Kind::Bool && !v.boolValue()); }},
+    {"suggested", Records::asFlag<&Doc::suggested>},
+    {"alertSeen", Records::asFlag<&Doc::alertSeen>},
+    {"receiptOf", [](Doc &d, const JsonCursor &v, DocRest &) { d.receiptOf = Records::rowsOf<CreditOf>(v); }},
+    {"payOnline", Records::asFlag<&Doc::payOnline>},
+    {"paidTwice",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         // A double payment matters only while there is something to refund.
+         if (const std::optional<JObj> inner = v.asObj()) {
+             PaidTwice twice = PaidTwice::of(*inner);
+             if (twice.refund > Decimal())
+                 d.paidTwice = std::move(twice);
+         }
+     }},
+    {"creditRef",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         if (const std::optional<JObj> inner = v.asObj())
+             d.creditRef = CreditRef::of(*inner);
+     }},
+    {"brandName", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().brandName); }},
+    {"numberText", [](Doc &d, const JsonCursor &v, DocRest &) { d.numberText = v.str(); }},
+    {"clientName", Records::asText<&Doc::clientName>},
+    {"voidReason", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().voidReason = v.str(); }},
+    {"originalAt", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().originalAt); }},
+    {"openAmount", [](Doc &d, const JsonCursor &v, DocRest &) { d.openAmount = v.dec(); }},
+    {"uninvoiced", [](Doc &d, const JsonCursor &v, DocRest &) { d.uninvoiced = v.dec(); }},
+    {"fromClient", Records::asFlag<&Doc::fromClient>},
+    {"linkedNote", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().linkedNote); }},
+    {"cancelDocId", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().cancelDocId = v.str(); }},
+    {"decidedName", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().decidedName); }},
+    {"suggestedBy", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().suggestedBy); }},
+    {"suggestedAt", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().suggestedAt); }},
+    {"clientPhone", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().clientPhone); }},
+    {"roundAgorot", Records::asFlag<&Doc::roundAgorot>},
+    {"testPayment", Records::asFlag<&Doc::testPayment>},
+    {"receiptPaid",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         if (const std::optional<JObj> inner = v.asObj())
+             d.receiptPaid = Doc::ReceiptPaid::of(*inner);
+     }},
+    {"vatTotalIls", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().vatTotalIls = v.dec(); }},
+    {"cancelledBy",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         if (const std::optional<JObj> inner = v.asObj())
+             d.cancelledBy = MinusRef::of(*inner);
+     }},
+    {"currencyRate", [](Doc &d, const JsonCursor &v, DocRest &) { d.currencyRate = decimalAt(v, Decimal(1)); }},
+    {"decisionNote", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().decisionNote); }},
+    {"allocRefused",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         if (const std::optional<JObj> refused = v.asObj()) {
+             Doc::Rare &rare = d.rareToWrite();
+             rare.allocRefusedField = refused->text("field");
+             rare.allocRefusedTitle = refused->text("title");
+             rare.allocRefusedLine = refused->text("line");
+             rare.allocRefusedValue = refused->text("value");
+         }
+     }},
+    {"creditReason", Records::asText<&Doc::creditReason>},
+    {"discountTotal", [](Doc &d, const JsonCursor &v, DocRest &) { d.discountTotal = decimalAt(v); }},
+    {"clientMessage", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().clientMessage); }},
+    {"paymentMethods", [](Doc &d, const JsonCursor &v, DocRest &) { d.paymentMethods = stringsAt(v); }},
+    {"allocationState", Records::asText<&Doc::allocationState>},
+    {"allocationError", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().allocationError = v.str(); }},
+    {"allocationNumber", [](Doc &d, const JsonCursor &v, DocRest &) { d.allocationNumber = v.str(); }},
+    {"clientOccasional", Records::asFlag<&Doc::clientOccasional>},
+    {"currencyRateDate", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().rateDate); }},
+    {"allocationAttempts", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().allocationAttempts = Records::integerAt(v); }},
+    {"businessOriginalAt", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().businessOriginalAt); }},
+});
 
 } // namespace
 
@@ -393,8 +278,8 @@ Doc Doc::of(const JObj &o)
     // Doc's own, which is what its getter gives for a missing one.
     Doc d;
     JsonTextBatch texts; // the document's texts in few allocations
-    DocPass pass{d, texts, std::nullopt, std::nullopt};
-    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) { pass.member(name, v); });
+    DocRest pass{texts, std::nullopt, std::nullopt};
+    DOC_MEMBERS.read(d, JsonCursor(o), pass);
     texts.finish();
     // Only the exact text "imported" makes an imported document; its mark is then
     // always present, even when the server sent no "imported" object.

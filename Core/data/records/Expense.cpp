@@ -146,118 +146,74 @@ size_t qHash(const CatalogResult &r, size_t seed) noexcept
 
 // ---- Expense ----
 
+namespace {
+
+// What an expense's decoding carries: its texts, and the row itself for the
+// member read by name.
+struct ExpenseRead
+{
+    JsonTextBatch &texts;
+    const JObj &row;
+};
+
+using Records::decimalAt;
+
+// Each member an expense sends, read as its getter would read it by name: a
+// year's list holds thousands, each sending a third of the names asked for.
+constexpr auto EXPENSE_MEMBERS = Records::members<Expense, ExpenseRead>({
+    {"id", Records::asText<&Expense::id>},
+    {"vat", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.vat = decimalAt(v); }},
+    {"net", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.net = decimalAt(v); }},
+    {"date", Records::asText<&Expense::date>},
+    {"total", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.total = decimalAt(v); }},
+    {"items", [](Expense &e, const JsonCursor &, ExpenseRead &r) { e.items = ExpenseItem::list(r.row, "items", false); }},
+    {"pages", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.pages = Records::integerAt(v); }},
+    {"isAsset", Records::asFlag<&Expense::isAsset>},
+    {"mailVia", Records::asText<&Expense::mailVia>},
+    {"details", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.details = ExpenseDetails::of(v.asObj()); }},
+    {"docKind", Records::asText<&Expense::docKind>},
+    {"catalog",
+     [](Expense &e, const JsonCursor &v, ExpenseRead &) {
+         if (const std::optional<JObj> catalog = v.asObj())
+             e.catalog = CatalogResult{Records::integer(*catalog, "added"), Records::integer(*catalog, "existing")};
+     }},
+    {"original",
+     [](Expense &e, const JsonCursor &v, ExpenseRead &) {
+         if (v.isObj())
+             e.original = originalAt(v);
+     }},
+    {"mailFrom", Records::asText<&Expense::mailFrom>},
+    {"reference", Records::asText<&Expense::reference>},
+    {"mailCheck", Records::asFlag<&Expense::mailCheck>},
+    {"createdAt", Records::asText<&Expense::createdAt>},
+    {"inReports", // as Records::flagOrTrue
+     [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.inReports = !(v.kind() == Json::Kind::Bool && !v.boolValue()); }},
+    {"categoryId", Records::asText<&Expense::categoryId>},
+    {"vatClaimed", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.vatClaimed = decimalAt(v); }},
+    {"itemsSaved", Records::asFlag<&Expense::itemsSaved>},
+    {"missingDoc", Records::asFlag<&Expense::missingDoc>},
+    {"description", Records::asText<&Expense::description>},
+    {"readPending", Records::asFlag<&Expense::readPending>},
+    {"reportMonth", Records::asText<&Expense::reportMonth>},
+    {"supplierName", Records::asText<&Expense::supplierName>},
+    {"categoryName", Records::asText<&Expense::categoryName>},
+    {"payrollMonth", Records::asText<&Expense::payrollMonth>},
+    {"supplierTaxId", Records::asText<&Expense::supplierTaxId>},
+    {"vatDeductible", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.vatDeductible = decimalAt(v); }},
+    {"needsAllocation", Records::asFlag<&Expense::needsAllocation>},
+    {"allocationNumber", Records::asText<&Expense::allocationNumber>},
+    {"allocationStatus", Records::asText<&Expense::allocationStatus>},
+});
+
+} // namespace
+
 Expense Expense::of(const JObj &o)
 {
-    // One pass over the members the expense sends, in their order (see
-    // Core/JsonCursor.h), each read as its getter would read it by name: a
-    // year's list holds thousands, each sending a third of the names asked for.
-    using Records::decimalAt;
-    using Records::is;
+    // One pass over the members sent, in their order (see Core/JsonCursor.h).
     Expense e;
     JsonTextBatch texts; // the expense's texts in one allocation
-    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
-        switch (name.size()) {
-        case 2:
-            if (is(name, "id"))
-                texts.take(v, e.id);
-            break;
-        case 3:
-            if (is(name, "vat"))
-                e.vat = decimalAt(v);
-            else if (is(name, "net"))
-                e.net = decimalAt(v);
-            break;
-        case 4:
-            if (is(name, "date"))
-                texts.take(v, e.date);
-            break;
-        case 5:
-            if (is(name, "total"))
-                e.total = decimalAt(v);
-            else if (is(name, "items"))
-                e.items = ExpenseItem::list(o, "items", false);
-            else if (is(name, "pages"))
-                e.pages = Records::integerAt(v);
-            break;
-        case 7:
-            if (is(name, "isAsset")) {
-                e.isAsset = v.boolValue();
-            } else if (is(name, "mailVia")) {
-                texts.take(v, e.mailVia);
-            } else if (is(name, "details")) {
-                e.details = ExpenseDetails::of(v.asObj());
-            } else if (is(name, "docKind")) {
-                texts.take(v, e.docKind);
-            } else if (is(name, "catalog")) {
-                if (const std::optional<JObj> catalog = v.asObj())
-                    e.catalog =
-                        CatalogResult{Records::integer(*catalog, "added"), Records::integer(*catalog, "existing")};
-            }
-            break;
-        case 8:
-            if (is(name, "original")) {
-                if (v.isObj())
-                    e.original = originalAt(v);
-            } else if (is(name, "mailFrom")) {
-                texts.take(v, e.mailFrom);
-            }
-            break;
-        case 9:
-            if (is(name, "reference"))
-                texts.take(v, e.reference);
-            else if (is(name, "mailCheck"))
-                e.mailCheck = v.boolValue();
-            else if (is(name, "createdAt"))
-                texts.take(v, e.createdAt);
-            else if (is(name, "inReports"))
-                e.inReports = !(v.kind() == Json::Kind::Bool && !v.boolValue()); // as Records::flagOrTrue
-            break;
-        case 10:
-            if (is(name, "categoryId"))
-                texts.take(v, e.categoryId);
-            else if (is(name, "vatClaimed"))
-                e.vatClaimed = decimalAt(v);
-            else if (is(name, "itemsSaved"))
-                e.itemsSaved = v.boolValue();
-            else if (is(name, "missingDoc"))
-                e.missingDoc = v.boolValue();
-            break;
-        case 11:
-            if (is(name, "description"))
-                texts.take(v, e.description);
-            else if (is(name, "readPending"))
-                e.readPending = v.boolValue();
-            else if (is(name, "reportMonth"))
-                texts.take(v, e.reportMonth);
-            break;
-        case 12:
-            if (is(name, "supplierName"))
-                texts.take(v, e.supplierName);
-            else if (is(name, "categoryName"))
-                texts.take(v, e.categoryName);
-            else if (is(name, "payrollMonth"))
-                texts.take(v, e.payrollMonth);
-            break;
-        case 13:
-            if (is(name, "supplierTaxId"))
-                texts.take(v, e.supplierTaxId);
-            else if (is(name, "vatDeductible"))
-                e.vatDeductible = decimalAt(v);
-            break;
-        case 15:
-            if (is(name, "needsAllocation"))
-                e.needsAllocation = v.boolValue();
-            break;
-        case 16:
-            if (is(name, "allocationNumber"))
-                texts.take(v, e.allocationNumber);
-            else if (is(name, "allocationStatus"))
-                texts.take(v, e.allocationStatus);
-            break;
-        default:
-            break;
-        }
-    });
+    ExpenseRead read{texts, o};
+    EXPENSE_MEMBERS.read(e, JsonCursor(o), read);
     texts.finish();
     return e;
 }

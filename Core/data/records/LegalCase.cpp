@@ -38,54 +38,21 @@ Decimal amountOf(const JsonCursor &v)
     return d ? *d : Decimal();
 }
 
-// A time entry read member by member in the order sent (Core/JsonCursor.h):
-// every case of a list carries its time entries. Its texts are made with the
-// batch's.
-void readTime(CaseTime &t, const JsonCursor &row, JsonTextBatch &texts)
-{
-    using Records::is;
-    const qsizetype count = row.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView name = row.nameAt(i);
-        const JsonCursor v = row.valueAt(i);
-        switch (name.size()) {
-        case 2:
-            if (is(name, "id"))
-                texts.take(v, t.id);
-            break;
-        case 4:
-            if (is(name, "date"))
-                texts.take(v, t.date);
-            else if (is(name, "rate"))
-                t.rate = amountOf(v);
-            break;
-        case 5:
-            if (is(name, "hours"))
-                t.hours = amountOf(v);
-            else if (is(name, "state"))
-                texts.take(v, t.state);
-            else if (is(name, "docId"))
-                texts.take(v, t.docId);
-            break;
-        case 6:
-            if (is(name, "amount"))
-                t.amount = amountOf(v);
-            else if (is(name, "worker"))
-                texts.take(v, t.worker);
-            break;
-        case 8:
-            if (is(name, "workerId"))
-                texts.take(v, t.workerId);
-            break;
-        case 11:
-            if (is(name, "description"))
-                texts.take(v, t.description);
-            break;
-        default:
-            break;
-        }
-    }
-}
+
+// A time entry's members, read in the order sent (Core/JsonCursor.h): every
+// case of a list carries its time entries. Its texts are made with the batch's.
+constexpr auto TIME_MEMBERS = Records::members<CaseTime>({
+    {"id", Records::asText<&CaseTime::id>},
+    {"date", Records::asText<&CaseTime::date>},
+    {"rate", [](CaseTime &t, const JsonCursor &v, JsonTextBatch &) { t.rate = amountOf(v); }},
+    {"hours", [](CaseTime &t, const JsonCursor &v, JsonTextBatch &) { t.hours = amountOf(v); }},
+    {"state", Records::asText<&CaseTime::state>},
+    {"docId", Records::asText<&CaseTime::docId>},
+    {"amount", [](CaseTime &t, const JsonCursor &v, JsonTextBatch &) { t.amount = amountOf(v); }},
+    {"worker", Records::asText<&CaseTime::worker>},
+    {"workerId", Records::asText<&CaseTime::workerId>},
+    {"description", Records::asText<&CaseTime::description>},
+});
 
 } // namespace
 
@@ -93,7 +60,7 @@ CaseTime CaseTime::of(const JsonCursor &row)
 {
     CaseTime t;
     JsonTextBatch texts;
-    readTime(t, row, texts);
+    TIME_MEMBERS.read(t, row, texts);
     texts.finish();
     return t;
 }
@@ -254,155 +221,83 @@ QList<CaseTime> timeEntriesOf(const JsonCursor &array, JsonTextBatch &texts)
     out.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
         if (const JsonCursor e = array.at(i); e.isObj())
-            readTime(out.emplaceBack(), e, texts);
+            TIME_MEMBERS.read(out.emplaceBack(), e, texts);
     }
     return out;
 }
+
+// Each member a case sends, read as its getter would read it by name: a case
+// is asked for some fifty names and a list's case sends a dozen or two.
+constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
+    {"id", Records::asText<&LegalCase::id>},
+    {"name", Records::asText<&LegalCase::name>},
+    {"rate", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.rate = decOf(v); }},
+    {"late", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.late = amountOf(v); }},
+    {"time", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.time = timeEntriesOf(v, texts); }},
+    {"costs", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.costs = amountOf(v); }},
+    {"trust", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.trust = amountOf(v); }},
+    {"field", Records::asText<&LegalCase::field>},
+    {"court", Records::asText<&LegalCase::court>},
+    {"ready", Records::asText<&LegalCase::ready>},
+    {"links", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.links = integerAt(v); }},
+    {"patur", Records::asFlag<&LegalCase::patur>},
+    {"files", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.files = Records::rowsOf<CaseFile>(v); }},
+    {"rates", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.rates = Records::rowsOf<CaseRate>(v); }},
+    {"active", Records::asFlag<&LegalCase::active>},
+    {"status", Records::asText<&LegalCase::status>},
+    {"drafts", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.drafts = integerAt(v); }},
+    {"feeDoc", Records::asText<&LegalCase::feeDoc>},
+    {"remind", Records::asFlag<&LegalCase::remind>},
+    {"settle",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) {
+         if (const std::optional<JObj> s = v.asObj())
+             c.settle = CaseSettle::of(*s);
+     }},
+    {"feeKind", Records::asText<&LegalCase::feeKind>},
+    {"waiting", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.waiting = amountOf(v); }},
+    {"percent", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.percent = decOf(v); }},
+    {"trustOn", Records::asFlag<&LegalCase::trustOn>},
+    {"trustBy", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.trustBy = casePurposeAmounts(v.asObj()); }},
+    {"clientId", Records::asText<&LegalCase::clientId>},
+    {"unbilled", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.unbilled = amountOf(v); }},
+    {"lateDays", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.lateDays = integerAt(v); }},
+    {"opposing", Records::asText<&LegalCase::opposing>},
+    {"totalFee", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.totalFee = decOf(v); }},
+    {"closedOn", Records::asText<&LegalCase::closedOn>},
+    {"expenses", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.costsList = Records::rowsOf<CaseCost>(v); }},
+    {"hoursUsed", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.hoursUsed = amountOf(v); }},
+    {"hoursOpen", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.hoursOpen = amountOf(v); }},
+    {"pageTrust", Records::asFlag<&LegalCase::pageTrust>},
+    {"documents", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.docs = Records::rowsOf<CaseDoc>(v); }},
+    {"conflicts", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.conflicts = Records::rowsOf<CaseConflict>(v); }},
+    {"linkUntil", Records::asText<&LegalCase::linkUntil>},
+    {"clientName", Records::asText<&LegalCase::clientName>},
+    {"caseNumber", Records::asText<&LegalCase::caseNumber>},
+    {"opposingId", Records::asText<&LegalCase::opposingId>},
+    {"percentMin", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.percentMin = decOf(v); }},
+    {"readyIndex", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.readyIndex = integerAt(v); }},
+    {"milestones", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.steps = Records::rowsOf<CaseStep>(v); }},
+    {"trustMoves", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.moves = Records::rowsOf<CaseMove>(v); }},
+    {"unitMinutes", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.unitMinutes = integerAt(v, 6); }},
+    {"retainerDay", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.retainerDay = Records::optIntegerAt(v); }},
+    {"retainerHours", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.retainerHours = decOf(v); }},
+    {"agreementFile",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) {
+         if (const std::optional<JObj> f = v.asObj())
+             c.agreementFile = CaseFile::of(*f);
+     }},
+    {"retainerAmount", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.retainerAmount = decOf(v); }},
+    {"milestoneCount", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.milestoneCount = integerAt(v); }},
+});
 
 } // namespace
 
 LegalCase LegalCase::of(const JObj &o)
 {
-    // One pass over the members the case sends, in their order (see
-    // Core/JsonCursor.h), each read as its getter would read it by name: a case
-    // is asked for some fifty names and a list's case sends a dozen or two.
-    using Records::is;
+    // One pass over the members sent, in their order (see Core/JsonCursor.h).
     LegalCase c;
     JsonTextBatch texts; // the case's texts and its time entries' in one allocation
-    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
-        switch (name.size()) {
-        case 2:
-            if (is(name, "id"))
-                texts.take(v, c.id);
-            break;
-        case 4:
-            if (is(name, "name"))
-                texts.take(v, c.name);
-            else if (is(name, "rate"))
-                c.rate = decOf(v);
-            else if (is(name, "late"))
-                c.late = amountOf(v);
-            else if (is(name, "time"))
-                c.time = timeEntriesOf(v, texts);
-            break;
-        case 5:
-            if (is(name, "costs"))
-                c.costs = amountOf(v);
-            else if (is(name, "trust"))
-                c.trust = amountOf(v);
-            else if (is(name, "field"))
-                texts.take(v, c.field);
-            else if (is(name, "court"))
-                texts.take(v, c.court);
-            else if (is(name, "ready"))
-                texts.take(v, c.ready);
-            else if (is(name, "links"))
-                c.links = integerAt(v);
-            else if (is(name, "patur"))
-                c.patur = v.boolValue();
-            else if (is(name, "files"))
-                c.files = Records::rowsOf<CaseFile>(v);
-            else if (is(name, "rates"))
-                c.rates = Records::rowsOf<CaseRate>(v);
-            break;
-        case 6:
-            if (is(name, "active"))
-                c.active = v.boolValue();
-            else if (is(name, "status"))
-                texts.take(v, c.status);
-            else if (is(name, "drafts"))
-                c.drafts = integerAt(v);
-            else if (is(name, "feeDoc"))
-                texts.take(v, c.feeDoc);
-            else if (is(name, "remind"))
-                c.remind = v.boolValue();
-            else if (is(name, "settle")) {
-                if (const std::optional<JObj> s = v.asObj())
-                    c.settle = CaseSettle::of(*s);
-            }
-            break;
-        case 7:
-            if (is(name, "feeKind"))
-                texts.take(v, c.feeKind);
-            else if (is(name, "waiting"))
-                c.waiting = amountOf(v);
-            else if (is(name, "percent"))
-                c.percent = decOf(v);
-            else if (is(name, "trustOn"))
-                c.trustOn = v.boolValue();
-            else if (is(name, "trustBy"))
-                c.trustBy = casePurposeAmounts(v.asObj());
-            break;
-        case 8:
-            if (is(name, "clientId"))
-                texts.take(v, c.clientId);
-            else if (is(name, "unbilled"))
-                c.unbilled = amountOf(v);
-            else if (is(name, "lateDays"))
-                c.lateDays = integerAt(v);
-            else if (is(name, "opposing"))
-                texts.take(v, c.opposing);
-            else if (is(name, "totalFee"))
-                c.totalFee = decOf(v);
-            else if (is(name, "closedOn"))
-                texts.take(v, c.closedOn);
-            else if (is(name, "expenses"))
-                c.costsList = Records::rowsOf<CaseCost>(v);
-            break;
-        case 9:
-            if (is(name, "hoursUsed"))
-                c.hoursUsed = amountOf(v);
-            else if (is(name, "hoursOpen"))
-                c.hoursOpen = amountOf(v);
-            else if (is(name, "pageTrust"))
-                c.pageTrust = v.boolValue();
-            else if (is(name, "documents"))
-                c.docs = Records::rowsOf<CaseDoc>(v);
-            else if (is(name, "conflicts"))
-                c.conflicts = Records::rowsOf<CaseConflict>(v);
-            else if (is(name, "linkUntil"))
-                texts.take(v, c.linkUntil);
-            break;
-        case 10:
-            if (is(name, "clientName"))
-                texts.take(v, c.clientName);
-            else if (is(name, "caseNumber"))
-                texts.take(v, c.caseNumber);
-            else if (is(name, "opposingId"))
-                texts.take(v, c.opposingId);
-            else if (is(name, "percentMin"))
-                c.percentMin = decOf(v);
-            else if (is(name, "readyIndex"))
-                c.readyIndex = integerAt(v);
-            else if (is(name, "milestones"))
-                c.steps = Records::rowsOf<CaseStep>(v);
-            else if (is(name, "trustMoves"))
-                c.moves = Records::rowsOf<CaseMove>(v);
-            break;
-        case 11:
-            if (is(name, "unitMinutes"))
-                c.unitMinutes = integerAt(v, 6);
-            else if (is(name, "retainerDay"))
-                c.retainerDay = Records::optIntegerAt(v);
-            break;
-        case 13:
-            if (is(name, "retainerHours")) {
-                c.retainerHours = decOf(v);
-            } else if (is(name, "agreementFile")) {
-                if (const std::optional<JObj> f = v.asObj())
-                    c.agreementFile = CaseFile::of(*f);
-            }
-            break;
-        case 14:
-            if (is(name, "retainerAmount"))
-                c.retainerAmount = decOf(v);
-            else if (is(name, "milestoneCount"))
-                c.milestoneCount = integerAt(v);
-            break;
-        default:
-            break;
-        }
-    });
+    CASE_MEMBERS.read(c, JsonCursor(o), texts);
     texts.finish();
     return c;
 }

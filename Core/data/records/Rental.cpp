@@ -200,147 +200,90 @@ RentalFile RentalFile::of(const JObj &o)
     return f;
 }
 
+namespace {
+
+
+// Each member a lease sends, read as its getter would read it by name.
+constexpr auto RENTAL_MEMBERS = Records::members<Rental>({
+    {"id", Records::asText<&Rental::id>},
+    {"rent", [](Rental &r, const JsonCursor &v, JsonTextBatch &) { r.rent = v.dec().value_or(Decimal()); }},
+    {"type", Records::asText<&Rental::type>},
+    {"year", [](Rental &r, const JsonCursor &v, JsonTextBatch &) { readLeaseStrip(r, v); }},
+    {"open", [](Rental &r, const JsonCursor &v, JsonTextBatch &) { r.open = v.dec().value_or(Decimal()); }},
+    {"kind", Records::asText<&Rental::kind>},
+    {"month",
+     [](Rental &r, const JsonCursor &v, JsonTextBatch &) {
+         if (v.isObj())
+             r.month = RentalMonth::of(v);
+     }},
+    {"files", [](Rental &r, const JsonCursor &v, JsonTextBatch &) { r.files = Records::rowsOf<RentalFile>(v); }},
+    {"floor", Records::asText<&Rental::floor>},
+    {"rents", [](Rental &r, const JsonCursor &v, JsonTextBatch &) { r.rents = Records::rowsOf<RentStep>(v); }},
+    {"payDay",
+     [](Rental &r, const JsonCursor &v, JsonTextBatch &) {
+         if (const auto d = v.dec())
+             r.payDay = d->toLong();
+     }},
+    {"endsOn", Records::asText<&Rental::endsOn>},
+    {"remind", Records::asFlag<&Rental::remind>},
+    {"active", Records::asFlag<&Rental::active>},
+    {"months",
+     [](Rental &r, const JsonCursor &v, JsonTextBatch &) {
+         if (!v.isArr())
+             return;
+         r.months.reserve(v.size());
+         for (qsizetype k = 0; k < v.size(); ++k) {
+             if (const JsonCursor e = v.at(k); e.isObj())
+                 r.months.append(RentalMonth::of(e));
+         }
+     }},
+    {"unitId", Records::asText<&Rental::unitId>},
+    {"sizeM2", [](Rental &r, const JsonCursor &v, JsonTextBatch &) { r.sizeM2 = v.dec(); }},
+    {"checks", [](Rental &r, const JsonCursor &v, JsonTextBatch &) { r.checks = Records::rowsOf<RentalCheck>(v); }},
+    {"address", Records::asText<&Rental::address>},
+    {"endedOn", Records::asText<&Rental::endedOn>},
+    {"pastEnd", Records::asFlag<&Rental::pastEnd>},
+    {"charges", [](Rental &r, const JsonCursor &v, JsonTextBatch &) { r.charges = Records::rowsOf<RentalCharge>(v); }},
+    {"clientId", Records::asText<&Rental::clientId>},
+    {"startsOn", Records::asText<&Rental::startsOn>},
+    {"typeName", Records::asText<&Rental::typeName>},
+    {"unitName", Records::asText<&Rental::unitName>},
+    {"openDebt", [](Rental &r, const JsonCursor &v, JsonTextBatch &) { r.openDebt = v.dec().value_or(Decimal()); }},
+    {"payEvery",
+     [](Rental &r, const JsonCursor &v, JsonTextBatch &) {
+         const std::optional<Decimal> every = v.dec();
+         r.payEvery = every && every->toLong() >= 2 ? every->toLong() : 1;
+     }},
+    {"payMethod", Records::asText<&Rental::payMethod>},
+    {"autoDraft", Records::asFlag<&Rental::autoDraft>},
+    {"countFrom", Records::asText<&Rental::countFrom>},
+    {"nextMonth", Records::asText<&Rental::nextMonth>},
+    {"clientName", Records::asText<&Rental::clientName>},
+    {"endsInDays",
+     [](Rental &r, const JsonCursor &v, JsonTextBatch &) {
+         if (const auto d = v.dec())
+             r.endsInDays = d->toLong();
+     }},
+    {"buildingId", Records::asText<&Rental::buildingId>},
+    {"firstMonth", Records::asText<&Rental::firstMonth>},
+    {"description", Records::asText<&Rental::description>},
+    {"monthAmount", [](Rental &r, const JsonCursor &v, JsonTextBatch &) { r.monthAmount = v.dec().value_or(Decimal()); }},
+    {"buildingName", Records::asText<&Rental::buildingName>},
+    {"termStartsOn", Records::asText<&Rental::termStartsOn>},
+    {"guaranteeKind", Records::asText<&Rental::guaranteeKind>},
+    {"guaranteeUntil", Records::asText<&Rental::guaranteeUntil>},
+    {"rentIncludesVat", Records::asFlag<&Rental::rentIncludesVat>},
+    {"guaranteeAmount", [](Rental &r, const JsonCursor &v, JsonTextBatch &) { r.guaranteeAmount = v.dec(); }},
+});
+
+} // namespace
+
 Rental Rental::of(const JObj &o)
 {
-    // One pass over the members the lease sends, in their order (see
-    // Core/JsonCursor.h), each read as its getter would read it by name.
-    using Records::is;
+    // One pass over the members sent, in their order (see Core/JsonCursor.h).
     Rental r;
     JsonTextBatch texts; // the lease's texts in one allocation
-    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
-        switch (name.size()) {
-        case 2:
-            if (is(name, "id"))
-                texts.take(v, r.id);
-            break;
-        case 4:
-            if (is(name, "rent"))
-                r.rent = v.dec().value_or(Decimal());
-            else if (is(name, "type"))
-                texts.take(v, r.type);
-            else if (is(name, "year"))
-                readLeaseStrip(r, v);
-            else if (is(name, "open"))
-                r.open = v.dec().value_or(Decimal());
-            else if (is(name, "kind"))
-                texts.take(v, r.kind);
-            break;
-        case 5:
-            if (is(name, "month")) {
-                if (v.isObj())
-                    r.month = RentalMonth::of(v);
-            } else if (is(name, "files")) {
-                r.files = Records::rowsOf<RentalFile>(v);
-            } else if (is(name, "floor")) {
-                texts.take(v, r.floor);
-            } else if (is(name, "rents")) {
-                r.rents = Records::rowsOf<RentStep>(v);
-            }
-            break;
-        case 6:
-            if (is(name, "payDay")) {
-                if (const auto d = v.dec())
-                    r.payDay = d->toLong();
-            } else if (is(name, "endsOn")) {
-                texts.take(v, r.endsOn);
-            } else if (is(name, "remind")) {
-                r.remind = v.boolValue();
-            } else if (is(name, "active")) {
-                r.active = v.boolValue();
-            } else if (is(name, "months")) {
-                if (v.isArr()) {
-                    r.months.reserve(v.size());
-                    for (qsizetype k = 0; k < v.size(); ++k) {
-                        if (const JsonCursor e = v.at(k); e.isObj())
-                            r.months.append(RentalMonth::of(e));
-                    }
-                }
-            } else if (is(name, "unitId")) {
-                texts.take(v, r.unitId);
-            } else if (is(name, "sizeM2")) {
-                r.sizeM2 = v.dec();
-            } else if (is(name, "checks")) {
-                r.checks = Records::rowsOf<RentalCheck>(v);
-            }
-            break;
-        case 7:
-            if (is(name, "address"))
-                texts.take(v, r.address);
-            else if (is(name, "endedOn"))
-                texts.take(v, r.endedOn);
-            else if (is(name, "pastEnd"))
-                r.pastEnd = v.boolValue();
-            else if (is(name, "charges"))
-                r.charges = Records::rowsOf<RentalCharge>(v);
-            break;
-        case 8:
-            if (is(name, "clientId"))
-                texts.take(v, r.clientId);
-            else if (is(name, "startsOn"))
-                texts.take(v, r.startsOn);
-            else if (is(name, "typeName"))
-                texts.take(v, r.typeName);
-            else if (is(name, "unitName"))
-                texts.take(v, r.unitName);
-            else if (is(name, "openDebt"))
-                r.openDebt = v.dec().value_or(Decimal());
-            else if (is(name, "payEvery")) {
-                const std::optional<Decimal> every = v.dec();
-                r.payEvery = every && every->toLong() >= 2 ? every->toLong() : 1;
-            }
-            break;
-        case 9:
-            if (is(name, "payMethod"))
-                texts.take(v, r.payMethod);
-            else if (is(name, "autoDraft"))
-                r.autoDraft = v.boolValue();
-            else if (is(name, "countFrom"))
-                texts.take(v, r.countFrom);
-            else if (is(name, "nextMonth"))
-                texts.take(v, r.nextMonth);
-            break;
-        case 10:
-            if (is(name, "clientName")) {
-                texts.take(v, r.clientName);
-            } else if (is(name, "endsInDays")) {
-                if (const auto d = v.dec())
-                    r.endsInDays = d->toLong();
-            } else if (is(name, "buildingId")) {
-                texts.take(v, r.buildingId);
-            } else if (is(name, "firstMonth")) {
-                texts.take(v, r.firstMonth);
-            }
-            break;
-        case 11:
-            if (is(name, "description"))
-                texts.take(v, r.description);
-            else if (is(name, "monthAmount"))
-                r.monthAmount = v.dec().value_or(Decimal());
-            break;
-        case 12:
-            if (is(name, "buildingName"))
-                texts.take(v, r.buildingName);
-            else if (is(name, "termStartsOn"))
-                texts.take(v, r.termStartsOn);
-            break;
-        case 13:
-            if (is(name, "guaranteeKind"))
-                texts.take(v, r.guaranteeKind);
-            break;
-        case 14:
-            if (is(name, "guaranteeUntil"))
-                texts.take(v, r.guaranteeUntil);
-            break;
-        case 15:
-            if (is(name, "rentIncludesVat"))
-                r.rentIncludesVat = v.boolValue();
-            else if (is(name, "guaranteeAmount"))
-                r.guaranteeAmount = v.dec();
-            break;
-        default:
-            break;
-        }
-    });
+    RENTAL_MEMBERS.read(r, JsonCursor(o), texts);
     texts.finish();
     return r;
 }

@@ -54,66 +54,44 @@ RentalMonth RentalMonth::of(const JObj &o)
     return of(JsonCursor(o));
 }
 
+namespace {
+
+// Each member of a lease's month, read as its getter would read it by name;
+// its texts are made one by one (Records::NoTexts).
+constexpr auto MONTH_MEMBERS = Records::members<RentalMonth, Records::NoTexts>({
+    {"due", Records::asText<&RentalMonth::due>},
+    {"paid", [](RentalMonth &m, const JsonCursor &v, Records::NoTexts &) { m.paid = v.dec().value_or(Decimal()); }},
+    {"docs", [](RentalMonth &m, const JsonCursor &v, Records::NoTexts &) { m.docs = Records::rowsOf<RentalDoc>(v); }},
+    {"kind", Records::asText<&RentalMonth::kind>},
+    {"check",
+     [](RentalMonth &m, const JsonCursor &v, Records::NoTexts &) {
+         if (const std::optional<JObj> c = v.asObj())
+             m.check = RentalCheckRef::of(*c);
+     }},
+    {"until", Records::asText<&RentalMonth::until>},
+    {"period", Records::asText<&RentalMonth::period>},
+    {"amount", [](RentalMonth &m, const JsonCursor &v, Records::NoTexts &) { m.amount = v.dec().value_or(Decimal()); }},
+    {"status", Records::asText<&RentalMonth::status>},
+    {"paidOn", Records::asText<&RentalMonth::paidOn>},
+    {"marked", Records::asFlag<&RentalMonth::marked>},
+    {"before", Records::asFlag<&RentalMonth::before>},
+    {"charges", [](RentalMonth &m, const JsonCursor &v, Records::NoTexts &) { m.charges = Records::rowsOf<RentalChargeMonth>(v); }},
+    {"covered", Records::asFlag<&RentalMonth::covered>},
+    {"lateDays",
+     [](RentalMonth &m, const JsonCursor &v, Records::NoTexts &) {
+         if (const auto d = v.dec())
+             m.lateDays = d->toLong();
+     }},
+});
+
+} // namespace
+
 // Every lease of a page carries its month, and often its ledger of them: one
-// pass over the members sent, each read as its getter would read it by name.
+// pass over the members sent.
 RentalMonth RentalMonth::of(const JsonCursor &o)
 {
-    using Records::is;
     RentalMonth m;
-    const qsizetype count = o.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView name = o.nameAt(i);
-        const JsonCursor v = o.valueAt(i);
-        switch (name.size()) {
-        case 3:
-            if (is(name, "due"))
-                m.due = v.text();
-            break;
-        case 4:
-            if (is(name, "paid"))
-                m.paid = v.dec().value_or(Decimal());
-            else if (is(name, "docs"))
-                m.docs = Records::rowsOf<RentalDoc>(v);
-            else if (is(name, "kind"))
-                m.kind = v.text();
-            break;
-        case 5:
-            if (is(name, "check")) {
-                if (const std::optional<JObj> c = v.asObj())
-                    m.check = RentalCheckRef::of(*c);
-            } else if (is(name, "until")) {
-                m.until = v.text();
-            }
-            break;
-        case 6:
-            if (is(name, "period"))
-                m.period = v.text();
-            else if (is(name, "amount"))
-                m.amount = v.dec().value_or(Decimal());
-            else if (is(name, "status"))
-                m.status = v.text();
-            else if (is(name, "paidOn"))
-                m.paidOn = v.text();
-            else if (is(name, "marked"))
-                m.marked = v.boolValue();
-            else if (is(name, "before"))
-                m.before = v.boolValue();
-            break;
-        case 7:
-            if (is(name, "charges"))
-                m.charges = Records::rowsOf<RentalChargeMonth>(v);
-            else if (is(name, "covered"))
-                m.covered = v.boolValue();
-            break;
-        case 8:
-            if (is(name, "lateDays")) {
-                if (const auto d = v.dec())
-                    m.lateDays = d->toLong();
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    Records::NoTexts none;
+    MONTH_MEMBERS.read(m, o, none);
     return m;
 }

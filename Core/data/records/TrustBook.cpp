@@ -15,59 +15,30 @@ namespace {
 // thousands of rows and a random id costs more than the rest of a row.
 std::atomic<quint64> lastRowId{0};
 
+// Each member a register's row sends, read as its getter would read it by name.
+constexpr auto ROW_MEMBERS = Records::members<RegisterRow>({
+    {"date", Records::asText<&RegisterRow::date>},
+    {"kind", Records::asText<&RegisterRow::kind>},
+    {"sign", [](RegisterRow &r, const JsonCursor &v, JsonTextBatch &) { r.sign = Records::integerAt(v); }},
+    {"party", Records::asText<&RegisterRow::party>},
+    {"caseId", Records::asText<&RegisterRow::caseId>},
+    {"amount", [](RegisterRow &r, const JsonCursor &v, JsonTextBatch &) { r.amount = Records::decimalAt(v); }},
+    {"balance", [](RegisterRow &r, const JsonCursor &v, JsonTextBatch &) { r.balance = Records::decimalAt(v); }},
+    {"pending", Records::asFlag<&RegisterRow::pending>},
+    {"caseName", Records::asText<&RegisterRow::caseName>},
+    {"reference", Records::asText<&RegisterRow::reference>},
+    {"clientName", Records::asText<&RegisterRow::clientName>},
+});
+
 } // namespace
 
 RegisterRow RegisterRow::of(const JObj &o)
 {
-    // One pass over the members the row sends, in their order (see
-    // Core/JsonCursor.h), each read as its getter would read it by name.
-    using Records::decimalAt;
-    using Records::is;
+    // One pass over the members sent, in their order (see Core/JsonCursor.h).
     RegisterRow r;
     r.id = lastRowId.fetch_add(1, std::memory_order_relaxed) + 1;
     JsonTextBatch texts; // the row's texts in one allocation
-    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
-        switch (name.size()) {
-        case 4:
-            if (is(name, "date"))
-                texts.take(v, r.date);
-            else if (is(name, "kind"))
-                texts.take(v, r.kind);
-            else if (is(name, "sign"))
-                r.sign = Records::integerAt(v);
-            break;
-        case 5:
-            if (is(name, "party"))
-                texts.take(v, r.party);
-            break;
-        case 6:
-            if (is(name, "caseId"))
-                texts.take(v, r.caseId);
-            else if (is(name, "amount"))
-                r.amount = decimalAt(v);
-            break;
-        case 7:
-            if (is(name, "balance"))
-                r.balance = decimalAt(v);
-            else if (is(name, "pending"))
-                r.pending = v.boolValue();
-            break;
-        case 8:
-            if (is(name, "caseName"))
-                texts.take(v, r.caseName);
-            break;
-        case 9:
-            if (is(name, "reference"))
-                texts.take(v, r.reference);
-            break;
-        case 10:
-            if (is(name, "clientName"))
-                texts.take(v, r.clientName);
-            break;
-        default:
-            break;
-        }
-    });
+    ROW_MEMBERS.read(r, JsonCursor(o), texts);
     texts.finish();
     return r;
 }
