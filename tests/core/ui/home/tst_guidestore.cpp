@@ -448,4 +448,4 @@ void TestAppModelGuide::rememberedClients()
 }
 
 PELVO_TEST_GUILESS_MAIN(TestAppModelGuide)
-#include "tst_appmodel_guide.moc"
+#include "tst_guidestore.moc"
