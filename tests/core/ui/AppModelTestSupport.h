@@ -450,4 +450,16 @@ inline void scriptOpening(TestServer &server, const QByteArray &me = meJson())
     server.on("GET", "/api/business/suggestions", json(R"({"pending":false})"));
 }
 
+// A ready store in business b1 (tax number 000000018).
+inline bool readyInB1(Fixture &f, const QByteArray &business = businessJson("b1", R"("taxId":"18","entityType":"osek_murshe","phone":"03-1","email":"b@x.co","address":{"city":"חיפה"})"))
+{
+    if (!f.start())
+        return false;
+    scriptOpening(f.server);
+    f.server.on("GET", "/api/business", json(business));
+    f.signedIn();
+    AppModel &m = f.make();
+    return until([&] { return m.phase() == Phase::ready; });
+}
+
 } // namespace ModelTest
