@@ -569,4 +569,4 @@ void TestAppModelSignIn::appleReturnAfterRestart()
 }
 
 PELVO_TEST_GUILESS_MAIN(TestAppModelSignIn)
-#include "tst_appmodel_signin.moc"
+#include "tst_browsersignin.moc"
