@@ -1,6 +1,5 @@
-// The ways to sign in, against a scripted server: what each sends, what it
-// remembers and where it leaves the phase; the browser sign-ins with their proof
-// key, and which browser returns are taken.
+// The sign-ins through the browser, against a scripted server: their proof key,
+// which browser returns are taken, and where they leave the phase.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"
@@ -31,30 +30,14 @@ std::function<std::optional<QUrl>(const QUrl &)> callback(const QString &query, 
     };
 }
 
-QString bodyOf(const Fixture &f, const QByteArray &method, const QByteArray &path, int index = 0)
-{
-    const auto list = f.server.requestsTo(method, path);
-    return index < list.size() ? QString::fromUtf8(list[index].body) : QStringLiteral("<none>");
-}
-
 } // namespace
 
-class TestAppModelSignIn : public QObject
+class TestBrowserSignIn : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
-
-    void passwordSignIn();
-    void refusedSignInChangesNothing();
-    void codeSignIn_data();
-    void codeSignIn();
-    void demoSignIn_data();
-    void demoSignIn();
-    void secondFactorStopsBeforeResolving();
-    void demoOffer_data();
-    void demoOffer();
 
     void browserAddress();
     void googleSignIn();
@@ -74,141 +57,7 @@ private Q_SLOTS:
     void appleReturnAfterRestart();
 };
 
-void TestAppModelSignIn::passwordSignIn()
-{
-    Fixture f;
-    QVERIFY(f.start());
-    scriptOpening(f.server);
-    f.server.on("POST", "/api/auth/login", SIGNED_IN);
-    AppModel &m = f.make();
-    QCOMPARE(outcomeOf(m.login(QStringLiteral(" \tDana@Example.COM\n"), QStringLiteral(" p w "))), QString());
-    QCOMPARE(bodyOf(f, "POST", "/api/auth/login"),
-             QStringLiteral(R"({"email":"Dana@Example.COM","password":" p w ","oneStep":true})"));
-    QCOMPARE(f.store->email(), std::optional<QString>(QStringLiteral("Dana@Example.COM")));
-    QCOMPARE(m.mfaMethods(), QStringList{QStringLiteral("sms")});
-    QCOMPARE(m.phase(), Phase::entering);
-    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
-    QVERIFY(f.sink->events.contains(QStringLiteral("login:password")));
-}
-
-void TestAppModelSignIn::refusedSignInChangesNothing()
-{
-    Fixture f;
-    QVERIFY(f.start());
-    f.server.on("POST", "/api/auth/login",
-                ScriptedReply::error(401, QStringLiteral("bad_password"), QStringLiteral("סיסמה שגויה")));
-    AppModel &m = f.make();
-    AppModelTest::setSignInNote(m, QStringLiteral("תוקף הכניסה פג. יש להיכנס מחדש."));
-    QCOMPARE(outcomeOf(m.login(QStringLiteral("a@b.c"), QStringLiteral("x"))), QStringLiteral("bad_password"));
-    QCOMPARE(m.phase(), Phase::signedOut);
-    QVERIFY(m.signInNote().has_value());
-    QCOMPARE(f.store->email(), std::nullopt);
-    QVERIFY(f.sink->events.isEmpty());
-}
-
-void TestAppModelSignIn::codeSignIn_data()
-{
-    QTest::addColumn<bool>("created");
-    QTest::addColumn<bool>("carry");
-    QTest::addColumn<QString>("event");
-    QTest::newRow("new account, carried guide") << true << true << "sign_up:email";
-    QTest::newRow("known account") << false << false << "login:code";
-}
-
-void TestAppModelSignIn::codeSignIn()
-{
-    QFETCH(bool, created);
-    QFETCH(bool, carry);
-    QFETCH(QString, event);
-    Fixture f;
-    QVERIFY(f.start());
-    scriptOpening(f.server);
-    f.server.on("POST", "/api/auth/code/verify",
-                json(created ? R"({"created":true})" : R"({"created":false})").setCookie("sid=s2; Path=/"));
-    f.prefs->setText(QStringLiteral("guide:anon"), QStringLiteral("{}"));
-    AppModel &m = f.make();
-    AppModelTest::setAnonWanted(m, true);
-    const std::optional<QString> carried =
-        carry ? std::optional<QString>(QStringLiteral(R"({"name":"x"})")) : std::nullopt;
-    QCOMPARE(outcomeOf(m.codeVerify(QStringLiteral(" Dana@EXAMPLE.com "), QStringLiteral("123456"), carried)), QString());
-    QCOMPARE(bodyOf(f, "POST", "/api/auth/code/verify"),
-             QStringLiteral(R"({"email":"dana@example.com","code":"123456","oneStep":true})"));
-    QCOMPARE(f.store->email(), std::optional<QString>(QStringLiteral("dana@example.com")));
-    QVERIFY(!m.anonWanted());
-    QCOMPARE(m.newAccount(), created);
-    QCOMPARE(f.prefs->text(QStringLiteral("guide-carry")), carried);
-    QCOMPARE(f.prefs->contains(QStringLiteral("guide:anon")), !carry);
-    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
-    QVERIFY(f.sink->events.contains(event));
-}
-
-void TestAppModelSignIn::demoSignIn_data()
-{
-    QTest::addColumn<std::optional<QString>>("kind");
-    QTest::addColumn<QByteArray>("body");
-    QTest::newRow("default account") << std::optional<QString>() << QByteArray();
-    QTest::newRow("lawyer's account") << std::optional<QString>(QStringLiteral("lawyer")) << QByteArray(R"({"kind":"lawyer"})");
-}
-
-void TestAppModelSignIn::demoSignIn()
-{
-    QFETCH(std::optional<QString>, kind);
-    QFETCH(QByteArray, body);
-    Fixture f;
-    QVERIFY(f.start());
-    scriptOpening(f.server);
-    f.server.on("POST", "/api/auth/demo", SIGNED_IN);
-    AppModel &m = f.make();
-    QCOMPARE(outcomeOf(m.demoLogin(kind)), QString());
-    const RecordedRequest sent = f.server.requestsTo("POST", "/api/auth/demo").first();
-    QCOMPARE(sent.body, body);
-    QCOMPARE(sent.hasHeader("Content-Type"), !body.isEmpty());
-    QCOMPARE(f.store->email(), std::nullopt);
-    QVERIFY(!m.newAccount());
-    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
-}
-
-void TestAppModelSignIn::secondFactorStopsBeforeResolving()
-{
-    Fixture f;
-    QVERIFY(f.start());
-    scriptOpening(f.server);
-    f.server.on("POST", "/api/auth/login", json(R"({"mfaRequired":true,"mfaMethods":["totp","sms"]})"));
-    AppModel &m = f.make();
-    QCOMPARE(outcomeOf(m.login(QStringLiteral("a@b.c"), QStringLiteral("pw"))), QString());
-    QCOMPARE(m.phase(), Phase::mfa);
-    QCOMPARE(m.mfaMethods(), (QStringList{QStringLiteral("totp"), QStringLiteral("sms")}));
-    settle();
-    QCOMPARE(f.count("GET", "/api/me"), 0);
-}
-
-void TestAppModelSignIn::demoOffer_data()
-{
-    QTest::addColumn<ScriptedReply>("answer");
-    QTest::addColumn<bool>("offered");
-    QTest::newRow("offered") << json(R"({"demo":true})") << true;
-    QTest::newRow("switched off") << json(R"({"demo":false})") << false;
-    QTest::newRow("a text, not a truth value") << json(R"({"demo":"true"})") << false;
-    QTest::newRow("not said") << json(R"({"version":"1"})") << false;
-    QTest::newRow("server down") << ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("x")) << false;
-}
-
-void TestAppModelSignIn::demoOffer()
-{
-    QFETCH(ScriptedReply, answer);
-    QFETCH(bool, offered);
-    Fixture f;
-    QVERIFY(f.start());
-    f.server.on("GET", "/api/version", answer);
-    AppModel &m = f.make();
-    AppModelTest::setDemoAvailable(m, !offered); // every outcome writes the flag
-    QCOMPARE(outcomeOf(m.checkDemo()), QString());
-    QCOMPARE(m.demoAvailable(), offered);
-}
-
-// ---- Google ----
-
-void TestAppModelSignIn::browserAddress()
+void TestBrowserSignIn::browserAddress()
 {
     Fixture f;
     QVERIFY(f.start());
@@ -232,7 +81,7 @@ void TestAppModelSignIn::browserAddress()
     QVERIFY(f.secrets->get(QStringLiteral("google_verifier")) != verifier);
 }
 
-void TestAppModelSignIn::googleSignIn()
+void TestBrowserSignIn::googleSignIn()
 {
     Fixture f;
     QVERIFY(f.start());
@@ -250,7 +99,7 @@ void TestAppModelSignIn::googleSignIn()
     QVERIFY(f.sink->events.contains(QStringLiteral("login:google")));
 }
 
-void TestAppModelSignIn::googleReturnsTaken_data()
+void TestBrowserSignIn::googleReturnsTaken_data()
 {
     // How the return arrives, and whether it is exchanged (else: what shows).
     QTest::addColumn<QString>("query");
@@ -269,7 +118,7 @@ void TestAppModelSignIn::googleReturnsTaken_data()
     QTest::newRow("blank code") << "code=%20" << "auth" << 0 << false << false << "";
 }
 
-void TestAppModelSignIn::googleReturnsTaken()
+void TestBrowserSignIn::googleReturnsTaken()
 {
     QFETCH(QString, query);
     QFETCH(QString, host);
@@ -308,7 +157,7 @@ void TestAppModelSignIn::googleReturnsTaken()
         QVERIFY(!BrowserSignIn::of(m).authLink(late));
 }
 
-void TestAppModelSignIn::googleReturnNeedsItsState_data()
+void TestBrowserSignIn::googleReturnNeedsItsState_data()
 {
     // A link from another program while the sign-in waits in the browser ("%1" is
     // the pending sign-in's state): only its own state lets it through, and a link
@@ -323,7 +172,7 @@ void TestAppModelSignIn::googleReturnNeedsItsState_data()
     QTest::newRow("error without state") << "mirul://auth?error=access_denied" << false;
 }
 
-void TestAppModelSignIn::googleReturnNeedsItsState()
+void TestBrowserSignIn::googleReturnNeedsItsState()
 {
     QFETCH(QString, link);
     QFETCH(bool, exchanged);
@@ -352,7 +201,7 @@ void TestAppModelSignIn::googleReturnNeedsItsState()
     QCOMPARE(sent.first().json().value("code").toString(), exchanged ? QStringLiteral("C") : QStringLiteral("G"));
 }
 
-void TestAppModelSignIn::googleRefusedExchange_data()
+void TestBrowserSignIn::googleRefusedExchange_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
@@ -361,7 +210,7 @@ void TestAppModelSignIn::googleRefusedExchange_data()
     QTest::newRow("no message") << "" << "אירעה שגיאה בשרת (422). נסו שוב בעוד רגע.";
 }
 
-void TestAppModelSignIn::googleRefusedExchange()
+void TestBrowserSignIn::googleRefusedExchange()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
@@ -381,7 +230,7 @@ void TestAppModelSignIn::googleRefusedExchange()
     QCOMPARE(f.secrets->get(QStringLiteral("google_verifier")), std::nullopt);
 }
 
-void TestAppModelSignIn::googleVerifierSurvivesRestart()
+void TestBrowserSignIn::googleVerifierSurvivesRestart()
 {
     Fixture f;
     QVERIFY(f.start());
@@ -404,7 +253,7 @@ void TestAppModelSignIn::googleVerifierSurvivesRestart()
     QVERIFY(!BrowserSignIn::of(m).authLink(QUrl(QStringLiteral("mirul://auth?code=C&state=") + state)));
 }
 
-void TestAppModelSignIn::googleLink_data()
+void TestBrowserSignIn::googleLink_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<bool>("codeAnswer"); // the answer given to the code prompt
@@ -418,7 +267,7 @@ void TestAppModelSignIn::googleLink_data()
     QTest::newRow("another state") << "link=L&state=forged" << true << std::optional<QString>() << false;
 }
 
-void TestAppModelSignIn::googleLink()
+void TestBrowserSignIn::googleLink()
 {
     QFETCH(QString, query);
     QFETCH(bool, codeAnswer);
@@ -454,7 +303,7 @@ void TestAppModelSignIn::googleLink()
         QVERIFY(m.me() && m.me()->google);
 }
 
-void TestAppModelSignIn::appleSignIn()
+void TestBrowserSignIn::appleSignIn()
 {
     Fixture f;
     QVERIFY(f.start());
@@ -473,7 +322,7 @@ void TestAppModelSignIn::appleSignIn()
     QVERIFY(f.sink->events.contains(QStringLiteral("login:apple")));
 }
 
-void TestAppModelSignIn::appleReturns_data()
+void TestBrowserSignIn::appleReturns_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<bool>("refused");
@@ -485,7 +334,7 @@ void TestAppModelSignIn::appleReturns_data()
     QTest::newRow("refused exchange") << "apple=A" << true << "נדחה";
 }
 
-void TestAppModelSignIn::appleReturns()
+void TestBrowserSignIn::appleReturns()
 {
     QFETCH(QString, query);
     QFETCH(bool, refused);
@@ -502,7 +351,7 @@ void TestAppModelSignIn::appleReturns()
     QCOMPARE(ModelTest::toastText(m).replace(QStringLiteral("<none>"), QString()), toastText);
 }
 
-void TestAppModelSignIn::appleReturnAfterRestart_data()
+void TestBrowserSignIn::appleReturnAfterRestart_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<int>("minutesLater");
@@ -517,7 +366,7 @@ void TestAppModelSignIn::appleReturnAfterRestart_data()
     QTest::newRow("google opened since") << "mirul://auth?apple=A2&state=%1" << 0 << true << false;
 }
 
-void TestAppModelSignIn::appleReturnAfterRestart()
+void TestBrowserSignIn::appleReturnAfterRestart()
 {
     QFETCH(QString, link);
     QFETCH(int, minutesLater);
@@ -568,5 +417,5 @@ void TestAppModelSignIn::appleReturnAfterRestart()
     QVERIFY(!BrowserSignIn::of(m).authLink(QUrl(link.arg(state))));
 }
 
-PELVO_TEST_GUILESS_MAIN(TestAppModelSignIn)
+PELVO_TEST_GUILESS_MAIN(TestBrowserSignIn)
 #include "tst_browsersignin.moc"
