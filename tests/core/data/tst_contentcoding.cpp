@@ -76,6 +76,18 @@ private Q_SLOTS:
                                                << tooLarge << QByteArray();
         QTest::newRow("at the cap") << GzipFixture::gzipOf(QByteArray(1 << 20, '0')) << QByteArray("gzip") << plenty << ok
                                     << QByteArray(1 << 20, '0');
+        // A gzip body of one member is inflated whole into the size its trailer
+        // claims: a trailer that lies about the size, or a sum that does not
+        // match, is a broken body, whatever part of it inflates.
+        QTest::newRow("claims a byte less than it holds") << GzipFixture::gzipOf(text, 0, text.size() - 1) << QByteArray("gzip")
+                                                          << plenty << failed << QByteArray();
+        QTest::newRow("claims a byte more than it holds") << GzipFixture::gzipOf(text, 0, text.size() + 1) << QByteArray("gzip")
+                                                          << plenty << failed << QByteArray();
+        QByteArray wrongSum = GzipFixture::gzipOf(text);
+        wrongSum[wrongSum.size() - 8] = char(wrongSum[wrongSum.size() - 8] ^ 1);
+        QTest::newRow("wrong sum, the size claimed right") << wrongSum << QByteArray("gzip") << plenty << failed << QByteArray();
+        QTest::newRow("claims a small size and inflates past the cap")
+            << GzipFixture::gzipOf(QByteArray(4 << 20, '0'), 0, 1000) << QByteArray("gzip") << plenty << tooLarge << QByteArray();
     }
 
     void decode()
