@@ -33,6 +33,26 @@ Record decode(const Decoder &decoder, const JObj &object)
     return record;
 }
 
+Record stepFrom(const Rows &rows, const std::shared_ptr<const void> &made)
+{
+    Record record;
+    try {
+        record.value = rows.step(made);
+    } catch (...) {
+        record.failure = std::current_exception();
+    }
+    return record;
+}
+
+Decoder Rows::decoder() const
+{
+    return [decode = decode, step = step, made = made](const JObj &object) {
+        std::shared_ptr<const void> rows = decode(object);
+        *made = rows;
+        return step(rows);
+    };
+}
+
 bool isBlank(const QByteArray &bytes)
 {
     for (const char c : bytes) {

@@ -55,6 +55,38 @@ Decoder erased(F decode)
     };
 }
 
+// A decoding in two steps whose first, the rows (a function's, which `key`
+// names), may be kept beside the remembered text of the answer and stepped
+// from again by a later read of that very text (Core/data/HttpCache.h). The
+// rows are immutable once made and shared between the threads that step from
+// them, never copied; a step works its record out of them and may share them.
+struct Rows
+{
+    const void *key = nullptr;
+    std::function<std::shared_ptr<const void>(const JObj &)> decode;
+    std::function<std::shared_ptr<void>(const std::shared_ptr<const void> &)> step;
+    // The rows this read's decoder() made, for the cache to keep: written by
+    // the decoding (in the pool for a large answer), read once it has ended.
+    std::shared_ptr<std::shared_ptr<const void>> made = std::make_shared<std::shared_ptr<const void>>();
+
+    // Both steps, as one decoder, leaving the rows in `made`.
+    Decoder decoder() const;
+};
+
+// Rows of the function rows(), with step(rows) worked out from them: the
+// record is what the step gives.
+template<class R, class F>
+using StepOf = std::decay_t<std::invoke_result_t<const F &, const R &>>;
+template<class R, class F>
+Rows rowsOf(R (*rows)(const JObj &), F step)
+{
+    return Rows{reinterpret_cast<const void *>(rows),
+                [rows](const JObj &o) -> std::shared_ptr<const void> { return std::make_shared<const R>(rows(o)); },
+                [step = std::move(step)](const std::shared_ptr<const void> &made) -> std::shared_ptr<void> {
+                    return std::make_shared<StepOf<R, F>>(step(*static_cast<const R *>(made.get())));
+                }};
+}
+
 // The decoded record, or what the decoder threw.
 struct Record
 {
@@ -64,6 +96,8 @@ struct Record
 };
 
 Record decode(const Decoder &decoder, const JObj &object);
+// The rows' step from rows made already; what it throws is the record's failure.
+Record stepFrom(const Rows &rows, const std::shared_ptr<const void> &made);
 
 // The record's value: moved out when this is its only holder, else copied (a
 // record shared by the reads that joined one request).

@@ -667,13 +667,17 @@ Task<JObj> Http::get(QString path)
     return read(std::move(path), nullptr, nullptr, nullptr);
 }
 
-Task<AnswerDecode::Record> Http::decoded(QString path, AnswerDecode::Decoder decoder, const void *key)
+Task<AnswerDecode::Record> Http::decoded(QString path, AnswerDecode::Decoder decoder, const void *key,
+                                         AnswerDecode::Rows rows)
 {
+    const AnswerDecode::Rows *keeping = rows.decode ? &rows : nullptr;
+    if (keeping)
+        decoder = rows.decoder();
     AnswerDecode::Record record;
     qsizetype bytes = 0;
     JObj answer;
     try {
-        auto reading = read(std::move(path), &decoder, &record, &bytes, key);
+        auto reading = read(std::move(path), &decoder, &record, &bytes, key, keeping);
         answer = co_await std::move(reading);
     } catch (...) {
         // Cancelled once its record was decoded: thousands of rows go in the pool.
@@ -691,11 +695,11 @@ Task<AnswerDecode::Record> Http::decoded(QString path, AnswerDecode::Decoder dec
 }
 
 Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, AnswerDecode::Record *record,
-                      qsizetype *bytes, const void *key)
+                      qsizetype *bytes, const void *key, const AnswerDecode::Rows *rows)
 {
     for (;;) {
         if (Peek::active.get()) {
-            auto recalling = cache_.recalledInPeek(path, decoder, record);
+            auto recalling = cache_.recalledInPeek(path, decoder, record, rows);
             const std::optional<JObj> cached = co_await std::move(recalling);
             co_return cached ? *cached : throw NotRecalled();
         }
@@ -762,7 +766,7 @@ Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, Answer
         // object read.
         if (cache_.holdsInflight(path, pending)) {
             if (size >= AnswerDecode::POOL_BYTES)
-                cache_.remember(path, answer, since, body);
+                cache_.remember(path, answer, since, body, rows);
             else
                 cache_.remember(path, answer, since, size);
         }

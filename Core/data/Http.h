@@ -167,6 +167,23 @@ public:
         return readRecord<AnswerDecode::RecordOf<F>>(std::move(path), AnswerDecode::erased(std::move(decode)), key);
     }
 
+    // get(path, decode) in two steps: the rows, decoded by the function `rows`,
+    // and the record step(rows) works out of them (AnswerDecode::Rows). The rows
+    // of a large answer are kept beside its remembered text, so a later peek of
+    // the path by the same rows' function steps from them: no parse, no
+    // decoding, only the step (in the pool in a peek off the loop). A step runs
+    // on any thread, must not change the rows, and may share them in its record.
+    //
+    //   auto reading = http.getKept(QStringLiteral("/api/clients?status=all"), &clientsIn,
+    //                               [](const QList<Client> &list) { return list; });
+    template<class R, class F>
+    Task<AnswerDecode::StepOf<R, F>> getKept(QString path, R (*rows)(const JObj &), F step)
+    {
+        auto reading = decoded(std::move(path), {}, nullptr, AnswerDecode::rowsOf(rows, std::move(step)));
+        const AnswerDecode::Record record = co_await std::move(reading);
+        co_return AnswerDecode::take<AnswerDecode::StepOf<R, F>>(record);
+    }
+
     // Writes, with a JSON body (none: no body and no "Content-Type"). Refused in a
     // peek; counted in NetBusy unless quiet; afterwards, success or not, the
     // cached answers the path makes stale are dropped. Sent once: the network
@@ -297,9 +314,13 @@ private:
     // get() with the decoder's record (when decoded with the parse, by this read
     // or by the one it joined with the same key) and the size of the answer's
     // body, for the record's decoding where it was not.
+    // With `rows`, its rows are kept beside the remembered text and a peek
+    // steps from rows kept there (getKept()).
     Task<JObj> read(QString path, const AnswerDecode::Decoder *decoder, AnswerDecode::Record *record,
-                    qsizetype *bytes, const void *key = nullptr);
-    Task<AnswerDecode::Record> decoded(QString path, AnswerDecode::Decoder decoder, const void *key);
+                    qsizetype *bytes, const void *key = nullptr, const AnswerDecode::Rows *rows = nullptr);
+    // With `rows` (then no decoder is given), their decoder() is the decoder.
+    Task<AnswerDecode::Record> decoded(QString path, AnswerDecode::Decoder decoder, const void *key,
+                                       AnswerDecode::Rows rows = {});
     template<class T>
     Task<T> readRecord(QString path, AnswerDecode::Decoder decoder, const void *key)
     {

@@ -2,6 +2,8 @@
 
 #include "Core/data/AnswerDecode.h"
 #include "Core/data/Peek.h"
+#include "Core/Spread.h"
+#include "Core/ThreadPool.h"
 
 #include <QByteArrayView>
 #include <QMutexLocker>
@@ -63,12 +65,43 @@ qint64 HttpCache::generation() const
 
 void HttpCache::remember(const QString &path, const JObj &answer, qint64 since, qint64 bytes)
 {
-    keep(path, Kept{QByteArray(), answer}, since, bytes);
+    keep(path, Kept{QByteArray(), answer, nullptr, nullptr}, since, bytes);
 }
 
-void HttpCache::remember(const QString &path, const JObj &answer, qint64 since, const QByteArray &body)
+void HttpCache::remember(const QString &path, const JObj &answer, qint64 since, const QByteArray &body,
+                         const AnswerDecode::Rows *rows)
 {
-    keep(path, objectText(body) ? Kept{body, JObj()} : Kept{QByteArray(), answer}, since, body.size());
+    if (!objectText(body)) {
+        keep(path, Kept{QByteArray(), answer, nullptr, nullptr}, since, body.size());
+        return;
+    }
+    Kept kept{body, JObj(), nullptr, nullptr};
+    if (rows && *rows->made) {
+        kept.rows = *rows->made;
+        kept.rowsKey = rows->key;
+    }
+    keep(path, std::move(kept), since, body.size());
+}
+
+void HttpCache::keepRows(const QString &path, const QByteArray &text, const AnswerDecode::Rows &rows)
+{
+    if (!*rows.made)
+        return;
+    DroppedRows dropped;
+    QMutexLocker locker(&recentLock);
+    const auto found = recent.find(path);
+    // Another text since (the entry replaced, or forgotten and read again): the
+    // rows are of none that is kept.
+    if (found == recent.end() || !found->text.isSharedWith(text))
+        return;
+    dropped.append(std::exchange(found->rows, *rows.made));
+    found->rowsKey = rows.key;
+}
+
+std::shared_ptr<const void> HttpCache::keptRows(const QString &path) const
+{
+    QMutexLocker locker(&recentLock);
+    return recent.value(path).rows;
 }
 
 std::optional<JObj> HttpCache::answerOf(const Kept &kept)
@@ -83,29 +116,39 @@ std::optional<JObj> HttpCache::answerOf(const Kept &kept)
 
 void HttpCache::keep(const QString &path, Kept kept, qint64 since, qint64 bytes)
 {
+    DroppedRows dropped;
     QMutexLocker locker(&recentLock);
     if (since != gen)
         return; // the session changed while the read was in flight
     if (recentOrder.removeOne(path)) {
-        recent.remove(path);
+        dropped.append(recent.take(path).rows);
         held -= sizes.take(path);
     }
     // One answer over the whole budget would empty the cache and still not fit.
     if (bytes > BYTE_BUDGET)
         return;
     while (!recentOrder.isEmpty() && (recentOrder.size() >= CAPACITY || held + bytes > BYTE_BUDGET))
-        dropOldest();
+        dropOldest(dropped);
     recent.insert(path, std::move(kept));
     sizes.insert(path, bytes);
     held += bytes;
     recentOrder.append(path);
 }
 
-void HttpCache::dropOldest()
+void HttpCache::dropOldest(DroppedRows &dropped)
 {
     const QString oldest = recentOrder.takeFirst();
-    recent.remove(oldest);
+    dropped.append(recent.take(oldest).rows);
     held -= sizes.take(oldest);
+}
+
+HttpCache::DroppedRows::~DroppedRows()
+{
+    // Thousands of records, when these were their last holders: freed in the
+    // pool, not on the thread that dropped them.
+    removeIf([](const std::shared_ptr<const void> &r) { return !r; });
+    if (!isEmpty())
+        Async::releaseInPool(QList<std::shared_ptr<const void>>(std::move(*this)));
 }
 
 qint64 HttpCache::bytesHeld() const
@@ -139,17 +182,32 @@ std::optional<JObj> HttpCache::recalled(const QString &path)
 }
 
 Task<std::optional<JObj>> HttpCache::recalledInPeek(QString path, const AnswerDecode::Decoder *decoder,
-                                                    AnswerDecode::Record *record)
+                                                    AnswerDecode::Record *record, const AnswerDecode::Rows *rows)
 {
     const std::optional<Kept> kept = take(path);
     if (!kept)
         co_return std::nullopt;
+    if (rows && record && kept->rows && kept->rowsKey == rows->key) {
+        // The rows of this very text: only the step is worked out again.
+        if (!Peek::offLoop.get()) {
+            *record = AnswerDecode::stepFrom(*rows, kept->rows);
+            co_return JObj();
+        }
+        auto stepping = Async::runInPool([step = *rows, made = kept->rows] {
+            const Spread::Allowed spread;
+            return AnswerDecode::stepFrom(step, made);
+        });
+        *record = co_await std::move(stepping);
+        co_return JObj();
+    }
     if (!Peek::offLoop.get() || kept->text.size() < AnswerDecode::POOL_BYTES)
         co_return answerOf(*kept);
     auto decoding = AnswerDecode::inPool(kept->text, 200, decoder ? *decoder : AnswerDecode::Decoder());
     AnswerDecode::Outcome outcome = co_await std::move(decoding);
     if (!outcome.parsed)
         co_return std::nullopt; // it parsed when it came: never so
+    if (rows)
+        keepRows(path, kept->text, *rows);
     if (record)
         *record = std::move(outcome.record);
     co_return outcome.parsed->asObj();
@@ -195,7 +253,10 @@ void HttpCache::forgetAll()
         QMutexLocker locker(&inflightLock);
         inflight.clear();
     }
+    DroppedRows dropped;
     QMutexLocker locker(&recentLock);
+    for (const Kept &kept : std::as_const(recent))
+        dropped.append(kept.rows);
     recent.clear();
     sizes.clear();
     held = 0;
@@ -206,12 +267,13 @@ void HttpCache::forgetAll()
 template<class Drop>
 void HttpCache::dropWhere(Drop drop)
 {
+    DroppedRows dropped;
     QMutexLocker locker(&recentLock);
     QStringList kept;
     kept.reserve(recentOrder.size());
     for (const QString &path : std::as_const(recentOrder)) {
         if (drop(path)) {
-            recent.remove(path);
+            dropped.append(recent.take(path).rows);
             held -= sizes.take(path);
         } else
             kept.append(path);

@@ -32,6 +32,13 @@
 // An answer given without its text keeps its tree, the very object handed to
 // callers (JSON trees are immutable, so sharing them is safe).
 //
+// A read that asks for it (AnswerDecode::Rows) has the rows it decoded from a
+// text kept beside that text: a later peek of the path with the same rows'
+// decoding steps from them, with no parse and no decoding. They belong to the
+// very text they were decoded from: kept only while the entry holds it,
+// dropped with it (replaced, forgotten, over the capacity or the budget), one
+// decoding's rows per entry.
+//
 // The recent-response cache may be read from any thread; the in-flight table and
 // its HttpPending belong to the main thread, as tasks do.
 class HttpCache
@@ -59,7 +66,9 @@ public:
     // The answer by the body it was parsed from (a JSON object's text, as
     // parsed): the text is kept in place of the tree. A body that is not a JSON
     // object's text keeps the tree.
-    void remember(const QString &path, const JObj &answer, qint64 since, const QByteArray &body);
+    // With `rows`, the rows its decoder made from that text are kept beside it.
+    void remember(const QString &path, const JObj &answer, qint64 since, const QByteArray &body,
+                  const AnswerDecode::Rows *rows = nullptr);
 
     // The cached answer of the path, which becomes the most recently used.
     std::optional<JObj> recalled(const QString &path);
@@ -67,8 +76,14 @@ public:
     // loop, an answer kept as a text of AnswerDecode::POOL_BYTES or more is parsed
     // in the thread pool instead, and the decoder's record, when one is given,
     // decoded there into *record. Main thread.
+    // With `rows` (whose decoder() is then the decoder), rows kept beside the
+    // text by the same decoding are stepped from into *record, in the pool in
+    // a peek off the loop, and the answer is not parsed (an empty object is
+    // given); rows decoded anew here are kept beside the text they came from,
+    // while the entry still holds it.
     Task<std::optional<JObj>> recalledInPeek(QString path, const AnswerDecode::Decoder *decoder,
-                                             AnswerDecode::Record *record);
+                                             AnswerDecode::Record *record,
+                                             const AnswerDecode::Rows *rows = nullptr);
     // The cached answers whose path begins with the prefix, oldest first; the
     // recency order is left as it is. With `holding`, an answer kept as its text
     // is parsed only when its text holds those bytes (a look-up for one record by
@@ -80,6 +95,9 @@ public:
     {
         QByteArray text;
         JObj tree;
+        // Decoded from `text` by the rows' decoding `rowsKey` names.
+        std::shared_ptr<const void> rows;
+        const void *rowsKey = nullptr;
     };
     static std::optional<JObj> answerOf(const Kept &kept);
     // What recalledUnder() parses, unparsed, of the paths `wanted` takes: for a
@@ -91,6 +109,8 @@ public:
     qint64 bytesHeld() const;
     // Whether the path's answer is kept as its text (else as a tree, or not at all).
     bool keptAsText(const QString &path) const;
+    // The rows kept beside the path's text, when any (for tests).
+    std::shared_ptr<const void> keptRows(const QString &path) const;
 
     // Drops every read in flight (they finish, but nobody new joins them and their
     // answers are not cached) and the whole cache, and raises the generation.
@@ -111,9 +131,20 @@ private:
     // The kept answer of the path, which becomes the most recently used.
     std::optional<Kept> take(const QString &path);
     void keep(const QString &path, Kept kept, qint64 since, qint64 bytes);
+    // Keeps the rows beside the path's text while the entry holds that very text.
+    void keepRows(const QString &path, const QByteArray &text, const AnswerDecode::Rows &rows);
+    // The rows of entries dropped, let go in the pool once the lock is
+    // released (declared before the locker, so destroyed after it).
+    struct DroppedRows : QList<std::shared_ptr<const void>>
+    {
+        DroppedRows() = default;
+        DroppedRows(const DroppedRows &) = delete;
+        DroppedRows &operator=(const DroppedRows &) = delete;
+        ~DroppedRows();
+    };
     template<class Drop>
     void dropWhere(Drop drop);
-    void dropOldest(); // recentLock held
+    void dropOldest(DroppedRows &dropped); // recentLock held
 
     mutable QMutex inflightLock;
     QHash<QString, std::shared_ptr<HttpPending>> inflight;

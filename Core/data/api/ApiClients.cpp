@@ -46,8 +46,7 @@ Task<std::shared_ptr<void>> ClientsApi::clientsStepped(ListStep step)
 {
     if (core_.devEmpty())
         co_return step(QList<Client>());
-    auto reading = http_.get(QStringLiteral("/api/clients?status=all"),
-                             [step = std::move(step)](const JObj &answer) { return step(clientsIn(answer)); });
+    auto reading = http_.getKept(QStringLiteral("/api/clients?status=all"), &clientsIn, std::move(step));
     std::shared_ptr<void> got = co_await std::move(reading);
     co_return got;
 }

@@ -54,8 +54,7 @@ Task<std::shared_ptr<void>> DocsApi::documentsStepped(PageStep step)
 {
     if (core_.devEmpty())
         co_return step(DocPage());
-    auto reading = http_.get(QStringLiteral("/api/documents"),
-                             [step = std::move(step)](const JObj &answer) { return step(pageIn(answer)); });
+    auto reading = http_.getKept(QStringLiteral("/api/documents"), &pageIn, std::move(step));
     std::shared_ptr<void> got = co_await std::move(reading);
     co_return got;
 }

@@ -36,7 +36,9 @@ public:
     // answer in the very pool job that parses and decodes it) and given beside it:
     // for a screen that works something out of a long list as it comes. The step
     // runs on any thread and must not throw; a read that joins another's request
-    // decodes the shared answer again (its decoding is its own).
+    // decodes the shared answer again (its decoding is its own). The decoded list
+    // of a long answer is kept beside its remembered text (Http::getKept): a
+    // recall of the same answer works out the step alone, and shares the list.
     //   auto reading = clients.clientsWith([](const QList<Client> &list) { return list.size(); });
     template<class F>
     auto clientsWith(F step) -> Task<std::pair<QList<Client>, std::invoke_result_t<const F &, const QList<Client> &>>>;
@@ -85,8 +87,8 @@ public:
 
 private:
     Task<QList<Client>> allClients(QList<Client> (*decode)(const JObj &));
-    // What the step made of the decoded list (the list given it to keep).
-    using ListStep = std::function<std::shared_ptr<void>(QList<Client> &&)>;
+    // What the step made of the decoded list (the list given it to share).
+    using ListStep = std::function<std::shared_ptr<void>(const QList<Client> &)>;
     Task<std::shared_ptr<void>> clientsStepped(ListStep step);
 };
 
@@ -95,9 +97,9 @@ auto ClientsApi::clientsWith(F step)
     -> Task<std::pair<QList<Client>, std::invoke_result_t<const F &, const QList<Client> &>>>
 {
     using Both = std::pair<QList<Client>, std::invoke_result_t<const F &, const QList<Client> &>>;
-    auto reading = clientsStepped([step = std::move(step)](QList<Client> &&list) -> std::shared_ptr<void> {
-        auto worked = step(std::as_const(list));
-        return std::make_shared<Both>(std::move(list), std::move(worked));
+    auto reading = clientsStepped([step = std::move(step)](const QList<Client> &list) -> std::shared_ptr<void> {
+        auto worked = step(list);
+        return std::make_shared<Both>(list, std::move(worked));
     });
     const std::shared_ptr<void> got = co_await std::move(reading);
     co_return *std::static_pointer_cast<Both>(got);

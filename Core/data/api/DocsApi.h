@@ -52,7 +52,9 @@ public:
     // it) and given beside it: for a screen that works figures out of a long list
     // as it comes, with no second trip through the pool. The step runs on any
     // thread and must not throw; a read that joins another's request decodes the
-    // shared answer again (its decoding is its own).
+    // shared answer again (its decoding is its own). The decoded page of a large
+    // answer is kept beside its remembered text (Http::getKept): a recall of the
+    // same answer works out the step alone, and shares the page's rows.
     //   auto reading = docs.documentsWith([](const DocPage &page) { return page.items.size(); });
     template<class F, class Page = DocPage>
     auto documentsWith(F step) -> Task<std::pair<Page, std::invoke_result_t<const F &, const Page &>>>;
@@ -122,8 +124,8 @@ public:
     Task<void> setFirstNumber(QString type, qint64 next);
 
 private:
-    // What the step made of the decoded page (the page given it to keep).
-    using PageStep = std::function<std::shared_ptr<void>(DocPage &&)>;
+    // What the step made of the decoded page (the page given it to share).
+    using PageStep = std::function<std::shared_ptr<void>(const DocPage &)>;
     Task<std::shared_ptr<void>> documentsStepped(PageStep step);
     // A page of all documents, read outside a peek, to the core's onDocuments.
     void announce(const QList<Doc> &all) const;
@@ -133,9 +135,9 @@ template<class F, class Page>
 auto DocsApi::documentsWith(F step) -> Task<std::pair<Page, std::invoke_result_t<const F &, const Page &>>>
 {
     using Both = std::pair<Page, std::invoke_result_t<const F &, const Page &>>;
-    auto reading = documentsStepped([step = std::move(step)](Page &&page) -> std::shared_ptr<void> {
-        auto worked = step(std::as_const(page));
-        return std::make_shared<Both>(std::move(page), std::move(worked));
+    auto reading = documentsStepped([step = std::move(step)](const Page &page) -> std::shared_ptr<void> {
+        auto worked = step(page);
+        return std::make_shared<Both>(page, std::move(worked));
     });
     const std::shared_ptr<void> got = co_await std::move(reading);
     Both both = *std::static_pointer_cast<Both>(got);

@@ -9,6 +9,7 @@
 #include "Core/data/AnswerDecode.h"
 #include "Core/data/ApiCore.h"
 #include "Core/data/ContentCoding.h"
+#include "Core/data/NotRecalled.h"
 #include "Core/data/Peek.h"
 
 #include <QCoreApplication>
@@ -85,6 +86,46 @@ Rows rowsAgain(const JObj &o)
     return rowsOf(o);
 }
 
+// rowsOf(), held at the gate once it has begun while `gated` is set.
+std::atomic<bool> gated{false};
+QSemaphore gateEntered;
+QSemaphore gate;
+
+Rows gatedRows(const JObj &o)
+{
+    if (gated.load()) {
+        gateEntered.release();
+        gate.acquire();
+    }
+    return rowsOf(o);
+}
+
+// A step from kept rows: the rows as given (sharing their token), and the thread.
+struct Stepped
+{
+    Rows rows;
+    bool onMain = false;
+};
+
+std::atomic<int> stepCalls{0};
+
+Stepped stepOf(const Rows &rows)
+{
+    ++stepCalls;
+    return Stepped{rows, onMainThread()};
+}
+
+// A recall of the path read with its rows kept, as a screen draws from the
+// last answer: off the loop, so a large text is decoded in the pool.
+Task<Stepped> recallKept(Http &http, Rows (*rows)(const JObj &) = &rowsOf)
+{
+    return Peek::active.withValue(true, [&http, rows] {
+        return Peek::offLoop.withValue(true, [&http, rows] {
+            return http.getKept(QStringLiteral("/api/rows"), rows, &stepOf);
+        });
+    });
+}
+
 } // namespace
 
 class TestHttpDecode : public QObject
@@ -104,6 +145,9 @@ private Q_SLOTS:
     void joinedReadsDecodeTheirOwn();
     void joinedReadsOfOneFunctionShareItsRecord_data();
     void joinedReadsOfOneFunctionShareItsRecord();
+    void keptRowsServeTheirOwnTextOnly_data();
+    void keptRowsServeTheirOwnTextOnly();
+    void rowsOfAReplacedTextAreNotKept();
 };
 
 void TestHttpDecode::recordReachesCaller_data()
@@ -385,6 +429,98 @@ void TestHttpDecode::joinedReadsOfOneFunctionShareItsRecord()
     }
     QCOMPARE(functionCalls.load(), decodings);
     QCOMPARE(f.server.requestCount(), 1);
+}
+
+void TestHttpDecode::keptRowsServeTheirOwnTextOnly_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("stepped"); // the recall steps from the rows the read kept
+    QTest::newRow("the same text: its rows stepped from, no parse nor decoding") << "nothing" << true;
+    QTest::newRow("another function's rows: decoded anew") << "other function" << false;
+    QTest::newRow("the answer read again and changed: decoded anew") << "changed" << false;
+    QTest::newRow("the same answer read again without its rows: decoded anew") << "plain read" << false;
+    QTest::newRow("a write to the path: nothing recalled") << "write" << false;
+    QTest::newRow("the session or business changed: nothing recalled") << "forget all" << false;
+}
+
+// The rows a read decoded are kept beside the text they came from, and a
+// recall steps from them only while the remembered entry is that text, with
+// the same rows' function: they never show another answer, nor outlive theirs.
+void TestHttpDecode::keptRowsServeTheirOwnTextOnly()
+{
+    QFETCH(QString, then);
+    QFETCH(bool, stepped);
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/rows", ScriptedReply::json(200, rowsAnswer(LARGE)));
+    functionCalls = 0;
+    stepCalls = 0;
+    const Stepped read = Async::waitFor(f.http->getKept(QStringLiteral("/api/rows"), &rowsOf, &stepOf));
+    QCOMPARE(read.rows.count, qsizetype(LARGE));
+    QVERIFY(!read.onMain);
+    QCOMPARE(functionCalls.load(), 1);
+    QVERIFY(f.http->cache().keptRows(QStringLiteral("/api/rows")) != nullptr);
+
+    constexpr int CHANGED = LARGE + 1;
+    if (then == u"changed" || then == u"plain read") {
+        const int rows = then == u"changed" ? CHANGED : LARGE;
+        f.server.on("GET", "/api/rows", ScriptedReply::json(200, rowsAnswer(rows)));
+        QCOMPARE(Async::waitFor(f.http->get(QStringLiteral("/api/rows"), &rowsOf)).count, qsizetype(rows));
+        QCOMPARE(functionCalls.load(), 2);
+        QCOMPARE(f.http->cache().keptRows(QStringLiteral("/api/rows")), nullptr);
+    } else if (then == u"write") {
+        f.server.on("POST", "/api/rows", ScriptedReply::json(200, "{}"));
+        Async::waitFor(f.http->post(TestWrite::post, QStringLiteral("/api/rows"), obj({})));
+    } else if (then == u"forget all") {
+        f.http->forgetAll();
+    }
+    const int calls = functionCalls.load();
+
+    Task<Stepped> recalling = recallKept(*f.http, then == u"other function" ? &rowsAgain : &rowsOf);
+    if (then == u"write" || then == u"forget all") {
+        QVERIFY(failsWith<NotRecalled>(std::move(recalling)));
+        QCOMPARE(f.http->cache().keptRows(QStringLiteral("/api/rows")), nullptr);
+        return;
+    }
+    const Stepped recalled = Async::waitFor(std::move(recalling));
+    QCOMPARE(recalled.rows.count, qsizetype(then == u"changed" ? CHANGED : LARGE));
+    QVERIFY(!recalled.onMain); // a large list's step goes to the pool too
+    QCOMPARE(stepCalls.load(), 2);
+    // Stepped from the very rows kept: shared, not decoded again nor copied.
+    QCOMPARE(functionCalls.load(), stepped ? calls : calls + 1);
+    QCOMPARE(recalled.rows.token == read.rows.token, stepped);
+    // Rows decoded anew by a recall are kept for the next one.
+    const Stepped again = Async::waitFor(recallKept(*f.http, then == u"other function" ? &rowsAgain : &rowsOf));
+    QCOMPARE(again.rows.token, recalled.rows.token);
+    QCOMPARE(functionCalls.load(), stepped ? calls : calls + 1);
+    QCOMPARE(f.server.requestCount(), (then == u"changed" || then == u"plain read") ? 2 : 1);
+}
+
+// A recall decodes a text in the pool while a read replaces it with another:
+// the rows it made are of a text no longer kept, and the next recall decodes
+// the text kept now.
+void TestHttpDecode::rowsOfAReplacedTextAreNotKept()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/rows", ScriptedReply::json(200, rowsAnswer(LARGE)));
+    QCOMPARE(Async::waitFor(f.http->get(QStringLiteral("/api/rows"))).arr("rows").size(), qsizetype(LARGE));
+    QCOMPARE(f.http->cache().keptRows(QStringLiteral("/api/rows")), nullptr); // a plain read keeps none
+
+    gated = true;
+    Task<Stepped> recalling = recallKept(*f.http, &gatedRows);
+    QVERIFY(TestServer::waitUntil([] { return gateEntered.available() > 0; }));
+    gateEntered.acquire();
+    gated = false;
+    constexpr int CHANGED = LARGE + 1;
+    f.server.on("GET", "/api/rows", ScriptedReply::json(200, rowsAnswer(CHANGED)));
+    QCOMPARE(Async::waitFor(f.http->get(QStringLiteral("/api/rows"))).arr("rows").size(), qsizetype(CHANGED));
+    gate.release();
+    QCOMPARE(Async::waitFor(std::move(recalling)).rows.count, qsizetype(LARGE)); // what it had taken
+
+    QCOMPARE(f.http->cache().keptRows(QStringLiteral("/api/rows")), nullptr);
+    QCOMPARE(Async::waitFor(recallKept(*f.http, &gatedRows)).rows.count, qsizetype(CHANGED));
+    QVERIFY(f.http->cache().keptRows(QStringLiteral("/api/rows")) != nullptr);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestHttpDecode)

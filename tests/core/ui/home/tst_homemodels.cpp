@@ -447,6 +447,16 @@ void TestHomeModels::homeFreesLargeListsInThePool()
     first->load();
     QVERIFY(until([&] { return !first->loading(); }));
     QVERIFY(loadEnded(f));
+    if (!leaving) {
+        // Other clients remembered since: the new home recalls them, not the
+        // guide's list, which the decoded rows kept with the first answer would be.
+        f.server.on("GET", "/api/clients?status=all",
+                    json(ModelTest::largeList("clients", 5000, [](const QByteArray &n) -> QByteArray {
+                        return R"({"id":"k)" + n + R"(","name":"לקוח )" + n + R"(","status":"active"})";
+                    })));
+        QCOMPARE(Async::waitFor(f.api->client<ClientsApi>().clients()).size(), 5000);
+        QVERIFY(until([] { return Async::jobsInPool() == 0; })); // the rows it replaced let go
+    }
     const QList<Doc> heldDocs = *first->docs();
     // The home's own clients when it goes, else the guide's.
     const QList<Client> heldClients = leaving ? *first->clientList() : GuideStore::of(*f.model).clients();
