@@ -694,6 +694,11 @@ Task<AnswerDecode::Record> Http::decoded(QString path, AnswerDecode::Decoder dec
     co_return record;
 }
 
+Task<AnswerDecode::Record> Http::getKept(QString path, AnswerDecode::Rows rows)
+{
+    return decoded(std::move(path), {}, nullptr, std::move(rows));
+}
+
 Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, AnswerDecode::Record *record,
                       qsizetype *bytes, const void *key, const AnswerDecode::Rows *rows)
 {

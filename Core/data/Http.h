@@ -184,6 +184,10 @@ public:
         co_return AnswerDecode::take<AnswerDecode::StepOf<R, F>>(record);
     }
 
+    // getKept() of rows made at run time, told apart by their key: the record
+    // their step gives, or what the read or the step threw.
+    Task<AnswerDecode::Record> getKept(QString path, AnswerDecode::Rows rows);
+
     // Writes, with a JSON body (none: no body and no "Content-Type"). Refused in a
     // peek; counted in NetBusy unless quiet; afterwards, success or not, the
     // cached answers the path makes stale are dropped. Sent once: the network

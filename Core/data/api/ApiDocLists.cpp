@@ -29,6 +29,13 @@ DocPage pageIn(const JObj &answer)
     return DocPage{docsIn(answer), answer.boolean("more"), answer.text("next")};
 }
 
+// A page kept with what a screen's index worked out of its documents.
+struct IndexedPage
+{
+    DocPage page;
+    std::shared_ptr<const void> index;
+};
+
 } // namespace
 
 Task<DocPage> DocsApi::documents(std::optional<QString> clientId)
@@ -50,13 +57,29 @@ void DocsApi::announce(const QList<Doc> &all) const
         core_.onDocuments()(all); // tasks run on the main thread: this is the main thread
 }
 
-Task<std::shared_ptr<void>> DocsApi::documentsStepped(PageStep step)
+Task<std::shared_ptr<void>> DocsApi::documentsStepped(PageIndex index, PageStep step)
 {
-    if (core_.devEmpty())
-        co_return step(DocPage());
-    auto reading = http_.getKept(QStringLiteral("/api/documents"), &pageIn, std::move(step));
-    std::shared_ptr<void> got = co_await std::move(reading);
-    co_return got;
+    if (core_.devEmpty()) {
+        const std::shared_ptr<const void> none = index(QList<Doc>());
+        co_return step(DocPage(), none.get());
+    }
+    // The index function's address tells its kept rows from others'.
+    AnswerDecode::Rows rows{reinterpret_cast<const void *>(index),
+                            [index](const JObj &answer) -> std::shared_ptr<const void> {
+                                auto made = std::make_shared<IndexedPage>();
+                                made->page = pageIn(answer);
+                                made->index = index(made->page.items);
+                                return made;
+                            },
+                            [step = std::move(step)](const std::shared_ptr<const void> &made) -> std::shared_ptr<void> {
+                                const auto *kept = static_cast<const IndexedPage *>(made.get());
+                                return step(kept->page, kept->index.get());
+                            }};
+    auto reading = http_.getKept(QStringLiteral("/api/documents"), std::move(rows));
+    const AnswerDecode::Record record = co_await std::move(reading);
+    if (record.failure)
+        std::rethrow_exception(record.failure);
+    co_return record.value;
 }
 
 Task<DocPage> DocsApi::olderDocuments(QString next)

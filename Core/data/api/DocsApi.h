@@ -36,6 +36,12 @@ struct OpenNote;
 class DocsApi : public ApiArea, public ApiPeeks<DocsApi>
 {
 public:
+    // What documentsWith's index and step give.
+    template<auto Index>
+    using IndexOf = std::decay_t<std::invoke_result_t<decltype(Index), const QList<Doc> &>>;
+    template<auto Index, class F, class Page>
+    using IndexStepOf = std::invoke_result_t<const F &, const Page &, const IndexOf<Index> &>;
+
     using ApiArea::ApiArea;
 
     // The answer of issuing a document (Core/data/api/DocIssue.h).
@@ -47,17 +53,18 @@ public:
     // A page of all documents goes, outside a peek, to the core's onDocuments on
     // the main thread first. The caller keeps the page's cursor for olderDocuments.
     Task<DocPage> documents(std::optional<QString> clientId = std::nullopt);
-    // documents() of all documents, with step(page) worked out where the page is
+    // documents() of all documents, with what the function `Index` works out of
+    // the page's documents and step(page, index) worked out where the page is
     // decoded (for a large answer in the very pool job that parses and decodes
     // it) and given beside it: for a screen that works figures out of a long list
-    // as it comes, with no second trip through the pool. The step runs on any
-    // thread and must not throw; a read that joins another's request decodes the
-    // shared answer again (its decoding is its own). The decoded page of a large
-    // answer is kept beside its remembered text (Http::getKept): a recall of the
-    // same answer works out the step alone, and shares the page's rows.
-    //   auto reading = docs.documentsWith([](const DocPage &page) { return page.items.size(); });
-    template<class F, class Page = DocPage>
-    auto documentsWith(F step) -> Task<std::pair<Page, std::invoke_result_t<const F &, const Page &>>>;
+    // as it comes, with no second trip through the pool. Both run on any thread
+    // and must not throw; a read that joins another's request decodes the shared
+    // answer again (its decoding is its own). The decoded page of a large answer
+    // is kept beside its remembered text with its index (Http::getKept): a recall
+    // of the same answer works out the step alone, and shares the page's rows.
+    //   auto reading = docs.documentsWith<&indexOf>([](const DocPage &page, const Index &index) { ... });
+    template<auto Index, class F, class Page = DocPage>
+    auto documentsWith(F step) -> Task<std::pair<Page, IndexStepOf<Index, F, Page>>>;
     // The page (up to 2000) older than the cursor `next` of an earlier page; an
     // empty page without a request when the cursor is blank.
     Task<DocPage> olderDocuments(QString next);
@@ -124,19 +131,27 @@ public:
     Task<void> setFirstNumber(QString type, qint64 next);
 
 private:
-    // What the step made of the decoded page (the page given it to share).
-    using PageStep = std::function<std::shared_ptr<void>(const DocPage &)>;
-    Task<std::shared_ptr<void>> documentsStepped(PageStep step);
+    // What the step made of the decoded page and its index (the page given it
+    // to share); the index as its function made it, which tells kept rows apart.
+    using PageStep = std::function<std::shared_ptr<void>(const DocPage &, const void *index)>;
+    using PageIndex = std::shared_ptr<const void> (*)(const QList<Doc> &);
+    Task<std::shared_ptr<void>> documentsStepped(PageIndex index, PageStep step);
+    template<auto Index>
+    static std::shared_ptr<const void> indexed(const QList<Doc> &docs)
+    {
+        return std::make_shared<const IndexOf<Index>>(Index(docs));
+    }
     // A page of all documents, read outside a peek, to the core's onDocuments.
     void announce(const QList<Doc> &all) const;
 };
 
-template<class F, class Page>
-auto DocsApi::documentsWith(F step) -> Task<std::pair<Page, std::invoke_result_t<const F &, const Page &>>>
+template<auto Index, class F, class Page>
+auto DocsApi::documentsWith(F step) -> Task<std::pair<Page, IndexStepOf<Index, F, Page>>>
 {
-    using Both = std::pair<Page, std::invoke_result_t<const F &, const Page &>>;
-    auto reading = documentsStepped([step = std::move(step)](const Page &page) -> std::shared_ptr<void> {
-        auto worked = step(page);
+    using Both = std::pair<Page, IndexStepOf<Index, F, Page>>;
+    auto reading = documentsStepped(&indexed<Index>, [step = std::move(step)](const Page &page, const void *index)
+                                                         -> std::shared_ptr<void> {
+        auto worked = step(page, *static_cast<const IndexOf<Index> *>(index));
         return std::make_shared<Both>(page, std::move(worked));
     });
     const std::shared_ptr<void> got = co_await std::move(reading);

@@ -181,16 +181,29 @@ QList<const Doc *> inPeriodOf(const QList<Doc> &docs, const PeriodMonths &p)
     return in;
 }
 
-// The ageing bucket of an open document on `now`.
-qsizetype ageOf(const Doc &d, const LocalDate &now)
+// The day an open document's age counts from: its due date, else its issue date.
+std::optional<qint64> ageDayOf(const Doc &d)
 {
     std::optional<LocalDate> date = parseIso(d.dueDate);
     if (!date)
         date = parseIso(d.issueDate);
     if (!date)
+        return std::nullopt;
+    return date->toEpochDay();
+}
+
+// The ageing bucket of an open document whose age counts from `day`, on `now`.
+qsizetype ageOf(const std::optional<qint64> &day, const LocalDate &now)
+{
+    if (!day)
         return 0;
-    const qint64 days = now.toEpochDay() - date->toEpochDay();
+    const qint64 days = now.toEpochDay() - *day;
     return days <= 0 ? 0 : days <= 30 ? 1 : days <= 60 ? 2 : 3;
+}
+
+qsizetype ageOf(const Doc &d, const LocalDate &now)
+{
+    return ageOf(ageDayOf(d), now);
 }
 
 QList<std::pair<QString, Decimal>> noAgeing()
@@ -232,22 +245,11 @@ HomeFigures HomeFigures::of(const QList<Doc> &docs, const std::optional<QList<Ex
     return f;
 }
 
-HomeBoard HomeBoard::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
-                        const LocalDate &now, bool patur, bool sample, qsizetype dueRows, bool sharesWithVat,
-                        bool sharesReceived)
+HomeOpenDocs HomeOpenDocs::of(const QList<Doc> &docs, qsizetype dueRows)
 {
-    HomeBoard b;
-    const PeriodMonths p = periodMonths(period, now);
-    b.months = p.months;
-    const QList<const Doc *> inPeriod = inPeriodOf(docs, p);
-    Income in = incomeOf(inPeriod, p, withVat, signs, patur, sample);
-    b.monthly = std::move(in.monthly);
-    b.revenue = in.revenue;
-    b.vat = in.vat;
-
-    // The open documents as openCharges counts them, each aged once; their due
-    // order is wanted only for its first rows.
-    b.ageing = noAgeing();
+    // The open documents as openCharges counts them; their due order is wanted
+    // only for its first rows.
+    HomeOpenDocs o;
     struct Due
     {
         const std::optional<QString> *key;
@@ -258,9 +260,8 @@ HomeBoard HomeBoard::of(const QList<Doc> &docs, qint64 period, bool withVat, con
         const std::optional<Decimal> left = openShekels(d);
         if (!left)
             continue;
-        ++b.openCount;
-        b.openSum += *left;
-        b.ageing[ageOf(d, now)].second += *left;
+        o.sum += *left;
+        o.each.append(Open{*left, ageDayOf(d)});
         due.append(Due{d.dueDate ? &d.dueDate : &d.issueDate, &d});
     }
     // dueOrder's order: keyless first, then by key; ties by position (the
@@ -275,7 +276,38 @@ HomeBoard HomeBoard::of(const QList<Doc> &docs, qint64 period, bool withVat, con
     const qsizetype rows = std::clamp<qsizetype>(dueRows, 0, due.size());
     std::partial_sort(due.begin(), due.begin() + rows, due.end(), before);
     for (qsizetype i = 0; i < rows; ++i)
-        b.due.append(*due[i].doc);
+        o.due.append(*due[i].doc);
+    return o;
+}
+
+HomeBoard HomeBoard::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                        const LocalDate &now, bool patur, bool sample, qsizetype dueRows, bool sharesWithVat,
+                        bool sharesReceived)
+{
+    return of(docs, period, withVat, signs, now, patur, sample, HomeOpenDocs::of(docs, dueRows), sharesWithVat,
+              sharesReceived);
+}
+
+HomeBoard HomeBoard::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                        const LocalDate &now, bool patur, bool sample, const HomeOpenDocs &open, bool sharesWithVat,
+                        bool sharesReceived)
+{
+    HomeBoard b;
+    const PeriodMonths p = periodMonths(period, now);
+    b.months = p.months;
+    const QList<const Doc *> inPeriod = inPeriodOf(docs, p);
+    Income in = incomeOf(inPeriod, p, withVat, signs, patur, sample);
+    b.monthly = std::move(in.monthly);
+    b.revenue = in.revenue;
+    b.vat = in.vat;
+
+    // Each open document aged on `now`, in the list's order.
+    b.openCount = open.each.size();
+    b.openSum = open.sum;
+    b.ageing = noAgeing();
+    for (const HomeOpenDocs::Open &o : open.each)
+        b.ageing[ageOf(o.day, now)].second += o.left;
+    b.due = open.due;
 
     b.shares = HomeShares::of(inPeriod, signs, sharesWithVat, sharesReceived);
     return b;
@@ -318,6 +350,40 @@ HomeBoardFor HomeBoardFor::of(const QList<Doc> &docs, qint64 period, bool withVa
         }
     });
     return f;
+}
+
+HomeBoardFor HomeBoardFor::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                              const LocalDate &today, bool patur, bool sample, const HomeDocsIndex &index)
+{
+    return HomeBoardFor{docs,
+                        period,
+                        withVat,
+                        signs,
+                        today,
+                        patur,
+                        sample,
+                        HomeBoard::of(docs, period, withVat, signs, today, patur, sample, index.open,
+                                      withVat && !patur, patur),
+                        index.newest,
+                        index.clientDocs};
+}
+
+HomeDocsIndex HomeDocsIndex::of(const QList<Doc> &docs)
+{
+    HomeDocsIndex x;
+    // Three passes that read the list apart: side by side where the job may spread.
+    const int parts = Spread::parts(3, 1);
+    Spread::run(parts, [&](int part) {
+        for (int piece = part; piece < 3; piece += parts) {
+            if (piece == 0)
+                x.open = HomeOpenDocs::of(docs, HomeBoardFor::DUE_ROWS);
+            else if (piece == 1)
+                x.newest = HomeRules::newestFirst(docs);
+            else
+                x.clientDocs = HomeClientDocs::of(docs);
+        }
+    });
+    return x;
 }
 
 bool HomeBoardFor::serves(const QList<Doc> &list, qint64 months, bool vat, const QHash<QString, qint64> &signMap,

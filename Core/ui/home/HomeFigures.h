@@ -90,6 +90,23 @@ struct HomeShares
     friend bool operator==(const HomeShares &, const HomeShares &) = default;
 };
 
+// The open documents of a list as the board counts them, which no choice of
+// the overview changes: each one's amount left in shekels and the day its age
+// counts from, their sum, and the first rows in charges-due order. Any thread.
+struct HomeOpenDocs
+{
+    struct Open
+    {
+        Decimal left;
+        std::optional<qint64> day; // the due date's epoch day, else the issue date's; none when neither reads
+    };
+    QList<Open> each; // in list order
+    Decimal sum;
+    QList<Doc> due; // the first dueRows in charges-due order
+
+    static HomeOpenDocs of(const QList<Doc> &docs, qsizetype dueRows);
+};
+
 // What the home screen draws of its document figures, worked out in one pass
 // without copying the documents: the values of HomeFigures::of over the same
 // arguments, homeAgeing of its open documents, the first rows of its
@@ -112,6 +129,11 @@ struct HomeBoard
     static HomeBoard of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
                         const LocalDate &now, bool patur, bool sample, qsizetype dueRows, bool sharesWithVat,
                         bool sharesReceived);
+    // The same from the list's open documents (`open` worked out from docs, its
+    // due rows the board's).
+    static HomeBoard of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                        const LocalDate &now, bool patur, bool sample, const HomeOpenDocs &open, bool sharesWithVat,
+                        bool sharesReceived);
 
     friend bool operator==(const HomeBoard &, const HomeBoard &) = default;
 };
@@ -126,6 +148,21 @@ struct HomeExpenses
 
     static std::optional<HomeExpenses> of(const std::optional<QList<Expense>> &expenses, qint64 period,
                                           bool withVat, const LocalDate &now, bool patur, bool sample);
+};
+
+// What a board reads of a list of documents that depends on no choice of the
+// overview nor on the day: worked out once for a list where it is decoded and
+// kept with its decoded rows (DocsApi::documentsWith), so that a board for the
+// choices of a later opening works out only what depends on them. In a pool
+// job that may spread (Core/Spread.h) its parts are worked out side by side.
+// Any thread.
+struct HomeDocsIndex
+{
+    QList<qsizetype> newest;   // HomeRules::newestFirst(docs)
+    HomeClientDocs clientDocs; // HomeClientDocs::of(docs)
+    HomeOpenDocs open;         // HomeOpenDocs::of(docs, HomeBoardFor::DUE_ROWS)
+
+    static HomeDocsIndex of(const QList<Doc> &docs);
 };
 
 // The home screen's board with the choices it was worked out for, the documents
@@ -154,6 +191,10 @@ struct HomeBoardFor
                            const LocalDate &today, bool patur, bool sample, const HomeBoardFor *kept);
     static HomeBoardFor of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
                            const LocalDate &today, bool patur, bool sample);
+    // The same from the list's index (`index` worked out from docs): its
+    // choices' figures alone are worked out.
+    static HomeBoardFor of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                           const LocalDate &today, bool patur, bool sample, const HomeDocsIndex &index);
     bool serves(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
                 const LocalDate &today, bool patur, bool sample) const;
 };

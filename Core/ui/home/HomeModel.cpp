@@ -69,11 +69,24 @@ struct BoardChoices
     {
         return HomeBoardFor::of(list, period, withVat, signs, today, patur, false);
     }
+    HomeBoardFor boardOf(const QList<Doc> &list, const HomeDocsIndex &index) const
+    {
+        return HomeBoardFor::of(list, period, withVat, signs, today, patur, false, index);
+    }
     bool servedBy(const HomeBoardFor &board, const QList<Doc> &list) const
     {
         return board.serves(list, period, withVat, signs, today, patur, false);
     }
 };
+
+// What a large list's board reads that depends on no choice, worked out once
+// for the list and kept with its decoded rows.
+std::optional<HomeDocsIndex> boardIndexOf(const QList<Doc> &list)
+{
+    if (list.size() < HomeModel::BOARD_IN_POOL)
+        return std::nullopt;
+    return HomeDocsIndex::of(list);
+}
 
 } // namespace
 
@@ -130,16 +143,20 @@ HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
     allocs_ = apiOf<ItaApi>(app).peek([](ItaApi &a) { return a.allocationInvoices(); });
     // A large list's board is worked out in the job that decodes it, for the
     // choices of now (a list that turns out to want none, or choices changed
-    // meanwhile, are seen to as it comes).
+    // meanwhile, are seen to as it comes); what of it depends on no choice is
+    // kept with the list's rows, so a later opening of the same answer works
+    // out the rest alone.
     const BoardChoices choices = BoardChoices::of(app);
     const std::optional<Business> business = BusinessStore::of(app).business();
     recall<DocsApi>(
         [choices, business](DocsApi &a) {
-            return a.documentsWith([choices, business](const DocPage &page) -> std::optional<HomeBoardFor> {
-                if (page.items.size() < BOARD_IN_POOL || Sample::on(page.items, business))
-                    return std::nullopt;
-                return choices.boardOf(page.items);
-            });
+            return a.documentsWith<&boardIndexOf>(
+                [choices, business](const DocPage &page,
+                                    const std::optional<HomeDocsIndex> &index) -> std::optional<HomeBoardFor> {
+                    if (!index || Sample::on(page.items, business))
+                        return std::nullopt;
+                    return choices.boardOf(page.items, *index);
+                });
         },
         [this](auto answer) {
             if (!fresh.docs)

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void homeRecallsLargeLists();
     void homeLoadKeepsABoard_data();
     void homeLoadKeepsABoard();
+    void homeReopenedBoardIsTheFreshOne_data();
+    void homeReopenedBoardIsTheFreshOne();
     void homeFreesLargeListsInThePool_data();
     void homeFreesLargeListsInThePool();
     void itemsLoad();
@@ -416,6 +418,92 @@ void TestHomeModels::homeLoadKeepsABoard()
     QVERIFY(home->board().has_value());
     QVERIFY(home->board()->serves(*home->docs(), 12, false, signs, israelToday(), patur, false));
     QCOMPARE(home->board()->board, HomeBoardFor::of(*home->docs(), 12, false, signs, israelToday(), patur, false).board);
+}
+
+void TestHomeModels::homeReopenedBoardIsTheFreshOne_data()
+{
+    QTest::addColumn<qint64>("period");
+    QTest::addColumn<bool>("withVat");
+    QTest::addColumn<int>("days"); // how many days later the home opens again
+    QTest::newRow("a year before VAT, the same day") << qint64(12) << false << 0;
+    QTest::newRow("a year with VAT, the same day") << qint64(12) << true << 0;
+    QTest::newRow("three months before VAT, 40 days later") << qint64(3) << false << 40;
+    QTest::newRow("three months with VAT, 40 days later") << qint64(3) << true << 40;
+}
+
+// A home opened again from the same remembered answer works its board out from
+// what it kept of the list: the very figures of a board worked out afresh from
+// the list, for the overview's choices and the day of the new opening.
+void TestHomeModels::homeReopenedBoardIsTheFreshOne()
+{
+    QFETCH(qint64, period);
+    QFETCH(bool, withVat);
+    QFETCH(int, days);
+    const QDateTime start(QDate(2031, 5, 14), QTime(9, 0), Qt::UTC);
+    DemoCalendar calendar(start);
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    // Documents over two years, due on many days: ties of issue and due dates,
+    // cancelled and paid ones, drafts, and a credit note.
+    const QByteArray docs = ModelTest::largeList("documents", 3000, [](const QByteArray &n) -> QByteArray {
+        const int i = n.toInt();
+        const QByteArray issued = QDate(2031, 5, 14).addDays(-(i % 700) / 2 * 2).toString(Qt::ISODate).toLatin1();
+        const QByteArray due = QDate(2031, 5, 14).addDays(30 - (i % 97)).toString(Qt::ISODate).toLatin1();
+        const QByteArray status = i % 11 == 0 ? "cancelled" : i % 13 == 0 ? "draft" : "issued";
+        const QByteArray type = i % 17 == 0 ? "credit_note" : "tax_invoice";
+        return R"({"id":"d)" + n + R"(","status":")" + status + R"(","type":")" + type + R"(","number":)"
+               + QByteArray::number(i % 50) + R"(,"issueDate":")" + issued + R"(","dueDate":")" + due
+               + R"(","clientId":"c)" + QByteArray::number(i % 40) + R"(","clientName":"לקוח )"
+               + QByteArray::number(i % 40) + R"(","total":")" + QByteArray::number(100 + i % 900)
+               + R"(","subtotal":")" + QByteArray::number(85 + i % 700) + R"(","vatTotal":"15","paidTotal":")"
+               + (i % 5 == 0 ? "50" : "0") + R"("})";
+    });
+    QVERIFY(!docs.isEmpty());
+    f.server.on("GET", "/api/documents", json(docs));
+    ModelPtr<HomeModel> first(new HomeModel(*f.model));
+    first->load();
+    QVERIFY(until([&] { return !first->loading(); }));
+    QVERIFY(loadEnded(f));
+    first.reset();
+    // Opened from the recent answers: the list decoded, and kept with what its
+    // board reads of it.
+    ModelPtr<HomeModel> recalled(new HomeModel(*f.model));
+    QVERIFY(until([&] { return recalled->docs() && recalled->board(); }));
+
+    f.model->prefs().setInteger(HomeModel::periodKey(), period);
+    f.model->prefs().setFlag(HomeModel::withVatKey(), withVat);
+    DemoCalendar::set(start.addDays(days));
+    ModelPtr<HomeModel> home(new HomeModel(*f.model));
+    QVERIFY(until([&] { return home->docs() && home->board(); }));
+    QVERIFY(home->docs()->isSharedWith(*recalled->docs())); // from the kept rows, not decoded again
+    const QHash<QString, qint64> signs = HomeRules::signsOf(BusinessStore::of(*f.model).catalog());
+    const bool patur = BusinessStore::of(*f.model).business()->entityType == u"osek_patur";
+    const LocalDate today = israelToday();
+    QVERIFY(home->board()->serves(*home->docs(), period, withVat, signs, today, patur, false));
+    const HomeBoardFor fresh = HomeBoardFor::of(*home->docs(), period, withVat, signs, today, patur, false);
+    QCOMPARE(home->board()->board, fresh.board);
+    // And those of the figures worked out apart, document by document.
+    const HomeBoard &board = home->board()->board;
+    const HomeFigures figures = HomeFigures::of(*home->docs(), std::nullopt, period, withVat, signs, today, patur, false);
+    QCOMPARE(board.monthly, figures.monthly);
+    QCOMPARE(board.revenue, figures.revenue);
+    QCOMPARE(board.vat, figures.vat);
+    QCOMPARE(board.openCount, figures.open.size());
+    QCOMPARE(board.openSum, figures.openSum);
+    QCOMPARE(board.ageing, homeAgeing(figures.open, today));
+    QCOMPARE(board.due, figures.openByDue().mid(0, HomeBoardFor::DUE_ROWS));
+    QCOMPARE(board.shares, HomeShares::of(figures.inPeriod, signs, withVat && !patur, patur));
+    QCOMPARE(home->board()->newest, fresh.newest);
+    QCOMPARE(home->board()->clientDocs.byLatest, fresh.clientDocs.byLatest);
+    QCOMPARE(home->board()->clientDocs.byClient.keys(), fresh.clientDocs.byClient.keys());
+    for (auto it = fresh.clientDocs.byClient.cbegin(); it != fresh.clientDocs.byClient.cend(); ++it) {
+        QCOMPARE(home->board()->clientDocs.byClient.value(it.key()).last, it->last);
+        QCOMPARE(home->board()->clientDocs.byClient.value(it.key()).owed, it->owed);
+    }
+    // The choices and the day matter here: the figures differ from the first day's.
+    if (days > 0)
+        QVERIFY(fresh.board.ageing != recalled->board()->board.ageing);
 }
 
 void TestHomeModels::homeFreesLargeListsInThePool_data()
