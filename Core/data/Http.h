@@ -179,7 +179,7 @@ public:
     template<class R, class F>
     Task<AnswerDecode::StepOf<R, F>> getKept(QString path, R (*rows)(const JObj &), F step)
     {
-        auto reading = decoded(std::move(path), {}, nullptr, AnswerDecode::rowsOf(rows, std::move(step)));
+        auto reading = getKept(std::move(path), AnswerDecode::rowsOf(rows, std::move(step)));
         const AnswerDecode::Record record = co_await std::move(reading);
         co_return AnswerDecode::take<AnswerDecode::StepOf<R, F>>(record);
     }

@@ -19,7 +19,6 @@
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/ClientLogoCache.h"
 
-#include <algorithm>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -392,8 +391,7 @@ Task<void> AppModel::Fields::passwordSetTask()
             AppModelSupport::keepCancellation();
         }
     }
-    const QList<FeatureStore *> stores = stores_->all();
-    if (std::none_of(stores.begin(), stores.end(), [](const FeatureStore *s) { return s->holdsPasswordAsk(); }))
+    if (!stores_->holdPasswordAsk())
         q.askPassword();
 }
 

@@ -85,6 +85,11 @@ void AppStores::documentsArrived(const QList<Doc> &docs)
     alertsStore->documentsArrived(docs);
 }
 
+bool AppStores::holdPasswordAsk() const
+{
+    return feature<ImportModel>().holdsPasswordAsk();
+}
+
 void AppStores::phaseSet()
 {
     changeWatchStore->updateWatchers();

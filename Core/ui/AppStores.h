@@ -69,6 +69,10 @@ private:
     // What the session tells the stores: documents the API client read, its phase
     // set, the business's answers forgotten (after every store's forget()).
     void documentsArrived(const QList<Doc> &docs);
+    // Whether a store holds back, for now, the demand that a signed-in user
+    // without a password set one: it asks for it itself once it lets go
+    // (AppModel::askPassword()).
+    bool holdPasswordAsk() const;
     void phaseSet();
     void forgotten();
 

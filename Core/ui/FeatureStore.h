@@ -53,10 +53,6 @@ public:
 
     // Forgets what the store holds of the open business and the user.
     virtual void forget() = 0;
-    // Whether the store holds back, for now, the demand that a signed-in user
-    // without a password set one: it asks for it itself once it lets go
-    // (AppModel::askPassword()).
-    virtual bool holdsPasswordAsk() const { return false; }
 
 protected:
     explicit FeatureStore(AppModel &app) : app(app) {}

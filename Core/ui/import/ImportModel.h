@@ -135,7 +135,7 @@ public:
     void forget() override;
     // While an archive handed over waits, the demand to set a password waits too:
     // the import asks for it once its run ends.
-    bool holdsPasswordAsk() const override { return morningZip_.has_value(); }
+    bool holdsPasswordAsk() const { return morningZip_.has_value(); }
 
     // The folder of upload copies (made readable by the user alone).
     QString copyFolder() const;
