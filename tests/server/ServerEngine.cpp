@@ -15,16 +15,18 @@
 
 namespace {
 
-// A socket bound to the loopback port and not listening: the system refuses a
-// connection to it, as to a port nobody has. SO_REUSEADDR as the listener has
-// it, so that the listener can bind beside it before it is closed.
-int holdPort(quint16 port)
+// Both the listener and the socket that holds its port while the server is
+// stopped are bound with SO_REUSEPORT, so that each can be bound before the
+// other is closed: the port is never free for another socket of the machine
+// (an outgoing connection's own end) to take between the two.
+int boundSocket(quint16 port)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -54,7 +56,11 @@ quint16 ServerEngine::listen(quint16 port, int &heldPort)
 {
     listener = new QTcpServer(this);
     connect(listener, &QTcpServer::newConnection, this, &ServerEngine::accept);
-    const bool listening = listener->listen(QHostAddress::LocalHost, port);
+    const int fd = boundSocket(port);
+    const bool listening = fd >= 0 && ::listen(fd, SOMAXCONN) == 0
+        && listener->setSocketDescriptor(fd);
+    if (!listening && fd >= 0)
+        ::close(fd);
     letGo(heldPort);
     if (!listening)
         return 0;
@@ -66,10 +72,12 @@ void ServerEngine::shutdown(int &heldPort)
     if (listener) {
         const quint16 port = listener->serverPort();
         const bool wasListening = listener->isListening();
-        listener->close();
         letGo(heldPort);
+        // Bound and not listening, the port refuses a connection, as a port
+        // nobody has does.
         if (wasListening)
-            heldPort = holdPort(port);
+            heldPort = boundSocket(port);
+        listener->close();
     }
     held.clear();
     const auto connections = findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly);
