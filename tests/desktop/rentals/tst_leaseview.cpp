@@ -513,6 +513,13 @@ private Q_SLOTS:
         };
         h.f.server.on("POST", "/api/rentals/r1/files",
                       ModelTest::json(R"({"file":{"id":"f2","name":"סריקה 1.PNG","contentType":"image/png"}})"));
+        // The upload changes the rentals, so the pane reads its lease again,
+        // maybe before the answer is looked at: the server then has the file.
+        QByteArray withFile(PANE_LEASE);
+        withFile.replace(R"("size":1200}])",
+                         R"("size":1200},{"id":"f2","name":"סריקה 1.PNG","contentType":"image/png"}])");
+        QVERIFY(withFile != QByteArray(PANE_LEASE));
+        h.f.server.on("GET", "/api/rentals/r1", ModelTest::json(withFile));
         h.click(h.find(QStringLiteral("attach")));
         QVERIFY(until([&] { return h.toast() == u"הקובץ צורף"; }));
         const RecordedRequest up = h.f.server.requestsTo("POST", "/api/rentals/r1/files").last();
@@ -520,6 +527,9 @@ private Q_SLOTS:
         QCOMPARE(up.header("Content-Type"), QByteArray("image/png"));
         QCOMPARE(up.body, QByteArray("png-bytes"));
         QCOMPARE(asked.first(), QStringLiteral("application/pdf"));
+        QCOMPARE(h.pane->model().lease()->files.last().id, QStringLiteral("f2"));
+        QVERIFY(h.f.server.waitForIdle());
+        QCOMPARE(h.pane->model().lease()->files.size(), 2);
         QCOMPARE(h.pane->model().lease()->files.last().id, QStringLiteral("f2"));
 
         // The download is offered under the name made safe: never another folder.
