@@ -5,6 +5,15 @@
 
 namespace {
 
+// An address's parts, read through the client's cursor with the client's texts:
+// every client of a list sends one, and reading it as an object of its own cost a
+// handle on the tree, four look-ups by name and a text made apart for each part.
+constexpr auto ADDRESS_MEMBERS = Records::members<Address>({
+    {"zip", Records::asText<&Address::zip>},
+    {"city", Records::asText<&Address::city>},
+    {"street", Records::asText<&Address::street>},
+    {"country", Records::asText<&Address::country>},
+});
 
 // Each member a client sends, read as its getter would read it by name: a list
 // of thousands of clients, most of them sending half the names asked for.
@@ -20,7 +29,11 @@ constexpr auto CLIENT_MEMBERS = Records::members<Client>({
     {"notes", Records::asText<&Client::notes>},
     {"number", [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.number = Records::integerAt(v); }},
     {"status", Records::asText<&Client::status>},
-    {"address", [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.address = Address::of(v.asObj()); }},
+    {"address",
+     [](Client &c, const JsonCursor &v, JsonTextBatch &texts) {
+         if (v.isObj())
+             ADDRESS_MEMBERS.read(c.address, v, texts);
+     }},
     {"currency",
      [](Client &c, const JsonCursor &v, JsonTextBatch &) {
          if (std::optional<QString> currency = v.str())

@@ -192,6 +192,19 @@ void TestListRead::recordAsReadByName_data()
         << J(R"({"currency":"USD","name":"a","currency":7,"address":{"city":"חיפה"},"address":"חיפה","name":"b"})");
     QTest::newRow("client: a currency sent empty stays empty")
         << QStringLiteral("client") << J(R"({"id":"c","currency":""})");
+    // The address, read member by member with the client's texts.
+    for (const char *value : {"null", "true", "0", "\"\"", "\"x\"", "[]", "{}"})
+        QTest::addRow("client: the address's members as %s", value)
+            << QStringLiteral("client")
+            << obj({{"id", "c"}, {"address", everyMemberAs(R"({"street":"s","city":"c","zip":"z","country":"IL"})", value)}});
+    QTest::newRow("client: an address's repeated parts, the last value counts")
+        << QStringLiteral("client")
+        << J(R"({"address":{"city":"חיפה","zip":"1","city":null,"street":"הרצל 1","zip":"3100001","country":7}})");
+    QTest::newRow("client: an address's parts backwards, with unknown names and near misses")
+        << QStringLiteral("client")
+        << J(R"({"address":{"country":"IL","zips":"1","City":"x","zip":"2","street ":"y","city":"עכו","street":"ב"}})");
+    QTest::newRow("client: two addresses, the last counts")
+        << QStringLiteral("client") << J(R"({"address":{"city":"חיפה","zip":"1"},"address":{"street":"ב"}})");
     QTest::newRow("expense: repeated names, the last value counts")
         << QStringLiteral("expense")
         << J(R"({"inReports":false,"net":"1","inReports":null,"items":[{"page":1}],"net":"2","items":{}})");
