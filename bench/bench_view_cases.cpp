@@ -34,6 +34,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -199,6 +200,15 @@ BENCHMARK(BM_CasesAnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(b
 // as the transport's (parts spread over the pool's threads), so that no hand-over
 // between jobs is counted; the three as counters, their sum as the time. With
 // gui_ms of the benchmark above, the rest of the wait is the main thread's.
+// cpu_ms is what the whole process's threads ran meanwhile: beside busy loops,
+// a job whose time is far above half of it waits more than it works.
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void BM_CasesAnswerSteps(benchmark::State &state)
 {
     using Clock = std::chrono::steady_clock;
@@ -207,12 +217,14 @@ void BM_CasesAnswerSteps(benchmark::State &state)
         double inflate = 0;
         double parse = 0;
         double decode = 0;
+        double cpu = 0;
     };
     const QByteArray coded = codedAnswer(pageJson(int(state.range(0))));
     const AnswerDecode::Decoder decoder = AnswerDecode::erased([](const JObj &o) { return CasesPage::of(o); });
     Steps sum;
     for (auto _ : state) {
-        const Steps steps = Async::waitFor(Async::runInPool([&coded, &decoder] {
+        const double cpuFrom = processCpuMs();
+        Steps steps = Async::waitFor(Async::runInPool([&coded, &decoder] {
             const auto ms = [](Clock::time_point from, Clock::time_point to) {
                 return std::chrono::duration<double, std::milli>(to - from).count();
             };
@@ -225,12 +237,14 @@ void BM_CasesAnswerSteps(benchmark::State &state)
             const AnswerDecode::Record record = AnswerDecode::decode(decoder, tree ? *tree->asObj() : JObj());
             const Clock::time_point decoded = Clock::now();
             benchmark::DoNotOptimize(record.value.get());
-            return Steps{ms(start, inflated), ms(inflated, parsed), ms(parsed, decoded)};
+            return Steps{ms(start, inflated), ms(inflated, parsed), ms(parsed, decoded), 0};
         }));
+        steps.cpu = processCpuMs() - cpuFrom;
         state.SetIterationTime((steps.inflate + steps.parse + steps.decode) / 1000);
         sum.inflate += steps.inflate;
         sum.parse += steps.parse;
         sum.decode += steps.decode;
+        sum.cpu += steps.cpu;
         poolAtRest();
     }
     if (state.iterations() > 0) {
@@ -238,6 +252,7 @@ void BM_CasesAnswerSteps(benchmark::State &state)
         state.counters["inflate_ms"] = sum.inflate / n;
         state.counters["parse_ms"] = sum.parse / n;
         state.counters["decode_ms"] = sum.decode / n;
+        state.counters["cpu_ms"] = sum.cpu / n;
     }
 }
 BENCHMARK(BM_CasesAnswerSteps)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
