@@ -72,15 +72,32 @@ public:
     }
 
 private:
-    // Plans the parts up to k, in order, unless the reading is given up.
+    // Plans the parts up to k, in order, unless the reading is given up. The
+    // text their planning looks at is waited for before the lock is taken: a
+    // reader asleep until its bytes come, and then until the system gives it a
+    // processor, would otherwise hold up every other reader's planning, the
+    // writer's own once it has written everything.
     bool plan(int k)
     {
+        arrival_.waitFor(bytesToPlan(k)); // too few (the writer stopped): the planning below finds out
         const std::lock_guard<std::mutex> locked(lock_);
         while (!given_ && planned_ <= k) {
             if (!(planned_ == 0 ? open() && planNext() : planNext()))
                 given_ = true;
         }
         return !given_;
+    }
+
+    // The bytes planning the parts up to k looks at where each cut lies at or
+    // before its even share, as they do unless an element is longer than a
+    // part (its planning then waits for more, under the lock).
+    qsizetype bytesToPlan(int k) const
+    {
+        if (k >= count_ - 1)
+            return size_;
+        const qsizetype opening = std::min(size_, spreadSized(GuessLookBytes) + spreadSized(GuessLongBytes) + READ_AHEAD);
+        const qsizetype target = (size_ * (k + 1)) / count_;
+        return std::max(opening, std::min(size_, target + spreadSized(GuessCutBytes) + GuessedCutPast));
     }
 
     // Finds the long array in the text's first stretch, and reserves the room.
