@@ -126,7 +126,10 @@ QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq,
                               qsizetype limit, bool (*keep)(const Client &))
 {
     // Indices, not copies: the list is worked out again on every keystroke, and
-    // only its first rows are wanted. Only the ids the map holds can lead.
+    // only its first rows are wanted. Only the ids the map holds can lead; with
+    // no client (a list still to come) or no row wanted, the documents are not gone over.
+    if (clients.isEmpty() || limit <= 0)
+        return {};
     QHash<QString, qsizetype> byId;
     for (qsizetype i = 0; i < clients.size(); ++i) {
         if ((!keep || keep(clients[i])) && freq.contains(clients[i].id))
