@@ -53,8 +53,9 @@ QFont MLink::textFont() const
 
 QSize MLink::sizeHint() const
 {
-    const QFontMetricsF fm(textFont());
-    return QSize(qCeil(fm.horizontalAdvance(I18n::t(source))), qCeil(fm.height()));
+    // Asked at every layout pass: the width comes from the measures kept by text and font.
+    const QFont f = textFont();
+    return QSize(qCeil(Kit::textWidth(I18n::t(source), f)), qCeil(QFontMetricsF(f).height()));
 }
 
 QSize MLink::minimumSizeHint() const

@@ -229,9 +229,15 @@ void MText::paintEvent(QPaintEvent *)
     const Qt::LayoutDirection own = Kit::ownDirection(text, layoutDirection());
     const int force = own == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
     // The lines are broken again only when the text, its font, direction or the
-    // width change.
+    // width change; a screen made again paints the same texts in new widgets, so
+    // the broken lines are also kept by what they were broken for. Main thread only.
+    static QCache<WrapKey, QStringList> brokenTexts(2000);
     const WrapKey key{f, text, room, own, maxLines};
-    if (!(key == brokenKey)) {
+    const QStringList *known = key == brokenKey ? nullptr : brokenTexts.object(key);
+    if (known) {
+        brokenKey = key;
+        brokenLines = *known;
+    } else if (!(key == brokenKey)) {
         brokenKey = key;
         brokenLines.clear();
         QTextLayout layout(withBreaks(text), f);
@@ -256,6 +262,7 @@ void MText::paintEvent(QPaintEvent *)
                 part = part.trimmed();
             brokenLines.append(part);
         }
+        brokenTexts.insert(key, new QStringList(brokenLines));
     }
     qreal y = area.top();
     for (const QString &part : std::as_const(brokenLines)) {
