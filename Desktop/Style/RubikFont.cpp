@@ -3,9 +3,23 @@
 #include <QByteArray>
 #include <QResource>
 #include <QFontDatabase>
+#include <QHash>
 #include <QtMath>
 
 #include <cmath>
+
+namespace {
+
+// The faces made so far, by pixel size and file weight: every text of every frame
+// asks for one of a few, and a copy shares the face it found (its glyphs and
+// measures) where a font made afresh looks it up again. One table a thread.
+QHash<quint64, QFont> &madeFonts()
+{
+    thread_local QHash<quint64, QFont> made;
+    return made;
+}
+
+} // namespace
 
 static void initFontResources()
 {
@@ -18,6 +32,7 @@ void RubikFont::registerFont()
     if (done)
         return;
     done = true;
+    madeFonts().clear(); // a face asked for before the files were there is looked up again
     initFontResources();
     for (int weight = 300; weight <= 900; weight += 100) {
         // The files are stored uncompressed: the font database reads them where
@@ -50,10 +65,17 @@ int RubikFont::fileWeight(qreal weight)
 
 QFont RubikFont::ctFont(qreal size, qreal weight)
 {
+    const int px = std::isfinite(size) ? qMax(1, qRound(size)) : 1;
+    const int file = fileWeight(std::isfinite(weight) ? weight : 400);
+    QHash<quint64, QFont> &made = madeFonts();
+    const quint64 key = (quint64(quint32(px)) << 32) | quint32(file);
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
     QFont font(FAMILY);
-    font.setPixelSize(std::isfinite(size) ? qMax(1, qRound(size)) : 1);
-    font.setWeight(QFont::Weight(fileWeight(std::isfinite(weight) ? weight : 400)));
+    font.setPixelSize(px);
+    font.setWeight(QFont::Weight(file));
     font.setStyleStrategy(QFont::PreferAntialias);
+    made.insert(key, font);
     return font;
 }
 
