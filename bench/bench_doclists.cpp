@@ -1,21 +1,25 @@
-// The lists at the size a busy business reaches: 10,000 documents given their
-// status chips, filtered, searched and sorted for one keystroke in the search
-// box, and 10,000 expenses through the list's filter. Each must fit in one
-// 16 ms frame; the verdicts are printed as those times over the frame, the
-// keystroke's from the slowest of its queries.
+// The lists at the size a busy business reaches: 10,000 documents filtered and
+// searched for one keystroke in the search box, over the texts the list keeps,
+// and 10,000 expenses through the list's filter. Each must fit in one 16 ms
+// frame; the verdicts are printed as those times over the frame, the
+// keystroke's from the slowest of its queries. The documents' day is pinned,
+// so the same documents are late on any day the benchmark runs.
 #include "Core/LocalDate.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/Expense.h"
-#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/docs/DocsListIndex.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "TimeGoals.h"
 
+#include <QDateTime>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,32 +70,55 @@ const QList<Doc> &docs()
     return all;
 }
 
-// One keystroke: the chips of all documents, then the filter with the new
-// search text, then the shown rows sorted newest first (rows are positions in
-// the list the model keeps).
+const QStringList &queries()
+{
+    static const QStringList all = {QStringLiteral("כהן"), QStringLiteral("vu"), QStringLiteral("1,2"),
+                                    QStringLiteral("15/03"), QStringLiteral("x")};
+    return all;
+}
+
+// One keystroke as the documents list makes it: its list's kept texts were
+// worked out when the list was set (below, once), so the keystroke filters with
+// the new search text over them (a status filter and a period in force), then
+// makes the shown rows with their amounts and their sum. The rows stay in the
+// list's own order (newest first from the server), grouped by month.
 void DocsKeystroke(benchmark::State &state)
 {
-    static const QStringList QUERIES = {QStringLiteral("כהן"), QStringLiteral("vu"), QStringLiteral("1,2"),
-                                        QStringLiteral("15/03"), QStringLiteral("x")};
-    const QString query = QUERIES.at(state.range(0));
-    const QList<Doc> &all = docs();
-    const LocalDate today(2026, 3, 15);
+    const QString query = queries().at(state.range(0));
+    const DocsListIndex index(docs());
+    const QList<Doc> &all = index.docs();
     const std::optional<DocPeriod> period = docPeriodRange(QStringLiteral("range"), QStringLiteral("2024-06-01"), QString());
     for (auto _ : state) {
-        int late = 0;
-        for (const Doc &d : all)
-            late += statusOf(d, today).tone == Tone::crit;
-        QList<qsizetype> shown =
-            filterDocIndexes(all, {}, {QStringLiteral("open"), QStringLiteral("late"), QStringLiteral("closed")}, query,
-                             period, QString(), std::nullopt, std::nullopt);
-        std::sort(shown.begin(), shown.end(),
-                  [&all](qsizetype a, qsizetype b) { return *all.at(a).issueDate > *all.at(b).issueDate; });
-        benchmark::DoNotOptimize(late);
-        benchmark::DoNotOptimize(shown.size());
+        const QList<qsizetype> shown =
+            index.filter({}, {QStringLiteral("open"), QStringLiteral("late"), QStringLiteral("closed")}, query, period,
+                         QString(), std::nullopt, std::nullopt);
+        std::vector<std::pair<const Doc *, Decimal>> rows;
+        rows.reserve(size_t(shown.size()));
+        Decimal sum;
+        for (const qsizetype i : shown) {
+            rows.emplace_back(&all.at(i), index.shown(i));
+            sum += index.shown(i);
+        }
+        benchmark::DoNotOptimize(rows.data());
+        benchmark::DoNotOptimize(sum);
     }
     state.SetLabel("query " + query.toStdString());
 }
 BENCHMARK(DocsKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The first keystroke on a list just set, with a status filter in force: it
+// makes the list's kept texts and the day's status keys, which the keystrokes
+// after it only read.
+void DocsListKept(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const DocsListIndex index(docs());
+        benchmark::DoNotOptimize(index.filter({}, {QStringLiteral("open")}, QStringLiteral("x"), std::nullopt,
+                                              QString(), std::nullopt, std::nullopt)
+                                     .size());
+    }
+}
+BENCHMARK(DocsListKept)->Unit(benchmark::kMillisecond);
 
 const QList<Expense> &expenses()
 {
@@ -142,6 +169,7 @@ BENCHMARK(ExpensesFiltered)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    pinCurrentInstant(QDateTime(QDate(2026, 3, 15), QTime(10, 0), QTimeZone::utc()));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -271,7 +271,7 @@ const QList<Doc> &MDocsList::list() const
         const auto belongs = [this](const Doc &d) { return (d.status == u"draft") == draftsOnly; };
         const auto firstOut = std::find_if_not(all.cbegin(), all.cend(), belongs);
         if (firstOut == all.cend()) {
-            listed = all;
+            listed = DocsListIndex(all);
         } else {
             QList<Doc> out;
             out.reserve(all.size());
@@ -280,17 +280,27 @@ const QList<Doc> &MDocsList::list() const
                 if (belongs(*it))
                     out.append(*it);
             }
-            listed = std::move(out);
+            listed = DocsListIndex(std::move(out));
         }
         listedValid = true;
     }
-    return listed;
+    return listed.docs();
+}
+
+QList<qsizetype> MDocsList::passing() const
+{
+    list();
+    return listed.filter(typeKeys, statusKeys, query(), docPeriodRange(periodKey, QString(), QString()), methodKey,
+                         bound(minText), bound(maxText));
 }
 
 QList<Doc> MDocsList::rows() const
 {
-    return filterDocs(list(), typeKeys, statusKeys, query(), docPeriodRange(periodKey, QString(), QString()),
-                      methodKey, bound(minText), bound(maxText));
+    const QList<Doc> &all = list();
+    QList<Doc> out;
+    for (const qsizetype i : passing())
+        out.append(all.at(i));
+    return out;
 }
 
 QList<Doc> MDocsList::picked() const
@@ -494,15 +504,13 @@ void MDocsList::redraw()
     const bool shown = m->docs().has_value();
     const QList<Doc> &all = list();
     const QSet<QString> picks = sel();
-    const QList<qsizetype> passing = filterDocIndexes(all, typeKeys, statusKeys, query(),
-                                                      docPeriodRange(periodKey, QString(), QString()), methodKey,
-                                                      bound(minText), bound(maxText));
+    const QList<qsizetype> passes = passing();
     QList<DocRow> now;
-    now.reserve(passing.size());
+    now.reserve(passes.size());
     QList<Doc> chosen;
-    for (const qsizetype i : passing) {
+    for (const qsizetype i : passes) {
         const Doc &d = all[i];
-        now.append(DocRow{d.id, &d, shownTotal(d)});
+        now.append(DocRow{d.id, &d, listed.shown(i)});
         if (picks.contains(d.id))
             chosen.append(d);
     }

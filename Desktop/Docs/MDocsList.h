@@ -3,6 +3,7 @@
 #include "Core/Decimal.h"
 #include "Core/TaskScope.h"
 #include "Core/data/records/Doc.h"
+#include "Core/ui/docs/DocsListIndex.h"
 #include "Desktop/Desk/MDeskPage.h"
 #include "Desktop/Screens/RowAct.h"
 
@@ -115,6 +116,8 @@ protected:
 
 private:
     void redraw() override;
+    // The positions in list() of the documents passing the filters, in order.
+    QList<qsizetype> passing() const;
     void queryChanged() override;
     void buildBar();
     void refreshBar(int shown, int total);
@@ -158,8 +161,8 @@ private:
     bool unlinkNow = false;
     qint64 changesSeen = 0; // changes of the documents announced while shown
     bool redrawing = false;
-    // The model's documents for this screen, worked out again when the model
-    // changes; the table's rows point into it.
-    mutable QList<Doc> listed;
+    // The model's documents for this screen with what the filter reads of each,
+    // worked out again when the model changes; the table's rows point into it.
+    mutable DocsListIndex listed;
     mutable bool listedValid = false;
 };

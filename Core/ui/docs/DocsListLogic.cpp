@@ -185,6 +185,24 @@ bool DocSearch::hits(const Doc &doc) const
     return false;
 }
 
+bool DocSearch::hitsKept(QStringView words, QStringView amountText, QStringView dateText) const
+{
+    if (q.isEmpty())
+        return true;
+    if (q.contains(GAP) || alt.contains(GAP)) {
+        // A text holding the gap itself must not be found across two fields.
+        for (const QStringView field : words.tokenize(GAP)) {
+            if (!field.isEmpty() && (field.contains(q) || (!alt.isEmpty() && field.contains(alt))))
+                return true;
+        }
+    } else if (words.contains(q) || (!alt.isEmpty() && words.contains(alt))) {
+        return true;
+    }
+    if (!amount.isEmpty() && amountText.contains(amount))
+        return true;
+    return !date.isEmpty() && dateText.contains(date);
+}
+
 bool docSearchHit(const Doc &doc, const QString &query)
 {
     return DocSearch(query).hits(doc);

@@ -64,6 +64,11 @@ class DocSearch
 public:
     explicit DocSearch(const QString &query);
     bool hits(const Doc &doc) const;
+    // The same answer from a document's texts made once: its searched fields
+    // each lower-cased and joined by GAP, fixed2 of its shown amount's
+    // magnitude, and heDate of its issue date (empty without one).
+    bool hitsKept(QStringView words, QStringView amountText, QStringView dateText) const;
+    static constexpr QChar GAP = u'\0';
     // Nothing to look for: every document is found.
     bool blank() const { return q.isEmpty(); }
 

@@ -1,0 +1,133 @@
+#include "Core/ui/docs/DocsListIndex.h"
+
+#include "Core/data/DateTexts.h"
+#include "Core/ui/docs/DocStatus.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+// The status filter's keys, in the order of their bits.
+const std::array<QString, 5> &statusKeys()
+{
+    static const std::array<QString, 5> keys{QStringLiteral("open"), QStringLiteral("late"), QStringLiteral("closed"),
+                                             QStringLiteral("waiting"), QStringLiteral("cancelled")};
+    return keys;
+}
+
+QString wordsOf(const Doc &doc)
+{
+    QString out;
+    const auto add = [&out](const QString &field) {
+        if (field.isEmpty())
+            return;
+        if (!out.isEmpty())
+            out += DocSearch::GAP;
+        out += field.toLower();
+    };
+    add(doc.clientName);
+    if (doc.numberText)
+        add(*doc.numberText);
+    add(doc.title);
+    add(doc.typeName);
+    for (const QString &item : doc.items)
+        add(item);
+    return out;
+}
+
+} // namespace
+
+DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs))
+{
+    amounts.reserve(size_t(list.size()));
+    for (const Doc &doc : std::as_const(list)) {
+        const Decimal shown = shownTotal(doc);
+        amounts.push_back(Amount{shown, shown.abs()});
+    }
+}
+
+void DocsListIndex::makeTexts() const
+{
+    if (!texts.empty() || list.isEmpty())
+        return;
+    texts.reserve(size_t(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const Doc &doc = list.at(i);
+        Texts t;
+        t.words = wordsOf(doc);
+        t.amount = fixed2(amounts[size_t(i)].size);
+        if (doc.issueDate)
+            t.date = heDate(*doc.issueDate);
+        if (const std::optional<LocalDate> issued = parseIso(doc.issueDate)) {
+            t.dated = true;
+            t.issueDay = issued->toEpochDay();
+        }
+        texts.push_back(std::move(t));
+    }
+}
+
+void DocsListIndex::keysFor(const LocalDate &day) const
+{
+    if (keysDay == day)
+        return;
+    keys.assign(size_t(list.size()), 0);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        quint8 bits = 0;
+        for (size_t k = 0; k < statusKeys().size(); ++k) {
+            if (matchesStatus(list.at(i), statusKeys()[k], day))
+                bits |= quint8(1u << k);
+        }
+        keys[size_t(i)] = bits;
+    }
+    keysDay = day;
+}
+
+QList<qsizetype> DocsListIndex::filter(const QSet<QString> &types, const QSet<QString> &statuses,
+                                       const QString &query, const std::optional<DocPeriod> &period,
+                                       const QString &method, const std::optional<Decimal> &minAmount,
+                                       const std::optional<Decimal> &maxAmount) const
+{
+    // A key the filter does not know lets every document through, as "" does.
+    quint8 wanted = 0;
+    bool anyKey = false;
+    for (const QString &s : statuses) {
+        const auto known = std::find(statusKeys().cbegin(), statusKeys().cend(), s);
+        if (known == statusKeys().cend())
+            anyKey = true;
+        else
+            wanted |= quint8(1u << (known - statusKeys().cbegin()));
+    }
+    const bool byStatus = !statuses.isEmpty() && !anyKey;
+    if (byStatus)
+        keysFor(israelToday());
+    // The period's days as [from, until); no end: no day is past it.
+    const qint64 from = period ? period->start.toEpochDay() : 0;
+    const qint64 until =
+        period && period->end ? period->end->toEpochDay() : std::numeric_limits<qint64>::max();
+    const DocSearch search(query);
+    const bool byTexts = period || !search.blank();
+    if (byTexts)
+        makeTexts();
+    QList<qsizetype> out;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const Doc &doc = list.at(i);
+        const Amount &a = amounts[size_t(i)];
+        const Texts *t = byTexts ? &texts[size_t(i)] : nullptr;
+        if (!types.isEmpty() && !types.contains(doc.type))
+            continue;
+        if (byStatus && !(keys[size_t(i)] & wanted))
+            continue;
+        if (period && (!t->dated || t->issueDay < from || t->issueDay >= until))
+            continue;
+        if (!method.isEmpty() && !doc.paymentMethods.contains(method))
+            continue;
+        if ((minAmount && a.size < *minAmount) || (maxAmount && a.size > *maxAmount))
+            continue;
+        if (!search.blank() && !search.hitsKept(t->words, t->amount, t->date))
+            continue;
+        out.append(i);
+    }
+    return out;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/LocalDate.h"
+#include "Core/data/records/Doc.h"
+#include "Core/ui/docs/DocsListLogic.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// A documents list with what its filter reads of each document worked out once
+// for the list: the shown amount, and, from the first search or period on, the
+// searched texts lower-cased and joined, the amount's digits, the issue date's
+// day and its written form; from the first filter by status, the status keys
+// each document passes on the day it is filtered on. A keystroke in the list's
+// search then only matches. The kept texts belong to the list they were made
+// from (replacing the list makes them again); the status keys are made again
+// when the day moves on. Main thread, as the list screens are.
+//
+//   DocsListIndex index(docs);
+//   const QList<qsizetype> rows = index.filter(types, statuses, query, period, method, min, max);
+//
+// filter() gives exactly what filterDocIndexes() gives over docs() on the same day.
+class DocsListIndex
+{
+public:
+    DocsListIndex() = default;
+    explicit DocsListIndex(QList<Doc> docs);
+
+    const QList<Doc> &docs() const { return list; }
+    // shownTotal() of the document at a position.
+    const Decimal &shown(qsizetype at) const { return amounts[size_t(at)].shown; }
+    // The positions of the documents passing every filter given, in order, on
+    // today in Israel.
+    QList<qsizetype> filter(const QSet<QString> &types, const QSet<QString> &statuses, const QString &query,
+                            const std::optional<DocPeriod> &period, const QString &method,
+                            const std::optional<Decimal> &minAmount, const std::optional<Decimal> &maxAmount) const;
+
+private:
+    struct Amount
+    {
+        Decimal shown;
+        Decimal size; // its magnitude
+    };
+    struct Texts
+    {
+        QString words;  // the searched fields, each lower-cased, joined by DocSearch::GAP
+        QString amount; // fixed2 of the shown amount's magnitude
+        QString date;   // the issue date as written on screen; empty without one
+        bool dated = false; // the issue date reads
+        qint64 issueDay = 0;
+    };
+    void makeTexts() const;
+    // The status keys each document passes on `day`, one bit per key.
+    void keysFor(const LocalDate &day) const;
+
+    QList<Doc> list;
+    std::vector<Amount> amounts;
+    mutable std::vector<Texts> texts; // empty until a search or a period
+    mutable std::optional<LocalDate> keysDay;
+    mutable std::vector<quint8> keys;
+};

@@ -1,0 +1,115 @@
+// The documents list's kept texts give the rows the direct filter gives, for
+// every search text and filter, on one day and after the day moves on.
+
+#include "core/data/records/DocFixtures.h"
+
+#include "Core/LocalDate.h"
+#include "Core/data/records/Doc.h"
+#include "Core/ui/docs/DocsListIndex.h"
+#include "Core/ui/docs/DocsListLogic.h"
+#include "tests/TestMain.h"
+
+#include <QDateTime>
+#include <QTest>
+
+namespace {
+
+QList<Doc> indexFixture()
+{
+    const QList<QByteArray> jsons = {
+        // Late on the first day: due in February.
+        R"({"id":"late","type":"tax_invoice","status":"issued","clientName":"כהן שיווק","numberText":"INV-1001","title":"Website","typeName":"חשבונית מס","items":["עיצוב לוגו","Hosting"],"total":"1234.50","issueDate":"2026-01-20","dueDate":"2026-02-19","paymentMethods":["bank"]})",
+        // Part-paid, due between the two days: open on the first, late on the second.
+        R"({"id":"part","type":"tax_invoice","status":"issued","clientName":"Acme Ltd","numberText":"1002","title":"WEB shop","typeName":"חשבונית מס","total":"12000","paidTotal":"5000","issueDate":"2026-03-01","dueDate":"2026-03-31","paymentMethods":["credit"]})",
+        R"({"id":"credit","type":"credit_invoice","status":"issued","clientName":"ACME LTD","numberText":"1003","typeName":"חשבונית זיכוי","total":"1234.5","issueDate":"2026-03-15"})",
+        R"({"id":"draft","type":"tax_invoice","status":"draft","clientName":"לוי ובניו","typeName":"חשבונית מס","items":["ייעוץ עסקי - שעה"],"total":"-99.99","issueDate":"2025-12-31"})",
+        R"({"id":"receipt","type":"receipt","status":"issued","clientName":"סטודיו תמר","numberText":"R-7","typeName":"קבלה","paidTotal":"12000","issueDate":"2025-03-15","paymentMethods":["cash","bank"]})",
+        R"({"id":"proforma","type":"proforma","status":"issued","clientName":"Acme Ltd","typeName":"חשבון עסקה","total":"450","issueDate":"2026-03-14","dueDate":"2026-04-13","allocationState":"pending"})",
+        R"({"id":"void","type":"tax_receipt","status":"void","clientName":"מוסך הצפון","numberText":"1004","typeName":"חשבונית מס קבלה","total":"80","paidTotal":"80","issueDate":"2026-02-02"})",
+        R"({"id":"cancelled","type":"receipt","status":"cancelled","clientName":"כהן שיווק","typeName":"קבלה","paidTotal":"300","issueDate":"2026-02-03"})",
+        R"({"id":"undated","type":"quote","status":"issued","clientName":"Acme Ltd","typeName":"הצעת מחיר","total":"0"})",
+    };
+    QList<Doc> docs;
+    for (const QByteArray &j : jsons)
+        docs.append(Doc::of(parseObj(j)));
+    return docs;
+}
+
+} // namespace
+
+class TestDocsListIndex : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { pinCurrentInstant(std::nullopt); }
+    void keptRowsAreTheDirectOnes();
+};
+
+void TestDocsListIndex::keptRowsAreTheDirectOnes()
+{
+    const QList<Doc> docs = indexFixture();
+    const QStringList queries = {
+        QString(), QStringLiteral("  "), QStringLiteral("כהן"), QStringLiteral("fvi") /* כהן typed in English */,
+        QStringLiteral("ACME"), QStringLiteral("acme ltd"), QStringLiteral("web"), QStringLiteral("inv-10"),
+        QStringLiteral("לוגו"), QStringLiteral("חשבונית"), QStringLiteral("1,234"), QStringLiteral("₪12,000"),
+        QStringLiteral("1234.50"), QStringLiteral("99.99"), QStringLiteral("-1234"), QStringLiteral("15/03"),
+        QStringLiteral("15.03.2026"), QStringLiteral("15-03"), QStringLiteral("2025"), QStringLiteral("5/0"),
+        QStringLiteral("x"), QStringLiteral("zzq"),
+        // Text holding the fields' gap is never found across two fields.
+        QStringLiteral("ltd") + QChar(u'\0') + QStringLiteral("web"), QStringLiteral("website") + QChar(u'\0')};
+    const QList<QSet<QString>> statuses = {{},
+                                           {QStringLiteral("open")},
+                                           {QStringLiteral("late")},
+                                           {QStringLiteral("closed")},
+                                           {QStringLiteral("waiting"), QStringLiteral("cancelled")},
+                                           {QStringLiteral("open"), QStringLiteral("nonsense")}};
+    struct Narrow
+    {
+        QSet<QString> types;
+        QString period;
+        QString method;
+        std::optional<Decimal> min;
+        std::optional<Decimal> max;
+    };
+    const QList<Narrow> narrows = {
+        {},
+        {{QStringLiteral("tax_invoice"), QStringLiteral("receipt")}, {}, {}, {}, {}},
+        {{}, QStringLiteral("y0"), {}, {}, {}},
+        {{}, QStringLiteral("30d"), QStringLiteral("bank"), {}, {}},
+        {{}, {}, {}, dec("450"), dec("1234.50")},
+        {{}, QStringLiteral("y1"), {}, {}, dec("100")},
+    };
+    // The same kept list on the first day and 40 days on: the status keys follow the day.
+    const DocsListIndex index(docs);
+    int compared = 0;
+    int cases = 0;
+    for (const QDate day : {QDate(2026, 3, 15), QDate(2026, 4, 24)}) {
+        pinCurrentInstant(QDateTime(day, QTime(10, 0), Qt::UTC));
+        for (const QString &query : queries) {
+            for (const QSet<QString> &status : statuses) {
+                for (const Narrow &n : narrows) {
+                    const std::optional<DocPeriod> period = docPeriodRange(n.period, QString(), QString());
+                    const QList<qsizetype> direct =
+                        filterDocIndexes(docs, n.types, status, query, period, n.method, n.min, n.max);
+                    const QList<qsizetype> kept = index.filter(n.types, status, query, period, n.method, n.min, n.max);
+                    const QString what = day.toString(Qt::ISODate) + u" [" + query + u"] "
+                                         + QStringList(status.cbegin(), status.cend()).join(u',') + u' ' + n.period
+                                         + u' ' + n.method;
+                    QVERIFY2(kept == direct, qPrintable(what));
+                    compared += !direct.isEmpty();
+                    ++cases;
+                }
+            }
+        }
+    }
+    // Equal answers are not all empty ones: more than a quarter of the cases find documents.
+    QVERIFY(compared * 4 > cases);
+    // The day moving on turns the part-paid invoice and the proforma late.
+    QCOMPARE(index.filter({}, {QStringLiteral("late")}, QString(), std::nullopt, QString(), std::nullopt, std::nullopt),
+             (QList<qsizetype>{0, 1, 5}));
+    QCOMPARE(index.shown(2), dec("-1234.5"));
+}
+
+PELVO_TEST_GUILESS_MAIN(TestDocsListIndex)
+#include "tst_docslistindex.moc"
