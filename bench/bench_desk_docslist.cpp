@@ -21,6 +21,7 @@
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
+#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
 #include "TimeGoals.h"
 #include "tests/core/ui/AppModelTestSupport.h"
@@ -241,6 +242,7 @@ int main(int argc, char **argv)
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     TextWarmUp::run(); // as the program does once its first window has painted
+    PoolWarmUp::run(); // so too
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

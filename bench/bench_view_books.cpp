@@ -14,6 +14,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Style/RubikFont.h"
+#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
 #include "BenchApp.h"
 #include "TimeGoals.h"
@@ -137,6 +138,7 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
     ModelTest::useMemoryDefaults();
+    PoolWarmUp::run(); // as the program does once its first window has painted
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_LedgerFirstFrame", "a ledger of 10,000 postings painted to its first frame"},
                      {"BM_JournalFirstFrame", "a journal page of 2,000 entries painted to its first frame"}});

@@ -21,6 +21,7 @@
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
 #include "MedianReporter.h"
 #include "BenchApp.h"
@@ -289,6 +290,7 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
     TextWarmUp::run(); // as the program does once its first window has painted
+    PoolWarmUp::run(); // so too
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -19,6 +19,7 @@
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
 #include "BenchApp.h"
 #include "TimeGoals.h"
@@ -257,6 +258,7 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
     TextWarmUp::run(); // as the program does once its first window has painted
+    PoolWarmUp::run(); // so too
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_Figures", "the clients' figures worked out from 10,000 documents"},

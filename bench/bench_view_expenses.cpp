@@ -16,6 +16,7 @@
 #include "Desktop/Expenses/MExpenses.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
 #include "BenchApp.h"
 #include "TimeGoals.h"
@@ -293,6 +294,7 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
     ModelTest::useMemoryDefaults();
+    PoolWarmUp::run(); // as the program does once its first window has painted
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_ExpensesReduce", "a year of 10,000 expenses reduced to those without a document"},
                      {"BM_ExpensesSortAndPaint", "a header click over a year of 10,000 expenses, sorted and drawn"},

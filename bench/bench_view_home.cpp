@@ -14,6 +14,7 @@
 #include "Desktop/Home/MHome.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
 #include "BenchApp.h"
 #include "TimeGoals.h"
@@ -147,6 +148,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
+    PoolWarmUp::run(); // as the program does once its first window has painted
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

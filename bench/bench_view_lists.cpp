@@ -12,6 +12,7 @@
 #include "Desktop/Items/MItems.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Style/RubikFont.h"
+#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
 #include "BenchApp.h"
 #include "TimeGoals.h"
@@ -148,6 +149,7 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
     TextWarmUp::run(); // as the program does once its first window has painted
+    PoolWarmUp::run(); // so too
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_CatalogSearch", "a keystroke in the search of a catalog of 10,000 items"},

@@ -16,6 +16,7 @@
 #include "Desktop/Cases/MCaseTrust.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
 #include "MedianReporter.h"
 #include "BenchApp.h"
@@ -215,6 +216,7 @@ int main(int argc, char **argv)
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     ModelTest::useMemoryDefaults();
+    PoolWarmUp::run(); // as the program does once its first window has painted
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

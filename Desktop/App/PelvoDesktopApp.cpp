@@ -19,6 +19,7 @@
 #include "Desktop/Platform/DesktopStartup.h"
 #include "Desktop/Platform/SoftwareUpdates.h"
 #include "Desktop/Platform/HeapTrim.h"
+#include "Desktop/Platform/PoolWarmUp.h"
 #include "Desktop/Platform/QtTranslations.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
@@ -223,6 +224,8 @@ void PelvoDesktopApp::finishLaunching()
         HeapTrim::install(this);
         // The first large list the user opens finds its letters drawn already.
         TextWarmUp::afterFirstPaint(mainWindow);
+        // And the pool's threads ready for its answer.
+        PoolWarmUp::afterFirstPaint(mainWindow);
         // The tail copies of archive uploads a killed run left behind, in the pool:
         // the temporary folder may be large.
         Async::spawn([] {
