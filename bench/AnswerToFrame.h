@@ -16,6 +16,7 @@
 #include <QPaintDevice>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QWidget>
 #include <QThread>
 
@@ -366,6 +367,16 @@ void openToFrame(benchmark::State &state, const std::string &key, Open open, Rea
     if (state.iterations() > 0)
         state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
     state.counters["rows"] = double(times.rows);
+}
+
+// The image a page is painted into, as the program's window holds it when the
+// user opens a page: painted by the window's first frame already, so that its
+// memory is not touched for the first time inside the timing.
+inline QImage windowFrame(QSize size)
+{
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::white);
+    return frame;
 }
 
 // A page laid out as the event loop would lay it out before its first frame,

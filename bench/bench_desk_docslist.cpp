@@ -172,7 +172,7 @@ template<class Closed>
 void listToFrame(benchmark::State &state, const std::string &key, Closed closed)
 {
     Setup &s = setup();
-    QImage image(1300, 800, QImage::Format_ARGB32_Premultiplied);
+    QImage image = windowFrame(QSize(1300, 800));
     std::unique_ptr<MDocsList> list;
     openToFrame(
         state, key,

@@ -171,7 +171,7 @@ void BM_CasesAnswerToFrame(benchmark::State &state)
         return;
     AppModel &app = *signedIn;
     MRouter router;
-    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    QImage frame = windowFrame(QSize(1200, 900));
     const int count = int(state.range(0));
     std::unique_ptr<MCases> list;
     answerToFrame(

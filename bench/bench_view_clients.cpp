@@ -184,7 +184,7 @@ void answerToFrame(benchmark::State &state, bool again)
     MRouter router;
     const int count = int(state.range(0));
     const QByteArray answer = clientsAnswer(count);
-    QImage into(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    QImage into = windowFrame(QSize(1200, 900));
     std::unique_ptr<MClientsList> list;
     answerToFrame(
         state, (again ? "clientsAgain" : "clients") + std::to_string(count), answer,

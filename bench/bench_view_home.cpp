@@ -105,7 +105,7 @@ void BM_HomeOpenToFrame(benchmark::State &state)
                            + R"(@example.com"})";
                 })));
     MRouter router;
-    QImage frame(1200, 1900, QImage::Format_ARGB32_Premultiplied);
+    QImage frame = windowFrame(QSize(1200, 1900));
     std::unique_ptr<MHome> home = std::make_unique<MHome>(app, router);
     if (!ModelTest::until([&] { return home->model().docs() && home->model().clientList(); })
         || !f.server.waitForIdle()) {
