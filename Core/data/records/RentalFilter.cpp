@@ -1,6 +1,7 @@
 #include "Core/data/records/RentalFilter.h"
 
 #include "Core/CollatedKeys.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
 #include "Core/data/records/RentalsPageIndex.h"
 
@@ -9,7 +10,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 QCollator rentalNameCollator()
@@ -240,13 +244,56 @@ void RentalSortKeys::forPage(const QList<Rental> &all)
     named = labelled = false;
 }
 
+namespace {
+
+// The last ranks of a long page's names, with the names and the language they
+// were collated in. The same leases come back again and again: the page is read
+// again after each of its writes and as the month changes, mostly with the same
+// tenants in the same places, and collating their names was a good part of the
+// work done over a page of thousands of leases once decoded. The same names,
+// place by place, in the same language, have the same ranks.
+struct LastNameRanks
+{
+    QString lang;
+    QStringList names;
+    std::vector<int> ranks;
+};
+
+std::mutex lastRanksGuard;
+std::shared_ptr<const LastNameRanks> lastRanks; // guarded by lastRanksGuard
+
+} // namespace
+
 std::vector<int> rentalNameRanks(const QList<Rental> &all)
 {
     QStringList texts;
     texts.reserve(all.size());
     for (const Rental &r : all)
         texts.append(r.clientName);
-    return collatedRanks(texts, rentalNameCollator());
+    const QCollator collator = rentalNameCollator();
+    // A short page costs little to collate, and must not push a long one out.
+    if (texts.size() < RENTAL_INDEX_NAMES_FROM)
+        return collatedRanks(texts, collator);
+    const QString lang = collator.locale().name();
+    std::shared_ptr<const LastNameRanks> last;
+    {
+        const std::lock_guard<std::mutex> lock(lastRanksGuard);
+        last = lastRanks;
+    }
+    if (last && last->lang == lang && last->names == texts)
+        return last->ranks;
+    std::vector<int> ranks = collatedRanks(texts, collator);
+    auto made = std::make_shared<const LastNameRanks>(LastNameRanks{lang, std::move(texts), ranks});
+    std::shared_ptr<const LastNameRanks> replaced;
+    {
+        const std::lock_guard<std::mutex> lock(lastRanksGuard);
+        replaced = std::exchange(lastRanks, std::move(made));
+    }
+    last.reset();
+    // Thousands of names, once no page holds them, are freed in the pool.
+    if (replaced)
+        Async::releaseInPool(std::move(replaced));
+    return ranks;
 }
 
 const std::vector<int> &RentalSortKeys::names(const RentalsPage &p)

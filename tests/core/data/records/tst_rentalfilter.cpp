@@ -6,10 +6,18 @@
 
 #include "LawRentFixtures.h"
 
+#include <QCollator>
 #include <QObject>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+using NamesEdit = std::function<void(QStringList &)>;
+
 Q_DECLARE_METATYPE(RentalFilter)
+Q_DECLARE_METATYPE(NamesEdit)
 
 class TestRentalFilter : public QObject
 {
@@ -38,6 +46,8 @@ private Q_SLOTS:
     void indexedPageFiltersAsPlainOne();
     void smallPagesCollateNoNamesAtDecode_data();
     void smallPagesCollateNoNamesAtDecode();
+    void nameRanksAfterOtherRanks_data();
+    void nameRanksAfterOtherRanks();
     void filterEquality();
 };
 
@@ -669,6 +679,109 @@ void TestRentalFilter::smallPagesCollateNoNamesAtDecode()
     QCOMPARE(!index.names.empty(), collated);
     if (collated)
         QCOMPARE(index.names, rentalNameRanks(page.rentals));
+}
+
+namespace {
+
+// A long page's tenant names, in no order: Hebrew, Latin, Arabic and Cyrillic,
+// some alike but for case or a number's digits, some repeated, a few empty.
+QStringList longNames()
+{
+    const QStringList words = {QStringLiteral("כהן"), QStringLiteral("לוי ובניו"), QStringLiteral("acme"),
+                               QStringLiteral("Acme"), QStringLiteral("מוסך הצפון"), QString(),
+                               QStringLiteral("אבו חמיד"), QStringLiteral("Zeta"), QStringLiteral("דנה"),
+                               QStringLiteral("حداد"), QStringLiteral("Иванов")};
+    QStringList out;
+    for (int i = 0; i < 1200; ++i) {
+        const QString &word = words.at(i % words.size());
+        out.append(word.isEmpty() ? word : word + u' ' + QString::number((i * 7919) % 997));
+    }
+    return out;
+}
+
+QList<Rental> leasesNamed(const QStringList &names)
+{
+    QList<Rental> out;
+    for (const QString &name : names) {
+        Rental r;
+        r.id = QString::number(out.size());
+        r.clientName = name;
+        out.append(r);
+    }
+    return out;
+}
+
+// The ranks as a plain stable sort by the collator's comparison gives them: an
+// empty name first, names that compare equal sharing a rank.
+std::vector<int> collatorRanks(const QStringList &names)
+{
+    const QCollator collator = rentalNameCollator();
+    const auto cmp = [&](int a, int b) {
+        const bool ea = names.at(a).isEmpty();
+        const bool eb = names.at(b).isEmpty();
+        if (ea || eb)
+            return ea == eb ? 0 : (ea ? -1 : 1);
+        return collator.compare(names.at(a), names.at(b));
+    };
+    std::vector<int> order(size_t(names.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cmp(a, b) < 0; });
+    std::vector<int> rank(order.size());
+    int at = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && cmp(order[i - 1], order[i]) != 0)
+            ++at;
+        rank[size_t(order[i])] = at;
+    }
+    return rank;
+}
+
+} // namespace
+
+void TestRentalFilter::nameRanksAfterOtherRanks_data()
+{
+    QTest::addColumn<NamesEdit>("first");
+    QTest::addColumn<NamesEdit>("second");
+    QTest::addColumn<QString>("secondLang");
+    const NamesEdit same = [](QStringList &) {};
+    const QString he = QStringLiteral("he");
+    QTest::newRow("the same names again") << same << same << he;
+    QTest::newRow("the same names in another language") << same << same << QStringLiteral("en");
+    QTest::newRow("one name changed in its place")
+        << same << NamesEdit([](QStringList &n) { n[700] = QStringLiteral("אאא"); }) << he;
+    QTest::newRow("two names swapped") << same << NamesEdit([](QStringList &n) { n.swapItemsAt(3, 900); }) << he;
+    QTest::newRow("a name emptied") << same << NamesEdit([](QStringList &n) { n[1] = QString(); }) << he;
+    QTest::newRow("a name differing by its case only")
+        << same << NamesEdit([](QStringList &n) { n[2] = n[2].toUpper(); }) << he;
+    QTest::newRow("one more at the end")
+        << same << NamesEdit([](QStringList &n) { n.append(QStringLiteral("א")); }) << he;
+    QTest::newRow("the first one gone") << same << NamesEdit([](QStringList &n) { n.removeFirst(); }) << he;
+    QTest::newRow("reversed") << same << NamesEdit([](QStringList &n) { std::reverse(n.begin(), n.end()); }) << he;
+    QTest::newRow("a short page after a long one")
+        << same << NamesEdit([](QStringList &n) { n = n.mid(5, 20); }) << he;
+    QTest::newRow("after a short page") << NamesEdit([](QStringList &n) { n = n.mid(0, 20); }) << same << he;
+}
+
+// A long page's name ranks are kept with its names for the next page: the same
+// names in the same places and language give them again, any other page ranks
+// its own names, as a collation of them alone would.
+void TestRentalFilter::nameRanksAfterOtherRanks()
+{
+    QFETCH(NamesEdit, first);
+    QFETCH(NamesEdit, second);
+    QFETCH(QString, secondLang);
+    QStringList before = longNames();
+    first(before);
+    QCOMPARE(rentalNameRanks(leasesNamed(before)), collatorRanks(before));
+    QStringList names = longNames();
+    second(names);
+    I18n::use(secondLang, [](const QString &) { return std::optional<QString>(); });
+    const std::vector<int> ranks = rentalNameRanks(leasesNamed(names));
+    const std::vector<int> again = rentalNameRanks(leasesNamed(names)); // as a page read again gives them
+    const std::vector<int> expected = collatorRanks(names);
+    I18n::use(QStringLiteral("he"), [](const QString &) { return std::optional<QString>(); });
+    QCOMPARE(ranks, expected);
+    QCOMPARE(again, expected);
 }
 
 void TestRentalFilter::filterEquality()
