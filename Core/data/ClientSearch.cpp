@@ -41,7 +41,7 @@ QString comparable(QStringView s, Qt::CaseSensitivity cs)
     return out.normalized(QString::NormalizationForm_C);
 }
 
-bool containsComparable(const QString &hay, const QString &needle)
+bool containsComparable(QStringView hay, const QString &needle)
 {
     if (needle.isEmpty())
         return true;
@@ -50,7 +50,7 @@ bool containsComparable(const QString &hay, const QString &needle)
         return false;
     // A hit must begin and end between characters: "ש" is not found inside
     // "שָׁ", a letter with its points.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, hay);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, hay.data(), hay.size());
     for (; at >= 0; at = hay.indexOf(needle, at + 1)) {
         finder.setPosition(at);
         if (!finder.isAtBoundary())
@@ -163,10 +163,16 @@ ClientQuery::ClientQuery(const QString &q)
     digits = freqDigitsOnly(searchBare(q).trimmed());
 }
 
-bool ClientQuery::matches(const Client &client) const
+namespace {
+
+// Between the fields of ClientTexts: a control character, which no field's own
+// hit is ever judged across.
+constexpr QChar FIELD_SEP = QChar(0x0001);
+
+// Calls f(field) for each searched field of the client that is not empty.
+template<class F>
+void forEachSearched(const Client &client, F f)
 {
-    if (needles.isEmpty())
-        return true;
     const std::array<const QString *, 14> fields{
         &client.name, &client.taxId, &client.phone, &client.email, &client.contactName,
         &client.address.street, &client.address.city, &client.address.zip, &client.address.country,
@@ -174,17 +180,80 @@ bool ClientQuery::matches(const Client &client) const
     };
     const QString number = client.number >= 1 ? QString::number(client.number) : QString();
     for (const QString *field : fields) {
-        const QString &f = field ? *field : number;
-        if (f.isEmpty())
-            continue;
+        const QString &text = field ? *field : number;
+        if (!text.isEmpty())
+            f(text);
+    }
+}
+
+} // namespace
+
+ClientTexts ClientTexts::of(const Client &client)
+{
+    // The fields joined are put in the compared form at once: a character
+    // boundary falls on each side of a control character, case folding reads one
+    // character at a time, and nothing composes with it, so each field comes out
+    // as it would alone.
+    qsizetype size = 0;
+    forEachSearched(client, [&](const QString &f) { size += f.size() + 1; });
+    QString joined;
+    joined.reserve(size);
+    ClientTexts texts;
+    texts.digits.reserve(size);
+    forEachSearched(client, [&](const QString &f) {
+        joined += f;
+        joined += FIELD_SEP;
+        // freqDigitsOnly's digits, the ASCII ones told without a look-up
+        for (const QChar c : f) {
+            const char16_t u = c.unicode();
+            if (u < 0x80 ? (u >= u'0' && u <= u'9') : (!c.isSurrogate() && c.category() == QChar::Number_DecimalDigit))
+                texts.digits += c;
+        }
+        texts.digits += FIELD_SEP;
+    });
+    texts.folded = comparable(searchBare(joined), Qt::CaseInsensitive);
+    texts.digits.squeeze();
+    return texts;
+}
+
+bool ClientQuery::matches(const Client &client, const ClientTexts &texts) const
+{
+    if (needles.isEmpty())
+        return true;
+    // A needle holding the separator could match across two fields.
+    for (const QString &needle : needles)
+        if (needle.contains(FIELD_SEP))
+            return matches(client);
+    // Each hit is judged within its own field, as the field alone would be.
+    const QStringView all(texts.folded);
+    for (const QString &needle : needles) {
+        for (qsizetype at = all.indexOf(needle); at >= 0;) {
+            const qsizetype start = all.lastIndexOf(FIELD_SEP, at) + 1;
+            const qsizetype end = all.indexOf(FIELD_SEP, at);
+            if (containsComparable(all.sliced(start, end - start), needle))
+                return true;
+            at = all.indexOf(needle, end + 1);
+        }
+    }
+    return digits.size() >= 3 && texts.digits.contains(digits);
+}
+
+bool ClientQuery::matches(const Client &client) const
+{
+    if (needles.isEmpty())
+        return true;
+    bool found = false;
+    forEachSearched(client, [&](const QString &f) {
+        if (found)
+            return;
         const QString hay = comparable(searchBare(f), Qt::CaseInsensitive);
         for (const QString &needle : needles)
             if (containsComparable(hay, needle))
-                return true;
-        if (digits.size() >= 3 && freqDigitsOnly(f).contains(digits))
-            return true;
-    }
-    return false;
+                found = true;
+        if (!found && digits.size() >= 3 && freqDigitsOnly(f).contains(digits))
+            found = true;
+    });
+    return found;
 }
 
 QList<Client> visibleClients(const QList<Client> &clients, const QString &query,

@@ -56,6 +56,17 @@ private:
 // digits of a field (so "050-123" finds 0501234567). An empty query matches.
 bool clientMatches(const Client &client, const QString &q);
 
+// A client's searched fields in the form the query below compares them, made once for
+// a list that is searched again on every keystroke: the fields' compared forms and
+// their digits, each joined by a control character (a query holding that
+// character is matched against the client itself).
+struct ClientTexts
+{
+    QString folded;
+    QString digits;
+    static ClientTexts of(const Client &client);
+};
+
 // The query of clientMatches read once, for a list: its forms in the compared
 // form and its digits, worked out when made rather than for every client.
 //
@@ -66,6 +77,8 @@ class ClientQuery
 public:
     explicit ClientQuery(const QString &q);
     bool matches(const Client &client) const;
+    // The same answer from the client's texts made once (texts = ClientTexts::of(client)).
+    bool matches(const Client &client, const ClientTexts &texts) const;
 
 private:
     QStringList needles; // empty: every client matches

@@ -216,6 +216,18 @@ void tst_ClientSearch::clientMatches_data()
     QTest::newRow("decomposed name") << Edit([](Client &c) { c.name = u"Cafe\u0301 Noir"_s; }) << u"CAFÉ"_s << true;
     QTest::newRow("archived clients match too")
         << Edit([](Client &c) { c.name = u"x"_s; c.status = u"archived"_s; }) << u"x"_s << true;
+
+    // The texts folded once join the fields: no hit may run across two of them.
+    QTest::newRow("two fields' texts do not join")
+        << Edit([](Client &c) { c.name = u"דנה"_s; c.contactName = u"כהן"_s; }) << u"דנהכהן"_s << false;
+    QTest::newRow("two fields' digits do not join")
+        << Edit([](Client &c) { c.phone = u"050"_s; c.taxId = u"123"_s; }) << u"050123"_s << false;
+    QTest::newRow("a query holding the fields' separator")
+        << Edit([](Client &c) { c.name = u"dana"_s; c.email = u"cohen"_s; }) << u"dana\u0001cohen"_s << false;
+    QTest::newRow("the separator within a field")
+        << Edit([](Client &c) { c.notes = u"dana\u0001cohen"_s; }) << u"a\u0001c"_s << true;
+    QTest::newRow("a field starting with a mark")
+        << Edit([](Client &c) { c.name = u"x"_s; c.notes = u"\u05B8ab"_s; }) << u"\u05B8"_s << true;
 }
 
 void tst_ClientSearch::clientMatches()
@@ -223,7 +235,9 @@ void tst_ClientSearch::clientMatches()
     QFETCH(Edit, edit);
     QFETCH(QString, query);
     QFETCH(bool, expected);
-    QCOMPARE(::clientMatches(client(u"c1"_s, edit), query), expected);
+    const Client c = client(u"c1"_s, edit);
+    QCOMPARE(::clientMatches(c, query), expected);
+    QCOMPARE(ClientQuery(query).matches(c, ClientTexts::of(c)), expected);
 }
 
 void tst_ClientSearch::everyFieldIsSearched()
@@ -246,6 +260,8 @@ void tst_ClientSearch::everyFieldIsSearched()
     for (const auto &[name, edit] : fields) {
         QVERIFY2(::clientMatches(client(u"c"_s, edit), u"עד-חי"_s), name);
         QVERIFY2(!::clientMatches(client(u"c"_s, edit), u"עד חי"_s), name);
+        const Client c = client(u"c"_s, edit);
+        QVERIFY2(ClientQuery(u"עד-חי"_s).matches(c, ClientTexts::of(c)), name);
     }
     // Fields outside the fourteen are not searched.
     const Client other = client(u"יעד"_s, [](Client &c) {
