@@ -11,7 +11,8 @@
 // The wizard's client step works its list out again on every keystroke: the
 // goal is one 16 ms frame for 5,000 clients over 10,000 documents, before a
 // search (the usage map and the latest documents) and for typed searches, with
-// the latest-document cells of the rows shown. The verdicts are printed as those
+// the latest-document cells of the rows shown; and for the work done once, when
+// the documents come and at the first search. The verdicts are printed as those
 // times over the frame.
 namespace {
 
@@ -61,43 +62,74 @@ FreqMap usage(int count, qint64 now)
     return freq;
 }
 
-QSet<QString> idsOf(const QList<Client> &shown)
+// What the view makes of the rows shown: the latest-document cell of each.
+qsizetype cellsOf(const QList<qsizetype> &shown, const QList<Client> &list, const WizardSteps::LatestDocs &latest)
 {
-    QSet<QString> ids;
-    for (const Client &c : shown)
-        ids.insert(c.id);
-    return ids;
+    qsizetype size = 0;
+    for (const qsizetype i : shown)
+        if (const Doc *last = latest.of(list[i].id))
+            size += WizardSteps::lastDocText(*last).size();
+    return size;
 }
 
 constexpr qint64 NOW = 1'800'000'000'000;
 
+// As the step does on every change: the indexes of the clients list and of the
+// documents page are kept between draws, made again only for another list.
 void BM_WizardRanking(benchmark::State &state)
 {
     const std::optional<QList<Client>> list = clients(5000);
-    const QList<Doc> docs = documents(10000, 5000);
+    const WizardSteps::LatestDocs latest(documents(10000, 5000));
     const FreqMap freq = usage(100, NOW);
+    WizardSteps::ClientsIndex index;
     for (auto _ : state) {
-        const QList<Client> shown = WizardSteps::shownClients(list, QString(), freq, docs, NOW);
-        benchmark::DoNotOptimize(WizardSteps::latestDocs(docs, idsOf(shown)));
+        const QList<qsizetype> shown = index.shownAt(list, QString(), freq, latest, NOW);
+        benchmark::DoNotOptimize(cellsOf(shown, *list, latest));
     }
 }
 BENCHMARK(BM_WizardRanking)->Unit(benchmark::kMillisecond);
 
+const QString Typed[] = {QStringLiteral("כ"), QStringLiteral("כה"), QStringLiteral("כהן 1"), QStringLiteral("0501"),
+                         QStringLiteral("xhv")};
+
 void BM_WizardSearchKeystroke(benchmark::State &state)
 {
     const std::optional<QList<Client>> list = clients(5000);
-    const QList<Doc> docs = documents(10000, 5000);
+    const WizardSteps::LatestDocs latest(documents(10000, 5000));
     const FreqMap freq = usage(100, NOW);
-    const QString typed[] = {QStringLiteral("כ"), QStringLiteral("כה"), QStringLiteral("כהן 1"), QStringLiteral("0501"),
-                             QStringLiteral("xhv")};
+    WizardSteps::ClientsIndex index;
     qsizetype i = 0;
     for (auto _ : state) {
-        const QString &q = typed[i++ % std::size(typed)];
-        const QList<Client> shown = WizardSteps::shownClients(list, q, freq, docs, NOW);
-        benchmark::DoNotOptimize(WizardSteps::latestDocs(docs, idsOf(shown)));
+        const QString &q = Typed[i++ % std::size(Typed)];
+        const QList<qsizetype> shown = index.shownAt(list, q, freq, latest, NOW);
+        benchmark::DoNotOptimize(cellsOf(shown, *list, latest));
     }
 }
 BENCHMARK(BM_WizardSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// The first keystroke after the clients list came, at its worst: a query no
+// client answers, so that every client's texts are folded then.
+void BM_WizardFirstSearch(benchmark::State &state)
+{
+    const std::optional<QList<Client>> list = clients(5000);
+    const WizardSteps::LatestDocs latest(documents(10000, 5000));
+    const FreqMap freq = usage(100, NOW);
+    for (auto _ : state) {
+        WizardSteps::ClientsIndex index;
+        const QList<qsizetype> shown = index.shownAt(list, QStringLiteral("קקק"), freq, latest, NOW);
+        benchmark::DoNotOptimize(cellsOf(shown, *list, latest));
+    }
+}
+BENCHMARK(BM_WizardFirstSearch)->Unit(benchmark::kMillisecond);
+
+// A documents page that has come, worked out once for all the draws after it.
+void BM_WizardDocsCame(benchmark::State &state)
+{
+    const QList<Doc> docs = documents(10000, 5000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WizardSteps::LatestDocs(docs));
+}
+BENCHMARK(BM_WizardDocsCame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -107,7 +139,9 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     TimeGoals goals({{"BM_WizardRanking", "the wizard's 5,000 clients ranked before a search, over 10,000 documents"},
-                     {"BM_WizardSearchKeystroke", "a keystroke in the wizard's search among 5,000 clients"}});
+                     {"BM_WizardSearchKeystroke", "a keystroke in the wizard's search among 5,000 clients"},
+                     {"BM_WizardFirstSearch", "the first keystroke in the wizard's search, every one of 5,000 clients' texts folded"},
+                     {"BM_WizardDocsCame", "the latest of 10,000 documents per client, once the wizard's page of them came"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;

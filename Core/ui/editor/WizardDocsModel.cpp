@@ -23,7 +23,7 @@ void WizardDocsModel::load()
         }
         if (Async::isCancelled())
             co_return;
-        docs_ = got;
+        latest_ = WizardSteps::LatestDocs(got);
         loaded_ = true;
         Q_EMIT docsChanged();
     });

@@ -2,6 +2,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/records/Doc.h"
+#include "Core/ui/editor/WizardSteps.h"
 
 #include <QList>
 #include <QObject>
@@ -9,7 +10,8 @@
 class AppModel;
 
 // The business's first page of documents, which the wizard's client step ranks
-// its clients by (their latest documents). Read once, by load(); a failed read
+// its clients by (their latest documents, worked out once the page has come and
+// kept with it). Read once, by load(); a failed read
 // counts as a page without documents, unreported: the ranking then uses the
 // usage map alone.
 //
@@ -27,18 +29,19 @@ public:
     ~WizardDocsModel() override;
     TaskScope &taskScope() { return tasks; }
 
-    const QList<Doc> &docs() const { return docs_; }
+    const QList<Doc> &docs() const { return latest_.docs(); }
+    const WizardSteps::LatestDocs &latest() const { return latest_; }
     // The read has ended (with documents or without).
     bool loaded() const { return loaded_; }
 
     void load();
 
 Q_SIGNALS:
-    void docsChanged(); // docs() and loaded() together
+    void docsChanged(); // docs(), latest() and loaded() together
 
 private:
     AppModel &app;
-    QList<Doc> docs_;
+    WizardSteps::LatestDocs latest_;
     bool loaded_ = false;
     TaskScope tasks; // last: closed first
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/data/ClientFrequency.h"
+#include "Core/data/ClientSearch.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Doc.h"
@@ -8,30 +9,63 @@
 #include <QHash>
 #include <QList>
 #include <QPointF>
-#include <QSet>
 #include <QString>
 
 #include <optional>
 
 // What the wizard's client and type steps work out on every draw: the clients
 // listed, each client's latest document, the offered types and their tiles, and
-// the geometry of the tile grid with its spread animation. Pure functions.
+// the geometry of the tile grid with its spread animation. Pure functions, but
+// for the indexes the client step keeps of its lists.
 namespace WizardSteps {
 
 inline constexpr int FREQUENT_ROWS = 8;
 inline constexpr int SEARCH_ROWS = 30;
 
-// The clients the client step lists: nothing before the list is loaded; while the
-// trimmed query is not empty, the first 30 visible matches (not archived first);
-// otherwise the first 8 clients that are not archived ranked by use and by their
-// latest issued document. `clients` is in name order.
-QList<Client> shownClients(const std::optional<QList<Client>> &clients, const QString &query,
-                           const FreqMap &freq, const QList<Doc> &docs, qint64 now);
+// Each client's latest document that is not a draft, worked out once per
+// documents list and kept beside it: the greatest issue date (missing counts as
+// empty text), on a tie the one met first.
+class LatestDocs
+{
+public:
+    LatestDocs() = default;
+    explicit LatestDocs(const QList<Doc> &docs);
+    // The list it was worked out from.
+    const QList<Doc> &docs() const { return list; }
+    // The client's latest document, or null.
+    const Doc *of(const QString &clientId) const;
+    // The positions in docs() of the latest documents with an issue date, newest
+    // first (equal dates in no set order).
+    const QList<qsizetype> &newest() const { return byDate; }
 
-// The latest document that is not a draft of each client named in `only` (the
-// rows shown): the greatest issue date (missing counts as empty text); on a tie
-// the one met first.
-QHash<QString, Doc> latestDocs(const QList<Doc> &docs, const QSet<QString> &only);
+private:
+    QList<Doc> list; // shares the given list's data (read through at(), never detached)
+    QHash<QString, qsizetype> at;
+    QList<qsizetype> byDate;
+};
+
+// What the client step keeps of one clients list (in name order): each id's
+// position and the texts a search compares, folded once, as far as the searches
+// have gone. Made again when asked about another list than the one kept.
+class ClientsIndex
+{
+public:
+    // The positions in `clients` of the clients the step lists: nothing before the
+    // list is loaded; while the trimmed query is not empty, the first 30 visible
+    // matches (not archived first); otherwise the first 8 clients that are not
+    // archived, ranked by use and by their latest issued document.
+    QList<qsizetype> shownAt(const std::optional<QList<Client>> &clients, const QString &query, const FreqMap &freq,
+                             const LatestDocs &latest, qint64 now);
+
+private:
+    void keep(const QList<Client> &clients);
+    QList<qsizetype> rankedAt(const FreqMap &freq, const LatestDocs &latest, qint64 now) const;
+    QList<qsizetype> matchedAt(const QString &query);
+
+    QList<Client> kept; // shares the indexed list's data (read through at(), never detached)
+    QHash<QString, qsizetype> at;
+    QList<ClientTexts> texts; // of the first clients, as far as a search has read
+};
 
 // "<type> <number> • DD/MM/YYYY"; the number falls back to "טיוטה", the date to "—".
 QString lastDocText(const Doc &doc);

@@ -290,11 +290,19 @@ void MWizClient::setQuery(const QString &query)
     redraw();
 }
 
-QList<Client> MWizClient::shown() const
+QList<qsizetype> MWizClient::shownAt() const
 {
     const QString business = BusinessStore::of(app).openBusinessId().value_or(QString());
-    return WizardSteps::shownClients(cm->clients(), search, app.clientFreq(business), docsModel->docs(),
-                                     app.nowMs());
+    return index.shownAt(cm->clients(), search, app.clientFreq(business), docsModel->latest(), app.nowMs());
+}
+
+QList<Client> MWizClient::shown() const
+{
+    const std::optional<QList<Client>> &all = cm->clients();
+    QList<Client> out;
+    for (const qsizetype i : shownAt())
+        out.append(all->at(i));
+    return out;
 }
 
 QList<QWidget *> MWizClient::rows() const
@@ -311,19 +319,19 @@ void MWizClient::redraw()
 {
     clear->setVisible(!search.isEmpty());
     newButton->setVisible(app.me().has_value() && app.hasPermission(QStringLiteral("clients.edit")));
-    const QList<Client> list = shown();
+    const QList<qsizetype> at = shownAt();
     if (table) {
         column->removeWidget(table);
         Kit::dispose(table);
         table = nullptr;
     }
-    if (list.isEmpty())
+    if (at.isEmpty())
         return;
-    table = makeTable(list);
+    table = makeTable(*cm->clients(), at);
     column->insertWidget(1, table);
 }
 
-QWidget *MWizClient::makeTable(const QList<Client> &clients)
+QWidget *MWizClient::makeTable(const QList<Client> &all, const QList<qsizetype> &at)
 {
     auto *t = new QWidget;
     auto *box = new QVBoxLayout(t);
@@ -344,12 +352,9 @@ QWidget *MWizClient::makeTable(const QList<Client> &clients)
 
     auto *body = new MCard(0);
     body->contentLayout()->setSpacing(0);
-    QSet<QString> ids;
-    for (const Client &c : clients)
-        ids.insert(c.id);
-    const QHash<QString, Doc> latest = WizardSteps::latestDocs(docsModel->docs(), ids);
-    for (int i = 0; i < clients.size(); ++i) {
-        const Client &c = clients[i];
+    const WizardSteps::LatestDocs &latest = docsModel->latest();
+    for (qsizetype i = 0; i < at.size(); ++i) {
+        const Client &c = all[at[i]];
         if (i > 0) {
             auto *sepHolder = new QWidget;
             auto *sepBox = new QHBoxLayout(sepHolder);
@@ -357,8 +362,8 @@ QWidget *MWizClient::makeTable(const QList<Client> &clients)
             sepBox->addWidget(new MRowLine);
             body->addWidget(sepHolder);
         }
-        const auto found = latest.constFind(c.id);
-        auto *row = new ClientRow(c, found == latest.cend() ? QString() : WizardSteps::lastDocText(*found), body);
+        const Doc *last = latest.of(c.id);
+        auto *row = new ClientRow(c, last ? WizardSteps::lastDocText(*last) : QString(), body);
         row->setObjectName(QStringLiteral("clientRow"));
         row->setProperty("clientId", c.id);
         row->setAction([this, c] { pick(c); });

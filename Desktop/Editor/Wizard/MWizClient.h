@@ -3,6 +3,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Doc.h"
+#include "Core/ui/editor/WizardSteps.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,8 +26,8 @@ class MRouter;
 // the clients used most (before a search) or the matches (while searching), and
 // the new-client button. Clicking a row, or Return in the search box (the top
 // row), remembers the client and goes to its type step. The list is worked out
-// afresh on every change (WizardSteps::shownClients); the view keeps only the
-// query and the first page of documents it ranks by.
+// again on every change from what is kept of the clients list (WizardSteps::
+// ClientsIndex) and of the first page of documents it ranks by.
 class MWizClient : public QWidget
 {
     Q_OBJECT
@@ -56,7 +57,8 @@ private:
     void redraw();
     void submit();
     void openNew();
-    QWidget *makeTable(const QList<Client> &clients);
+    QList<qsizetype> shownAt() const;
+    QWidget *makeTable(const QList<Client> &all, const QList<qsizetype> &at);
 
     AppModel &app;
     MRouter &router;
@@ -70,4 +72,5 @@ private:
     QPointer<QWidget> sheet;
     QString search;
     ModelPtr<WizardDocsModel> docsModel;
+    mutable WizardSteps::ClientsIndex index;
 };

@@ -3,10 +3,13 @@
 // primary types of the type step, the tile grid and the spread's start places.
 
 #include "Core/Json.h"
+#include "Core/data/ClientSearch.h"
 #include "Core/ui/editor/WizardSteps.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
+
+#include <tuple>
 
 namespace {
 
@@ -30,14 +33,6 @@ Doc wizDoc(const QByteArray &json)
     return Doc::of(objOf(json));
 }
 
-QStringList idsOf(const QList<Client> &clients)
-{
-    QStringList ids;
-    for (const Client &c : clients)
-        ids.append(c.id);
-    return ids;
-}
-
 Catalog catalogOf(const QStringList &keys)
 {
     Catalog c;
@@ -59,6 +54,81 @@ QStringList keysOf(const QList<DocType> &types)
 }
 
 constexpr qint64 NOW = 1'800'000'000'000;
+
+// The ids of the clients the step lists, from indexes made for the call.
+QStringList shownIds(const std::optional<QList<Client>> &clients, const QString &query, const FreqMap &freq,
+                     const QList<Doc> &docs)
+{
+    WizardSteps::ClientsIndex index;
+    QStringList ids;
+    for (const qsizetype i : index.shownAt(clients, query, freq, WizardSteps::LatestDocs(docs), NOW))
+        ids.append(clients->at(i).id);
+    return ids;
+}
+
+// A row as the step shows it: id, tax number cell, latest document cell.
+using Row = std::tuple<QString, QString, QString>;
+
+// The rows worked out afresh over the whole lists, as the step once did on every
+// change: the matches or the ranking over copies, and every document gone over
+// for the latest of each client shown.
+QList<Row> rowsAfresh(const QList<Client> &clients, const QString &query, const FreqMap &freq, const QList<Doc> &docs)
+{
+    QList<Client> shown;
+    if (!query.trimmed().isEmpty()) {
+        shown = visibleClients(clients, query, std::nullopt).mid(0, WizardSteps::SEARCH_ROWS);
+    } else {
+        QList<Client> open;
+        for (const Client &c : clients)
+            if (c.status != u"archived")
+                open.append(c);
+        shown = frequentClients(open, freq, docs, NOW).mid(0, WizardSteps::FREQUENT_ROWS);
+    }
+    QList<Row> rows;
+    for (const Client &c : shown) {
+        const Doc *last = nullptr;
+        for (const Doc &d : docs)
+            if (d.clientId == c.id && d.status != u"draft"
+                && (!last || d.issueDate.value_or(QString()) > last->issueDate.value_or(QString())))
+                last = &d;
+        rows.append({c.id, WizardSteps::taxIdText(c), last ? WizardSteps::lastDocText(*last) : QString()});
+    }
+    return rows;
+}
+
+QList<Row> rowsKept(WizardSteps::ClientsIndex &index, const QList<Client> &clients, const QString &query,
+                    const FreqMap &freq, const WizardSteps::LatestDocs &latest)
+{
+    QList<Row> rows;
+    for (const qsizetype i : index.shownAt(clients, query, freq, latest, NOW)) {
+        const Client &c = clients[i];
+        const Doc *last = latest.of(c.id);
+        rows.append({c.id, WizardSteps::taxIdText(c), last ? WizardSteps::lastDocText(*last) : QString()});
+    }
+    return rows;
+}
+
+Client fullClient(const QString &id, const QString &name, const QString &taxId, const QString &phone,
+                  const QString &status = {})
+{
+    Client c = clientOf(id, name, status, taxId);
+    c.phone = phone;
+    c.kind = QStringLiteral("company");
+    return c;
+}
+
+Doc docOf(const QString &id, const QString &client, const std::optional<QString> &date, const QString &status,
+          qint64 number)
+{
+    Doc d;
+    d.id = id;
+    d.clientId = client;
+    d.issueDate = date;
+    d.status = status;
+    d.number = number;
+    d.typeName = QStringLiteral("חשבונית מס");
+    return d;
+}
 
 } // namespace
 
@@ -105,7 +175,7 @@ private Q_SLOTS:
         QList<Doc> list;
         for (const QByteArray &d : docs)
             list.append(wizDoc(d));
-        QCOMPARE(idsOf(WizardSteps::shownClients(clients, query, decodeFreq(freq), list, NOW)), ids);
+        QCOMPARE(shownIds(clients, query, decodeFreq(freq), list), ids);
     }
 
     void limits()
@@ -116,9 +186,94 @@ private Q_SLOTS:
             many.append(clientOf(QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("לקוח %1").arg(i)));
             freq += QStringLiteral("c%1:%2:%3;").arg(i, 2, 10, QLatin1Char('0')).arg(i + 1).arg(NOW);
         }
-        QCOMPARE(WizardSteps::shownClients(many, {}, decodeFreq(freq), {}, NOW).size(), 8);
-        QCOMPARE(WizardSteps::shownClients(many, QStringLiteral("לקוח"), {}, {}, NOW).size(), 30);
-        QVERIFY(WizardSteps::shownClients(std::nullopt, QStringLiteral("לקוח"), {}, {}, NOW).isEmpty());
+        QCOMPARE(shownIds(many, {}, decodeFreq(freq), {}).size(), 8);
+        QCOMPARE(shownIds(many, QStringLiteral("לקוח"), {}, {}).size(), 30);
+        QVERIFY(shownIds(std::nullopt, QStringLiteral("לקוח"), {}, {}).isEmpty());
+    }
+
+    // The rows and their cells from the kept indexes are those worked out afresh
+    // over the whole lists, for every query, with one index kept across lists
+    // that change under it (a client renamed, archived, added; a newer document).
+    void keptIndexesShowTheRowsWorkedAfresh_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("before a search") << QString();
+        QTest::newRow("white space") << QStringLiteral("  ");
+        QTest::newRow("quote marks alone") << QStringLiteral("״");
+        QTest::newRow("a Hebrew name") << QStringLiteral("כהן");
+        QTest::newRow("a Latin name, other case") << QStringLiteral("SMITH");
+        QTest::newRow("typed in the other layout") << QStringLiteral("fvi");
+        QTest::newRow("a phone, written apart") << QStringLiteral("050-12");
+        QTest::newRow("a tax number") << QStringLiteral("5140");
+        QTest::newRow("one letter, more matches than rows") << QStringLiteral("a");
+        QTest::newRow("an archived client's name") << QStringLiteral("ארכיון");
+        QTest::newRow("no match") << QStringLiteral("zzz");
+    }
+
+    void keptIndexesShowTheRowsWorkedAfresh()
+    {
+        QFETCH(QString, query);
+        QList<Client> clients;
+        const QStringList names{QStringLiteral("כהן דנה"), QStringLiteral("Smith & Co"), QStringLiteral("לוי"),
+                                QStringLiteral("Anna Cohen"), QStringLiteral("ארכיון ישן"), QStringLiteral("כהן משה")};
+        for (int i = 0; i < 48; ++i)
+            clients.append(fullClient(QStringLiteral("c%1").arg(i), names[i % names.size()] + u' ' + QString::number(i),
+                                      QStringLiteral("5140%1").arg(i, 5, 10, QLatin1Char('0')),
+                                      QStringLiteral("050-12%1").arg(i * 7, 5, 10, QLatin1Char('0')),
+                                      i % 6 == 4 ? QStringLiteral("archived") : QString()));
+        // Equal weights for c3 and c9 and c30, an archived client used most, one
+        // used who is gone from the list; dates tied across clients and within one.
+        const FreqMap freq = decodeFreq(QStringLiteral("c3:2:1800000000000;c9:2:1800000000000;c30:2:1800000000000;"
+                                                       "c4:9:1800000000000;gone:5:1800000000000;c1:1:1700000000000"));
+        QList<Doc> docs;
+        for (int i = 0; i < 60; ++i) {
+            const QString client = QStringLiteral("c%1").arg(i * 5 % 40);
+            const std::optional<QString> date = i % 11 == 0 ? std::nullopt
+                                              : std::optional<QString>(QStringLiteral("2026-0%1-1%2").arg(1 + i % 3).arg(i % 4));
+            docs.append(docOf(QStringLiteral("d%1").arg(i), client, date,
+                              i % 7 == 0 ? QStringLiteral("draft") : QStringLiteral("issued"), i + 1));
+        }
+        docs.append(docOf(QStringLiteral("undated"), QStringLiteral("c41"), QString(), QStringLiteral("issued"), 99));
+        docs.append(docOf(QStringLiteral("stranger"), QStringLiteral("nobody"), QStringLiteral("2026-09-09"),
+                          QStringLiteral("issued"), 98));
+
+        WizardSteps::ClientsIndex index;
+        // A search that stops early has read only the first clients' texts.
+        QCOMPARE(rowsKept(index, clients, QStringLiteral("1"), freq, WizardSteps::LatestDocs(docs)).size(),
+                 WizardSteps::SEARCH_ROWS);
+        const auto same = [&](const QList<Client> &cs, const QList<Doc> &ds, const WizardSteps::LatestDocs &latest) {
+            const QList<Row> kept = rowsKept(index, cs, query, freq, latest);
+            QCOMPARE(kept, rowsAfresh(cs, query, freq, ds));
+            // And again from the same kept index.
+            QCOMPARE(rowsKept(index, cs, query, freq, latest), kept);
+        };
+        const WizardSteps::LatestDocs latest(docs);
+        QCOMPARE(latest.docs().constData(), docs.constData()); // kept beside the list, not copied
+        same(clients, docs, latest);
+        if (QTest::currentTestFailed())
+            return;
+
+        QList<Client> changed = clients;
+        changed[3].status = QStringLiteral("archived");
+        changed[10].name = QStringLiteral("כהן Smith חדש");
+        changed[12].phone = QStringLiteral("050-1299999");
+        changed.removeAt(0);
+        changed.append(fullClient(QStringLiteral("c99"), QStringLiteral("Cohen כהן"), QStringLiteral("514099999"),
+                                  QStringLiteral("050-1200001")));
+        same(changed, docs, latest);
+        if (QTest::currentTestFailed())
+            return;
+
+        QList<Doc> newer = docs;
+        newer.append(docOf(QStringLiteral("new"), QStringLiteral("c20"), QStringLiteral("2026-12-30"),
+                           QStringLiteral("issued"), 500));
+        newer.append(docOf(QStringLiteral("tie"), QStringLiteral("c99"), QStringLiteral("2026-12-30"),
+                           QStringLiteral("issued"), 501));
+        newer[5].status = QStringLiteral("draft");
+        same(changed, newer, WizardSteps::LatestDocs(newer));
+        if (QTest::currentTestFailed())
+            return;
+        same(clients, docs, latest);
     }
 
     void lastDoc_data()
@@ -148,9 +303,10 @@ private Q_SLOTS:
         QList<Doc> list;
         for (const QByteArray &d : docs)
             list.append(wizDoc(d));
-        const QHash<QString, Doc> latest = WizardSteps::latestDocs(list, {QStringLiteral("a")});
-        QVERIFY(WizardSteps::latestDocs(list, {QStringLiteral("b")}).isEmpty());
-        QCOMPARE(latest.contains(QStringLiteral("a")) ? WizardSteps::lastDocText(latest.value("a")) : QString(), text);
+        const WizardSteps::LatestDocs latest(list);
+        QVERIFY(!latest.of(QStringLiteral("b")));
+        QCOMPARE(latest.of(QStringLiteral("a")) ? WizardSteps::lastDocText(*latest.of(QStringLiteral("a"))) : QString(),
+                 text);
     }
 
     // A client's number is labelled by its kind: a private person's is an ID number
