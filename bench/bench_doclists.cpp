@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -106,19 +107,43 @@ void DocsKeystroke(benchmark::State &state)
 }
 BENCHMARK(DocsKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// The first keystroke on a list just set, with a status filter in force: it
-// makes the list's kept texts and the day's status keys, which the keystrokes
-// after it only read.
+// The first keystroke on a list just set, with a status filter in force, as the
+// documents list makes it: the list's kept texts and the day's status keys were
+// made in the thread pool when it was set (untimed here), so the keystroke
+// takes them and filters over them.
 void DocsListKept(benchmark::State &state)
 {
+    const LocalDate day = israelToday();
     for (auto _ : state) {
-        const DocsListIndex index(docs());
-        benchmark::DoNotOptimize(index.filter({}, {QStringLiteral("open")}, QStringLiteral("x"), std::nullopt,
-                                              QString(), std::nullopt, std::nullopt)
+        state.PauseTiming();
+        auto index = std::make_unique<DocsListIndex>(docs());
+        auto made = std::make_unique<DocsListIndex>(docs());
+        made->prepare(day);
+        state.ResumeTiming();
+        index->adopt(std::move(*made));
+        benchmark::DoNotOptimize(index->filter({}, {QStringLiteral("open")}, QStringLiteral("x"), std::nullopt,
+                                               QString(), std::nullopt, std::nullopt)
                                      .size());
+        state.PauseTiming();
+        index.reset();
+        made.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(DocsListKept)->Unit(benchmark::kMillisecond);
+
+// What the thread pool makes when the list is set: the index of its documents
+// with the kept texts and the day's status keys.
+void DocsListPrepared(benchmark::State &state)
+{
+    const LocalDate day = israelToday();
+    for (auto _ : state) {
+        DocsListIndex made(docs());
+        made.prepare(day);
+        benchmark::DoNotOptimize(made.textsMade());
+    }
+}
+BENCHMARK(DocsListPrepared)->Unit(benchmark::kMillisecond);
 
 const QList<Expense> &expenses()
 {

@@ -1,6 +1,7 @@
 #include "Desktop/Docs/MDocsList.h"
 
 #include "Core/LocalDate.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
@@ -105,6 +106,7 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
     const auto changed = [this] {
         listedValid = false;
         redraw();
+        prepareApart();
     };
     connect(m.get(), &DocsModel::docsChanged, this, changed);
     connect(m.get(), &DocsModel::olderChanged, this, changed);
@@ -122,6 +124,7 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
             table()->setActive(DeskEnv::deskActive(this) && !linkIds);
     });
     redraw();
+    prepareApart();
     readOnce(FirstRead::built, [this] { m->load(); });
 }
 
@@ -132,6 +135,7 @@ MDocsList::~MDocsList()
     // Nothing the model says reaches the page while it goes; the model itself is
     // retired after this body (its tasks cancelled, deleted once they have ended).
     m->disconnect(this);
+    tasks.release(); // texts being made are dropped where they are made
 }
 
 void MDocsList::buildBar()
@@ -292,6 +296,27 @@ QList<qsizetype> MDocsList::passing() const
     list();
     return listed.filter(typeKeys, statusKeys, query(), docPeriodRange(periodKey, QString(), QString()), methodKey,
                          bound(minText), bound(maxText));
+}
+
+void MDocsList::prepareApart()
+{
+    list();
+    if (listed.docs().isEmpty()) {
+        tasks.cancel("kept");
+        return;
+    }
+    // Until they come, a keystroke makes them itself, as on a list just set.
+    tasks.start("kept", [self = QPointer<MDocsList>(this), docs = listed.docs(), day = israelToday()]() -> Task<void> {
+        auto making = Async::runInPool([docs, day] {
+            DocsListIndex made(docs);
+            made.prepare(day);
+            return made;
+        });
+        DocsListIndex made = co_await std::move(making);
+        if (self)
+            self->listed.adopt(std::move(made));
+        Async::releaseInPool(std::move(made)); // a replaced list's texts are freed there
+    });
 }
 
 QList<Doc> MDocsList::rows() const

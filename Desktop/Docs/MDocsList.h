@@ -106,6 +106,8 @@ public:
     MDeskFilter *statusChip() const { return statusFilter; }
     MDeskFilter *methodChip() const { return methodFilter; }
     MDeskSmallBtn *exportButton() const { return exportWide; }
+    // Whether the list shown has its search's texts made (in the pool or by a search).
+    bool searchPrepared() const { return listedValid && listed.textsMade(); }
 
 Q_SIGNALS:
     void statusTextChanged();
@@ -118,6 +120,9 @@ private:
     void redraw() override;
     // The positions in list() of the documents passing the filters, in order.
     QList<qsizetype> passing() const;
+    // Makes the list's kept texts and today's status keys in the thread pool,
+    // handed to the list when ready if it is still the one they were made from.
+    void prepareApart();
     void queryChanged() override;
     void buildBar();
     void refreshBar(int shown, int total);
@@ -165,4 +170,5 @@ private:
     // worked out again when the model changes; the table's rows point into it.
     mutable DocsListIndex listed;
     mutable bool listedValid = false;
+    TaskScope tasks; // last: closed first
 };

@@ -84,6 +84,25 @@ void DocsListIndex::keysFor(const LocalDate &day) const
     keysDay = day;
 }
 
+void DocsListIndex::prepare(const LocalDate &day)
+{
+    makeTexts();
+    keysFor(day);
+}
+
+bool DocsListIndex::adopt(DocsListIndex &&made)
+{
+    if (made.list.constData() != list.constData() || made.list.size() != list.size())
+        return false;
+    if (texts.empty())
+        texts = std::move(made.texts);
+    if (!keysDay && made.keysDay) {
+        keys = std::move(made.keys);
+        keysDay = made.keysDay;
+    }
+    return true;
+}
+
 QList<qsizetype> DocsListIndex::filter(const QSet<QString> &types, const QSet<QString> &statuses,
                                        const QString &query, const std::optional<DocPeriod> &period,
                                        const QString &method, const std::optional<Decimal> &minAmount,

@@ -39,6 +39,14 @@ public:
     QList<qsizetype> filter(const QSet<QString> &types, const QSet<QString> &statuses, const QString &query,
                             const std::optional<DocPeriod> &period, const QString &method,
                             const std::optional<Decimal> &minAmount, const std::optional<Decimal> &maxAmount) const;
+    // Makes now what a first search, period or status filter on `day` would make.
+    void prepare(const LocalDate &day);
+    // Takes what `made` has made when it was made from this very list (the same
+    // documents, not equal ones) and tells whether it was; made from a list this
+    // one replaced, it gives nothing. What this index has made already stays.
+    bool adopt(DocsListIndex &&made);
+    // Whether the searched texts are made (by a first search or adopted).
+    bool textsMade() const { return !texts.empty(); }
 
 private:
     struct Amount

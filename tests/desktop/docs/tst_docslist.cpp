@@ -192,9 +192,16 @@ private Q_SLOTS:
         income.show();
         QVERIFY(until([&] { return income.list().size() == 3; }));
         QCOMPARE(income.countText(), QStringLiteral("3/3"));
+        // The search's texts are made apart from the screen, for each list it is given.
+        QVERIFY(until([&] { return income.searchPrepared(); }));
         f.server.on("GET", "/api/documents", page({doc("d4", "40"), doc("d3", "30"), doc("d2", "20")}, true));
         AppChanges::of(app).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
         QVERIFY(until([&] { return income.list().size() == 4; }));
+        QVERIFY(until([&] { return income.searchPrepared(); }));
+        income.setQuery(QStringLiteral("40"));
+        QCOMPARE(income.rows().size(), 1);
+        QCOMPARE(income.rows().first().id, QStringLiteral("d4"));
+        income.setQuery({});
         QCOMPARE(income.countText(), QStringLiteral("4/4"));
         QCOMPARE(income.subText(), QStringLiteral("4 מסמכים"));
         QVERIFY(income.statusText().contains(MDocsList::sumText(income.list())));

@@ -1,9 +1,12 @@
 // The documents list's kept texts give the rows the direct filter gives, for
-// every search text and filter, on one day and after the day moves on.
+// every search text and filter, on one day and after the day moves on, whether
+// the list made them itself or took them made in the thread pool; texts made
+// from a list replaced meanwhile are not taken.
 
 #include "core/data/records/DocFixtures.h"
 
 #include "Core/LocalDate.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/records/Doc.h"
 #include "Core/ui/docs/DocsListIndex.h"
 #include "Core/ui/docs/DocsListLogic.h"
@@ -35,20 +38,10 @@ QList<Doc> indexFixture()
     return docs;
 }
 
-} // namespace
-
-class TestDocsListIndex : public QObject
+// Every search text, status and narrowing over `index` against the direct filter
+// over `docs`, on the first day and 40 days on: the status keys follow the day.
+void compareWithDirect(const DocsListIndex &index, const QList<Doc> &docs)
 {
-    Q_OBJECT
-
-private Q_SLOTS:
-    void cleanup() { pinCurrentInstant(std::nullopt); }
-    void keptRowsAreTheDirectOnes();
-};
-
-void TestDocsListIndex::keptRowsAreTheDirectOnes()
-{
-    const QList<Doc> docs = indexFixture();
     const QStringList queries = {
         QString(), QStringLiteral("  "), QStringLiteral("כהן"), QStringLiteral("fvi") /* כהן typed in English */,
         QStringLiteral("ACME"), QStringLiteral("acme ltd"), QStringLiteral("web"), QStringLiteral("inv-10"),
@@ -80,8 +73,6 @@ void TestDocsListIndex::keptRowsAreTheDirectOnes()
         {{}, {}, {}, dec("450"), dec("1234.50")},
         {{}, QStringLiteral("y1"), {}, {}, dec("100")},
     };
-    // The same kept list on the first day and 40 days on: the status keys follow the day.
-    const DocsListIndex index(docs);
     int compared = 0;
     int cases = 0;
     for (const QDate day : {QDate(2026, 3, 15), QDate(2026, 4, 24)}) {
@@ -105,10 +96,79 @@ void TestDocsListIndex::keptRowsAreTheDirectOnes()
     }
     // Equal answers are not all empty ones: more than a quarter of the cases find documents.
     QVERIFY(compared * 4 > cases);
+}
+
+// An index of `docs` made as the list's screen makes it: in the thread pool, on `day`.
+DocsListIndex madeInPool(const QList<Doc> &docs, const LocalDate &day)
+{
+    auto making = Async::runInPool([docs, day] {
+        DocsListIndex made(docs);
+        made.prepare(day);
+        return made;
+    });
+    return Async::waitFor(std::move(making));
+}
+
+} // namespace
+
+class TestDocsListIndex : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { pinCurrentInstant(std::nullopt); }
+    void keptRowsAreTheDirectOnes();
+    void rowsMadeInThePoolAreTheDirectOnes();
+};
+
+void TestDocsListIndex::keptRowsAreTheDirectOnes()
+{
+    const QList<Doc> docs = indexFixture();
+    const DocsListIndex index(docs);
+    compareWithDirect(index, docs);
+    if (QTest::currentTestFailed())
+        return;
     // The day moving on turns the part-paid invoice and the proforma late.
     QCOMPARE(index.filter({}, {QStringLiteral("late")}, QString(), std::nullopt, QString(), std::nullopt, std::nullopt),
              (QList<qsizetype>{0, 1, 5}));
     QCOMPARE(index.shown(2), dec("-1234.5"));
+}
+
+void TestDocsListIndex::rowsMadeInThePoolAreTheDirectOnes()
+{
+    const QDateTime first(QDate(2026, 3, 15), QTime(10, 0), Qt::UTC);
+    pinCurrentInstant(first);
+    const QList<Doc> docs = indexFixture();
+    const LocalDate day = israelToday();
+
+    // Taken by the list it was made from, before any search: the rows are the
+    // direct ones, and 40 days on the status keys are made again for that day.
+    DocsListIndex shown(docs);
+    QVERIFY(!shown.textsMade());
+    QVERIFY(shown.adopt(madeInPool(docs, day)));
+    QVERIFY(shown.textsMade());
+    compareWithDirect(shown, docs);
+    if (QTest::currentTestFailed())
+        return;
+    pinCurrentInstant(first);
+
+    // The list replaced while its texts were made: a list of other documents,
+    // and one of equal documents that are not the same, take nothing and keep
+    // giving their own rows. The first client renamed: texts of the old list
+    // would still find it.
+    QList<Doc> renamed = docs;
+    renamed[0].clientName = QStringLiteral("Zeta");
+    QList<Doc> equal = docs;
+    equal.detach();
+    for (const QList<Doc> &now : {renamed, equal}) {
+        DocsListIndex replaced(now);
+        QVERIFY(!replaced.adopt(madeInPool(docs, day)));
+        QVERIFY(!replaced.textsMade());
+        compareWithDirect(replaced, now);
+        if (QTest::currentTestFailed())
+            return;
+        pinCurrentInstant(first);
+    }
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDocsListIndex)
