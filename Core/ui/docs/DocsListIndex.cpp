@@ -17,26 +17,6 @@ const std::array<QString, 5> &statusKeys()
     return keys;
 }
 
-QString wordsOf(const Doc &doc)
-{
-    QString out;
-    const auto add = [&out](const QString &field) {
-        if (field.isEmpty())
-            return;
-        if (!out.isEmpty())
-            out += DocSearch::GAP;
-        out += field.toLower();
-    };
-    add(doc.clientName);
-    if (doc.numberText)
-        add(*doc.numberText);
-    add(doc.title);
-    add(doc.typeName);
-    for (const QString &item : doc.items)
-        add(item);
-    return out;
-}
-
 } // namespace
 
 DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs))
@@ -56,10 +36,7 @@ void DocsListIndex::makeTexts() const
     for (qsizetype i = 0; i < list.size(); ++i) {
         const Doc &doc = list.at(i);
         Texts t;
-        t.words = wordsOf(doc);
-        t.amount = fixed2(amounts[size_t(i)].size);
-        if (doc.issueDate)
-            t.date = heDate(*doc.issueDate);
+        t.search = DocSearch::kept(doc, amounts[size_t(i)].size);
         if (const std::optional<LocalDate> issued = parseIso(doc.issueDate)) {
             t.dated = true;
             t.issueDay = issued->toEpochDay();
@@ -144,7 +121,7 @@ QList<qsizetype> DocsListIndex::filter(const QSet<QString> &types, const QSet<QS
             continue;
         if ((minAmount && a.size < *minAmount) || (maxAmount && a.size > *maxAmount))
             continue;
-        if (!search.blank() && !search.hitsKept(t->words, t->amount, t->date))
+        if (!search.blank() && !search.hitsKept(t->search))
             continue;
         out.append(i);
     }

@@ -56,9 +56,7 @@ private:
     };
     struct Texts
     {
-        QString words;  // the searched fields, each lower-cased, joined by DocSearch::GAP
-        QString amount; // fixed2 of the shown amount's magnitude
-        QString date;   // the issue date as written on screen; empty without one
+        DocSearch::Kept search; // what the search reads
         bool dated = false; // the issue date reads
         qint64 issueDay = 0;
     };

@@ -167,17 +167,31 @@ bool DocSearch::finds(const QString &field) const
     return lower.contains(q) || (!alt.isEmpty() && lower.contains(alt));
 }
 
+namespace {
+
+// The document's searched texts, in the order they are looked at, until found()
+// says the search is done.
+template<class F>
+bool anySearched(const Doc &doc, F found)
+{
+    if (found(doc.clientName) || (doc.numberText && found(*doc.numberText)) || found(doc.title)
+        || found(doc.typeName))
+        return true;
+    for (const QString &item : doc.items) {
+        if (found(item))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool DocSearch::hits(const Doc &doc) const
 {
     if (q.isEmpty())
         return true;
-    if (finds(doc.clientName) || (doc.numberText && finds(*doc.numberText)) || finds(doc.title)
-        || finds(doc.typeName))
+    if (anySearched(doc, [this](const QString &field) { return finds(field); }))
         return true;
-    for (const QString &item : doc.items) {
-        if (finds(item))
-            return true;
-    }
     if (!amount.isEmpty() && fixed2(shownTotal(doc).abs()).contains(amount))
         return true;
     if (!date.isEmpty() && doc.issueDate && heDate(*doc.issueDate).contains(date))
@@ -185,10 +199,28 @@ bool DocSearch::hits(const Doc &doc) const
     return false;
 }
 
-bool DocSearch::hitsKept(QStringView words, QStringView amountText, QStringView dateText) const
+DocSearch::Kept DocSearch::kept(const Doc &doc, const Decimal &size)
+{
+    Kept out;
+    anySearched(doc, [&out](const QString &field) {
+        if (!field.isEmpty()) {
+            if (!out.words.isEmpty())
+                out.words += GAP;
+            out.words += field.toLower();
+        }
+        return false;
+    });
+    out.amount = fixed2(size);
+    if (doc.issueDate)
+        out.date = heDate(*doc.issueDate);
+    return out;
+}
+
+bool DocSearch::hitsKept(const Kept &texts) const
 {
     if (q.isEmpty())
         return true;
+    const QStringView words(texts.words);
     if (q.contains(GAP) || alt.contains(GAP)) {
         // A text holding the gap itself must not be found across two fields.
         for (const QStringView field : words.tokenize(GAP)) {
@@ -198,9 +230,9 @@ bool DocSearch::hitsKept(QStringView words, QStringView amountText, QStringView 
     } else if (words.contains(q) || (!alt.isEmpty() && words.contains(alt))) {
         return true;
     }
-    if (!amount.isEmpty() && amountText.contains(amount))
+    if (!amount.isEmpty() && texts.amount.contains(amount))
         return true;
-    return !date.isEmpty() && dateText.contains(date);
+    return !date.isEmpty() && texts.date.contains(date);
 }
 
 bool docSearchHit(const Doc &doc, const QString &query)

@@ -64,11 +64,21 @@ class DocSearch
 public:
     explicit DocSearch(const QString &query);
     bool hits(const Doc &doc) const;
-    // The same answer from a document's texts made once: its searched fields
-    // each lower-cased and joined by GAP, fixed2 of its shown amount's
-    // magnitude, and heDate of its issue date (empty without one).
-    bool hitsKept(QStringView words, QStringView amountText, QStringView dateText) const;
+    // What hits() reads of a document, made once for a list searched again on
+    // every keystroke: its searched fields each lower-cased and joined by GAP,
+    // fixed2 of its shown amount's magnitude, and heDate of its issue date
+    // (empty without one).
+    struct Kept
+    {
+        QString words;
+        QString amount;
+        QString date;
+    };
     static constexpr QChar GAP = u'\0';
+    // `size` is the magnitude of the document's shown total, which the caller has.
+    static Kept kept(const Doc &doc, const Decimal &size);
+    // The same answer as hits() from the document's kept texts.
+    bool hitsKept(const Kept &texts) const;
     // Nothing to look for: every document is found.
     bool blank() const { return q.isEmpty(); }
 
