@@ -4,6 +4,7 @@
 #include "Core/ThreadPool.h"
 
 #include <QCollator>
+#include <QHash>
 
 #include <algorithm>
 #include <numeric>
@@ -103,4 +104,43 @@ std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &
     keyOf.clear();
     Async::releaseInPool(std::move(made));
     return order;
+}
+
+std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collator)
+{
+    // A year of expenses names the same few hundred suppliers again and again:
+    // each distinct text gets one sort key.
+    QHash<QString, int> slotOf;
+    QStringList distinct;
+    std::vector<int> slots(size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString &text = texts.at(i);
+        auto found = slotOf.constFind(text);
+        if (found == slotOf.cend()) {
+            found = slotOf.insert(text, int(distinct.size()));
+            distinct.append(text);
+        }
+        slots[size_t(i)] = *found;
+    }
+    const std::vector<QCollatorSortKey> keys = collatedKeys(distinct, collator);
+    const auto order = [&](int a, int b) {
+        const bool emptyA = distinct.at(a).isEmpty();
+        const bool emptyB = distinct.at(b).isEmpty();
+        if (emptyA || emptyB)
+            return emptyA == emptyB ? 0 : (emptyA ? -1 : 1);
+        return keys[size_t(a)].compare(keys[size_t(b)]);
+    };
+    std::vector<int> sorted(size_t(distinct.size()));
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::sort(sorted.begin(), sorted.end(), [&](int a, int b) { return order(a, b) < 0; });
+    std::vector<int> rankOf(sorted.size());
+    int rank = 0;
+    for (size_t k = 0; k < sorted.size(); ++k) {
+        if (k > 0 && order(sorted[k - 1], sorted[k]) != 0)
+            ++rank;
+        rankOf[size_t(sorted[k])] = rank;
+    }
+    for (int &s : slots)
+        s = rankOf[size_t(s)];
+    return slots;
 }

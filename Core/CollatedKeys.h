@@ -31,3 +31,10 @@ std::vector<QCollatorSortKey> collatedKeys(const QStringList &texts, const QColl
 //   for (const qsizetype i : collatedOrder(names, collator))
 //       sorted.append(std::move(rows[i]));
 std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &collator);
+
+// The place of each text in the collator's order: a smaller rank sorts first,
+// and texts the collator holds equal share a rank; an empty text comes before
+// every other (even one the collator holds equal to nothing: only ignorable
+// marks). Each distinct text is collated once, so sorting a long list compares
+// small numbers instead of texts. Any thread.
+std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collator);

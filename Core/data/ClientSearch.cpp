@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -41,6 +42,15 @@ QString comparable(QStringView s, Qt::CaseSensitivity cs)
     return out.normalized(QString::NormalizationForm_C);
 }
 
+// A character that is a whole character on its own whatever stands beside it:
+// printable ASCII, the Latin letters and signs up to U+024F and the Hebrew
+// letters (no mark, joiner, control or half of a pair).
+bool standsAlone(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u <= 0x7E) || (u >= 0xA0 && u <= 0x24F && u != 0xAD) || (u >= 0x05D0 && u <= 0x05EA);
+}
+
 bool containsComparable(QStringView hay, const QString &needle)
 {
     if (needle.isEmpty())
@@ -49,14 +59,22 @@ bool containsComparable(QStringView hay, const QString &needle)
     if (at < 0)
         return false;
     // A hit must begin and end between characters: "ש" is not found inside
-    // "שָׁ", a letter with its points.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, hay.data(), hay.size());
+    // "שָׁ", a letter with its points. Between two characters that stand alone
+    // there always is a boundary, told without a break finder over the text.
+    const auto between = [hay](qsizetype pos) {
+        return pos == 0 || pos == hay.size() || (standsAlone(hay.at(pos - 1)) && standsAlone(hay.at(pos)));
+    };
+    std::optional<QTextBoundaryFinder> finder;
+    const auto atBoundary = [&](qsizetype pos) {
+        if (between(pos))
+            return true;
+        if (!finder)
+            finder.emplace(QTextBoundaryFinder::Grapheme, hay.data(), hay.size());
+        finder->setPosition(pos);
+        return finder->isAtBoundary();
+    };
     for (; at >= 0; at = hay.indexOf(needle, at + 1)) {
-        finder.setPosition(at);
-        if (!finder.isAtBoundary())
-            continue;
-        finder.setPosition(at + needle.size());
-        if (finder.isAtBoundary())
+        if (atBoundary(at) && atBoundary(at + needle.size()))
             return true;
     }
     return false;
@@ -149,6 +167,16 @@ SearchForm::SearchForm(QStringView part, Qt::CaseSensitivity sensitivity)
 bool SearchForm::in(QStringView text) const
 {
     return containsComparable(comparable(text, cs), needle);
+}
+
+QString SearchForm::compared(QStringView text, Qt::CaseSensitivity sensitivity)
+{
+    return comparable(text, sensitivity);
+}
+
+bool SearchForm::inCompared(QStringView compared) const
+{
+    return containsComparable(compared, needle);
 }
 
 bool clientMatches(const Client &client, const QString &q)

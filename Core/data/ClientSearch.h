@@ -45,6 +45,10 @@ class SearchForm
 public:
     SearchForm(QStringView part, Qt::CaseSensitivity cs);
     bool in(QStringView text) const;
+    // A text in the form in() compares it, made once for a text searched again
+    // on every keystroke: inCompared(compared(text, cs)) answers as in(text).
+    static QString compared(QStringView text, Qt::CaseSensitivity cs);
+    bool inCompared(QStringView compared) const;
 
 private:
     QString needle;

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -135,32 +134,6 @@ QString endKey(const Rental &r)
     if (!r.active)
         return QStringLiteral("9999-99-99");
     return r.endsOn.isEmpty() ? QStringLiteral("9998-99-99") : r.endsOn;
-}
-
-// The place of each text in collated order (equal texts share a rank), each
-// text collated once: a page of thousands of leases sorts by comparing small
-// numbers, not by collating at every comparison. An empty text comes first.
-std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collator)
-{
-    const std::vector<QCollatorSortKey> keys = collatedKeys(texts, collator);
-    const auto cmp = [&](int a, int b) {
-        const bool ea = texts.at(a).isEmpty();
-        const bool eb = texts.at(b).isEmpty();
-        if (ea || eb)
-            return ea == eb ? 0 : (ea ? -1 : 1);
-        return keys[size_t(a)].compare(keys[size_t(b)]);
-    };
-    std::vector<int> order(size_t(texts.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cmp(a, b) < 0; });
-    std::vector<int> rank(order.size());
-    int at = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && cmp(order[i - 1], order[i]) != 0)
-            ++at;
-        rank[size_t(order[i])] = at;
-    }
-    return rank;
 }
 
 // Orders the positions of the kept leases by a sort key; false (nothing done)
