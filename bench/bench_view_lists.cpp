@@ -2,8 +2,11 @@
 // search, a header sort by name in the user's language and by price, and the
 // first paint of the table with the page's own columns, each within one 16 ms
 // frame; and the real page from its request for the 10,000 items to its painted
-// frame within one frame too; on the offscreen platform. The verdicts are printed
-// as those times over the frame.
+// frame within one frame too; on the offscreen platform. The search and the sorts
+// read what the catalog's index keeps of the list, made once in the pool when the
+// list comes (timed apart). The verdicts are printed as those times over the frame.
+#include "Core/data/I18n.h"
+#include "Core/ui/items/ItemsIndex.h"
 #include "Core/ui/items/ItemsModel.h"
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Components/Kit.h"
@@ -27,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -56,16 +60,48 @@ const QList<Item> &items()
     return all;
 }
 
+// The catalog's index as the page has it once the pool has made what its
+// search and sorts read.
+std::shared_ptr<const ItemsIndex> keptIndex()
+{
+    static const std::shared_ptr<const ItemsIndex> kept = [] {
+        auto made = std::make_shared<ItemsIndex>(items());
+        made->prepare(I18n::lang());
+        return made;
+    }();
+    return kept;
+}
+
+QList<qsizetype> everyPosition()
+{
+    QList<qsizetype> all(ITEMS);
+    std::iota(all.begin(), all.end(), qsizetype(0));
+    return all;
+}
+
 // One keystroke: the shown items for the text typed so far.
 void BM_CatalogSearch(benchmark::State &state)
 {
-    const QList<Item> &all = items();
+    const ItemsIndex &index = *keptIndex();
     const QStringList typed = {QStringLiteral("צ"), QStringLiteral("צי"), QStringLiteral("ציל"), QStringLiteral("sku-12")};
     int i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(matching(all, typed.at(i++ % typed.size())));
+        benchmark::DoNotOptimize(index.matching(typed.at(i++ % typed.size())));
 }
 BENCHMARK(BM_CatalogSearch)->Unit(benchmark::kMillisecond);
+
+// What the search and the sorts read of every item, made once for a list in the
+// pool when it comes (or by a first keystroke or click before that).
+void BM_CatalogKept(benchmark::State &state)
+{
+    const QString lang = I18n::lang();
+    for (auto _ : state) {
+        ItemsIndex made(items());
+        made.prepare(lang);
+        benchmark::DoNotOptimize(made.textsMade());
+    }
+}
+BENCHMARK(BM_CatalogKept)->Unit(benchmark::kMillisecond);
 
 // A header click: the table sorted by one column and drawn.
 void BM_CatalogSortAndPaint(benchmark::State &state)
@@ -74,7 +110,7 @@ void BM_CatalogSortAndPaint(benchmark::State &state)
     QImage into(1100, 700, QImage::Format_ARGB32_Premultiplied);
     MDeskTable table(QStringLiteral("items"));
     table.setCols(MItems::columns());
-    table.setRows(items());
+    table.setRows(MItems::rowsOf(keptIndex(), everyPosition()));
     table.resize(into.size());
     for (auto _ : state) {
         table.sortBy(column);
@@ -91,7 +127,7 @@ void BM_CatalogFirstPaint(benchmark::State &state)
     for (auto _ : state) {
         MDeskTable table(QStringLiteral("items"));
         table.setCols(MItems::columns());
-        table.setRows(items());
+        table.setRows(MItems::rowsOf(std::make_shared<ItemsIndex>(items()), everyPosition()));
         table.resize(into.size());
         into.fill(Qt::transparent);
         table.viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -5,6 +5,7 @@
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/items/ItemsIndex.h"
 #include "Core/ui/items/ItemsModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MSheet.h"
@@ -14,7 +15,6 @@
 #include "Desktop/Desk/MDeskKVBox.h"
 #include "Desktop/Desk/MDeskList.h"
 #include "Desktop/Desk/MDeskPanelHead.h"
-#include "Desktop/Desk/DeskSort.h"
 #include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskPanel.h"
 #include "Desktop/Desk/MDeskPanelBtn.h"
@@ -98,22 +98,57 @@ void MItems::showEvent(QShowEvent *event)
         BusinessStore::of(app).loadSuggestions();
 }
 
+const Item &ItemRow::c() const
+{
+    return index->items().at(at);
+}
+
+QString deskRowId(const ItemRow &row)
+{
+    return row.c().id;
+}
+
+QList<qsizetype> MItems::shownAt() const
+{
+    if (!m->index())
+        return {};
+    return m->index()->matching(query());
+}
+
 QList<Item> MItems::shown() const
 {
-    if (!m->items())
-        return {};
-    return matching(*m->items(), query());
+    QList<Item> out;
+    for (const qsizetype at : shownAt())
+        out.append(m->index()->items().at(at));
+    return out;
+}
+
+QList<Item> MItems::pickedAmong(const QList<qsizetype> &at) const
+{
+    QList<Item> out;
+    const QSet<QString> picks = sel();
+    if (picks.isEmpty())
+        return out;
+    for (const qsizetype i : at) {
+        const Item &item = m->index()->items().at(i);
+        if (picks.contains(item.id))
+            out.append(item);
+    }
+    return out;
 }
 
 QList<Item> MItems::picked() const
 {
-    QList<Item> out;
-    const QSet<QString> picks = sel();
-    for (const Item &i : shown()) {
-        if (picks.contains(i.id))
-            out.append(i);
-    }
-    return out;
+    return pickedAmong(shownAt());
+}
+
+QList<ItemRow> MItems::rowsOf(const std::shared_ptr<const ItemsIndex> &index, const QList<qsizetype> &at)
+{
+    QList<ItemRow> rows;
+    rows.reserve(at.size());
+    for (const qsizetype i : at)
+        rows.append(ItemRow{index, i});
+    return rows;
 }
 
 QStringList MItems::newIdeas(const QList<Item> &all, const QStringList &candidates)
@@ -151,7 +186,7 @@ QStringList MItems::ideas() const
 
 Decimal MItems::displayPrice(const Item &item)
 {
-    return item.grossUnitPrice.value_or(item.unitPrice);
+    return itemShownPrice(item);
 }
 
 MSheet *MItems::itemSheet() const
@@ -227,7 +262,7 @@ void MItems::exportCsv()
     });
 }
 
-QList<DeskCol<Item>> MItems::columns()
+QList<DeskCol<ItemRow>> MItems::columns()
 {
     const ItemsStyle &st = itemsStyle();
     const auto soft = [](bool selected) -> std::optional<Color> {
@@ -235,21 +270,30 @@ QList<DeskCol<Item>> MItems::columns()
             return std::nullopt;
         return W::c().sub;
     };
-    QList<DeskCol<Item>> cols;
+    // The rows of one table come from one index: a click orders them by the ranks
+    // it keeps, in the order the names' collator, the codes and the prices give.
+    QList<DeskCol<ItemRow>> cols;
     cols.append({QStringLiteral("name"), QStringLiteral("שם"), std::nullopt, false,
-                 deskByName<Item>([](const Item &i) { return i.name; }), std::nullopt,
-                 [st](const Item &i, bool) { return DeskCell(i.name, std::nullopt, st.name.px, st.name.weight); }});
+                 [](const ItemRow &a, const ItemRow &b) { return a.index->nameRank(a.at) < b.index->nameRank(b.at); },
+                 std::nullopt,
+                 [st](const ItemRow &r, bool) {
+                     return DeskCell(r.c().name, std::nullopt, st.name.px, st.name.weight);
+                 }});
     cols.append({QStringLiteral("desc"), QStringLiteral("תיאור"), st.descWidth, false, {}, std::nullopt,
-                 [soft](const Item &i, bool selected) { return DeskCell(i.description, soft(selected)); }});
+                 [soft](const ItemRow &r, bool selected) { return DeskCell(r.c().description, soft(selected)); }});
     cols.append({QStringLiteral("sku"), QStringLiteral("מק״ט"), st.skuWidth, false,
-                 [](const Item &a, const Item &b) { return a.sku < b.sku; }, std::nullopt,
-                 [soft](const Item &i, bool selected) {
-                     return DeskCell(i.sku, soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
+                 [](const ItemRow &a, const ItemRow &b) { return a.index->skuRank(a.at) < b.index->skuRank(b.at); },
+                 std::nullopt,
+                 [soft](const ItemRow &r, bool selected) {
+                     return DeskCell(r.c().sku, soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
                  }});
     cols.append({QStringLiteral("price"), QStringLiteral("מחיר"), st.priceWidth, true,
-                 [](const Item &a, const Item &b) { return displayPrice(a) < displayPrice(b); }, std::nullopt,
-                 [](const Item &i, bool) {
-                     return DeskCell(money(displayPrice(i), u"ILS"), std::nullopt, Type::deskBody.px,
+                 [](const ItemRow &a, const ItemRow &b) {
+                     return a.index->priceRank(a.at) < b.index->priceRank(b.at);
+                 },
+                 std::nullopt,
+                 [](const ItemRow &r, bool) {
+                     return DeskCell(money(displayPrice(r.c()), u"ILS"), std::nullopt, Type::deskBody.px,
                                      Type::deskBody.weight, true);
                  }});
     return cols;
@@ -259,11 +303,11 @@ MDeskTable *MItems::makeTable()
 {
     MDeskTable *t = newTable(QStringLiteral("items"));
     t->setCols(columns());
-    t->setOpen<Item>([this](const Item &i, bool) { openEdit(i); });
-    t->setMenu<Item, RowAct>([this](const QList<Item> &rows) {
+    t->setOpen<ItemRow>([this](const ItemRow &r, bool) { openEdit(r.c()); });
+    t->setMenu<ItemRow, RowAct>([this](const QList<ItemRow> &rows) {
         if (rows.size() != 1)
             return RowActs();
-        const Item item = rows.first();
+        const Item item = rows.first().c();
         return RowActs{RowAct{QStringLiteral("itemedit"), QStringLiteral("עריכה"), Icons::Edit(), false,
                               [this, item] { openEdit(item); }}};
     });
@@ -312,8 +356,8 @@ void MItems::fillPanel(const QList<Item> &chosen)
 void MItems::redraw()
 {
     const std::optional<QList<Item>> &all = m->items();
-    const QList<Item> rows = shown();
-    const QList<Item> chosen = picked();
+    const QList<qsizetype> rows = shownAt();
+    const QList<Item> chosen = pickedAmong(rows);
     const QStringList idea = ideas();
     const bool drafts = app.hasPermission(QStringLiteral("documents.draft"));
     ideasBtn->setVisible(drafts);
@@ -340,7 +384,7 @@ void MItems::redraw()
             footerKey.clear();
             return makeTable();
         });
-        t->setRows(rows);
+        t->setRows(rowsOf(m->index(), rows));
         t->setSel(sel());
         const QString fk = idea.join(u'\n');
         if (fk != footerKey) {

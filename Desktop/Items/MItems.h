@@ -9,14 +9,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class AppModel;
 class ExpSuggestSheet;
+class ItemsIndex;
 class ItemsModel;
 class MDeskTable;
 class MItemSheet;
 class MSheet;
+
+// A row of the catalog's table: an item by its place in the index it was found
+// in, whose kept sort keys the columns order it by.
+struct ItemRow
+{
+    std::shared_ptr<const ItemsIndex> index;
+    qsizetype at = 0;
+
+    const Item &c() const;
+};
+QString deskRowId(const ItemRow &row);
 
 // The catalog page: the business's items in a desk table under a bar (search,
 // count, new item, suggestions for the field of activity, CSV export), with a side
@@ -45,7 +58,9 @@ public:
     // Suggested names not yet in the catalog (names compared trimmed, in any case).
     static QStringList newIdeas(const QList<Item> &all, const QStringList &candidates);
     // The table's columns (the benchmark draws them too).
-    static QList<DeskCol<Item>> columns();
+    static QList<DeskCol<ItemRow>> columns();
+    // The table's rows: the items of `index` at the positions given.
+    static QList<ItemRow> rowsOf(const std::shared_ptr<const ItemsIndex> &index, const QList<qsizetype> &at);
 
     // The open sheets, for tests and pictures.
     MSheet *itemSheet() const;
@@ -64,6 +79,10 @@ protected:
 
 private:
     void redraw() override;
+    // The positions in the model's index of the shown items, and the picked ones
+    // among those.
+    QList<qsizetype> shownAt() const;
+    QList<Item> pickedAmong(const QList<qsizetype> &shownAt) const;
     void fillPanel(const QList<Item> &picks);
     MDeskTable *makeTable();
     void closeSheet(bool reload);

@@ -4,16 +4,24 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/ClientSearch.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/I18n.h"
 #include "Core/data/api/ItemsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/items/ItemsIndex.h"
+#include "Core/ThreadPool.h"
 
 #include <utility>
 #include <vector>
 
 ItemsModel::ItemsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
+    // The names are ranked again in the new language when a sort next asks.
+    connect(&app, &AppModel::langChanged, this, [this] {
+        if (kept)
+            kept->languageMoved();
+    });
     // From the recent answers: a small catalog at once, before this returns; a
     // large one is parsed and decoded in the pool, and shown when it comes. A load
     // asked for meanwhile waits for it (load()).
@@ -35,7 +43,40 @@ ItemsModel::~ItemsModel() = default;
 
 void ItemsModel::setItems(std::optional<QList<Item>> value)
 {
-    assignChanged(*this, items_, std::move(value), &ItemsModel::itemsChanged);
+    // The index follows the list before anyone hears of it.
+    const bool same = value == items_;
+    items_.swap(value);
+    keepIndex();
+    if (!same)
+        Q_EMIT itemsChanged();
+}
+
+void ItemsModel::keepIndex()
+{
+    if (!items_) {
+        kept.reset();
+        tasks.cancel("kept");
+        return;
+    }
+    if (kept && kept->items().constData() == items_->constData())
+        return;
+    kept = std::make_shared<ItemsIndex>(*items_);
+    if (items_->isEmpty()) {
+        tasks.cancel("kept");
+        return;
+    }
+    // Until they come, a keystroke or a click makes what it reads itself.
+    tasks.start("kept", [this, list = *items_, lang = I18n::lang()]() -> Task<void> {
+        auto making = Async::runInPool([list, lang] {
+            ItemsIndex made(list);
+            made.prepare(lang);
+            return made;
+        });
+        ItemsIndex made = co_await std::move(making);
+        if (kept)
+            kept->adopt(std::move(made));
+        Async::releaseInPool(std::move(made)); // a replaced list's texts are freed there
+    });
 }
 
 void ItemsModel::setError(std::optional<QString> value)

@@ -9,15 +9,19 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppModel;
+class ItemsIndex;
 
 // The catalog page's model: the business's items, taken from a recent answer at
 // creation (no request; a large one decoded in the pool, shown when it comes)
 // and read afresh by load(), which waits for that one. A failed load keeps
 // the items and shows its message in `error`; the next load clears it when it
-// starts. Only the latest load started applies its answer. Main thread only.
+// starts. Only the latest load started applies its answer. What the page's
+// search and sorts read of the items is made in the pool when the items come
+// (index()). Main thread only.
 class ItemsModel : public QObject
 {
     Q_OBJECT
@@ -30,6 +34,10 @@ public:
 
     const std::optional<QList<Item>> &items() const { return items_; }
     const std::optional<QString> &error() const { return error_; }
+    // The items with what the search and the sorts read of them (null without
+    // items): made for the very list items() holds, its kept parts taken from the
+    // pool when they are ready (until then a search or a sort makes them itself).
+    const std::shared_ptr<ItemsIndex> &index() const { return kept; }
 
     // Starts a load and returns at once.
     void load();
@@ -42,10 +50,13 @@ private:
     void setItems(std::optional<QList<Item>> value);
     void setError(std::optional<QString> value);
     Task<void> loadTask(qint64 mine);
+    // A new index for items(), its kept parts made in the pool.
+    void keepIndex();
 
     AppModel &app;
     std::optional<QList<Item>> items_;
     std::optional<QString> error_;
+    std::shared_ptr<ItemsIndex> kept;
     qint64 gen = 0;
     bool recalling = false;       // the recent answer is being decoded
     bool loadAfterRecall = false; // a load asked for meanwhile

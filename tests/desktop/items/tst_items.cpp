@@ -1,5 +1,7 @@
 // The catalog page on the loopback test server: search (also on the other
-// keyboard layout), header sorts by name, code and the price with VAT, the panel's
+// keyboard layout), header sorts by name, code and the price with VAT (in the
+// order the columns' own comparisons give, for the list as it is after a
+// reload that renamed and repriced an item), the panel's
 // two forms, opening an item with and without Alt, the row menu, the CSV export
 // through the save hook, the ideas, a failed load with its retry, and pictures in
 // Hebrew and English, light and dark, under <build>/shots/lists/.
@@ -18,6 +20,7 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Desk/MDeskPanel.h"
 #include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/DeskSort.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Items/MItemSheet.h"
 #include "Desktop/Items/MItems.h"
@@ -191,6 +194,85 @@ private Q_SLOTS:
         // and it is on screen over the page, titled as a new item.
         const auto sheets = page.findChildren<MSheet *>();
         QVERIFY(std::any_of(sheets.begin(), sheets.end(), [](MSheet *sheet) { return sheet->isVisible(); }));
+    }
+
+    // Every column, both ways, for each search, in the order comparing the items
+    // themselves gives (names collated, codes as texts, the shown prices), ties in
+    // the list's order; and so again once a reload renamed and repriced an item:
+    // the page neither finds it by its old name nor places it by its old price.
+    void sortsFollowTheList()
+    {
+        const char *before = R"({"items":[
+ {"id":"a","name":"הדרכה","sku":"CON-1","unitPrice":"600"},
+ {"id":"b","name":"Logo design","sku":"LG-7","unitPrice":"1500","grossUnitPrice":"1770"},
+ {"id":"c","name":"הדרכה","sku":"con-1","description":"חודשית","unitPrice":"1770"},
+ {"id":"d","name":"","sku":"","unitPrice":"600"},
+ {"id":"e","name":"apple","sku":"b-2","unitPrice":"50","grossUnitPrice":"600"},
+ {"id":"f","name":"אחזקה","sku":"B-2","description":"הדרכה","unitPrice":"1770"}]})";
+        const char *after = R"({"items":[
+ {"id":"a","name":"הדרכה","sku":"CON-1","unitPrice":"600"},
+ {"id":"b","name":"Logo design","sku":"LG-7","unitPrice":"1500","grossUnitPrice":"1770"},
+ {"id":"c","name":"תחזוקה","sku":"con-1","description":"חודשית","unitPrice":"1"},
+ {"id":"d","name":"","sku":"","unitPrice":"600"},
+ {"id":"e","name":"apple","sku":"b-2","unitPrice":"50","grossUnitPrice":"600"},
+ {"id":"f","name":"אחזקה","sku":"B-2","description":"הדרכה","unitPrice":"1770"}]})";
+        Fixture f;
+        f.server.on("GET", "/api/items", json(before));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MItems page(app, router);
+        page.resize(1200, 700);
+        page.show();
+        QVERIFY(until([&] { return page.model().items().has_value(); }));
+        auto *edit = page.findChild<MDeskSearch *>()->findChild<QLineEdit *>();
+        // The columns as they compared two items.
+        MDeskTable direct(QStringLiteral("direct"));
+        direct.setCols(QList<DeskCol<Item>>{
+            {QStringLiteral("name"), QStringLiteral("שם"), std::nullopt, false,
+             deskByName<Item>([](const Item &i) { return i.name; }), std::nullopt, {}},
+            {QStringLiteral("sku"), QStringLiteral("מק״ט"), 120, false,
+             [](const Item &a, const Item &b) { return a.sku < b.sku; }, std::nullopt, {}},
+            {QStringLiteral("price"), QStringLiteral("מחיר"), 120, true,
+             [](const Item &a, const Item &b) { return MItems::displayPrice(a) < MItems::displayPrice(b); },
+             std::nullopt, {}}});
+        const auto compareAll = [&](const QStringList &queries) {
+            for (const QString &q : queries) {
+                edit->setText(q);
+                auto *table = qobject_cast<MDeskTable *>(page.content());
+                QVERIFY2(table, qPrintable(q));
+                direct.setRows(page.shown());
+                for (const QString &col : {QStringLiteral("name"), QStringLiteral("sku"), QStringLiteral("price")}) {
+                    for (int click = 0; click < 3; ++click) { // ascending, descending, the page's order
+                        table->sortBy(col);
+                        direct.sortBy(col);
+                        QCOMPARE(table->sortId(), direct.sortId());
+                        QVERIFY2(tableOrder(table) == tableOrder(&direct),
+                                 qPrintable(q + u' ' + col + u' ' + tableOrder(table).join(u',')));
+                    }
+                }
+            }
+        };
+        const QStringList queries = {QString(), QStringLiteral("הדרכה"), QStringLiteral("b-2"), QStringLiteral("o")};
+        compareAll(queries);
+        if (QTest::currentTestFailed())
+            return;
+
+        edit->setText(QStringLiteral("הדרכה"));
+        QCOMPARE(itemIds(page.shown()), (QStringList{"a", "c", "f"}));
+        f.server.on("GET", "/api/items", json(after));
+        page.model().load();
+        QVERIFY(until([&] { return !page.shown().isEmpty() && page.shown().size() == 2; }));
+        QCOMPARE(itemIds(page.shown()), (QStringList{"a", "f"}));
+        edit->setText(QStringLiteral("תחזוקה"));
+        QCOMPARE(itemIds(page.shown()), QStringList{"c"});
+        compareAll(queries + QStringList{QStringLiteral("תחזוקה")});
+        if (QTest::currentTestFailed())
+            return;
+        edit->clear();
+        auto *table = qobject_cast<MDeskTable *>(page.content());
+        table->sortBy(QStringLiteral("price"));
+        QCOMPARE(tableOrder(table).first(), QStringLiteral("c"));
     }
 
     // The count under the title, in each language, for one item and for more.
