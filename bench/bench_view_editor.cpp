@@ -1,23 +1,26 @@
 // The editor page's goal: a save's answer applied to an open 300-line draft —
-// the answer read, the lines compared, the rows updated in place, laid out and
-// drawn — within one 16 ms frame, on the offscreen platform. The verdict is printed
+// the answer read, the lines compared, the rows updated in place, laid out in
+// their scrolling page and the rows in view painted by their window — within one
+// 16 ms frame, on the offscreen platform. The verdict is printed
 // as that time over the frame.
 
 #include "Core/Json.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/records/DocDetail.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/Components/MRowButton.h"
 #include "Desktop/Editor/EditorLineRows.h"
 #include "Desktop/Style/RubikFont.h"
 #include "TimeGoals.h"
 
 #include <QApplication>
-#include <QImage>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLayout>
-#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -44,19 +47,51 @@ QByteArray saveAnswer(int count, int changed, int price)
         .toJson(QJsonDocument::Compact);
 }
 
+// Counts the paint events of the widget it watches.
+struct PaintCount : QObject
+{
+    qint64 count = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 void applySaveAnswer(benchmark::State &state)
 {
-    EditorLineRows rows;
-    rows.resize(900, 12000);
+    // The rows in a shown window's scrolling page, as the editor holds them: the
+    // posted layout request runs (the scrolling page asks the rows their height),
+    // then the window paints the rows in view through its own backing store.
+    QWidget window;
+    window.resize(900, 800);
+    auto *box = new QVBoxLayout(&window);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->addWidget(scroll);
+    auto *rows = new EditorLineRows;
+    scroll->setWidget(rows);
     const QByteArray first = saveAnswer(LINES, -1, 0);
     QList<Line> shown = DocDetail::of(*JsonParser::parse(first).asObj()).lines;
     if (shown.size() != LINES) {
         state.SkipWithError("the answer did not read as a draft of 300 lines");
         return;
     }
-    rows.setLines(shown);
-    rows.layout()->activate();
-    QImage frame(900, 800, QImage::Format_ARGB32_Premultiplied);
+    rows->setLines(shown);
+    window.show();
+    const QDeadlineTimer hang(5000); // only to report a window never shown
+    while (!window.windowHandle()->isExposed() && !hang.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!window.windowHandle()->isExposed()) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    QCoreApplication::sendPostedEvents();
+    PaintCount painted;
+    rows->row(0)->installEventFilter(&painted);
     // Two answers taking turns, each changing one line in the middle.
     const QByteArray answers[2] = {saveAnswer(LINES, LINES / 2, 999), saveAnswer(LINES, LINES / 2, 111)};
     int turn = 0;
@@ -65,14 +100,16 @@ void applySaveAnswer(benchmark::State &state)
         turn ^= 1;
         if (d.lines != shown) {
             shown = d.lines;
-            rows.setLines(shown);
+            rows->setLines(shown);
         }
-        rows.layout()->activate();
-        QPainter p(&frame);
-        rows.render(&p, QPoint(), QRegion(0, 0, frame.width(), frame.height())); // the rows in view
-        p.end();
-        benchmark::DoNotOptimize(frame.constBits());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        rows->repaint(rows->visibleRegion()); // the rows in view, all of them
+        // What the event loop does after a frame: the events posted meanwhile are
+        // delivered (left queued, they pile up and every later post searches them).
+        QCoreApplication::sendPostedEvents();
     }
+    if (painted.count < state.iterations())
+        state.SkipWithError("the rows in view were not painted every time");
 }
 BENCHMARK(applySaveAnswer)->Unit(benchmark::kMillisecond);
 

@@ -17,8 +17,12 @@ void MAmount::setText(const QString &text)
 {
     if (text == source)
         return;
+    // An amount of the same width (a price's digits changed) needs no new layout:
+    // asking for one would lay out again every row of the list holding it.
+    const QSize before = sizeHint();
     source = text;
-    updateGeometry();
+    if (sizeHint() != before)
+        updateGeometry();
     update();
 }
 

@@ -514,6 +514,44 @@ private Q_SLOTS:
         QCOMPARE(one.sizeHint().width(), eight.sizeHint().width()); // equal digit widths
     }
 
+    // A new text in a laid-out amount: it takes the width its text needs (a
+    // text of the same width keeps its place) and shows the new text.
+    void amountTakesItsNewText_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("same width") << QStringLiteral("₪100.00") << QStringLiteral("₪999.00");
+        QTest::newRow("wider") << QStringLiteral("₪100.00") << QStringLiteral("₪1,000.00");
+        QTest::newRow("narrower") << QStringLiteral("₪1,000.00") << QStringLiteral("₪9.00");
+        QTest::newRow("to nothing") << QStringLiteral("₪9.00") << QString();
+        QTest::newRow("from nothing") << QString() << QStringLiteral("₪9.00");
+    }
+
+    void amountTakesItsNewText()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QWidget host;
+        auto *line = new QHBoxLayout(&host);
+        auto *a = new MAmount(before, 15.4, 400, W::c().ink);
+        auto *b = new MAmount(QStringLiteral("₪5.00"), 15.4, 400, W::c().ink);
+        line->addWidget(a);
+        line->addWidget(b);
+        line->addStretch(1);
+        host.resize(400, 40);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_COMPARE(a->width(), a->sizeHint().width());
+        const QImage was = host.grab().toImage();
+        a->setText(after);
+        QTRY_COMPARE(a->width(), a->sizeHint().width());
+        MAmount fresh(after, 15.4, 400, W::c().ink);
+        QCOMPARE(a->size(), fresh.sizeHint());
+        // the next one moved along
+        QTRY_COMPARE(a->geometry().united(b->geometry()).width(), a->width() + line->spacing() + b->width());
+        QVERIFY(host.grab().toImage() != was);
+    }
+
     void infoButton()
     {
         QWidget host;
