@@ -9,6 +9,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/SafeReplyName.h"
 #include "Core/data/api/Writes.h"
+#include "Core/data/records/Books.h"
 
 #include <QStringList>
 
@@ -67,6 +68,11 @@ Task<JObj> BooksApi::bookAccounts(qint64 year)
 Task<JObj> BooksApi::bookLedger(QString account, qint64 year)
 {
     return http_.get(u"/api/books/ledger/" + enc(account) + yearQuery(year));
+}
+
+Task<BookLedger> BooksApi::bookLedgerRecord(QString account, qint64 year)
+{
+    return http_.get(u"/api/books/ledger/" + enc(account) + yearQuery(year), &BookLedger::of);
 }
 
 Task<JObj> BooksApi::bookEntries(qint64 year, QString kind, qint64 offset)

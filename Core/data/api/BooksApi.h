@@ -10,6 +10,7 @@
 
 #include <optional>
 
+struct BookLedger;
 struct HttpFile;
 
 // The books: the chart of accounts, journal entries, the ledgers and their reports,
@@ -32,6 +33,9 @@ public:
     Task<JObj> books(qint64 year);
     Task<JObj> bookAccounts(qint64 year);
     Task<JObj> bookLedger(QString account, qint64 year);
+    // The same ledger decoded where its answer is parsed (in the thread pool when
+    // large), so that a ledger of thousands of postings reaches the page whole.
+    Task<BookLedger> bookLedgerRecord(QString account, qint64 year);
     Task<JObj> bookEntries(qint64 year, QString kind, qint64 offset);
     Task<JObj> bookEntry(QString id);
     Task<JObj> bookStartInfo(qint64 year);

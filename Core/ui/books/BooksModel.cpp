@@ -119,12 +119,12 @@ Task<void> BooksModel::read(int gen)
         const qint64 y = year->year;
         BooksData d;
         if (kind_ == u"ledger") {
-            auto reading = api.bookLedger(id_, y);
-            const JObj answer = co_await std::move(reading);
+            auto reading = api.bookLedgerRecord(id_, y);
+            BookLedger ledger = co_await std::move(reading);
             if (gen != generation)
                 co_return;
             d = data_;
-            d.ledger = BookLedger::of(answer);
+            d.ledger = std::move(ledger);
         } else {
             std::optional<JObj> answer;
             if (kind_ == u"entries") {

@@ -10,6 +10,7 @@
 #include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ReportsApi.h"
+#include "Core/data/records/Books.h"
 #include "Core/data/records/OpenFormatExport.h"
 #include "Core/data/records/Reports.h"
 
@@ -38,6 +39,15 @@ static QString show(const ReportSettings &s)
 static QString show(const OpenFormatExport &e)
 {
     return e.fileName + u' ' + show(e.zip);
+}
+static QString show(const BookLedger &l)
+{
+    QStringList rows;
+    for (const BookLedger::Row &r : l.rows)
+        rows.append(r.entryId + u':' + r.date + u':' + show(r.number) + u':' + show(r.debit) + u'/' + show(r.credit) + u'='
+                    + show(r.balance));
+    return l.account.code + u" opening=" + show(l.opening) + u" closing=" + show(l.closing) + u" rows=[" + rows.join(u',')
+           + u']';
 }
 static QString show(const HttpFile &f)
 {
@@ -139,6 +149,12 @@ QList<Endpoint> reportsTable()
         {"accounts", shown([](BooksApi &a) { return a.bookAccounts(-1); }), Sent::none("GET", "/api/books/accounts"), {{json("{}"), "{}"}}},
         {"ledger", shown([](BooksApi &a) { return a.bookLedger("40/1", 2023); }), Sent::none("GET", "/api/books/ledger/40%2F1?year=2023"),
          {{json("{}"), "{}"}}},
+        {"ledger decoded", shown([](BooksApi &a) { return a.bookLedgerRecord("40/1", 2023); }),
+         Sent::none("GET", "/api/books/ledger/40%2F1?year=2023"),
+         {{json(R"({"account":{"code":"1100"},"opening":"10","closing":"12.5","rows":[{"entryId":"je-1","date":"2023-02-01",)"
+                R"("number":7,"debit":"2.5","credit":"0","balance":"12.5"}]})"),
+           "1100 opening=10 closing=12.5 rows=[je-1:2023-02-01:7:2.5/0=12.5]"},
+          {json("{}"), " opening=0 closing=0 rows=[]"}}},
         {"entries", shown([](BooksApi &a) { return a.bookEntries(0, "manual", 0); }), Sent::none("GET", "/api/books/entries?kind=manual"),
          {{json("{}"), "{}"}}},
         {"entries of a year from 50", shown([](BooksApi &a) { return a.bookEntries(2024, "manual", 50); }),

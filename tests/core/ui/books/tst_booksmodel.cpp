@@ -58,6 +58,8 @@ class TstBooksModel : public QObject
 private Q_SLOTS:
     void journalFollowsYearAndPages();
     void ledgerFailure();
+    void ledgerOfTheYearShown_data();
+    void ledgerOfTheYearShown();
     void retiredWhileReading();
     void closeRefused_data();
     void closeRefused();
@@ -126,6 +128,73 @@ void TstBooksModel::ledgerFailure()
     QCOMPARE(*model.data().error, QStringLiteral("הכרטיס לא נמצא"));
     QVERIFY(!model.data().ledger);
     QCOMPARE(b.f.server.requestsTo("GET", "/api/books/ledger/zz?year=2026").size(), 1);
+}
+
+namespace {
+
+// A ledger of `rows` postings whose closing balance tells its year apart.
+QByteArray ledgerOf(qint64 year, int rows)
+{
+    QByteArray out = R"({"account":{"code":"1100","name":"בנק"},"opening":"0","closing":")" + QByteArray::number(year) +
+                     R"(.5","rows":[)";
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            out += ',';
+        out += R"({"date":")" + QByteArray::number(year) + R"(-03-01","number":)" + QByteArray::number(i + 1) +
+               R"(,"details":"תקבול ממאפיית השכונה בע״מ, חשבונית מס","debit":"1.5","credit":"0","balance":")" +
+               QByteArray::number(i) + R"(.5","entryId":"je-)" + QByteArray::number(year) + '-' + QByteArray::number(i) +
+               "\"}";
+    }
+    return out + "]}";
+}
+
+} // namespace
+
+void TstBooksModel::ledgerOfTheYearShown_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("lateFirst"); // the first year's answer still on its way when another year is picked
+    // A few postings are decoded as the answer comes; thousands in the thread pool.
+    QTest::newRow("a short ledger") << 3 << false;
+    QTest::newRow("a long ledger") << 3000 << false;
+    QTest::newRow("a short ledger of a year left") << 3 << true;
+    QTest::newRow("a long ledger of a year left") << 3000 << true;
+}
+
+void TstBooksModel::ledgerOfTheYearShown()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, lateFirst);
+    Books b;
+    b.f.server.on("GET", "/api/books?year=2026", json(R"({"year":2026,"years":[2025,2026]})"));
+    b.f.server.on("GET", "/api/books?year=2025", json(R"({"year":2025,"years":[2025,2026]})"));
+    ScriptedReply first = json(ledgerOf(2026, rows));
+    if (lateFirst)
+        first.after(400); // answered while the other year is read already
+    b.f.server.on("GET", "/api/books/ledger/a1?year=2026", first);
+    b.f.server.on("GET", "/api/books/ledger/a1?year=2025", json(ledgerOf(2025, rows)));
+    QVERIFY(b.scripted());
+    if (rows > 100)
+        QVERIFY(ledgerOf(2026, rows).size() >= 256 * 1024); // large enough for the pool
+    AppStores::of(*b.app).feature<BooksStore>().setYear(2026);
+    ModelPtr<BooksModel> modelHeld(new BooksModel(*b.app, QStringLiteral("ledger"), QStringLiteral("a1")));
+    BooksModel &model = *modelHeld;
+    model.load();
+    if (lateFirst)
+        QVERIFY(until([&] { return b.f.count("GET", "/api/books/ledger/a1?year=2026") == 1; }));
+    else
+        QVERIFY(until([&] { return model.data().ledger.has_value(); }));
+    model.pickYear(2025);
+    QVERIFY(until([&] { return model.data().ledger && model.data().ledger->closing.toString() == u"2025.5"; }));
+    QVERIFY(b.f.server.waitForIdle());
+    QCoreApplication::sendPostedEvents();
+    const BookLedger &shown = *model.data().ledger;
+    QCOMPARE(shown.closing.toString(), QStringLiteral("2025.5"));
+    QCOMPARE(shown.rows.size(), rows);
+    QCOMPARE(shown.rows.last().entryId, QStringLiteral("je-2025-%1").arg(rows - 1));
+    QCOMPARE(shown.rows.last().balance.toString(), QStringLiteral("%1.5").arg(rows - 1));
+    QCOMPARE(shown.rows.first().details, QStringLiteral("תקבול ממאפיית השכונה בע״מ, חשבונית מס"));
+    QCOMPARE(model.data().year->year, 2025); // the books' overview read again for the year picked
 }
 
 void TstBooksModel::retiredWhileReading()
