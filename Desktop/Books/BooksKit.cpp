@@ -408,20 +408,49 @@ void BookAccountBox::paintEvent(QPaintEvent *)
                        QColor(W::c().hairline), true);
 }
 
+void BookAccountBox::setMenu(std::function<void(QMenu *)> filling)
+{
+    delete made;
+    made = nullptr;
+    fill = std::move(filling);
+    setAction([this] { menu()->popup(mapToGlobal(QPoint(0, height()))); });
+}
+
+QMenu *BookAccountBox::menu()
+{
+    if (!made) {
+        made = new QMenu(this);
+        if (fill)
+            fill(made);
+    }
+    return made;
+}
+
+namespace {
+
+void menuLater(BookAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
+               std::function<void()> newCard, std::function<void(QString)> pick)
+{
+    box->setMenu([accounts, kinds, newCard = std::move(newCard), pick = std::move(pick)](QMenu *menu) {
+        bookMenuItems(menu, accounts, kinds, newCard, pick);
+    });
+}
+
+} // namespace
+
 QMenu *bookAttachMenu(BookAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
                     std::function<void()> newCard, std::function<void(QString)> pick)
 {
-    auto *menu = new QMenu(box);
-    bookMenuItems(menu, accounts, kinds, std::move(newCard), std::move(pick));
-    box->setAction([menu, box] { menu->popup(box->mapToGlobal(QPoint(0, box->height()))); });
-    return menu;
+    menuLater(box, accounts, kinds, std::move(newCard), std::move(pick));
+    return box->menu();
 }
 
 BooksLinePicks booksLinePicks(QHBoxLayout *row, QObject *context, BooksLineSpec spec)
 {
     BooksLinePicks picks;
     auto *accountBox = new BookAccountBox(spec.face);
-    picks.menu = bookAttachMenu(accountBox, spec.accounts, spec.kinds, std::move(spec.newCard), std::move(spec.pick));
+    menuLater(accountBox, spec.accounts, spec.kinds, std::move(spec.newCard), std::move(spec.pick));
+    picks.box = accountBox;
     row->addWidget(accountBox, 1, Qt::AlignVCenter);
     picks.debit = new MField();
     picks.credit = new MField();

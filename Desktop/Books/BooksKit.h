@@ -165,9 +165,17 @@ class BookAccountBox : public MHandButton
 
 public:
     explicit BookAccountBox(QWidget *label, QWidget *parent = nullptr);
+    // The menu a click pops up under the box, filled by `fill` when it is first
+    // asked for: a page of hundreds of lines makes none until one is opened.
+    void setMenu(std::function<void(QMenu *)> fill);
+    QMenu *menu();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::function<void(QMenu *)> fill;
+    QMenu *made = nullptr;
 };
 
 // Gives an account box its menu: the accounts as bookMenuItems lists them, popped
@@ -195,7 +203,7 @@ struct BooksLineSpec
 };
 struct BooksLinePicks
 {
-    QMenu *menu = nullptr;
+    BookAccountBox *box = nullptr; // its menu() is the line's menu
     MField *debit = nullptr;
     MField *credit = nullptr;
 };

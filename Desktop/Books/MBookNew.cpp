@@ -291,7 +291,7 @@ MField *MBookNew::creditField(int line) const
 
 QMenu *MBookNew::accountMenu(int line) const
 {
-    return line < lineWidgets.size() ? lineWidgets[line].picks.menu : nullptr;
+    return line < lineWidgets.size() ? lineWidgets[line].picks.box->menu() : nullptr;
 }
 
 void MBookNew::openNewAccount(int line)

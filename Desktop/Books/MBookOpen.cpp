@@ -258,7 +258,7 @@ MField *MBookOpen::creditField(int line) const
 
 QMenu *MBookOpen::accountMenu(int line) const
 {
-    return line < lineWidgets.size() ? lineWidgets[line].picks.menu : nullptr;
+    return line < lineWidgets.size() ? lineWidgets[line].picks.box->menu() : nullptr;
 }
 
 QString MBookOpen::accountText(int line) const

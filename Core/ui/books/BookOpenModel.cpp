@@ -68,6 +68,7 @@ Task<void> BookOpenModel::read()
     lines.append(BookOpenLine());
     lines.append(BookOpenLine());
     accounts_ = shown(accountsAnswer);
+    lineDiffs = diffsFor(lines);
     lines_ = std::move(lines);
     start_ = std::move(start);
     error_.reset();
@@ -75,8 +76,19 @@ Task<void> BookOpenModel::read()
     Q_EMIT dataChanged();
 }
 
+QList<qint64> BookOpenModel::diffsFor(const QList<BookOpenLine> &next) const
+{
+    QList<qint64> out;
+    out.reserve(next.size());
+    for (qsizetype i = 0; i < next.size(); ++i)
+        out.append(i < lines_.size() && i < lineDiffs.size() && lines_[i] == next[i] ? lineDiffs[i]
+                                                                                       : bookOpenLineDiff(next[i]));
+    return out;
+}
+
 void BookOpenModel::setLines(QList<BookOpenLine> value)
 {
+    lineDiffs = diffsFor(value); // before the signal, which reads diff()
     assignChanged(*this, lines_, std::move(value), &BookOpenModel::linesChanged);
 }
 

@@ -42,8 +42,10 @@ public:
     bool busy() const { return busy_; }
     bool loaded() const { return start_ && accounts_; }
 
-    // Debits less credits in agorot (positive: the debits are larger).
-    qint64 diff() const { return bookOpenDiff(lines_); }
+    // Debits less credits in agorot (positive: the debits are larger), as
+    // bookOpenDiff(lines()) gives it, from each line's part worked out when the
+    // line changed: a keystroke reads its own line's amounts only.
+    qint64 diff() const { return bookOpenDiffOf(lineDiffs); }
     // The account's "code · name", none when it is not among the accounts.
     std::optional<QString> accountLabel(const QString &id) const;
 
@@ -69,6 +71,9 @@ private:
     Task<void> read();
     Task<void> readAccounts(int line, QString id);
     void setLines(QList<BookOpenLine> value);
+    // The parts of diff() for lines about to replace lines_, worked out again
+    // only for the lines that differ.
+    QList<qint64> diffsFor(const QList<BookOpenLine> &next) const;
     void setBusy(bool value);
     static QList<BookAccount> shown(const JObj &answer);
 
@@ -78,6 +83,7 @@ private:
     std::optional<QList<BookAccount>> accounts_;
     std::optional<QString> error_;
     QList<BookOpenLine> lines_;
+    QList<qint64> lineDiffs; // bookOpenLineDiff of each of lines_
     bool busy_ = false;
     TaskScope tasks;
 };

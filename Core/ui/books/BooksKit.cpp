@@ -329,13 +329,24 @@ QString bookPlainNumber(const std::optional<Decimal> &value)
     return value->normalized().toString();
 }
 
+qint64 bookOpenLineDiff(const BookOpenLine &line)
+{
+    return line.acc.isEmpty() ? 0 : Saturating::sub(bookCents(line.d), bookCents(line.c));
+}
+
+qint64 bookOpenDiffOf(const QList<qint64> &parts)
+{
+    qint64 diff = 0;
+    for (const qint64 part : parts)
+        diff = Saturating::add(diff, part);
+    return diff;
+}
+
 qint64 bookOpenDiff(const QList<BookOpenLine> &lines)
 {
     qint64 diff = 0;
-    for (const BookOpenLine &l : lines) {
-        if (!l.acc.isEmpty())
-            diff = Saturating::add(diff, Saturating::sub(bookCents(l.d), bookCents(l.c)));
-    }
+    for (const BookOpenLine &l : lines)
+        diff = Saturating::add(diff, bookOpenLineDiff(l));
     return diff;
 }
 

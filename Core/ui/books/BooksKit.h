@@ -121,6 +121,10 @@ QString bookPlainNumber(const std::optional<Decimal> &value);
 // Debits less credits in agorot over the lines that have an account (positive:
 // the debits are larger); an amount that is no number counts 0.
 qint64 bookOpenDiff(const QList<BookOpenLine> &lines);
+// One line's part of it: its debit less its credit, 0 without an account.
+qint64 bookOpenLineDiff(const BookOpenLine &line);
+// The parts summed in order as bookOpenDiff sums its lines.
+qint64 bookOpenDiffOf(const QList<qint64> &parts);
 // The lines worth sending, in order (an account and an amount that is not 0),
 // each as {accountId, credit, debit, note} with the amounts from their agorot
 // ("" for 0).

@@ -11,6 +11,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/StepAsk.h"
 #include "Core/ui/books/BooksKit.h"
+#include "Core/ui/books/BookOpenModel.h"
 #include "Core/ui/books/BooksModel.h"
 #include "Core/ui/books/BooksStore.h"
 #include "tests/DemoCalendar.h"
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void ledgerOfTheYearShown_data();
     void ledgerOfTheYearShown();
     void retiredWhileReading();
+    void openingDiffFollowsEachEdit_data();
+    void openingDiffFollowsEachEdit();
     void closeRefused_data();
     void closeRefused();
     void unbookStopsAtTheFirstRefusal();
@@ -209,6 +212,61 @@ void TstBooksModel::retiredWhileReading()
     model.reset(); // the page goes: its read is cancelled, the model goes once it has ended
     QVERIFY(until([&] { return watch.isNull(); }));
     QVERIFY(b.f.server.waitForIdle());
+}
+
+void TstBooksModel::openingDiffFollowsEachEdit_data()
+{
+    // From three lines: 100.00 debited to a, 40.00 credited to b, one empty. Each
+    // edit is "debit|credit|account|add <line> <text>".
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<qint64>("diff");
+    QTest::newRow("nothing typed") << QStringList() << qint64(6000);
+    QTest::newRow("a debit typed") << QStringList{"debit 0 250"} << qint64(21000);
+    QTest::newRow("a debit typed twice") << QStringList{"debit 0 2", "debit 0 25"} << qint64(-1500);
+    QTest::newRow("a credit empties the debit") << QStringList{"credit 0 5"} << qint64(-4500);
+    QTest::newRow("a debit blanked") << QStringList{"debit 0 "} << qint64(-4000);
+    QTest::newRow("a debit that is no number") << QStringList{"debit 0 x1"} << qint64(-4000);
+    QTest::newRow("the account taken away") << QStringList{"account 0 "} << qint64(-4000);
+    QTest::newRow("an amount before its account") << QStringList{"debit 2 7", "account 2 c"} << qint64(6700);
+    QTest::newRow("the account given back") << QStringList{"account 1 ", "credit 1 1", "account 1 b"} << qint64(9900);
+    QTest::newRow("a line added and filled") << QStringList{"add", "account 3 d", "credit 3 60.5"} << qint64(-50);
+    QTest::newRow("amounts beyond any sum") << QStringList{"debit 0 90000000000000000", "debit 2 90000000000000000",
+                                                           "account 2 c", "debit 0 1"}
+                                            << bookOpenDiff({{"a", "1", "", ""}, {"b", "", "40", ""},
+                                                             {"c", "90000000000000000", "", ""}});
+}
+
+void TstBooksModel::openingDiffFollowsEachEdit()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(qint64, diff);
+    Books b;
+    QVERIFY(b.scripted());
+    ModelPtr<BookOpenModel> held(new BookOpenModel(*b.app, 0));
+    BookOpenModel &model = *held;
+    for (int i = 0; i < 3; ++i)
+        model.addLine();
+    model.setAccount(0, QStringLiteral("a"));
+    model.setDebit(0, QStringLiteral("100"));
+    model.setAccount(1, QStringLiteral("b"));
+    model.setCredit(1, QStringLiteral("40"));
+    QCOMPARE(model.diff(), qint64(6000));
+    for (const QString &edit : edits) {
+        const QStringList parts = edit.split(u' ');
+        const int line = parts.size() > 1 ? parts[1].toInt() : 0;
+        const QString text = parts.size() > 2 ? parts[2] : QString();
+        if (parts[0] == u"debit")
+            model.setDebit(line, text);
+        else if (parts[0] == u"credit")
+            model.setCredit(line, text);
+        else if (parts[0] == u"account")
+            model.setAccount(line, text);
+        else
+            model.addLine();
+        // What the balancing line shows is the sum over the lines as they are now.
+        QCOMPARE(model.diff(), bookOpenDiff(model.lines()));
+    }
+    QCOMPARE(model.diff(), diff);
 }
 
 void TstBooksModel::closeRefused_data()
