@@ -106,6 +106,9 @@ Placed place(const QString &text, const QFont &font, const QColor &color, qreal 
     shown.replace(u'\r', QChar::LineSeparator);
     shown.replace(u'\n', QChar::LineSeparator);
     out.lines = std::make_shared<QTextLayout>(shown, font, const_cast<QPaintDevice *>(device));
+    // The layout keeps the glyphs it shaped to measure the text: without it the
+    // drawing would shape every line again.
+    out.lines->setCacheEnabled(true);
     QTextOption option(rtl ? Qt::AlignRight : Qt::AlignLeft);
     option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
