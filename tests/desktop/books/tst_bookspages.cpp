@@ -49,6 +49,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace AppTest;
 using namespace BooksTest;
 
@@ -743,6 +745,17 @@ private Q_SLOTS:
         QCOMPARE(page.lines()[1].c, QStringLiteral("60"));
         // Amounts without accounts count for nothing.
         QCOMPARE(page.balanceText(), QStringLiteral("ממלאים כרטיס וסכום בכל שורה"));
+        // A click on a line's account box pops its menu up, the accounts in it.
+        BookAccountBox *box = page.findChildren<BookAccountBox *>().value(0);
+        QVERIFY(box);
+        box->click();
+        QMenu *opened = box->findChild<QMenu *>();
+        QVERIFY(opened);
+        QTRY_VERIFY(opened->isVisible());
+        const QList<QAction *> items = opened->actions();
+        QVERIFY(std::any_of(items.begin(), items.end(),
+                            [](const QAction *act) { return act->text() == QStringLiteral("6100 · הוצאות פחת"); }));
+        opened->hide();
         // Picking accounts through the menus.
         const auto pick = [&](int line, const QString &label) {
             for (QAction *act : page.accountMenu(line)->actions()) {
