@@ -385,10 +385,7 @@ MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     dropFrame = new DropFrame(this);
     DeskTitle::apply(this, router, MScreen(MScreen::Kind::expenses).title());
 
-    connect(m.get(), &ExpensesModel::expensesChanged, this, [this] {
-        reduced.reset();
-        redraw();
-    });
+    connect(m.get(), &ExpensesModel::expensesChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::totalsChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::errorChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::mailboxChanged, this, &MExpenses::redraw);
@@ -412,6 +409,9 @@ MExpenses::~MExpenses()
     closing = true;
     disconnect(m.get(), nullptr, this, nullptr);
     disconnect(uploads.get(), nullptr, this, nullptr);
+    if (list)
+        list->setRows(QList<ExpenseRow>()); // the page's copy is then the rows' last here: freed in the pool
+    Async::releaseInPool(std::move(listRows));
     tasks.release();
     if (job)
         job->model().stop();
@@ -507,6 +507,7 @@ void MExpenses::reload()
 {
     const ExpLoad load = expLoadOf(shownMonth, year, israelToday());
     loadedKey = periodKey();
+    m->setView(year);
     if (load.month)
         m->load(load.key);
     else
@@ -571,10 +572,8 @@ void MExpenses::setInbox(const QString &which)
 
 const QList<Expense> &MExpenses::shown() const
 {
-    // Reduced once for each list and view: the page's every part reads it.
-    if (!reduced || reduced->year != year)
-        reduced = Reduced{year, m->expenses() ? expShown(*m->expenses(), year) : QList<Expense>(), ++reductions};
-    return reduced->shown;
+    // Reduced once for each list and view (the model's): the page's every part reads it.
+    return m->shown(year).rows;
 }
 
 QList<Expense> MExpenses::selected() const
@@ -774,7 +773,7 @@ QList<DeskCol<ExpenseRow>> MExpenses::columns(const std::optional<ExpYearView> &
 void MExpenses::redrawRegion()
 {
     const QList<Expense> &rows = shown();
-    const ExpAllocMissing missing = ExpAllocMissing::of(rows);
+    const ExpAllocMissing &missing = m->shown(year).missing;
     const std::pair<QString, QString> notice =
         missing.count > 0 ? expAllocNotice(missing) : std::pair<QString, QString>();
     const bool showTile = mailbox() && mailbox()->toCheck + mailbox()->waiting >= 1;
@@ -804,7 +803,7 @@ void MExpenses::redrawRegion()
             if (regionBox)
                 Kit::dispose(regionBox);
             list = nullptr;
-            listRows = 0;
+            listRows = QList<Expense>();
             listCols.clear();
             if (state == u"table") {
                 list = new MDeskTable(QStringLiteral("expenses"));
@@ -839,9 +838,10 @@ void MExpenses::redrawRegion()
             listCols = colsKey;
             list->setCols(columns(year));
         }
-        if (listRows != reduced->made) {
-            listRows = reduced->made;
+        if (listRows.constData() != rows.constData() || listRows.size() != rows.size()) {
+            QList<Expense> old = std::exchange(listRows, rows);
             list->setRows(rows);
+            Async::releaseInPool(std::move(old)); // let go by the table: a year's copies are freed there
         }
         list->setSel(picks);
     }

@@ -182,17 +182,7 @@ private:
     std::optional<ExpFiles> manyFiles;
     QPointer<ExpPagesJob> job;
     QString loadedKey;
-    // The expenses shown, reduced from the model's list for the view they were
-    // reduced for; made counts the reductions, so that the table takes each once.
-    struct Reduced
-    {
-        std::optional<ExpYearView> year;
-        QList<Expense> shown;
-        quint64 made = 0;
-    };
-    mutable std::optional<Reduced> reduced;
-    mutable quint64 reductions = 0;
-    quint64 listRows = 0;  // the reduction the table holds
+    QList<Expense> listRows; // the rows the table holds (shared with the model's reduction)
     QString listCols;      // the view and language of the table's columns
     bool closing = false; // the page is being destroyed
 

@@ -27,6 +27,28 @@ Expense expenseIn(const JObj &answer)
     return Expense::of(*expense);
 }
 
+std::pair<QList<Expense>, ExpenseTotals> expensesIn(const JObj &answer)
+{
+    return {Records::listOf<Expense>(answer, "expenses"), ExpenseTotals::of(answer.obj("totals"))};
+}
+
+QString expensesPath(const std::optional<LocalDate> &from, const std::optional<LocalDate> &to,
+                     const std::optional<qint64> &limit)
+{
+    // Typed dates write only digits and hyphens; they still go through enc().
+    QStringList query;
+    if (from)
+        query.append(u"from=" + ExpensesApi::enc(from->toString()));
+    if (to)
+        query.append(u"to=" + ExpensesApi::enc(to->toString()));
+    if (limit)
+        query.append(u"limit=" + QString::number(*limit));
+    QString path = QStringLiteral("/api/expenses");
+    if (!query.isEmpty())
+        path += u'?' + query.join(u'&');
+    return path;
+}
+
 Supplier supplierOf(const JObj &o)
 {
     return {o.text("name"), o.text("taxId"), o.text("categoryId"), Records::integer(o, "count"),
@@ -50,23 +72,17 @@ Task<std::pair<QList<Expense>, ExpenseTotals>> ExpensesApi::expenses(std::option
                                                                   std::optional<LocalDate> to,
                                                                   std::optional<qint64> limit)
 {
-    // Typed dates write only digits and hyphens; they still go through enc().
-    QStringList query;
-    if (from)
-        query.append(u"from=" + enc(from->toString()));
-    if (to)
-        query.append(u"to=" + enc(to->toString()));
-    if (limit)
-        query.append(u"limit=" + QString::number(*limit));
-    QString path = QStringLiteral("/api/expenses");
-    if (!query.isEmpty())
-        path += u'?' + query.join(u'&');
-    auto reading = http_.get(path, [](const JObj &answer) {
-        return std::pair<QList<Expense>, ExpenseTotals>(Records::listOf<Expense>(answer, "expenses"),
-                                                        ExpenseTotals::of(answer.obj("totals")));
-    });
+    auto reading = http_.get(expensesPath(from, to, limit), [](const JObj &answer) { return expensesIn(answer); });
     std::pair<QList<Expense>, ExpenseTotals> result = co_await std::move(reading);
     co_return result;
+}
+
+Task<std::shared_ptr<void>> ExpensesApi::expensesStepped(std::optional<LocalDate> from, std::optional<LocalDate> to,
+                                                         ExpensesStep step)
+{
+    auto reading = http_.getKept(expensesPath(from, to, std::nullopt), &expensesIn, std::move(step));
+    std::shared_ptr<void> got = co_await std::move(reading);
+    co_return got;
 }
 
 Task<Expense> ExpensesApi::createExpense(ExpenseInput input)

@@ -2,6 +2,7 @@
 
 #include "Core/data/DataLayer.h"
 
+#include "Core/LocalDate.h"
 #include "Core/data/ApiCore.h"
 
 #include <QByteArray>
@@ -9,11 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
-class LocalDate;
 struct Expense;
 struct ExpenseCategory;
 struct ExpenseInput;
@@ -40,6 +42,19 @@ public:
     Task<std::pair<QList<Expense>, ExpenseTotals>> expenses(std::optional<LocalDate> from,
                                                             std::optional<LocalDate> to,
                                                             std::optional<qint64> limit);
+    // expenses() of a period (no limit), with step(answer) worked out where the
+    // answer is decoded (for a long answer in the very pool job that parses and
+    // decodes it) and given beside it: for a page that works something out of a
+    // long list as it comes. The step runs on any thread and must not throw; a
+    // read that joins another's request decodes the shared answer again. The
+    // decoded answer of a long list is kept beside its remembered text
+    // (Http::getKept): a recall of the same period works out the step alone, and
+    // shares the list.
+    //   auto reading = api.expensesWith(from, to, [](const auto &answer) { return answer.first.size(); });
+    template<class F>
+    auto expensesWith(std::optional<LocalDate> from, std::optional<LocalDate> to, F step)
+        -> Task<std::pair<std::pair<QList<Expense>, ExpenseTotals>,
+                          std::invoke_result_t<const F &, const std::pair<QList<Expense>, ExpenseTotals> &>>>;
     Task<Expense> createExpense(ExpenseInput input);             // MissingInResponse without "expense"
     Task<Expense> updateExpense(QString id, ExpenseInput input); // likewise
     Task<void> deleteExpense(QString id);
@@ -93,4 +108,25 @@ public:
     // Without the session: the support link, "" when support is not available.
     Task<QString> publicSupportLink(QString lang);
     Task<void> unlinkWa(QString id);
+
+private:
+    // What the step made of the decoded answer (the answer given it to share).
+    using ExpensesStep = std::function<std::shared_ptr<void>(const std::pair<QList<Expense>, ExpenseTotals> &)>;
+    Task<std::shared_ptr<void>> expensesStepped(std::optional<LocalDate> from, std::optional<LocalDate> to,
+                                                ExpensesStep step);
 };
+
+template<class F>
+auto ExpensesApi::expensesWith(std::optional<LocalDate> from, std::optional<LocalDate> to, F step)
+    -> Task<std::pair<std::pair<QList<Expense>, ExpenseTotals>,
+                      std::invoke_result_t<const F &, const std::pair<QList<Expense>, ExpenseTotals> &>>>
+{
+    using Answer = std::pair<QList<Expense>, ExpenseTotals>;
+    using Both = std::pair<Answer, std::invoke_result_t<const F &, const Answer &>>;
+    auto reading = expensesStepped(from, to, [step = std::move(step)](const Answer &answer) -> std::shared_ptr<void> {
+        auto worked = step(answer);
+        return std::make_shared<Both>(answer, std::move(worked));
+    });
+    const std::shared_ptr<void> got = co_await std::move(reading);
+    co_return *std::static_pointer_cast<Both>(got);
+}

@@ -289,6 +289,18 @@ ExpAllocMissing ExpAllocMissing::of(const QList<Expense> &rows)
     return out;
 }
 
+ExpShownRows ExpShownRows::of(const QList<Expense> &all, const std::optional<ExpYearView> &year)
+{
+    ExpShownRows made{year, all, expShown(all, year), {}};
+    made.missing = ExpAllocMissing::of(made.rows);
+    return made;
+}
+
+bool ExpShownRows::madeFor(const QList<Expense> &list, const std::optional<ExpYearView> &view) const
+{
+    return year == view && from.size() == list.size() && from.constData() == list.constData();
+}
+
 std::pair<QString, QString> expAllocNotice(const ExpAllocMissing &missing)
 {
     const bool one = missing.count == 1;

@@ -152,6 +152,23 @@ struct ExpAllocMissing
 // The allocation notice's title and body for them.
 std::pair<QString, QString> expAllocNotice(const ExpAllocMissing &missing);
 
+// What a view shows of a list: its rows (expShown) and those of them missing
+// their allocation number, worked out once for that very list, on any thread (in
+// the pool, where the list's answer is decoded). It shares the list it was made
+// from, so that the list cannot go and another take its place in memory while
+// it is held: made from another list, equal or not, it is not taken.
+struct ExpShownRows
+{
+    std::optional<ExpYearView> year;
+    QList<Expense> from;     // the list reduced (shared, not copied)
+    QList<Expense> rows;     // expShown(from, year)
+    ExpAllocMissing missing; // ExpAllocMissing::of(rows)
+
+    static ExpShownRows of(const QList<Expense> &all, const std::optional<ExpYearView> &year);
+    // Made from this very list (the same rows, not equal ones) for this view.
+    bool madeFor(const QList<Expense> &list, const std::optional<ExpYearView> &view) const;
+};
+
 // Files taken at once, split into photos and PDFs, each in the order taken.
 struct ExpFiles
 {

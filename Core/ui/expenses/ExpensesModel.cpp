@@ -16,6 +16,16 @@
 namespace {
 
 using ExpensesAnswer = std::pair<QList<Expense>, ExpenseTotals>;
+using ShownAnswer = std::pair<ExpensesAnswer, ExpShownRows>;
+
+// A period's read, with the rows `view` shows of it worked out where it is decoded.
+Task<ShownAnswer> shownRead(ExpensesApi &api, std::optional<LocalDate> from, std::optional<LocalDate> to,
+                            std::optional<ExpYearView> view)
+{
+    return api.expensesWith(from, to, [view = std::move(view)](const ExpensesAnswer &answer) {
+        return ExpShownRows::of(answer.first, view);
+    });
+}
 
 } // namespace
 
@@ -62,12 +72,23 @@ ExpensesModel::~ExpensesModel()
 {
     // A year of thousands takes milliseconds to free: not on the main thread.
     Async::releaseInPool(std::move(expenses_));
+    Async::releaseInPool(std::move(shownRows_));
 }
 
 void ExpensesModel::setExpenses(std::optional<QList<Expense>> value)
 {
-    std::optional<QList<Expense>> old = expenses_; // freed in the pool once the views hold the new list
-    assignChanged(*this, expenses_, std::move(value), &ExpensesModel::expensesChanged);
+    // An equal list leaves the one held in place, and with it the rows made of it
+    // and the page's table holding them.
+    if (expenses_ == value) {
+        Async::releaseInPool(std::move(value));
+        return;
+    }
+    // The list before is freed in the pool once the views hold the new one.
+    std::optional<QList<Expense>> old = std::exchange(expenses_, std::move(value));
+    // Rows made from another list than the one now held are of no use to the page.
+    if (!ofHeld(shownRows_))
+        Async::releaseInPool(std::exchange(shownRows_, std::nullopt));
+    Q_EMIT expensesChanged();
     Async::releaseInPool(std::move(old));
 }
 
@@ -123,14 +144,15 @@ void ExpensesModel::load(const QString &key, std::optional<LocalDate> from, std:
         bool waiting = false; // load() returned before that: the recall asks the server
     };
     const auto recall = std::make_shared<Recall>();
-    tasks.start("recall", [this, mine, from, to, ym, recall]() -> Task<void> {
-        auto reading = apiOf<ExpensesApi>(app).recall([from, to](ExpensesApi &api) { return api.expenses(from, to, std::nullopt); });
-        std::optional<ExpensesAnswer> cached = co_await std::move(reading);
+    tasks.start("recall", [this, mine, from, to, ym, recall, view = view_]() -> Task<void> {
+        auto reading = apiOf<ExpensesApi>(app).recall(
+            [from, to, view](ExpensesApi &api) { return shownRead(api, from, to, view); });
+        std::optional<ShownAnswer> cached = co_await std::move(reading);
         if (mine != loads || Async::isCancelled())
             co_return; // a newer load owns the page now
         recall->ended = true;
         if (cached)
-            show(std::move(*cached));
+            show(std::move(cached->first), std::move(cached->second));
         if (recall->waiting)
             QMetaObject::invokeMethod(
                 this,
@@ -153,14 +175,42 @@ void ExpensesModel::show(std::pair<QList<Expense>, ExpenseTotals> answer)
     setExpenses(std::move(answer.first));
 }
 
+void ExpensesModel::show(std::pair<QList<Expense>, ExpenseTotals> answer, ExpShownRows rows)
+{
+    setTotals(std::move(answer.second));
+    // In place before the list, which the page then reduces by taking them. A
+    // list equal to the one held leaves that one in place, and the rows made of it.
+    std::optional<ExpShownRows> before = std::exchange(shownRows_, std::move(rows));
+    setExpenses(std::move(answer.first));
+    if (!ofHeld(shownRows_))
+        std::swap(shownRows_, before);
+    if (!ofHeld(shownRows_))
+        Async::releaseInPool(std::exchange(shownRows_, std::nullopt));
+    Async::releaseInPool(std::move(before));
+}
+
+bool ExpensesModel::ofHeld(const std::optional<ExpShownRows> &rows) const
+{
+    return rows && expenses_ && rows->madeFor(*expenses_, rows->year);
+}
+
+const ExpShownRows &ExpensesModel::shown(const std::optional<ExpYearView> &view) const
+{
+    static const QList<Expense> none;
+    const QList<Expense> &list = expenses_ ? *expenses_ : none;
+    if (!shownRows_ || !shownRows_->madeFor(list, view))
+        Async::releaseInPool(std::exchange(shownRows_, ExpShownRows::of(list, view)));
+    return *shownRows_;
+}
+
 void ExpensesModel::fetch(quint64 mine, std::optional<LocalDate> from, std::optional<LocalDate> to,
                           std::optional<YearMonth> ym)
 {
-    tasks.start("load", [this, mine, from, to, ym]() -> Task<void> {
-        std::optional<ExpensesAnswer> answer;
+    tasks.start("load", [this, mine, from, to, ym, view = view_]() -> Task<void> {
+        std::optional<ShownAnswer> answer;
         std::optional<QString> refusal;
         try {
-            auto reading = apiOf<ExpensesApi>(app).expenses(from, to, std::nullopt);
+            auto reading = shownRead(apiOf<ExpensesApi>(app), from, to, view);
             answer = co_await std::move(reading);
         } catch (const ApiException &e) {
             refusal = userMessage(e);
@@ -173,7 +223,7 @@ void ExpensesModel::fetch(quint64 mine, std::optional<LocalDate> from, std::opti
             setError(refusal); // the remembered list stays drawn
             co_return;
         }
-        show(std::move(*answer));
+        show(std::move(answer->first), std::move(answer->second));
         if (ym) {
             const LocalDate first(ym->year(), ym->monthValue(), 1);
             const LocalDate before = first.plusMonths(-1);

@@ -4,6 +4,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/Intake.h"
+#include "Core/ui/expenses/ExpenseSheetLogic.h"
 
 #include <QList>
 #include <QObject>
@@ -30,6 +31,12 @@ class AppModel;
 // taken out; the totals stay the server's until the list reads again, which the
 // write's own announcement makes it do (the page listens, AppChanges::onChange).
 //
+// Each answer comes with the rows the page's view shows of it (setView,
+// ExpShownRows), worked out in the pool where the answer is decoded, and a
+// recalled year steps from its kept decoded list. shown() gives them while they
+// were made from the very list held for the view asked for, else makes them
+// (an expense saved or deleted here, another view), once per list and view.
+//
 // The page's tile reads the business's intake mailbox beside the list
 // (loadMailbox): none after a failure, so the tile keeps its plain form;
 // stopMailbox() drops a read under way, which then changes nothing.
@@ -52,6 +59,13 @@ public:
     const ExpenseTotals &totals() const { return totals_; }
     const std::optional<QString> &error() const { return error_; } // the last refusal's message
     const std::optional<Mailbox> &mailbox() const { return mailbox_; }
+    // The rows a view shows of the list held (none held: of an empty list).
+    const ExpShownRows &shown(const std::optional<ExpYearView> &view) const;
+    // The rows made so far: beside the latest answer's decoding, or by shown();
+    // none once the list held is another than the one they were made from.
+    const std::optional<ExpShownRows> &shownRows() const { return shownRows_; }
+    // The view the answers from here on are reduced to where they are decoded.
+    void setView(std::optional<ExpYearView> view) { view_ = std::move(view); }
 
     // A month key "YYYY-MM"; any other text changes nothing and asks nothing.
     void load(const QString &monthKey);
@@ -69,6 +83,8 @@ public:
     // Puts an answer for the latest load's period in place as its own read does
     // (for an answer decoded elsewhere, as the benchmarks decode the server's).
     void show(std::pair<QList<Expense>, ExpenseTotals> answer);
+    // The same with the rows a view shows of it, as its read gives them.
+    void show(std::pair<QList<Expense>, ExpenseTotals> answer, ExpShownRows rows);
 
 Q_SIGNALS:
     void expensesChanged();
@@ -80,6 +96,8 @@ private:
     void saved(const Expense &expense);
     void deleted(const QString &id);
     void setExpenses(std::optional<QList<Expense>> value);
+    // Whether rows were made from the very list held.
+    bool ofHeld(const std::optional<ExpShownRows> &rows) const;
     void setTotals(ExpenseTotals value);
     void setError(std::optional<QString> value);
     // Asks the server for the load numbered mine, and shows its answer while no
@@ -93,6 +111,8 @@ private:
     ExpenseTotals totals_;
     std::optional<QString> error_;
     std::optional<Mailbox> mailbox_;
+    std::optional<ExpYearView> view_;
+    mutable std::optional<ExpShownRows> shownRows_;
     QString key_;
     std::optional<YearMonth> month; // the month of the latest load, when it is one
     quint64 loads = 0; // the number of the latest load

@@ -10,11 +10,14 @@
 #include "Core/Task.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/expenses/ExpensesModel.h"
+#include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Clients/MClientsList.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MHandButton.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/ExpCatalogSheet.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Desk/MDeskEmpty.h"
@@ -54,6 +57,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+
 #include <sys/stat.h>
 
 using namespace AppTest;
@@ -87,6 +92,33 @@ QByteArray listJson()
  {"id":"c","date":"2025-3-9","supplierName":"בזק","categoryName":"תקשורת","total":"-40.00","vat":"-6.10",
   "vatDeductible":"-6.10","net":"-33.90","needsAllocation":false,"original":{"name":"c.pdf"},"payrollMonth":"2025-02"}],
  "totals":{"net":"30050.85","vat":"5409.15","vatClaimed":"5404.07","count":17}})";
+}
+
+// A year with its edge cases: the first and last days of months, a bill in
+// dollars, rows missing their allocation number or their document, one numbered,
+// one marked for a check, and one stamped on the year's last evening, which is
+// the next year's first day in Israel; each state's view holds one or more.
+// Without the expense `without` (deleted meanwhile).
+QByteArray yearJson(const QString &without = QString())
+{
+    const QList<QByteArray> rows{
+        R"({"id":"jan1","date":"2024-01-01","supplierName":"חברת החשמל","total":"1180","vat":"180","vatDeductible":"180","net":"1000","needsAllocation":true,"allocationNumber":"","original":{"name":"a.pdf"}})",
+        R"({"id":"jan31","date":"2024-01-31","supplierName":"בזק","total":"59","vat":"9","vatDeductible":"9","net":"50"})",
+        R"({"id":"usd","date":"2024-02-01","supplierName":"Amazon","description":"USD 120.00","currency":"USD","total":"445.20","vat":"0","vatDeductible":"0","net":"445.20","missingDoc":true,"original":{"name":"u.pdf"},"mailCheck":true})",
+        R"({"id":"feb29","date":"2024-02-29","supplierName":"אופיס דיפו","total":"35400","vat":"5400","vatDeductible":"5400","net":"30000","needsAllocation":true,"allocationNumber":"123456789","original":{"name":"b.pdf"},"mailCheck":true})",
+        R"({"id":"jun30","date":"2024-06-30","supplierName":"סונול","total":"29500","vat":"4500","vatDeductible":"4500","net":"25000","needsAllocation":true,"allocationNumber":"  "})",
+        R"({"id":"eve","date":"2024-12-31T22:30:00Z","supplierName":"KSP מחשבים","total":"-118","vat":"-18","vatDeductible":"-18","net":"-100","original":{"name":"c.pdf"},"mailCheck":true})"};
+    QByteArray out = R"({"expenses":[)";
+    bool first = true;
+    for (const QByteArray &row : rows) {
+        if (!without.isEmpty() && row.contains(QByteArray(R"("id":")" + without.toUtf8() + '"')))
+            continue;
+        if (!first)
+            out += ',';
+        out += row;
+        first = false;
+    }
+    return out + R"(],"totals":{"net":"56395.20","vat":"10071","vatClaimed":"10071","count":6}})";
 }
 
 struct Page
@@ -253,6 +285,102 @@ private Q_SLOTS:
         QVERIFY(!page.yearView());
         QTRY_VERIFY(page.periodControl()->findChild<MDeskRoller *>());
         QTRY_VERIFY(monthRead(p.f.server, israelToday()));
+    }
+
+    // A year view shows what the year's list itself gives for the view (its rows
+    // in order, the allocation notice, the sums of them all selected) over a year
+    // with its edge cases, as the read worked them out beside its decoding: read,
+    // then recalled by a second page; after a switch to another state within the
+    // year (the rows made for the first state are not the second's); and after a
+    // deletion replaces the list (those made from the list before are not taken).
+    void yearRowsAsTheListGives_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("missing an allocation, then without a document") << "alloc" << "nodoc";
+        QTest::newRow("without a document, then for a check") << "nodoc" << "check";
+        QTest::newRow("for a check, then missing an allocation") << "check" << "alloc";
+    }
+    void yearRowsAsTheListGives()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, then);
+        Page p;
+        std::atomic<bool> deleted = false;
+        p.f.server.on("GET", "/api/expenses?from=2024-01-01&to=2024-12-31", [&](const RecordedRequest &) {
+            return json(yearJson(deleted ? QStringLiteral("jun30") : QString()));
+        });
+        p.f.server.on("DELETE", "/api/expenses/jun30", [&](const RecordedRequest &) {
+            deleted = true;
+            return json("{}");
+        });
+        MExpenses::openYear = ExpYearView{2024, state};
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        const auto idsOf = [](const QList<Expense> &list) {
+            QStringList ids;
+            for (const Expense &e : list)
+                ids.append(e.id);
+            return ids;
+        };
+        const auto tableIds = [](const MExpenses &shown) {
+            QStringList ids;
+            for (int i = 0; shown.table() && i < shown.table()->rowCount(); ++i)
+                ids.append(shown.table()->rowId(i));
+            return ids;
+        };
+        // The page as the list gives it for its view.
+        const auto asTheListGives = [&](MExpenses &shown) {
+            const ExpYearView view = *shown.yearView();
+            const QList<Expense> direct = expShown(*shown.model().expenses(), view);
+            QVERIFY(!direct.isEmpty());
+            QCOMPARE(tableIds(shown), idsOf(direct));
+            const ExpAllocMissing missing = ExpAllocMissing::of(direct);
+            QCOMPARE(bool(shown.notice()), missing.count > 0);
+            if (missing.count > 0) {
+                QStringList texts;
+                for (const MText *t : shown.notice()->findChildren<MText *>())
+                    texts.append(t->text());
+                const auto [title, body] = expAllocNotice(missing);
+                QVERIFY2(texts.contains(title) && texts.contains(body), qPrintable(texts.join(u'|')));
+            }
+            if (direct.size() > 1) { // one alone shows its own panel
+                Decimal total;
+                for (const Expense &e : direct)
+                    total += e.total;
+                const QStringList all = tableIds(shown);
+                shown.setSel(QSet<QString>(all.begin(), all.end()));
+                QVERIFY(kvs(shown).contains(u"סה״כ=" + money(total, u"ILS")));
+                shown.setSel({});
+            }
+        };
+        const auto readWhole = [&](MExpenses &shown, qsizetype size) {
+            return shown.model().expenses() && shown.model().expenses()->size() == size && shown.table();
+        };
+        QTRY_VERIFY(readWhole(page, 6));
+        QVERIFY(page.model().shownRows() && page.model().shownRows()->madeFor(*page.model().expenses(), page.yearView()));
+        asTheListGives(page);
+        QVERIFY(p.f.server.waitForIdle());
+        {
+            MExpenses recalled(*p.app, p.router);
+            recalled.setYearView(ExpYearView{2024, state});
+            QTRY_VERIFY(readWhole(recalled, 6));
+            QVERIFY(recalled.model().shownRows() &&
+                    recalled.model().shownRows()->madeFor(*recalled.model().expenses(), recalled.yearView()));
+            asTheListGives(recalled);
+            QVERIFY(p.f.server.waitForIdle());
+        }
+        page.setYearView(ExpYearView{2024, then});
+        asTheListGives(page);
+        bool removed = false;
+        AppStores::of(*p.app).feature<ExpensesStore>().remove(QStringLiteral("jun30"),
+                                                                [&](std::exception_ptr failure) { removed = !failure; });
+        QTRY_VERIFY(removed && readWhole(page, 5));
+        asTheListGives(page);
+        QVERIFY(!tableIds(page).contains(QStringLiteral("jun30")));
+        QVERIFY(p.f.server.waitForIdle());
+        QTRY_VERIFY(readWhole(page, 5));
+        asTheListGives(page);
     }
 
     void emptyAndFailed()

@@ -372,6 +372,61 @@ private Q_SLOTS:
         QTEST(got, "ids");
     }
 
+    // What a view shows of a list, worked out once: the rows and the allocation
+    // figures the list itself gives for that view; taken only for that very list
+    // and view, never for an equal copy that replaced it nor for another view.
+    void shownRowsOfTheVeryList_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("a month: everything") << "" << QStringList{"jan1", "jan31", "usd", "numbered", "dec31"};
+        QTest::newRow("missing an allocation number") << "alloc" << QStringList{"jan1", "dec31"};
+        QTest::newRow("without a document") << "nodoc" << QStringList{"jan31", "usd"};
+        QTest::newRow("for a check") << "check" << QStringList{"numbered"};
+    }
+    void shownRowsOfTheVeryList()
+    {
+        QFETCH(QString, state);
+        QFETCH(QStringList, ids);
+        const auto make = [](const char *id, const char *date, const char *vat) {
+            Expense e;
+            e.id = QString::fromLatin1(id);
+            e.date = QString::fromLatin1(date);
+            e.vatDeductible = *Decimal::strict(QString::fromLatin1(vat));
+            e.original = ExpenseOriginal{};
+            return e;
+        };
+        Expense jan1 = make("jan1", "2024-01-01", "5400"), jan31 = make("jan31", "2024-01-31", "10"),
+                usd = make("usd", "2024-02-01", "0"), numbered = make("numbered", "2024-06-15", "900"),
+                dec31 = make("dec31", "2024-12-31T22:30:00Z", "100.50");
+        jan1.needsAllocation = dec31.needsAllocation = numbered.needsAllocation = true;
+        numbered.allocationNumber = QStringLiteral("123456789");
+        numbered.mailCheck = true;
+        jan31.original.reset();
+        usd.missingDoc = true;
+        usd.description = QStringLiteral("USD 120.00");
+        const QList<Expense> list{jan1, jan31, usd, numbered, dec31};
+        const std::optional<ExpYearView> view =
+            state.isEmpty() ? std::nullopt : std::optional<ExpYearView>(ExpYearView{2024, state});
+        const ExpShownRows made = ExpShownRows::of(list, view);
+        QStringList got;
+        for (const Expense &e : made.rows)
+            got.append(e.id);
+        QCOMPARE(got, ids);
+        QCOMPARE(made.rows, expShown(list, view));
+        const ExpAllocMissing direct = ExpAllocMissing::of(expShown(list, view));
+        QCOMPARE(made.missing.count, direct.count);
+        QCOMPARE(made.missing.vat, direct.vat);
+        QVERIFY(made.madeFor(list, view));
+        // An equal list that took its place is another list.
+        QList<Expense> copy = list;
+        copy.detach();
+        QCOMPARE(copy, list);
+        QVERIFY(!made.madeFor(copy, view));
+        QVERIFY(!made.madeFor(list, ExpYearView{2025, state.isEmpty() ? QStringLiteral("alloc") : state}));
+        QVERIFY(!made.madeFor(list.first(3), view));
+    }
+
     void allocNoticeAndStatus()
     {
         Expense a, b, numbered, plain;

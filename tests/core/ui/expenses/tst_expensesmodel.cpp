@@ -8,7 +8,9 @@
 #include "Core/LocalDate.h"
 #include "Core/data/AnswerDecode.h"
 #include "Core/data/api/ExpensesApi.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/expenses/ExpensesStore.h"
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "tests/TestMain.h"
 
@@ -79,6 +81,8 @@ private Q_SLOTS:
     void refusal();
     void warmRefusalLeavesNoTrace();
     void replacedLoadDropped();
+    void shownRowsBesideTheList_data();
+    void shownRowsBesideTheList();
 };
 
 void TestExpensesModel::notAMonth_data()
@@ -315,6 +319,86 @@ void TestExpensesModel::replacedLoadDropped()
     QCOMPARE(supplierShown(m), QStringLiteral("2025-02-01"));
     QVERIFY(!m.error());
     QCOMPARE(error.size(), 0);
+}
+
+// The rows the page's view shows of a year come with the year, worked out where
+// it is decoded, from the very list the model then holds: when the year is read,
+// and when a second model recalls the large remembered year (stepping from the
+// list kept beside it); the server's answer of an equal list after that keeps
+// the list held and its rows. Once that list is replaced (an expense deleted),
+// the model has none: rows made from the list before are not the new list's, and
+// the rows it then gives are the new list's.
+void TestExpensesModel::shownRowsBesideTheList_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("missing an allocation number") << "alloc";
+    QTest::newRow("without a document") << "nodoc";
+    QTest::newRow("for a check") << "check";
+}
+
+void TestExpensesModel::shownRowsBesideTheList()
+{
+    QFETCH(QString, state);
+    Expenses s;
+    QVERIFY(s.start());
+    QByteArray body = R"({"expenses":[)";
+    for (int i = 0; i < 3000; ++i) {
+        if (i)
+            body += ',';
+        const QByteArray n = QByteArray::number(i);
+        body += R"({"id":"e)" + n + R"(","date":"2025-)" + QByteArray::number(1 + i % 12) + R"(-01","supplierName":"ספק )" + n
+                + R"(","total":"118","vat":"18","vatDeductible":")" + QByteArray::number(i % 40) + R"(")"
+                + (i % 3 == 0 ? R"(,"needsAllocation":true,"allocationNumber":" ")" : "")
+                + (i % 5 == 0 ? "" : R"(,"original":{"name":"r.pdf"})") + (i % 7 == 0 ? R"(,"mailCheck":true)" : "")
+                + "}";
+    }
+    const QByteArray list = body;
+    body += R"(],"totals":{"net":"300000","vat":"54000","vatClaimed":"54000","count":3000}})";
+    QVERIFY(body.size() >= AnswerDecode::POOL_BYTES);
+    s.f.server.on("GET", "/api/expenses?from=2025-01-01&to=2025-12-31", json(body));
+    // The second model's read: the same list, counted anew.
+    s.f.server.queue("GET", "/api/expenses?from=2025-01-01&to=2025-12-31", {json(body)});
+    s.f.server.queue("GET", "/api/expenses?from=2025-01-01&to=2025-12-31",
+                     {json(list + R"(],"totals":{"net":"300000","vat":"54000","vatClaimed":"54000","count":3001}})")});
+    s.f.server.on("DELETE", "/api/expenses/e0", json("{}"));
+    const ExpYearView view{2025, state};
+    const auto rowsAsTheListGives = [&](const ExpensesModel &m) {
+        if (!m.expenses() || !m.shownRows() || !m.shownRows()->madeFor(*m.expenses(), view))
+            return false;
+        const QList<Expense> direct = expShown(*m.expenses(), view);
+        const ExpAllocMissing missing = ExpAllocMissing::of(direct);
+        return m.shownRows()->rows == direct && m.shownRows()->missing.count == missing.count &&
+               m.shownRows()->missing.vat == missing.vat;
+    };
+    {
+        ModelPtr<ExpensesModel> readHeld(new ExpensesModel(*s.app));
+        readHeld->setView(view);
+        readHeld->load(QStringLiteral("y2025"), LocalDate(2025, 1, 1), LocalDate(2025, 12, 31), std::nullopt);
+        QVERIFY(until([&] { return readHeld->expenses().has_value(); }));
+        QVERIFY(rowsAsTheListGives(*readHeld));
+        QVERIFY(!readHeld->shownRows()->rows.isEmpty());
+        QVERIFY(s.f.server.waitForIdle());
+    }
+    ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
+    ExpensesModel &m = *mHeld;
+    m.setView(view);
+    bool recalledWithRows = false;
+    connect(&m, &ExpensesModel::expensesChanged, this, [&] {
+        if (!recalledWithRows)
+            recalledWithRows = rowsAsTheListGives(m);
+    });
+    m.load(QStringLiteral("y2025"), LocalDate(2025, 1, 1), LocalDate(2025, 12, 31), std::nullopt);
+    QVERIFY(until([&] { return m.expenses().has_value(); }));
+    QVERIFY(recalledWithRows);
+    QVERIFY(until([&] { return m.totals().count == 3001; }));
+    QVERIFY(rowsAsTheListGives(m));
+
+    bool removed = false;
+    AppStores::of(*s.app).feature<ExpensesStore>().remove(QStringLiteral("e0"), [&](std::exception_ptr failure) { removed = !failure; });
+    QVERIFY(until([&] { return removed && m.expenses()->size() == 2999; }));
+    QVERIFY(!m.shownRows());
+    QCOMPARE(m.shown(view).rows, expShown(*m.expenses(), view));
+    QVERIFY(rowsAsTheListGives(m));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestExpensesModel)
