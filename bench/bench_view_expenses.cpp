@@ -1,4 +1,5 @@
-// A year of a busy business's expenses: 10,000 of them reduced to one state, the
+// A year of a busy business's expenses: 10,000 of them reduced to one state (in
+// the pool, beside the answer's decoding, as the page's read does it), the
 // reduced list sorted by a header and the expenses table's first frame drawn with
 // the page's own columns, each within one 16 ms frame after decoding; and the
 // year from the server's answer to its first frame, and the real page opened
@@ -64,13 +65,14 @@ const QList<Expense> &year()
     return all;
 }
 
-// The year reduced to the expenses without a document.
+// The year reduced to the expenses without a document, with those missing their
+// allocation number counted: what the pool works out beside the decoding.
 void BM_ExpensesReduce(benchmark::State &state)
 {
     const QList<Expense> &all = year();
     const std::optional<ExpYearView> view = ExpYearView{2025, QStringLiteral("nodoc")};
     for (auto _ : state)
-        benchmark::DoNotOptimize(expShown(all, view));
+        benchmark::DoNotOptimize(ExpShownRows::of(all, view));
 }
 BENCHMARK(BM_ExpensesReduce)->Unit(benchmark::kMillisecond);
 
@@ -90,15 +92,17 @@ void BM_ExpensesSortAndPaint(benchmark::State &state)
 }
 BENCHMARK(BM_ExpensesSortAndPaint)->Unit(benchmark::kMillisecond);
 
-// The year view's first frame: reduced, a fresh table, drawn once.
+// The year view's first frame: the rows reduced beside the decoding taken by a
+// fresh table, drawn once.
 void BM_ExpensesFirstPaint(benchmark::State &state)
 {
     QImage into(1200, 700, QImage::Format_ARGB32_Premultiplied);
     const std::optional<ExpYearView> view = ExpYearView{2025, QStringLiteral("alloc")};
+    const ExpShownRows shown = ExpShownRows::of(year(), view);
     for (auto _ : state) {
         MDeskTable table(QStringLiteral("expenses"));
         table.setCols(MExpenses::columns(view));
-        table.setRows(expShown(year(), view));
+        table.setRows(shown.rows);
         table.resize(into.size());
         into.fill(Qt::transparent);
         table.viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -119,10 +123,12 @@ const QList<Expense> &unfiledYear()
     return all;
 }
 
-// The whole year view after decoding, as the goal counts it: the year reduced to
-// one state, a fresh table with the page's columns, a click on the supplier header
-// and the first frame drawn. Argument 0: the fifth of the year missing an
-// allocation number; 1: a year whose every expense lacks its document.
+// The whole year view after decoding, as the goal counts it on the main thread,
+// the page's way: the year reduced to one state in the pool beside the decoding
+// (untimed here: BM_ExpensesReduce), its rows taken by a fresh table with the
+// page's columns, a click on the supplier header and the first frame drawn; the
+// rows are freed in the pool, not here. Argument 0: the fifth of the year
+// missing an allocation number; 1: a year whose every expense lacks its document.
 void BM_ExpensesYearView(benchmark::State &state)
 {
     QImage into(1200, 700, QImage::Format_ARGB32_Premultiplied);
@@ -130,10 +136,11 @@ void BM_ExpensesYearView(benchmark::State &state)
     const QList<Expense> &all = whole ? unfiledYear() : year();
     const std::optional<ExpYearView> view =
         ExpYearView{2025, whole ? QStringLiteral("nodoc") : QStringLiteral("alloc")};
+    const ExpShownRows shown = ExpShownRows::of(all, view);
     for (auto _ : state) {
         MDeskTable table(QStringLiteral("expenses"));
         table.setCols(MExpenses::columns(view));
-        table.setRows(expShown(all, view));
+        table.setRows(shown.rows);
         table.resize(into.size());
         table.sortBy(QStringLiteral("sup"));
         into.fill(Qt::transparent);
@@ -165,10 +172,11 @@ QByteArray yearAnswer()
 }
 
 // The expenses page from the server's answer for a year to its painted frame
-// (bench/AnswerToFrame.h): decoded as the endpoint decodes it, put in place on a
-// fresh page onto the year's view (its bar, its panel, its table of the fifth
-// missing an allocation number), painted. The page's own read of the year, which
-// it starts as it opens, is answered only after the frame (its answer waits).
+// (bench/AnswerToFrame.h): decoded as the page's read decodes it (with the rows
+// of the view worked out in the same pool job), put in place on a fresh page onto
+// the year's view (its bar, its panel, its table of the fifth missing an
+// allocation number), painted. The page's own read of the year, which it starts
+// as it opens, is answered only after the frame (its answer waits).
 void BM_ExpensesAnswerToFrame(benchmark::State &state)
 {
     ModelTest::Fixture f;
@@ -184,15 +192,17 @@ void BM_ExpensesAnswerToFrame(benchmark::State &state)
     std::unique_ptr<MExpenses> page;
     answerToFrame(
         state, "expenses", answer,
-        [](const JObj &o) {
-            return std::pair<QList<Expense>, ExpenseTotals>(Records::listOf<Expense>(o, "expenses"),
+        [view](const JObj &o) {
+            std::pair<QList<Expense>, ExpenseTotals> answer(Records::listOf<Expense>(o, "expenses"),
                                                             ExpenseTotals::of(o.obj("totals")));
+            ExpShownRows rows = ExpShownRows::of(answer.first, view);
+            return std::pair(std::move(answer), std::move(rows));
         },
-        [&](std::pair<QList<Expense>, ExpenseTotals> year) {
+        [&](std::pair<std::pair<QList<Expense>, ExpenseTotals>, ExpShownRows> year) {
             page = std::make_unique<MExpenses>(app, router);
             page->resize(frame.size());
             page->setYearView(view);
-            page->model().show(std::move(year));
+            page->model().show(std::move(year.first), std::move(year.second));
             paintPage(*page, &frame);
             return page->table() ? qsizetype(page->table()->rowCount()) : qsizetype(0);
         },
