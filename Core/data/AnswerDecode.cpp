@@ -1,5 +1,6 @@
 #include "Core/data/AnswerDecode.h"
 
+#include "Core/HugeRoom.h"
 #include "Core/JsonArriving.h"
 #include "Core/Spread.h"
 #include "Core/ThreadPool.h"
@@ -120,6 +121,7 @@ std::optional<Both> readWhileInflated(const QByteArray &body, const QByteArray &
     try {
         text = QByteArray(qsizetype(claimed), Qt::Uninitialized);
         char *const out = text.data();
+        HugeRoom::advise(text.data_ptr().d_ptr(), out, size_t(text.size()));
         const Spread::Allowed spread;
         tree = JsonParser::parseArriving(text, [&](TextArrival &arrival) {
             whole = ContentCoding::inflateInto(body, out, text.size(), [&](qsizetype in) { arrival.arrived(in); });

@@ -1,5 +1,6 @@
 #include "Core/data/ContentCoding.h"
 
+#include "Core/HugeRoom.h"
 #include "Core/ThreadPool.h"
 
 #include <QList>
@@ -154,6 +155,7 @@ std::optional<QByteArray> inflatedWhole(const QByteArray &body, qint64 maxBytes)
     } catch (const std::bad_alloc &) {
         return std::nullopt; // no room for the size claimed: zlib's pieces grow as they come
     }
+    HugeRoom::advise(out.data_ptr().d_ptr(), out.data(), size_t(out.size()));
     if (!inflateWhole(body, out.data(), out.size()))
         return std::nullopt;
     return out;

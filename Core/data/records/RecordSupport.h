@@ -2,6 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/HeapOptional.h"
+#include "Core/HugeRoom.h"
 #include "Core/Json.h"
 #include "Core/Spread.h"
 #include "Core/Text.h"
@@ -118,7 +119,8 @@ constexpr qsizetype SPREAD_ROWS = 256;
 // Each row is made where it lies in the list (decode's result is constructed in
 // place, neither default-made first nor moved): a long list's rows are most of
 // the memory a decoding touches, and touching it twice, on one thread, cost more
-// than the decoding of the rows' texts.
+// than the decoding of the rows' texts. A long list's room is in huge pages
+// where the system gives them (HugeRoom).
 //
 // rowsBy() is the same over elements already found, and with an order (the
 // elements' positions, each once) row i is decoded from items[order[i]]: a list
@@ -132,6 +134,7 @@ QList<T> rowsBy(const QList<JObj> &items, const F &decode, const std::vector<qsi
     // Raw room for every row; a row counts in the size only once it is made, so
     // what is freed on a failure is exactly what was made.
     QArrayDataPointer<T> rows(QTypedArrayData<T>::allocate(items.size()));
+    HugeRoom::advise(rows.d_ptr(), rows.data(), size_t(items.size()) * sizeof(T));
     const int parts = Spread::parts(items.size(), SPREAD_ROWS);
     if (parts > 1) {
         T *room = rows.data();
