@@ -63,7 +63,7 @@ FreqMap usage(int count, qint64 now)
 }
 
 // What the view makes of the rows shown: the latest-document cell of each.
-qsizetype cellsOf(const QList<qsizetype> &shown, const QList<Client> &list, const WizardSteps::LatestDocs &latest)
+qsizetype cellsOf(const QList<qsizetype> &shown, const QList<Client> &list, const LatestDocs &latest)
 {
     qsizetype size = 0;
     for (const qsizetype i : shown)
@@ -79,7 +79,7 @@ constexpr qint64 NOW = 1'800'000'000'000;
 void BM_WizardRanking(benchmark::State &state)
 {
     const std::optional<QList<Client>> list = clients(5000);
-    const WizardSteps::LatestDocs latest(documents(10000, 5000));
+    const LatestDocs latest(documents(10000, 5000));
     const FreqMap freq = usage(100, NOW);
     WizardSteps::ClientsIndex index;
     for (auto _ : state) {
@@ -95,7 +95,7 @@ const QString Typed[] = {QStringLiteral("כ"), QStringLiteral("כה"), QStringLi
 void BM_WizardSearchKeystroke(benchmark::State &state)
 {
     const std::optional<QList<Client>> list = clients(5000);
-    const WizardSteps::LatestDocs latest(documents(10000, 5000));
+    const LatestDocs latest(documents(10000, 5000));
     const FreqMap freq = usage(100, NOW);
     WizardSteps::ClientsIndex index;
     qsizetype i = 0;
@@ -112,7 +112,7 @@ BENCHMARK(BM_WizardSearchKeystroke)->Unit(benchmark::kMillisecond);
 void BM_WizardFirstSearch(benchmark::State &state)
 {
     const std::optional<QList<Client>> list = clients(5000);
-    const WizardSteps::LatestDocs latest(documents(10000, 5000));
+    const LatestDocs latest(documents(10000, 5000));
     const FreqMap freq = usage(100, NOW);
     for (auto _ : state) {
         WizardSteps::ClientsIndex index;
@@ -127,7 +127,7 @@ void BM_WizardDocsCame(benchmark::State &state)
 {
     const QList<Doc> docs = documents(10000, 5000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(WizardSteps::LatestDocs(docs));
+        benchmark::DoNotOptimize(LatestDocs(docs));
 }
 BENCHMARK(BM_WizardDocsCame)->Unit(benchmark::kMillisecond);
 

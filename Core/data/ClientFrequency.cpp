@@ -3,6 +3,7 @@
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/ClientSearch.h"
+#include "Core/data/ClientsAt.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/records/ImportTexts.h"
 
@@ -14,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -116,6 +118,87 @@ FreqMap decodeFreq(QStringView text)
     return map;
 }
 
+LatestDocs::LatestDocs(const QList<Doc> &docs) : list(docs)
+{
+    static const QString none;
+    const auto date = [&](qsizetype i) -> const QString & { return list.at(i).issueDate ? *list.at(i).issueDate : none; };
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const Doc &d = list.at(i);
+        if (!d.clientId || d.status == u"draft")
+            continue;
+        const auto found = at.find(*d.clientId);
+        if (found == at.end())
+            at.insert(*d.clientId, i);
+        else if (date(i) > date(*found))
+            *found = i;
+    }
+    byDate.reserve(at.size());
+    for (const qsizetype i : std::as_const(at))
+        if (!date(i).isEmpty())
+            byDate.append(i);
+    std::sort(byDate.begin(), byDate.end(), [&](qsizetype a, qsizetype b) { return date(a) > date(b); });
+}
+
+const Doc *LatestDocs::of(const QString &clientId) const
+{
+    const auto found = at.constFind(clientId);
+    return found == at.cend() ? nullptr : &list.at(*found);
+}
+
+ClientPlaces::ClientPlaces(const QList<Client> &clients, bool (*keep)(const Client &)) : after(clients.size(), -1)
+{
+    // From the end: what an id holds when its position is met is the next one.
+    firstAt.reserve(clients.size());
+    for (qsizetype i = clients.size() - 1; i >= 0; --i) {
+        const Client &c = clients.at(i);
+        if (keep && !keep(c))
+            continue;
+        const auto found = firstAt.find(c.id);
+        if (found == firstAt.end()) {
+            firstAt.insert(c.id, i);
+        } else {
+            after[i] = *found;
+            *found = i;
+        }
+    }
+}
+
+QList<qsizetype> frequentAt(const ClientPlaces &places, const FreqMap &freq, const QList<Doc> &docs,
+                            const QList<qsizetype> &newest, qint64 now, qsizetype limit)
+{
+    QList<qsizetype> shown;
+    if (limit <= 0)
+        return shown;
+    for (const auto &[id, entry] : byScore(freq, now)) {
+        if (shown.size() == limit)
+            return shown;
+        qsizetype at = places.first(id);
+        if (at < 0)
+            continue;
+        for (qsizetype next = places.next(at); next >= 0; next = places.next(at))
+            at = next;
+        shown.append(at);
+    }
+    // A client of the map is never among the others: it led above, or the list
+    // has no place for it.
+    QList<qsizetype> tied;
+    for (qsizetype g = 0; g < newest.size() && shown.size() < limit;) {
+        const QString &date = *docs.at(newest[g]).issueDate;
+        tied.clear();
+        for (; g < newest.size() && *docs.at(newest[g]).issueDate == date; ++g) {
+            const QString &id = *docs.at(newest[g]).clientId;
+            if (freq.contains(id))
+                continue;
+            for (qsizetype at = places.first(id); at >= 0; at = places.next(at))
+                tied.append(at);
+        }
+        std::sort(tied.begin(), tied.end());
+        for (qsizetype k = 0; k < tied.size() && shown.size() < limit; ++k)
+            shown.append(tied[k]);
+    }
+    return shown;
+}
+
 QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq,
                               const QList<Doc> &docs, qint64 now)
 {
@@ -125,57 +208,14 @@ QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq,
 QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq, const QList<Doc> &docs, qint64 now,
                               qsizetype limit, bool (*keep)(const Client &))
 {
-    // Indices, not copies: the list is worked out again on every keystroke, and
-    // only its first rows are wanted. Only the ids the map holds can lead; with
-    // no client (a list still to come) or no row wanted, the documents are not gone over.
+    // Positions, not copies: only the rows wanted are copied. With no client (a
+    // list still to come) or no row wanted, the documents are not gone over.
     if (clients.isEmpty() || limit <= 0)
         return {};
-    QHash<QString, qsizetype> byId;
-    for (qsizetype i = 0; i < clients.size(); ++i) {
-        if ((!keep || keep(clients[i])) && freq.contains(clients[i].id))
-            byId.insert(clients[i].id, i);
-    }
-
+    const LatestDocs latest(docs);
     QList<Client> top;
-    QSet<QString> topIds;
-    for (const auto &[id, entry] : byScore(freq, now)) {
-        const auto it = byId.constFind(id);
-        if (it == byId.cend())
-            continue;
-        if (top.size() < limit)
-            top.append(clients[*it]);
-        topIds.insert(id);
-    }
-
-    QHash<QString, const QString *> latest;
-    for (const Doc &d : docs) {
-        if (!d.clientId || !d.issueDate || d.issueDate->isEmpty() || d.status == QLatin1String("draft"))
-            continue;
-        auto it = latest.find(*d.clientId);
-        if (it == latest.end())
-            latest.insert(*d.clientId, &*d.issueDate);
-        else if (**it < *d.issueDate)
-            *it = &*d.issueDate;
-    }
-
-    QList<std::pair<const QString *, qsizetype>> rest; // latest date, client index
-    for (qsizetype i = 0; i < clients.size(); ++i) {
-        const Client &c = clients[i];
-        if ((keep && !keep(c)) || topIds.contains(c.id))
-            continue;
-        const auto it = latest.constFind(c.id);
-        if (it != latest.cend())
-            rest.append({*it, i});
-    }
-    // Latest first, ties in their order.
-    const qsizetype wanted = std::clamp<qsizetype>(limit - top.size(), 0, rest.size());
-    std::partial_sort(rest.begin(), rest.begin() + wanted, rest.end(), [](const auto &a, const auto &b) {
-        if (*a.first != *b.first)
-            return *a.first > *b.first;
-        return a.second < b.second;
-    });
-    for (qsizetype k = 0; k < wanted; ++k)
-        top.append(clients[rest[k].second]);
+    for (const qsizetype i : frequentAt(ClientPlaces(clients, keep), freq, latest.docs(), latest.newest(), now, limit))
+        top.append(clients.at(i));
     return top;
 }
 

@@ -1,6 +1,7 @@
 #include "Core/data/ClientSearch.h"
 
 #include "Core/Text.h"
+#include "Core/data/ClientsAt.h"
 
 #include <QChar>
 #include <QTextBoundaryFinder>
@@ -287,18 +288,43 @@ bool ClientQuery::matches(const Client &client) const
 QList<Client> visibleClients(const QList<Client> &clients, const QString &query,
                              const std::optional<QString> &keep)
 {
+    const QList<qsizetype> at = visibleClientsAt(clients, query, keep, clients.size());
+    QList<Client> out;
+    out.reserve(at.size());
+    for (const qsizetype i : at)
+        out.append(clients.at(i));
+    return out;
+}
+
+QList<qsizetype> visibleClientsAt(const QList<Client> &clients, const QString &query,
+                                  const std::optional<QString> &keep, qsizetype limit, QList<ClientTexts> *texts)
+{
     const bool blank = isBlank(searchBare(query));
     const bool keeping = keep && !keep->isEmpty();
     const ClientQuery search(blank ? QString() : query);
-    QList<Client> open, archived;
-    for (const Client &c : clients) {
+    QList<qsizetype> open, archived;
+    for (qsizetype i = 0; i < clients.size() && open.size() < limit; ++i) {
+        const Client &c = clients.at(i);
         const bool isArchived = c.status == u"archived";
-        const bool taken = blank ? !isArchived || (keeping && c.id == *keep)
-                                 : search.matches(c);
-        if (taken)
-            (isArchived ? archived : open).append(c);
+        bool taken = false;
+        if (blank) {
+            taken = !isArchived || (keeping && c.id == *keep);
+        } else if (texts) {
+            if (i == texts->size())
+                texts->append(ClientTexts::of(c));
+            taken = search.matches(c, texts->at(i));
+        } else {
+            taken = search.matches(c);
+        }
+        if (!taken)
+            continue;
+        if (!isArchived)
+            open.append(i);
+        else if (archived.size() < limit)
+            archived.append(i);
     }
-    return open + archived;
+    open.append(archived.mid(0, limit - open.size()));
+    return open;
 }
 
 namespace {

@@ -23,7 +23,7 @@ void WizardDocsModel::load()
         }
         if (Async::isCancelled())
             co_return;
-        latest_ = WizardSteps::LatestDocs(got);
+        latest_ = LatestDocs(got);
         loaded_ = true;
         Q_EMIT docsChanged();
     });

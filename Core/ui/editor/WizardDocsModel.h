@@ -30,7 +30,7 @@ public:
     TaskScope &taskScope() { return tasks; }
 
     const QList<Doc> &docs() const { return latest_.docs(); }
-    const WizardSteps::LatestDocs &latest() const { return latest_; }
+    const LatestDocs &latest() const { return latest_; }
     // The read has ended (with documents or without).
     bool loaded() const { return loaded_; }
 
@@ -41,7 +41,7 @@ Q_SIGNALS:
 
 private:
     AppModel &app;
-    WizardSteps::LatestDocs latest_;
+    LatestDocs latest_;
     bool loaded_ = false;
     TaskScope tasks; // last: closed first
 };

@@ -13,42 +13,12 @@
 
 namespace WizardSteps {
 
-LatestDocs::LatestDocs(const QList<Doc> &docs) : list(docs)
-{
-    static const QString none;
-    const auto date = [&](qsizetype i) -> const QString & { return list.at(i).issueDate ? *list.at(i).issueDate : none; };
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const Doc &d = list.at(i);
-        if (!d.clientId || d.status == u"draft")
-            continue;
-        const auto found = at.find(*d.clientId);
-        if (found == at.end())
-            at.insert(*d.clientId, i);
-        else if (date(i) > date(*found))
-            *found = i;
-    }
-    byDate.reserve(at.size());
-    for (const qsizetype i : std::as_const(at))
-        if (!date(i).isEmpty())
-            byDate.append(i);
-    std::sort(byDate.begin(), byDate.end(), [&](qsizetype a, qsizetype b) { return date(a) > date(b); });
-}
-
-const Doc *LatestDocs::of(const QString &clientId) const
-{
-    const auto found = at.constFind(clientId);
-    return found == at.cend() ? nullptr : &list.at(*found);
-}
-
 void ClientsIndex::keep(const QList<Client> &clients)
 {
     if (clients.constData() == kept.constData() && clients.size() == kept.size())
         return;
     kept = clients;
-    at.clear();
-    at.reserve(kept.size());
-    for (qsizetype i = 0; i < kept.size(); ++i)
-        at.insert(kept.at(i).id, i);
+    open = ClientPlaces(kept, [](const Client &c) { return c.status != u"archived"; });
     texts.clear();
 }
 
@@ -59,64 +29,8 @@ QList<qsizetype> ClientsIndex::shownAt(const std::optional<QList<Client>> &clien
         return {};
     keep(*clients);
     if (!query.trimmed().isEmpty())
-        return matchedAt(query);
-    return rankedAt(freq, latest, now);
-}
-
-QList<qsizetype> ClientsIndex::rankedAt(const FreqMap &freq, const LatestDocs &latest, qint64 now) const
-{
-    // The clients the map holds by their weight, then the others by the date of
-    // their latest document, newest first, equal dates in the list's order.
-    const auto open = [&](const QString &id) -> qsizetype {
-        const auto found = at.constFind(id);
-        return found == at.cend() || kept.at(*found).status == u"archived" ? -1 : *found;
-    };
-    QList<qsizetype> shown;
-    for (const auto &[id, entry] : byScore(freq, now)) {
-        if (shown.size() == FREQUENT_ROWS)
-            return shown;
-        if (const qsizetype i = open(id); i >= 0)
-            shown.append(i);
-    }
-    const QList<Doc> &docs = latest.docs();
-    const QList<qsizetype> &newest = latest.newest();
-    QList<qsizetype> tied;
-    for (qsizetype g = 0; g < newest.size() && shown.size() < FREQUENT_ROWS;) {
-        const QString &date = *docs.at(newest[g]).issueDate;
-        tied.clear();
-        for (; g < newest.size() && *docs.at(newest[g]).issueDate == date; ++g) {
-            const QString &id = *docs.at(newest[g]).clientId;
-            if (const qsizetype i = open(id); i >= 0 && !freq.contains(id))
-                tied.append(i);
-        }
-        std::sort(tied.begin(), tied.end());
-        for (qsizetype k = 0; k < tied.size() && shown.size() < FREQUENT_ROWS; ++k)
-            shown.append(tied[k]);
-    }
-    return shown;
-}
-
-QList<qsizetype> ClientsIndex::matchedAt(const QString &query)
-{
-    // The visible matches, not archived first: the list is gone over only until
-    // enough of those are found, each client's texts folded the first time a
-    // search reaches it.
-    const bool blank = isBlank(searchBare(query));
-    const ClientQuery search(blank ? QString() : query);
-    QList<qsizetype> open, archived;
-    for (qsizetype i = 0; i < kept.size() && open.size() < SEARCH_ROWS; ++i) {
-        const bool isArchived = kept.at(i).status == u"archived";
-        if (!blank && i == texts.size())
-            texts.append(ClientTexts::of(kept.at(i)));
-        if (blank ? isArchived : !search.matches(kept.at(i), texts.at(i)))
-            continue;
-        if (!isArchived)
-            open.append(i);
-        else if (archived.size() < SEARCH_ROWS)
-            archived.append(i);
-    }
-    open.append(archived.mid(0, SEARCH_ROWS - open.size()));
-    return open;
+        return visibleClientsAt(kept, query, std::nullopt, SEARCH_ROWS, &texts);
+    return frequentAt(open, freq, latest.docs(), latest.newest(), now, FREQUENT_ROWS);
 }
 
 QString lastDocText(const Doc &doc)

@@ -2,6 +2,7 @@
 
 #include "Core/data/ClientFrequency.h"
 #include "Core/data/ClientSearch.h"
+#include "Core/data/ClientsAt.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Doc.h"
@@ -22,31 +23,10 @@ namespace WizardSteps {
 inline constexpr int FREQUENT_ROWS = 8;
 inline constexpr int SEARCH_ROWS = 30;
 
-// Each client's latest document that is not a draft, worked out once per
-// documents list and kept beside it: the greatest issue date (missing counts as
-// empty text), on a tie the one met first.
-class LatestDocs
-{
-public:
-    LatestDocs() = default;
-    explicit LatestDocs(const QList<Doc> &docs);
-    // The list it was worked out from.
-    const QList<Doc> &docs() const { return list; }
-    // The client's latest document, or null.
-    const Doc *of(const QString &clientId) const;
-    // The positions in docs() of the latest documents with an issue date, newest
-    // first (equal dates in no set order).
-    const QList<qsizetype> &newest() const { return byDate; }
-
-private:
-    QList<Doc> list; // shares the given list's data (read through at(), never detached)
-    QHash<QString, qsizetype> at;
-    QList<qsizetype> byDate;
-};
-
-// What the client step keeps of one clients list (in name order): each id's
-// position and the texts a search compares, folded once, as far as the searches
-// have gone. Made again when asked about another list than the one kept.
+// What the client step keeps of one clients list (in name order): where each
+// client not archived lies by its id, and the texts a search compares, folded
+// once, as far as the searches have gone. Made again when asked about another
+// list than the one kept.
 class ClientsIndex
 {
 public:
@@ -59,11 +39,9 @@ public:
 
 private:
     void keep(const QList<Client> &clients);
-    QList<qsizetype> rankedAt(const FreqMap &freq, const LatestDocs &latest, qint64 now) const;
-    QList<qsizetype> matchedAt(const QString &query);
 
     QList<Client> kept; // shares the indexed list's data (read through at(), never detached)
-    QHash<QString, qsizetype> at;
+    ClientPlaces open;  // the clients not archived
     QList<ClientTexts> texts; // of the first clients, as far as a search has read
 };
 

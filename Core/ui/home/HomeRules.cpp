@@ -316,32 +316,9 @@ std::optional<QList<Client>> clientsCardRows(const HomeClientsIndex &clients, co
     if (!clients.unique || rows > HomeClientsIndex::ROWS)
         return std::nullopt;
     const qsizetype n = std::max<qint64>(rows, 0);
-    // frequentClients' order: the clients of the map by their weight, then the
-    // others with a dated document, latest first, ties in the list's order.
     QList<Client> out;
-    QSet<QString> top;
-    for (const auto &[id, entry] : byScore(freq, now)) {
-        const auto it = clients.active.constFind(id);
-        if (it == clients.active.cend())
-            continue;
-        if (out.size() < n)
-            out.append(clients.clients[*it]);
-        top.insert(id);
-    }
-    const auto dateOf = [&](const QString &id) -> const QString & { return *docs[of.byClient[id].last].issueDate; };
-    for (qsizetype k = 0; k < of.byLatest.size() && out.size() < n;) {
-        const QString &date = dateOf(of.byLatest[k]);
-        QList<qsizetype> tied;
-        for (; k < of.byLatest.size() && dateOf(of.byLatest[k]) == date; ++k) {
-            const QString &id = of.byLatest[k];
-            const auto it = clients.active.constFind(id);
-            if (it != clients.active.cend() && !top.contains(id))
-                tied.append(*it);
-        }
-        std::sort(tied.begin(), tied.end());
-        for (qsizetype i = 0; i < tied.size() && out.size() < n; ++i)
-            out.append(clients.clients[tied[i]]);
-    }
+    for (const qsizetype i : frequentAt(clients.active, freq, docs, of.byLatest, now, n))
+        out.append(clients.clients[i]);
     if (!out.isEmpty())
         return out;
     for (qsizetype k = 0; k < std::min(n, clients.byNumber.size()); ++k)
@@ -435,18 +412,18 @@ HomeClientDocs HomeClientDocs::of(const QList<Doc> &docs)
     struct Latest
     {
         const QString *date;
-        const QString *id;
+        qsizetype at;
     };
     std::vector<Latest> latest;
     latest.reserve(size_t(out.byClient.size()));
     for (auto it = out.byClient.cbegin(); it != out.byClient.cend(); ++it) {
         if (it->last >= 0 && !docs[it->last].issueDate->isEmpty())
-            latest.push_back(Latest{&*docs[it->last].issueDate, &it.key()});
+            latest.push_back(Latest{&*docs[it->last].issueDate, it->last});
     }
     std::sort(latest.begin(), latest.end(), [](const Latest &a, const Latest &b) { return *a.date > *b.date; });
     out.byLatest.reserve(qsizetype(latest.size()));
     for (const Latest &l : latest)
-        out.byLatest.append(*l.id);
+        out.byLatest.append(l.at);
     return out;
 }
 
@@ -454,7 +431,7 @@ HomeClientsIndex HomeClientsIndex::of(const QList<Client> &clients)
 {
     HomeClientsIndex x;
     x.clients = clients;
-    x.active.reserve(clients.size());
+    x.active = ClientPlaces(clients, [](const Client &c) { return !archived(c); });
     QList<qsizetype> kept;
     kept.reserve(clients.size());
     for (qsizetype i = 0; i < clients.size(); ++i) {
@@ -462,9 +439,7 @@ HomeClientsIndex HomeClientsIndex::of(const QList<Client> &clients)
         if (archived(c))
             continue;
         kept.append(i);
-        const qsizetype before = x.active.size();
-        x.active.insert(c.id, i);
-        x.unique = x.unique && x.active.size() > before;
+        x.unique = x.unique && x.active.next(i) < 0;
     }
     x.count = kept.size();
     const qsizetype shown = std::min(ROWS, kept.size());

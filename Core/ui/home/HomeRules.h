@@ -3,6 +3,7 @@
 #include "Core/Decimal.h"
 #include "Core/LocalDate.h"
 #include "Core/data/ClientFrequency.h"
+#include "Core/data/ClientsAt.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Doc.h"
@@ -64,7 +65,7 @@ struct HomeClientDocs
         std::optional<Decimal> owed; // absent when nothing is open
     };
     QHash<QString, Of> byClient;
-    QList<QString> byLatest; // the ids whose last document has a date, the latest first (ties in no set order)
+    QList<qsizetype> byLatest; // the positions of the last documents that have a date, the latest first (ties in no set order)
 
     static HomeClientDocs of(const QList<Doc> &docs);
 };
@@ -77,7 +78,7 @@ struct HomeClientsIndex
     static constexpr qsizetype ROWS = 8; // the most rows HomeRules::fitRows gives
 
     QList<Client> clients;            // the list it was worked out for, held shared
-    QHash<QString, qsizetype> active; // id to its last position, archived clients left out
+    ClientPlaces active;              // where each client lies by its id, archived clients left out
     bool unique = true;               // no two clients not archived share an id
     QList<qsizetype> byNumber;        // the first ROWS positions not archived, greatest number first, ties in order
     qint64 count = 0;                 // the clients not archived

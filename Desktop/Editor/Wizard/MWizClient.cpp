@@ -352,7 +352,7 @@ QWidget *MWizClient::makeTable(const QList<Client> &all, const QList<qsizetype> 
 
     auto *body = new MCard(0);
     body->contentLayout()->setSpacing(0);
-    const WizardSteps::LatestDocs &latest = docsModel->latest();
+    const LatestDocs &latest = docsModel->latest();
     for (qsizetype i = 0; i < at.size(); ++i) {
         const Client &c = all[at[i]];
         if (i > 0) {

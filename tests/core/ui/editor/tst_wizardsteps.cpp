@@ -61,7 +61,7 @@ QStringList shownIds(const std::optional<QList<Client>> &clients, const QString 
 {
     WizardSteps::ClientsIndex index;
     QStringList ids;
-    for (const qsizetype i : index.shownAt(clients, query, freq, WizardSteps::LatestDocs(docs), NOW))
+    for (const qsizetype i : index.shownAt(clients, query, freq, LatestDocs(docs), NOW))
         ids.append(clients->at(i).id);
     return ids;
 }
@@ -97,7 +97,7 @@ QList<Row> rowsAfresh(const QList<Client> &clients, const QString &query, const 
 }
 
 QList<Row> rowsKept(WizardSteps::ClientsIndex &index, const QList<Client> &clients, const QString &query,
-                    const FreqMap &freq, const WizardSteps::LatestDocs &latest)
+                    const FreqMap &freq, const LatestDocs &latest)
 {
     QList<Row> rows;
     for (const qsizetype i : index.shownAt(clients, query, freq, latest, NOW)) {
@@ -163,6 +163,15 @@ private Q_SLOTS:
             << QString() << QList<QByteArray>{} << QStringList{"y", "x"};
         QTest::newRow("quote marks alone: every client not archived")
             << three << QStringLiteral("\"׳") << QString() << QList<QByteArray>{} << QStringList{"a", "c"};
+        // An id two clients share (the list holds what the server sent): the ranking
+        // reads them as the home's card does, the used one by its open place, the
+        // others each at theirs.
+        const QList<Client> shared{clientOf("u", "אבי"), clientOf("u", "אבי", "archived"), clientOf("d", "דני"),
+                                   clientOf("d", "דני")};
+        QTest::newRow("an id listed twice: used, the open one; dated, both")
+            << shared << QString() << QStringLiteral("u:1:1800000000000")
+            << QList<QByteArray>{R"({"clientId":"d","issueDate":"2026-01-01","status":"issued"})"}
+            << QStringList{"u", "d", "d"};
     }
 
     void shown()
@@ -239,15 +248,15 @@ private Q_SLOTS:
 
         WizardSteps::ClientsIndex index;
         // A search that stops early has read only the first clients' texts.
-        QCOMPARE(rowsKept(index, clients, QStringLiteral("1"), freq, WizardSteps::LatestDocs(docs)).size(),
+        QCOMPARE(rowsKept(index, clients, QStringLiteral("1"), freq, LatestDocs(docs)).size(),
                  WizardSteps::SEARCH_ROWS);
-        const auto same = [&](const QList<Client> &cs, const QList<Doc> &ds, const WizardSteps::LatestDocs &latest) {
+        const auto same = [&](const QList<Client> &cs, const QList<Doc> &ds, const LatestDocs &latest) {
             const QList<Row> kept = rowsKept(index, cs, query, freq, latest);
             QCOMPARE(kept, rowsAfresh(cs, query, freq, ds));
             // And again from the same kept index.
             QCOMPARE(rowsKept(index, cs, query, freq, latest), kept);
         };
-        const WizardSteps::LatestDocs latest(docs);
+        const LatestDocs latest(docs);
         QCOMPARE(latest.docs().constData(), docs.constData()); // kept beside the list, not copied
         same(clients, docs, latest);
         if (QTest::currentTestFailed())
@@ -270,7 +279,7 @@ private Q_SLOTS:
         newer.append(docOf(QStringLiteral("tie"), QStringLiteral("c99"), QStringLiteral("2026-12-30"),
                            QStringLiteral("issued"), 501));
         newer[5].status = QStringLiteral("draft");
-        same(changed, newer, WizardSteps::LatestDocs(newer));
+        same(changed, newer, LatestDocs(newer));
         if (QTest::currentTestFailed())
             return;
         same(clients, docs, latest);
@@ -303,7 +312,7 @@ private Q_SLOTS:
         QList<Doc> list;
         for (const QByteArray &d : docs)
             list.append(wizDoc(d));
-        const WizardSteps::LatestDocs latest(list);
+        const LatestDocs latest(list);
         QVERIFY(!latest.of(QStringLiteral("b")));
         QCOMPARE(latest.of(QStringLiteral("a")) ? WizardSteps::lastDocText(*latest.of(QStringLiteral("a"))) : QString(),
                  text);
