@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -95,7 +96,11 @@ Rows gatedRows(const JObj &o)
 {
     if (gated.load()) {
         gateEntered.release();
+        // While it is held, the pool may start another thread for the reads the
+        // test makes meanwhile: on one core the pool has this one thread alone.
+        QThreadPool::globalInstance()->releaseThread();
         gate.acquire();
+        QThreadPool::globalInstance()->reserveThread();
     }
     return rowsOf(o);
 }
