@@ -11,16 +11,15 @@
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Editor/EditorLineRows.h"
 #include "Desktop/Style/RubikFont.h"
+#include "ShownWindow.h"
 #include "TimeGoals.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -47,17 +46,6 @@ QByteArray saveAnswer(int count, int changed, int price)
         .toJson(QJsonDocument::Compact);
 }
 
-// Counts the paint events of the widget it watches.
-struct PaintCount : QObject
-{
-    qint64 count = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        count += e->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 void applySaveAnswer(benchmark::State &state)
 {
     // The rows in a shown window's scrolling page, as the editor holds them: the
@@ -81,15 +69,8 @@ void applySaveAnswer(benchmark::State &state)
         return;
     }
     rows->setLines(shown);
-    window.show();
-    const QDeadlineTimer hang(5000); // only to report a window never shown
-    while (!window.windowHandle()->isExposed() && !hang.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!window.windowHandle()->isExposed()) {
-        state.SkipWithError("the window was not shown");
+    if (!showWindow(window, state))
         return;
-    }
-    QCoreApplication::sendPostedEvents();
     PaintCount painted;
     rows->row(0)->installEventFilter(&painted);
     // Two answers taking turns, each changing one line in the middle.

@@ -1,6 +1,7 @@
 // One full redraw of the home screen over the demo business on the loopback test
 // server: the figures worked out again from the first page of documents, the cards
-// given what they show, laid out and the whole page painted, on the offscreen
+// given what they show, laid out and the whole page painted once by its shown
+// window through its backing store, as the user sees it, on the offscreen
 // platform. Each redraw switches the overview between two states whose figures
 // differ (the last 12 months before VAT, the last 3 with VAT) through the home's
 // own setters, so the tiles, the chart and the main clients change every time.
@@ -17,6 +18,7 @@
 #include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
 #include "BenchApp.h"
+#include "ShownWindow.h"
 #include "TimeGoals.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "core/ui/LargeLists.h"
@@ -53,20 +55,26 @@ void BM_HomeRedraw(benchmark::State &state)
         state.SkipWithError("no documents");
         return;
     }
-    QImage frame(home.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!showWindow(home, state))
+        return;
+    PaintCount painted;
+    home.installEventFilter(&painted);
     bool second = false;
     for (auto _ : state) {
         second = !second;
         home.setPeriod(second ? 3 : 12);
         home.setWithVat(second);
         home.rebuildNow();
-        paintPage(home, &frame);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        home.repaint(); // the whole page, once, into the window's backing store
         // What the event loop does after a frame: the replaced pieces go, and the
         // events posted meanwhile are delivered (left queued, they pile up and every
         // later post searches them).
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::sendPostedEvents();
     }
+    if (painted.count < state.iterations())
+        state.SkipWithError("the page was not painted every time");
     state.counters["documents"] = double(home.model().docs()->size());
 }
 BENCHMARK(BM_HomeRedraw)->Unit(benchmark::kMillisecond);
