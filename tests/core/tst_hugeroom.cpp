@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <optional>
@@ -54,6 +55,10 @@ QByteArray rowsAnswerOf(int count)
 // last bytes are both asked for: none of its mapping is left out.
 std::optional<bool> hugeAdvised(const void *address)
 {
+    // The map is read in pieces: a block the pool lets go of meanwhile (the case
+    // before's, freed there) changes it under the reading, which then misses
+    // stretches. The pool is let finish first; nothing else maps or unmaps then.
+    QThreadPool::globalInstance()->waitForDone();
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
