@@ -17,6 +17,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace ModelTest;
 using namespace std::chrono_literals;
@@ -118,8 +119,13 @@ void TestExpPagesJob::eachThumbnailShowsWhenMade()
     auto gate = std::make_shared<QSemaphore>();
     const auto open = qScopeGuard([gate] { gate->release(100); });
     rig.job->makeThumb = [held, gate](const QByteArray &bytes) {
-        if (bytes == held)
+        if (bytes == held) {
+            // Held, this pool thread lets the pool start another for the other
+            // photos: on one core the pool has this one thread alone.
+            QThreadPool::globalInstance()->releaseThread();
             gate->acquire();
+            QThreadPool::globalInstance()->reserveThread();
+        }
         return expThumb(bytes, 140);
     };
     QSignalSpy made(rig.job.get(), &ExpPagesJob::thumbMade);
