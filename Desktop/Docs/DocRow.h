@@ -12,4 +12,5 @@ struct DocRow
     QString id;
     const Doc *doc;
     Decimal shown; // shownTotal(*doc), worked out once for sorting and sums
+    QString month; // the issue date's year and month, the row's group
 };

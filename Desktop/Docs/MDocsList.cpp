@@ -370,15 +370,6 @@ QString MDocsList::statusLine(int rows, const QList<Doc> &picked, const Decimal 
     return parts.join(QStringLiteral("  ·  "));
 }
 
-Decimal MDocsList::sumOf(const QList<DocRow> &rows)
-{
-    Decimal sum;
-    for (const DocRow &r : rows) {
-        sum += r.doc->currency == u"ILS" ? r.shown : r.shown * r.doc->currencyRate;
-    }
-    return sum;
-}
-
 bool MDocsList::may(const QString &permission) const
 {
     return app.me() && app.me()->permissions.contains(permission);
@@ -434,7 +425,7 @@ MDeskTable *MDocsList::makeTable()
                      return cell;
                  }});
     t->setCols(cols);
-    t->setGroup<DocRow>([](const DocRow &r) { return r.doc->issueDate.value_or(QString()).left(7); });
+    t->setGroup<DocRow>([](const DocRow &r) { return r.month; });
     t->setGroupName([](const QString &key) {
         if (const auto month = YearMonth::parseOrNull(key))
             return I18n::t(monthLabel(*month));
@@ -533,11 +524,17 @@ void MDocsList::redraw()
     QList<DocRow> now;
     now.reserve(passes.size());
     QList<Doc> chosen;
+    RowsFigures figures;
     for (const qsizetype i : passes) {
         const Doc &d = all[i];
-        now.append(DocRow{d.id, &d, listed.shown(i)});
+        now.append(DocRow{d.id, &d, listed.shown(i), listed.month(i)});
         if (picks.contains(d.id))
             chosen.append(d);
+        figures.sum += listed.shekels(i);
+        if (const std::optional<Decimal> &left = listed.openShekels(i)) {
+            ++figures.open;
+            figures.openSum += *left;
+        }
     }
 
     frame()->bar()->setVisible(shown);
@@ -567,10 +564,10 @@ void MDocsList::redraw()
             t->setFooter(nullptr);
         }
     }
-    const Decimal rowsSum = sumOf(now);
+    const Decimal &rowsSum = figures.sum;
     if (shown) {
         refreshBar(int(now.size()), int(all.size()));
-        refreshPanel(chosen, now, rowsSum);
+        refreshPanel(chosen, now, figures);
     }
 
     QStringList ids;

@@ -127,10 +127,17 @@ private:
     void buildBar();
     void refreshBar(int shown, int total);
     void fitExport();
-    void refreshPanel(const QList<Doc> &picked, const QList<DocRow> &rows, const Decimal &rowsSum);
-    static Decimal sumOf(const QList<DocRow> &rows);
+    // The rows' shown amounts in shekels, and those left open (counted as home
+    // and the open charges page count them: late documents are open too).
+    struct RowsFigures
+    {
+        Decimal sum;
+        qsizetype open = 0;
+        Decimal openSum;
+    };
+    void refreshPanel(const QList<Doc> &picked, const QList<DocRow> &rows, const RowsFigures &figures);
     void fitPanel();
-    QWidget *panelNone(const QList<DocRow> &rows, const Decimal &rowsSum);
+    QWidget *panelNone(const QList<DocRow> &rows, const RowsFigures &figures);
     QWidget *panelMany(const QList<Doc> &picked);
     QWidget *panelOne(const Doc &doc);
     QWidget *linkRow(const Doc &doc, const DocLink &link);

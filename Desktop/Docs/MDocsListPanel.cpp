@@ -12,7 +12,6 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocStatus.h"
-#include "Core/ui/home/DocMoney.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/KitSizes.h"
@@ -113,8 +112,9 @@ QVBoxLayout *boxOf(QWidget *w)
 
 } // namespace
 
-void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<DocRow> &rowsNow, const Decimal &rowsSum)
+void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<DocRow> &rowsNow, const RowsFigures &figures)
 {
+    const Decimal &rowsSum = figures.sum;
     // The panel is rebuilt only when what it shows changes; a button's press that
     // changes it is still running, so the old content goes later.
     QStringList key{QString::number(rowsNow.size()), rowsSum.toString(), QString::number(savingNow),
@@ -132,7 +132,7 @@ void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<DocRow> &rows
         panelBody->deleteLater();
     }
     if (chosen.isEmpty())
-        panelBody = panelNone(rowsNow, rowsSum);
+        panelBody = panelNone(rowsNow, figures);
     else if (chosen.size() == 1)
         panelBody = panelOne(chosen.constFirst());
     else
@@ -160,7 +160,7 @@ void MDocsList::fitPanel()
         panelBody->setMinimumHeight(panelBody->heightForWidth(width));
 }
 
-QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const Decimal &rowsSum)
+QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const RowsFigures &figures)
 {
     QWidget *out = column(PANEL.gap);
     boxOf(out)->addWidget(Kit::text(I18n::t(draftsOnly ? QStringLiteral("בחרו טיוטה כדי לראות את פרטיה")
@@ -168,21 +168,10 @@ QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const Decimal &rowsS
     QWidget *kv = column(PANEL.lines);
     boxOf(kv)->addWidget(new MDeskKV(draftsOnly ? QStringLiteral("טיוטות מוצגות") : QStringLiteral("מסמכים מוצגים"),
                                      QString::number(rowsNow.size())));
-    boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("סך הכול"), money(rowsSum, u"ILS")));
+    boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("סך הכול"), money(figures.sum, u"ILS")));
     if (!draftsOnly) {
-        // "Open" as home and the open charges page count it: late documents are open too.
-        // Counted over the rows themselves: a copy of thousands of documents
-        // would cost more than the count.
-        qsizetype openCount = 0;
-        Decimal openSum;
-        for (const DocRow &r : rowsNow) {
-            if (const std::optional<Decimal> left = openShekels(*r.doc)) {
-                ++openCount;
-                openSum += *left;
-            }
-        }
-        boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("פתוחים"), QString::number(openCount) + QStringLiteral(" · ")
-                                                                      + money(openSum, u"ILS")));
+        boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("פתוחים"), QString::number(figures.open) + QStringLiteral(" · ")
+                                                                      + money(figures.openSum, u"ILS")));
     }
     boxOf(out)->addWidget(kv);
     boxOf(out)->addWidget(

@@ -3,6 +3,9 @@
 #include "Core/data/DateTexts.h"
 #include "Core/ui/docs/DocStatus.h"
 
+#include <QHash>
+#include <QStringView>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -21,10 +24,24 @@ const std::array<QString, 5> &statusKeys()
 
 DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs))
 {
+    // One pass: a long list's documents do not fit the processor's caches, and
+    // each pass over them would fetch them again from memory.
     amounts.reserve(size_t(list.size()));
+    QHash<QStringView, qsizetype> monthAt; // views into the list's own dates
     for (const Doc &doc : std::as_const(list)) {
         const Decimal shown = shownTotal(doc);
-        amounts.push_back(Amount{shown, shown.abs()});
+        const QStringView month = doc.issueDate ? QStringView(*doc.issueDate).left(7) : QStringView();
+        auto known = monthAt.constFind(month);
+        if (known == monthAt.cend()) {
+            known = monthAt.insert(month, qsizetype(months.size()));
+            months.push_back(month.toString());
+        }
+        const bool shekels = doc.currency == u"ILS";
+        // openShekels()'s amount, told here: its folder depends on this one.
+        std::optional<Decimal> open;
+        if (const Decimal left = openAmountOf(doc); left.signum() > 0)
+            open = left * (shekels ? Decimal(1) : doc.currencyRate);
+        amounts.push_back(Amount{shown, shown.abs(), shekels ? shown : shown * doc.currencyRate, std::move(open), *known});
     }
 }
 

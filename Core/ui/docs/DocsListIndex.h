@@ -12,8 +12,10 @@
 #include <optional>
 #include <vector>
 
-// A documents list with what its filter reads of each document worked out once
-// for the list: the shown amount, and, from the first search or period on, the
+// A documents list with what its filter, its sums and its table's groups read of
+// each document worked out once for the list, in one pass over the documents:
+// the shown amount, in shekels too, the amount left open in shekels, the issue
+// month's key, and, from the first search or period on, the
 // searched texts lower-cased and joined, the amount's digits, the issue date's
 // day and its written form; from the first filter by status, the status keys
 // each document passes on the day it is filtered on. A keystroke in the list's
@@ -34,6 +36,13 @@ public:
     const QList<Doc> &docs() const { return list; }
     // shownTotal() of the document at a position.
     const Decimal &shown(qsizetype at) const { return amounts[size_t(at)].shown; }
+    // Its shown amount in shekels, a foreign one at its own rate.
+    const Decimal &shekels(qsizetype at) const { return amounts[size_t(at)].shekels; }
+    // openShekels() of the document at a position: the amount left open in shekels.
+    const std::optional<Decimal> &openShekels(qsizetype at) const { return amounts[size_t(at)].open; }
+    // Its issue date's first seven characters (year and month; empty without a
+    // date), one text shared by every document of the month.
+    const QString &month(qsizetype at) const { return months[size_t(amounts[size_t(at)].month)]; }
     // The positions of the documents passing every filter given, in order, on
     // today in Israel.
     QList<qsizetype> filter(const QSet<QString> &types, const QSet<QString> &statuses, const QString &query,
@@ -53,6 +62,9 @@ private:
     {
         Decimal shown;
         Decimal size; // its magnitude
+        Decimal shekels;
+        std::optional<Decimal> open;
+        qsizetype month = 0; // its text's place in months
     };
     struct Texts
     {
@@ -66,6 +78,7 @@ private:
 
     QList<Doc> list;
     std::vector<Amount> amounts;
+    std::vector<QString> months;
     mutable std::vector<Texts> texts; // empty until a search or a period
     mutable std::optional<LocalDate> keysDay;
     mutable std::vector<quint8> keys;

@@ -9,6 +9,8 @@
 #include "Core/data/api/DocIssue.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocsModel.h"
+#include "Core/ui/home/DocMoney.h"
+#include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskEmpty.h"
 #include "Desktop/Desk/MDeskSearch.h"
 #include "Desktop/Desk/MDeskSmallBtn.h"
@@ -214,6 +216,77 @@ private Q_SLOTS:
         QCOMPARE(income.countText(), QStringLiteral("3/3"));
         for (const Doc &d : income.list())
             QVERIFY(d.id != u"d3");
+    }
+
+    // The panel's shown and open sums and the table's month groups are those of the
+    // list shown, worked out directly over its documents, and again over the list
+    // that replaces it.
+    void panelAndGroupsFollowTheList()
+    {
+        Fixture f;
+        const auto page = [](const QJsonArray &docs) {
+            return ScriptedReply::json(200, QJsonObject{{"documents", docs}, {"more", false}, {"next", ""}});
+        };
+        const QJsonArray first{
+            QJsonObject{{"id", "a"}, {"type", "tax_invoice"}, {"status", "issued"}, {"total", "100"}, {"issueDate", "2026-03-02"}},
+            QJsonObject{{"id", "b"}, {"type", "tax_invoice"}, {"status", "issued"}, {"total", "10"}, {"paidTotal", "4"},
+                        {"currency", "USD"}, {"currencyRate", "3.5"}, {"issueDate", "2026-03-20"}},
+            QJsonObject{{"id", "c"}, {"type", "proforma"}, {"status", "issued"}, {"total", "450"}, {"openAmount", "200"},
+                        {"issueDate", "2026-02-14"}},
+            QJsonObject{{"id", "d"}, {"type", "credit_invoice"}, {"status", "issued"}, {"total", "40"},
+                        {"currency", "EUR"}, {"currencyRate", "4"}, {"issueDate", "2026-02-01"}},
+            QJsonObject{{"id", "e"}, {"type", "receipt"}, {"status", "issued"}, {"paidTotal", "80"}, {"issueDate", "2025-12-31"}},
+            QJsonObject{{"id", "f"}, {"type", "tax_invoice"}, {"status", "cancelled"}, {"total", "70"}},
+            QJsonObject{{"id", "g"}, {"type", "tax_invoice"}, {"status", "issued"}, {"total", "5"}, {"paidTotal", "9"},
+                        {"issueDate", "2026-3"}}};
+        // b paid, a moved a month on, c gone, one more open invoice without a date.
+        const QJsonArray second{
+            QJsonObject{{"id", "a"}, {"type", "tax_invoice"}, {"status", "issued"}, {"total", "100"}, {"issueDate", "2026-04-02"}},
+            QJsonObject{{"id", "b"}, {"type", "tax_invoice"}, {"status", "issued"}, {"total", "10"}, {"paidTotal", "10"},
+                        {"currency", "USD"}, {"currencyRate", "3.5"}, {"issueDate", "2026-03-20"}},
+            QJsonObject{{"id", "d"}, {"type", "credit_invoice"}, {"status", "issued"}, {"total", "40"},
+                        {"currency", "EUR"}, {"currencyRate", "4"}, {"issueDate", "2026-02-01"}},
+            QJsonObject{{"id", "h"}, {"type", "tax_invoice"}, {"status", "issued"}, {"total", "33"}, {"currency", "USD"},
+                        {"currencyRate", "3"}}};
+        f.server.on("GET", "/api/documents", page(first));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MDocsList income(app, router, MScreen(MScreen::Kind::docs));
+        income.resize(1100, 700);
+        income.show();
+        const auto check = [&](qsizetype count) {
+            QVERIFY(until([&] { return income.list().size() == count; }));
+            const QList<Doc> &docs = income.list();
+            qsizetype open = 0;
+            Decimal openSum;
+            QMap<QString, int> months;
+            for (const Doc &d : docs) {
+                if (const std::optional<Decimal> left = openShekels(d)) {
+                    ++open;
+                    openSum += *left;
+                }
+                ++months[d.issueDate.value_or(QString()).left(7)];
+            }
+            QStringList panel;
+            for (const MDeskKV *kv : income.panelContent()->findChildren<MDeskKV *>())
+                panel.append(kv->key() + u'=' + kv->value());
+            QCOMPARE(panel, (QStringList{QStringLiteral("מסמכים מוצגים=") + QString::number(docs.size()),
+                                         QStringLiteral("סך הכול=") + money(MDocsList::sumIls(docs), u"ILS"),
+                                         QStringLiteral("פתוחים=") + QString::number(open) + QStringLiteral(" · ")
+                                             + money(openSum, u"ILS")}));
+            const auto *table = qobject_cast<MDeskTable *>(income.content());
+            QVERIFY(table);
+            for (auto it = months.cbegin(); it != months.cend(); ++it)
+                QCOMPARE(table->groupCount(it.key()), it.value());
+        };
+        check(first.size());
+        if (QTest::currentTestFailed())
+            return;
+        f.server.on("GET", "/api/documents", page(second));
+        AppChanges::of(app).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        check(second.size());
+        QCOMPARE(qobject_cast<MDeskTable *>(income.content())->groupCount(QStringLiteral("2026-02")), 1);
     }
 
     // The drafts screen lists the drafts of the page and the documents screen the

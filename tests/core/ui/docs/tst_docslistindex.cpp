@@ -9,7 +9,9 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/records/Doc.h"
 #include "Core/ui/docs/DocsListIndex.h"
+#include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
+#include "Core/ui/home/DocMoney.h"
 #include "tests/TestMain.h"
 
 #include <QDateTime>
@@ -31,6 +33,8 @@ QList<Doc> indexFixture()
         R"({"id":"void","type":"tax_receipt","status":"void","clientName":"מוסך הצפון","numberText":"1004","typeName":"חשבונית מס קבלה","total":"80","paidTotal":"80","issueDate":"2026-02-02"})",
         R"({"id":"cancelled","type":"receipt","status":"cancelled","clientName":"כהן שיווק","typeName":"קבלה","paidTotal":"300","issueDate":"2026-02-03"})",
         R"({"id":"undated","type":"quote","status":"issued","clientName":"Acme Ltd","typeName":"הצעת מחיר","total":"0"})",
+        // Open in dollars at its own rate, due long after both days.
+        R"({"id":"dollars","type":"tax_invoice","status":"issued","clientName":"Acme Ltd","typeName":"חשבונית מס","total":"10","paidTotal":"4","currency":"USD","currencyRate":"3.5","issueDate":"2026-3","dueDate":"2027-01-01"})",
     };
     QList<Doc> docs;
     for (const QByteArray &j : jsons)
@@ -119,7 +123,43 @@ private Q_SLOTS:
     void cleanup() { pinCurrentInstant(std::nullopt); }
     void keptRowsAreTheDirectOnes();
     void rowsMadeInThePoolAreTheDirectOnes();
+    void keptFiguresAreTheDirectOnes();
 };
+
+// Each document's amount in shekels, its open amount in shekels and its month,
+// kept for the list's sums and groups, are the ones worked out directly, in an
+// index made here or in the pool; an index of a list with other amounts and
+// dates gives that list's.
+void TestDocsListIndex::keptFiguresAreTheDirectOnes()
+{
+    const QList<Doc> docs = indexFixture();
+    QList<Doc> other = docs;
+    for (Doc &d : other) {
+        d.total = d.total + dec("7");
+        d.paidTotal = Decimal();
+        d.currencyRate = dec("2");
+        d.issueDate = d.issueDate ? std::optional<QString>(QStringLiteral("2024-11-30")) : std::optional<QString>(QStringLiteral("2026-05-01"));
+    }
+    const auto compare = [](const DocsListIndex &index, const QList<Doc> &list, const QString &what) {
+        QCOMPARE(index.docs().size(), list.size());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const Doc &d = list.at(i);
+            const QString at = what + u' ' + d.id;
+            const Decimal shown = shownTotal(d);
+            QVERIFY2(index.shekels(i) == (d.currency == u"ILS" ? shown : shown * d.currencyRate), qPrintable(at));
+            QVERIFY2(index.openShekels(i) == openShekels(d), qPrintable(at));
+            QVERIFY2(index.month(i) == d.issueDate.value_or(QString()).left(7), qPrintable(at));
+        }
+    };
+    compare(DocsListIndex(docs), docs, QStringLiteral("made here"));
+    compare(madeInPool(docs, LocalDate(2026, 3, 15)), docs, QStringLiteral("made in the pool"));
+    compare(DocsListIndex(other), other, QStringLiteral("another list"));
+    // The figures are not all alike: dollars, a credit, open ones and no date among them.
+    QCOMPARE(DocsListIndex(docs).shekels(9), dec("35"));
+    QCOMPARE(DocsListIndex(docs).openShekels(9), std::optional<Decimal>(dec("21")));
+    QCOMPARE(DocsListIndex(docs).month(9), QStringLiteral("2026-3"));
+    QCOMPARE(DocsListIndex(docs).month(8), QString());
+}
 
 void TestDocsListIndex::keptRowsAreTheDirectOnes()
 {
