@@ -82,6 +82,19 @@ Decimal openAmountOf(const Doc &doc)
     return open.isNegative() ? Decimal() : open;
 }
 
+Decimal shekelRate(const Doc &doc)
+{
+    return doc.currency == u"ILS" ? Decimal(1) : doc.currencyRate;
+}
+
+std::optional<Decimal> openShekels(const Doc &doc)
+{
+    const Decimal left = openAmountOf(doc);
+    if (left.signum() <= 0)
+        return std::nullopt;
+    return left * shekelRate(doc);
+}
+
 bool isOpen(const Doc &doc)
 {
     return openAmountOf(doc).signum() > 0;

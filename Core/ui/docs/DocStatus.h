@@ -58,6 +58,11 @@ struct AllocInfo
 // What the client still owes: 0 unless an issued payable document; the
 // server's open amount, else total less paid; never below 0.
 Decimal openAmountOf(const Doc &doc);
+// Shekels per unit of the document's currency: 1 for exactly "ILS", else its rate.
+Decimal shekelRate(const Doc &doc);
+// What the document leaves to collect in shekels, or nothing when it is not open:
+// the one rule the home's open charges and the documents list's panel both count by.
+std::optional<Decimal> openShekels(const Doc &doc);
 // The document still waits for money (open amount above 0, no tolerance).
 bool isOpen(const Doc &doc);
 // Whether a credit note of `creditTotal` takes back the whole base of `baseTotal`.

@@ -37,11 +37,7 @@ DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs))
             months.push_back(month.toString());
         }
         const bool shekels = doc.currency == u"ILS";
-        // openShekels()'s amount, told here: its folder depends on this one.
-        std::optional<Decimal> open;
-        if (const Decimal left = openAmountOf(doc); left.signum() > 0)
-            open = left * (shekels ? Decimal(1) : doc.currencyRate);
-        amounts.push_back(Amount{shown, shown.abs(), shekels ? shown : shown * doc.currencyRate, std::move(open), *known});
+        amounts.push_back(Amount{shown, shown.abs(), shekels ? shown : shown * doc.currencyRate, ::openShekels(doc), *known});
     }
 }
 

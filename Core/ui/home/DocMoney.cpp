@@ -7,11 +7,6 @@
 
 #include <algorithm>
 
-Decimal shekelRate(const Doc &doc)
-{
-    return doc.currency == u"ILS" ? Decimal(1) : doc.currencyRate;
-}
-
 bool countsAsIncome(const Doc &doc)
 {
     return doc.status == u"issued" || doc.status == u"cancelled";
@@ -34,14 +29,6 @@ QList<Doc> dueOrder(const QList<Doc> &docs)
         return !ka || *ka < *kb;
     });
     return sorted;
-}
-
-std::optional<Decimal> openShekels(const Doc &doc)
-{
-    const Decimal left = openAmountOf(doc);
-    if (left.signum() <= 0)
-        return std::nullopt;
-    return left * shekelRate(doc);
 }
 
 OpenCharges openCharges(const QList<Doc> &docs)

@@ -2,6 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/data/records/Doc.h"
+#include "Core/ui/docs/DocStatus.h"
 
 #include <QHash>
 #include <QList>
@@ -11,10 +12,9 @@
 
 // How the figures of the home screen, the client card and the lists read one
 // document's money. Amounts stay exact decimals and are never rounded here.
-// What is still to collect of a document is openAmountOf (Core/ui/docs/DocStatus.h).
+// What is still to collect of a document is openAmountOf, in shekels openShekels, and a
+// currency's rate shekelRate (Core/ui/docs/DocStatus.h).
 
-// Shekels per unit of the document's currency: 1 for exactly "ILS", else its rate.
-Decimal shekelRate(const Doc &doc);
 // Issued or cancelled: the document counts in the business's income.
 bool countsAsIncome(const Doc &doc);
 // The document type's sign in income (+1, -1), or 0 when the map is empty, lacks
@@ -43,7 +43,4 @@ struct OpenCharges
     Decimal sum;
 };
 OpenCharges openCharges(const QList<Doc> &docs);
-// One document's part of openCharges: what it leaves to collect in shekels, or
-// nothing when it is not open (for a caller that counts without the list).
-std::optional<Decimal> openShekels(const Doc &doc);
 DueTotals dueTotals(const QList<Doc> &docs, const LocalDate &now);
