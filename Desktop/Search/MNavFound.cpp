@@ -54,14 +54,14 @@ void MNavFound::rebuild()
         keeps.append(RecentOpen{QStringLiteral("p"), e.title, e.title, QString()});
     }
     FoundSection clients{QStringLiteral("לקוחות"), false, {}};
-    for (const Client &c : SearchLogic::clients(found->clients().value_or(QList<Client>()), q, SearchLogic::DROP_LIMIT)) {
+    for (const Client &c : found->shownClients(q, SearchLogic::DROP_LIMIT)) {
         clients.rows.append({.id = QStringLiteral("c:") + c.id, .title = c.name, .translate = false});
         const QString id = c.id;
         runs.append([this, id] { router.go(MScreen::client(id)); });
         keeps.append(RecentOpen{QStringLiteral("c"), c.id, c.name, c.taxId});
     }
     FoundSection docs{QStringLiteral("מסמכים"), false, {}};
-    for (const Doc &d : SearchLogic::docs(found->docs().value_or(QList<Doc>()), q, SearchLogic::DROP_LIMIT)) {
+    for (const Doc &d : found->shownDocs(q, SearchLogic::DROP_LIMIT)) {
         docs.rows.append({.id = QStringLiteral("d:") + d.id, .title = SearchLogic::docTitle(d), .translate = false});
         const QString id = d.id;
         const QString kind = SearchLogic::docKind(d);

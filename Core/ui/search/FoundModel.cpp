@@ -8,6 +8,8 @@
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ItemsApi.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/data/ClientsAt.h"
+#include "Core/ui/docs/DocStatus.h"
 
 #include <chrono>
 
@@ -18,12 +20,12 @@ FoundModel::FoundModel(AppModel &model, bool items, QObject *parent)
 
 FoundModel::~FoundModel() = default;
 
-std::optional<QList<Doc>> FoundModel::docs() const
+void FoundModel::mergeDocs()
 {
-    if (!first_)
-        return std::nullopt;
-    if (older_.isEmpty())
-        return first_;
+    if (!first_ || older_.isEmpty()) {
+        docs_ = first_;
+        return;
+    }
     QList<Doc> all = *first_;
     QSet<QString> known;
     for (const Doc &d : all)
@@ -34,7 +36,48 @@ std::optional<QList<Doc>> FoundModel::docs() const
             all.append(d);
         }
     }
-    return all;
+    docs_ = std::move(all);
+}
+
+template<class Record, class Texts>
+void FoundModel::Kept<Record, Texts>::follow(const QList<Record> &list)
+{
+    // `of` shares the list the texts were made from, so that list's data stays
+    // alive and no list assigned since can take its address.
+    if (of.constData() == list.constData() && of.size() == list.size())
+        return;
+    of = list;
+    texts.clear();
+}
+
+QList<Client> FoundModel::shownClients(const QString &query, qsizetype limit) const
+{
+    if (!clients_)
+        return {};
+    clientTexts.follow(*clients_);
+    QList<Client> shown;
+    for (const qsizetype i : visibleClientsAt(*clients_, query.trimmed(), std::nullopt, limit, &clientTexts.texts))
+        shown.append(clients_->at(i));
+    return shown;
+}
+
+QList<Doc> FoundModel::shownDocs(const QString &query, qsizetype limit) const
+{
+    if (!docs_)
+        return {};
+    const DocSearch search(query);
+    if (search.blank())
+        return docs_->mid(0, limit);
+    docTexts.follow(*docs_);
+    QList<Doc> shown;
+    for (qsizetype i = 0; i < docs_->size() && shown.size() < limit; ++i) {
+        const Doc &d = docs_->at(i);
+        if (i == docTexts.texts.size())
+            docTexts.texts.append(DocSearch::kept(d, shownTotal(d).abs()));
+        if (search.hitsKept(docTexts.texts.at(i)))
+            shown.append(d);
+    }
+    return shown;
 }
 
 void FoundModel::setError(std::optional<QString> value)
@@ -86,6 +129,7 @@ Task<void> FoundModel::openTask(bool refetchEmpty, qint64 mine)
     if (page) {
         first_ = std::move(page->items);
         more_ = page->more;
+        mergeDocs();
     }
     if (withItems)
         items_ = std::move(items);
@@ -109,6 +153,7 @@ Task<void> FoundModel::openTask(bool refetchEmpty, qint64 mine)
             DocPage page = co_await std::move(reading);
             first_ = std::move(page.items);
             more_ = page.more;
+            mergeDocs();
             Q_EMIT listsChanged();
         } catch (...) {
             fail(std::current_exception(), mine);
@@ -159,6 +204,7 @@ Task<void> FoundModel::loadTask(QString query, qint64 mine)
         if (mine == gen) {
             first_ = std::move(page.items);
             more_ = page.more;
+            mergeDocs();
             Q_EMIT listsChanged();
         }
     } catch (...) {
@@ -202,6 +248,7 @@ Task<void> FoundModel::findTask(QString text, bool delayed)
         if (found.isEmpty())
             co_return;
         older_ += found;
+        mergeDocs();
         Q_EMIT listsChanged();
     } catch (...) {
         // A failed search finds nothing more; the first page still answers.

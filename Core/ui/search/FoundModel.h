@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Core/data/ClientSearch.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/Item.h"
+#include "Core/ui/docs/DocsListLogic.h"
 
 #include <QList>
 #include <QObject>
@@ -29,8 +31,12 @@ class AppModel;
 // ones, a query of two characters or more is also sent to the server's document
 // search (once per text), and what it finds joins docs() after the first page. A
 // failure other than cancellation leaves its list as it was and puts its message in
-// `error`; a newer load clears it. Only the newest load applies its answers. Main
-// thread only; held through ModelPtr.
+// `error`; a newer load clears it. Only the newest load applies its answers.
+//
+// shownClients() and shownDocs() answer a keystroke from the lists' searched
+// texts kept in the compared form: a text is made the first time a search
+// reaches its record and is dropped with the list it was made from, and a
+// search stops at the hits it is to show. Main thread only; held through ModelPtr.
 class FoundModel : public QObject
 {
     Q_OBJECT
@@ -44,12 +50,17 @@ public:
 
     const std::optional<QList<Client>> &clients() const { return clients_; }
     // The first page followed by the older documents the server found, each once.
-    std::optional<QList<Doc>> docs() const;
+    const std::optional<QList<Doc>> &docs() const { return docs_; }
     const std::optional<QList<Item>> &items() const { return items_; }
     const std::optional<QString> &error() const { return error_; }
     // The server holds documents older than the first page.
     bool more() const { return more_; }
     bool loading() const { return loading_; }
+
+    // What SearchLogic::clients and SearchLogic::docs give over clients() and
+    // docs() (nothing while the list is absent).
+    QList<Client> shownClients(const QString &query, qsizetype limit) const;
+    QList<Doc> shownDocs(const QString &query, qsizetype limit) const;
 
     // Takes the lists from the remembered answers (no request): small ones before
     // this returns, large ones once decoded in the pool; then reads those still
@@ -73,12 +84,28 @@ private:
     void setError(std::optional<QString> value);
     void setLoading(bool value);
     void fail(std::exception_ptr failure, qint64 mine);
+    // Makes docs() again from the first page and the older documents.
+    void mergeDocs();
+
+    // Texts kept for the first records of one list, by position, grown as far as
+    // a search reads. `of` shares the list they were made from, so a list
+    // assigned since has other data and they are made anew for it.
+    template<class Record, class Texts>
+    struct Kept
+    {
+        QList<Record> of;
+        QList<Texts> texts;
+        void follow(const QList<Record> &list);
+    };
 
     AppModel &app;
     const bool withItems;
     std::optional<QList<Client>> clients_;
     std::optional<QList<Doc>> first_;
     QList<Doc> older_;
+    std::optional<QList<Doc>> docs_;
+    mutable Kept<Client, ClientTexts> clientTexts;
+    mutable Kept<Doc, DocSearch::Kept> docTexts;
     std::optional<QList<Item>> items_;
     std::optional<QString> error_;
     bool more_ = false;
