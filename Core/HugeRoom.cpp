@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <cstdlib>
 
 #if defined(Q_OS_LINUX) && defined(__GLIBC__)
 #include <sys/mman.h>
@@ -24,6 +25,23 @@
 #define PELVO_HUGE_ROOM 0
 #endif
 
+#if PELVO_HUGE_ROOM
+extern "C" void *__libc_malloc(std::size_t);
+
+namespace {
+
+// Whether the process's malloc is glibc's own: another put before it (a debugger's,
+// a profiler's, another allocator loaded first) lays its blocks out otherwise, and
+// the word before a block may not even be readable there.
+bool glibcMalloc()
+{
+    static const bool own = reinterpret_cast<void *>(&std::malloc) == reinterpret_cast<void *>(&__libc_malloc);
+    return own;
+}
+
+} // namespace
+#endif
+
 namespace HugeRoom {
 
 bool mappedApart(const void *block)
@@ -32,7 +50,7 @@ bool mappedApart(const void *block)
     // glibc's word before a block holds its size and flags, the second lowest bit
     // set for a block mapped by itself.
     constexpr std::size_t IS_MMAPPED = 0x2;
-    return block && (static_cast<const std::size_t *>(block)[-1] & IS_MMAPPED) != 0;
+    return block && glibcMalloc() && (static_cast<const std::size_t *>(block)[-1] & IS_MMAPPED) != 0;
 #else
     Q_UNUSED(block);
     return false;
