@@ -57,6 +57,15 @@ bool mappedApart(const void *block)
 #endif
 }
 
+bool advisable()
+{
+#if PELVO_HUGE_ROOM
+    return glibcMalloc();
+#else
+    return false;
+#endif
+}
+
 void advise(const void *block, void *from, std::size_t bytes)
 {
 #if PELVO_HUGE_ROOM

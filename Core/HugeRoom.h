@@ -31,4 +31,8 @@ void advise(const void *block, void *from, std::size_t bytes);
 // Whether `block`, what malloc answered, is a mapping of its own.
 bool mappedApart(const void *block);
 
+// Whether this process's blocks are advised at all: Linux with glibc's own malloc,
+// not under the address sanitizer's.
+bool advisable();
+
 } // namespace HugeRoom

@@ -112,6 +112,8 @@ private Q_SLOTS:
 
     void blocksWrittenWholeAreAdvised()
     {
+        if (!HugeRoom::advisable())
+            QSKIP("no huge-page advice here: not glibc's own malloc (a sanitizer's, or another put before it)");
 #if defined(__GLIBC__)
         QFETCH(WrittenBlock, block);
         QFETCH(int, threshold);
