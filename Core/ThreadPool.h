@@ -82,4 +82,25 @@ void releaseInPool(T value)
     AsyncInternal::startInPool([held = std::move(held)]() mutable { held.reset(); });
 }
 
+// Makes Index(list) and its prepare(arg) in the pool and hands it to take() on the
+// main thread, for what a long list keeps of its records made off the main thread;
+// what take() leaves of it (all of it, for an index made from a list replaced since)
+// is freed in the pool.
+//
+//   tasks.start("kept", [this, list = rows, day = today()] {
+//       return Async::preparedInPool<RowsIndex>(list, day, [this](RowsIndex &made) { kept.adopt(std::move(made)); });
+//   });
+template<class Index, class List, class Arg, class Take>
+Task<void> preparedInPool(List list, Arg arg, Take take)
+{
+    auto making = runInPool([list = std::move(list), arg = std::move(arg)] {
+        Index made(list);
+        made.prepare(arg);
+        return made;
+    });
+    Index made = co_await std::move(making);
+    take(made);
+    releaseInPool(std::move(made));
+}
+
 } // namespace Async

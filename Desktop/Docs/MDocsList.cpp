@@ -306,16 +306,11 @@ void MDocsList::prepareApart()
         return;
     }
     // Until they come, a keystroke makes them itself, as on a list just set.
-    tasks.start("kept", [self = QPointer<MDocsList>(this), docs = listed.docs(), day = israelToday()]() -> Task<void> {
-        auto making = Async::runInPool([docs, day] {
-            DocsListIndex made(docs);
-            made.prepare(day);
-            return made;
+    tasks.start("kept", [self = QPointer<MDocsList>(this), docs = listed.docs(), day = israelToday()] {
+        return Async::preparedInPool<DocsListIndex>(docs, day, [self](DocsListIndex &made) {
+            if (self)
+                self->listed.adopt(std::move(made));
         });
-        DocsListIndex made = co_await std::move(making);
-        if (self)
-            self->listed.adopt(std::move(made));
-        Async::releaseInPool(std::move(made)); // a replaced list's texts are freed there
     });
 }
 

@@ -66,16 +66,11 @@ void ItemsModel::keepIndex()
         return;
     }
     // Until they come, a keystroke or a click makes what it reads itself.
-    tasks.start("kept", [this, list = *items_, lang = I18n::lang()]() -> Task<void> {
-        auto making = Async::runInPool([list, lang] {
-            ItemsIndex made(list);
-            made.prepare(lang);
-            return made;
+    tasks.start("kept", [this, list = *items_, lang = I18n::lang()] {
+        return Async::preparedInPool<ItemsIndex>(list, lang, [this](ItemsIndex &made) {
+            if (kept)
+                kept->adopt(std::move(made));
         });
-        ItemsIndex made = co_await std::move(making);
-        if (kept)
-            kept->adopt(std::move(made));
-        Async::releaseInPool(std::move(made)); // a replaced list's texts are freed there
     });
 }
 
