@@ -34,6 +34,11 @@ void MCard::addWidget(QWidget *content)
         box->addWidget(content, 0, Qt::AlignLeading);
 }
 
+qreal MCard::cornerRadius()
+{
+    return CARD.radius;
+}
+
 void MCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -20,6 +20,8 @@ public:
     void addWidget(QWidget *content);
     QVBoxLayout *contentLayout() const { return box; }
     qreal padding() const { return inset; }
+    // The radius of every card's corners.
+    static qreal cornerRadius();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

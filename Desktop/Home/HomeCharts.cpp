@@ -7,6 +7,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/PointingHand.h"
+#include "Desktop/Home/HomeKit.h"
 #include "Desktop/Home/HomeStyle.h"
 #include "Desktop/Style/Palette.h"
 
@@ -62,12 +63,22 @@ void MTile::setContent(const QString &label, const std::optional<QString> &meta,
     update();
 }
 
+bool MTile::event(QEvent *event)
+{
+    const bool taken = MHandButton::event(event);
+    // The style's polish of a button clears the mark; it is given after it.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        standOnPage(this);
+    return taken;
+}
+
 void MTile::paintEvent(QPaintEvent *)
 {
     const HomeStyle &st = LOBBY();
     QPainter p(this);
     Kit::HighQuality hq(p);
     const QRectF box(rect());
+    paintPageCorners(p, rect(), st.tileCorner);
     p.fillPath(Kit::rounded(box, st.tileCorner), W::c().card.now());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // The painter mirrors a horizontal alignment in a right-to-left widget.

@@ -30,6 +30,7 @@ public:
     void setContent(const QString &label, const std::optional<QString> &meta, const QString &value);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
 

@@ -26,6 +26,38 @@ const HomeStyle &LOBBY()
     return style;
 }
 
+// ---- The pieces standing on the page ----
+
+void standOnPage(QWidget *piece)
+{
+    piece->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void paintPageCorners(QPainter &p, const QRect &r, qreal radius)
+{
+    // Beyond these squares the rounded shape covers every pixel whole.
+    const int side = qMin(qCeil(radius), qMin(r.width(), r.height()));
+    const QColor page = W::c().bg.now();
+    p.fillRect(QRect(r.left(), r.top(), side, side), page);
+    p.fillRect(QRect(r.right() + 1 - side, r.top(), side, side), page);
+    p.fillRect(QRect(r.left(), r.bottom() + 1 - side, side, side), page);
+    p.fillRect(QRect(r.right() + 1 - side, r.bottom() + 1 - side, side, side), page);
+}
+
+MHomeCard::MHomeCard(qreal padding, QWidget *parent) : MCard(padding, parent)
+{
+    standOnPage(this);
+}
+
+void MHomeCard::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter p(this);
+        paintPageCorners(p, rect(), cornerRadius());
+    }
+    MCard::paintEvent(event);
+}
+
 // ---- MSampleChip ----
 
 MSampleChip::MSampleChip(QWidget *parent) : QWidget(parent)

@@ -2,6 +2,7 @@
 
 #include "Core/ui/home/HomeRules.h"
 #include "Desktop/Style/Color.h"
+#include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/TitleTile.h"
@@ -23,11 +24,31 @@ class MText;
 
 QT_BEGIN_NAMESPACE
 class QHBoxLayout;
+class QPainter;
 class QVariantAnimation;
 QT_END_NAMESPACE
 
 // The pieces the home cards share (besides the gradient icon tile): the "דוגמה" chip, the
 // empty-search line, the compact result row, the search field and the card head.
+
+// The home's cards and figure tiles stand on the page's background, and cover
+// most of the page. Each paints the corners its rounding leaves in that
+// background itself and is marked opaque, so that the window fills none of its
+// area before it covers it.
+void standOnPage(QWidget *piece);
+void paintPageCorners(QPainter &p, const QRect &r, qreal radius);
+
+// A card of the home's column (standOnPage).
+class MHomeCard : public MCard
+{
+    Q_OBJECT
+
+public:
+    explicit MHomeCard(qreal padding, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 // The "דוגמה" chip beside a title that shows sample data.
 class MSampleChip : public QWidget

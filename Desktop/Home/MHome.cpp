@@ -548,7 +548,7 @@ QWidget *MHome::makeContent()
     v->addWidget(spaced(makeOverviewHead(), st.gapHead));
     v->addWidget(spaced(makeTiles(), st.gapTiles));
 
-    auto *chartCard = new MCard(st.cardPadding);
+    auto *chartCard = new MHomeCard(st.cardPadding);
     auto *chartBox = new QWidget;
     auto *cv = vbox(chartBox, 0);
     chartHead = new MCardHead(QStringLiteral("הכנסות לפי חודש"), QString());
@@ -559,16 +559,16 @@ QWidget *MHome::makeContent()
     chartCard->addWidget(chartBox);
     v->addWidget(spaced(chartCard, st.gapCards));
 
-    auto *ageCard = new MCard(st.cardPadding);
+    auto *ageCard = new MHomeCard(st.cardPadding);
     ageSlot = slot();
     ageCard->addWidget(ageSlot);
     v->addWidget(spaced(ageCard, st.gapCards));
     auto *lower = new QWidget;
     auto *h = hbox(lower, int(st.cardsBetween));
-    auto *collectCard = new MCard(st.cardPadding);
+    auto *collectCard = new MHomeCard(st.cardPadding);
     collectSlot = slot();
     collectCard->addWidget(collectSlot);
-    auto *mainCard = new MCard(st.cardPadding);
+    auto *mainCard = new MHomeCard(st.cardPadding);
     mainCard->addWidget(makeMainClients());
     h->addWidget(collectCard, 1, Qt::AlignTop);
     h->addWidget(mainCard, 1, Qt::AlignTop);
@@ -715,7 +715,7 @@ QWidget *MHome::upperCards(bool sampleOn, bool clientButton, bool docButton)
     auto *row = new QWidget;
     auto *h = hbox(row, int(st.cardsBetween));
 
-    auto *clients = new MCard(st.cardPadding);
+    auto *clients = new MHomeCard(st.cardPadding);
     MCardTitle::Spec cspec;
     cspec.title = QStringLiteral("לקוחות");
     cspec.icon = &Icons::TitleClients();
@@ -745,7 +745,7 @@ QWidget *MHome::upperCards(bool sampleOn, bool clientButton, bool docButton)
     clients->addWidget(bottomLink(QStringLiteral("לכל הלקוחות ←"),
                                   [this] { router.go(MScreen(MScreen::Kind::clients)); }));
 
-    auto *docsCard = new MCard(st.cardPadding);
+    auto *docsCard = new MHomeCard(st.cardPadding);
     MCardTitle::Spec dspec;
     dspec.title = QStringLiteral("מסמכים שהופקו");
     dspec.icon = &Icons::TitleDocs();

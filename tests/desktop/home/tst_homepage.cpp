@@ -830,6 +830,62 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
+    // The cards and figure tiles cover most of the page, and the window fills none
+    // of their area: each piece marked opaque paints every pixel of its own, its
+    // rounded corners in the page's background of the look in force, also when
+    // the look changes under a shown page. Painted over another colour, each shows
+    // exactly what it shows over the page's background.
+    void opaquePiecesCoverTheirArea()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 1900);
+        home.show();
+        QVERIFY(until([&] { return homeShown(home) && home.findChild<MTile *>(); }));
+        QCoreApplication::processEvents();
+        const auto painted = [](QWidget *piece, const QColor &under) {
+            QImage image(piece->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(under);
+            piece->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const auto scope = qScopeGuard([] { Theme::shared().setChoice(QStringLiteral("light")); });
+        for (const bool dark : {false, true, false}) {
+            Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            QCoreApplication::processEvents();
+            QStringList faults;
+            int checked = 0;
+            for (QWidget *piece : home.findChildren<QWidget *>()) {
+                if (!piece->isVisible() || !piece->testAttribute(Qt::WA_OpaquePaintEvent) || piece->size().isEmpty())
+                    continue;
+                ++checked;
+                const QImage onPage = painted(piece, W::c().bg.now());
+                const QImage onOther = painted(piece, QColor(255, 0, 255));
+                const auto at = [&]() -> std::optional<QPoint> {
+                    for (int y = 0; y < onPage.height(); ++y)
+                        for (int x = 0; x < onPage.width(); ++x)
+                            if (onPage.pixel(x, y) != onOther.pixel(x, y))
+                                return QPoint(x, y);
+                    return std::nullopt;
+                }();
+                if (at)
+                    faults.append(QStringLiteral("%1 %2x%3 (%4): what was under it shows at %5,%6")
+                                      .arg(QString::fromLatin1(piece->metaObject()->className()))
+                                      .arg(piece->width())
+                                      .arg(piece->height())
+                                      .arg(dark ? u"dark" : u"light")
+                                      .arg(at->x())
+                                      .arg(at->y()));
+            }
+            // The column's six cards and the overview's three tiles shown at least.
+            QVERIFY2(checked >= 9, qPrintable(QString::number(checked) + QStringLiteral(" opaque pieces")));
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        }
+    }
+
     void shots()
     {
         Fixture f;
