@@ -2,25 +2,28 @@
 // an opening-balances page of 500 lines, over the demo business on the loopback
 // test server, until the page's next frame is drawn with the balancing line
 // showing the new difference: the text, the model's sums, the layout the
-// keystroke asks for and the whole visible page painted, as the window shows it
-// (goal: one 16 ms frame); and a summary of 20 A4 pages drawn into a PDF (goal:
-// 100 ms, inside a click). The verdicts are printed as those times over their goals.
+// keystroke asks for and what it changed painted into the window's backing
+// store, as the window draws its next frame (goal: one 16 ms frame); and a
+// summary of 20 A4 pages drawn into a PDF (goal: 100 ms, inside a click). The
+// verdicts are printed as those times over their goals.
 #include "Core/ui/books/BookOpenModel.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Books/MBookOpen.h"
 #include "Desktop/Components/MField.h"
+#include "Desktop/Components/MPage.h"
 #include "Desktop/Reports/ReportPdf.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
+#include "ShownWindow.h"
 #include "TimeGoals.h"
 #include "core/ui/AppModelTestSupport.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +42,8 @@ void BM_OpeningKeystroke(benchmark::State &state)
     MRouter router;
     MBookOpen page(*app, router, MScreen::bookOpen(0));
     page.resize(1100, 860);
-    page.show();
+    if (!showWindow(page, state))
+        return;
     if (!ModelTest::until([&] { return page.model().loaded(); })) {
         state.SkipWithError("no opening balances");
         return;
@@ -51,23 +55,34 @@ void BM_OpeningKeystroke(benchmark::State &state)
         page.model().setDebit(i, QString::number(100 + i));
     }
     MField *field = page.debitField(LINES / 2);
-    QImage frame(page.size(), QImage::Format_ARGB32_Premultiplied);
-    // The page as first drawn: the lines laid out, so the keystrokes below pay
-    // for their own layout, not the page's first.
+    // The page as first drawn, scrolled to the line typed in as the user sees
+    // it: the lines laid out, so the keystrokes below pay for their own layout,
+    // not the page's first.
+    QCoreApplication::sendPostedEvents(); // the lines added to the page shown
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    page.render(&frame);
+    page.frame()->scrollArea()->ensureWidgetVisible(field);
+    page.repaint();
+    QCoreApplication::sendPostedEvents();
+    PaintCount painted;
+    field->edit()->installEventFilter(&painted);
     qint64 n = 0;
     QString shown;
     for (auto _ : state) {
-        field->edit()->setText(QString::number(1000 + n % 97));
-        // The frame the keystroke brings: its layout, then the page painted.
-        if (page.layout())
-            page.layout()->activate();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        page.render(&frame);
+        // A key typed at the end of the field's text, then taken back: each
+        // keystroke an edit of the line's debit, as the user's keys make it.
+        QKeyEvent key(QEvent::KeyPress, n % 2 ? Qt::Key_Backspace : Qt::Key_7, Qt::NoModifier,
+                      n % 2 ? QString() : QStringLiteral("7"));
+        QCoreApplication::sendEvent(field->edit(), &key);
+        // The frame the keystroke brings, as the event loop makes it: the
+        // layout it asked for, then the window's update request, which paints
+        // what the keystroke marked changed through the window's backing store.
+        QCoreApplication::sendPostedEvents();
         shown = page.balanceCredit();
-        benchmark::DoNotOptimize(frame.constBits());
         ++n;
+    }
+    if (painted.count < state.iterations()) {
+        state.SkipWithError("the field typed in was not painted every time");
+        return;
     }
     if (shown.isEmpty() && page.balanceDebit().isEmpty()) {
         state.SkipWithError("the balancing line shows no difference");

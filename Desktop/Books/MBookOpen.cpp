@@ -212,13 +212,13 @@ void MBookOpen::refreshLine(int index)
         return;
     const LineWidgets &w = lineWidgets[index];
     const BookOpenLine &line = shown[index];
-    if (const std::optional<QString> label = m->accountLabel(line.acc); label && !line.acc.isEmpty()) {
-        w.label->setText(*label);
-        w.label->setColor(W::c().ink);
-    } else {
-        w.label->setText(I18n::t(QStringLiteral("בחירת כרטיס")));
-        w.label->setColor(W::c().blue);
-    }
+    const std::optional<QString> label = m->accountLabel(line.acc);
+    const bool picked = label && !line.acc.isEmpty();
+    w.label->setText(picked ? *label : I18n::t(QStringLiteral("בחירת כרטיס")));
+    // A keystroke in the line's amounts leaves its account as it is: the label
+    // is painted again only when its colour changes, not on every keystroke.
+    if (const Color ink = picked ? W::c().ink : W::c().blue; !(w.label->color() == ink))
+        w.label->setColor(ink);
     w.note->setText(line.note);
     w.note->setVisible(!line.note.isEmpty());
     if (w.picks.debit->text() != line.d)

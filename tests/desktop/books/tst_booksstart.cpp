@@ -31,6 +31,7 @@
 #include "tests/server/RecordedRequest.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,6 +40,21 @@
 
 using namespace AppTest;
 using namespace BooksTest;
+
+namespace {
+
+// Counts the paint events of the widgets it watches.
+struct PaintCount : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
 
 class TestBooksStart : public QObject
 {
@@ -258,6 +274,60 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument(sent[0].toObject()).toJson(QJsonDocument::Compact),
                  QByteArray(R"({"accountId":"a-bank","credit":"","debit":"48000.00","note":""})"));
         QCOMPARE(sent[2].toObject().value("note").toString(), QStringLiteral("הלוואה 4471"));
+    }
+
+    // What a change to a line paints in the page's next frame: a keystroke in a
+    // line's amount paints its field and leaves the line's account label as it
+    // was; an account picked paints the label again.
+    void openingLinePaintsWhatChanged_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("debit"); // typed into the debit field, or
+        QTest::addColumn<QString>("account"); // picked for the line
+        QTest::addColumn<bool>("labelPainted");
+        QTest::newRow("debit of a line with its account") << 0 << QStringLiteral("7") << QString() << false;
+        QTest::newRow("debit of a line with none") << 3 << QStringLiteral("250") << QString() << false;
+        QTest::newRow("account picked") << 3 << QString() << QStringLiteral("a-bank") << true;
+    }
+    void openingLinePaintsWhatChanged()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, debit);
+        QFETCH(QString, account);
+        QFETCH(bool, labelPainted);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MBookOpen page(*app, router, MScreen::bookOpen(0));
+        page.resize(1100, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(until([&] { return page.model().loaded(); }));
+        const QString was = page.accountText(line);
+        MText *label = nullptr;
+        for (MText *t : page.debitField(line)->parentWidget()->findChildren<MText *>())
+            if (t->shown() == was)
+                label = t;
+        QVERIFY(label);
+        PaintCount labelPaints;
+        PaintCount fieldPaints;
+        label->installEventFilter(&labelPaints);
+        page.debitField(line)->edit()->installEventFilter(&fieldPaints);
+        // The page drawn whole before counting.
+        QCoreApplication::sendPostedEvents();
+        page.repaint();
+        QVERIFY(labelPaints.count > 0 && fieldPaints.count > 0);
+        labelPaints.count = fieldPaints.count = 0;
+        if (!debit.isEmpty())
+            typeInto(page.debitField(line), debit);
+        else
+            page.model().setAccount(line, account);
+        // The frame the change brings: the field typed in, or the label, painted.
+        QVERIFY(until([&] { return (debit.isEmpty() ? labelPaints.count : fieldPaints.count) > 0; }));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(labelPaints.count > 0, labelPainted);
+        QCOMPARE(page.debitField(line)->text(), debit);
     }
 
     // Starting the books with opening lines: the question names the first day (a
