@@ -4,12 +4,59 @@
 
 #include <atomic>
 
+#if defined(Q_OS_LINUX)
+#include <cstdint>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Jobs handed to the pool and not yet over: a job's own result reaches the main
 // thread as a scheduled resumption before it counts down, so "nothing in the pool
 // and nothing scheduled" means the work has come to rest.
 std::atomic<int> inPool{0};
+
+#if defined(Q_OS_LINUX)
+// A pool thread's slice of a processor it shares, in ns: a part of a spread or
+// a job's end that wakes it waits for the thread running there to use up its
+// slice, and a busy neighbour's default slice (about 3 ms) is most of a frame.
+// A shorter slice lets the kernel give it the processor when it wakes (its share
+// of the processor stays as it was, only cut finer).
+constexpr std::uint64_t SLICE_NS = 500000;
+
+// The kernel's scheduling attributes (sched_setattr(2)); glibc declares no wrapper.
+struct SchedAttr
+{
+    std::uint32_t size = sizeof(SchedAttr);
+    std::uint32_t policy = 0;
+    std::uint64_t flags = 0;
+    std::int32_t nice = 0;
+    std::uint32_t priority = 0;
+    std::uint64_t runtime = 0;
+    std::uint64_t deadline = 0;
+    std::uint64_t period = 0;
+};
+#endif
+
+// A pool thread asks the kernel for short slices once, before its first job; a
+// thread given another policy (idle, real-time) keeps it.
+void shortSlices()
+{
+#if defined(Q_OS_LINUX)
+    thread_local bool asked = false;
+    if (asked)
+        return;
+    asked = true;
+    SchedAttr attr;
+    if (syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0 || attr.policy != SCHED_OTHER)
+        return;
+    attr.size = sizeof attr;
+    attr.runtime = SLICE_NS;
+    syscall(SYS_sched_setattr, 0, &attr, 0);
+#endif
+}
 
 } // namespace
 
@@ -21,6 +68,7 @@ void AsyncInternal::startInPool(std::function<void()> job)
         {
             ~Ended() { inPool.fetch_sub(1, std::memory_order_acq_rel); }
         } ended;
+        shortSlices();
         job();
     });
 }
