@@ -5,10 +5,9 @@
 #include <atomic>
 
 #if defined(Q_OS_LINUX)
-#include <cstdint>
+#include "Core/SchedAttr.h"
+
 #include <sched.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -25,19 +24,6 @@ std::atomic<int> inPool{0};
 // A shorter slice lets the kernel give it the processor when it wakes (its share
 // of the processor stays as it was, only cut finer).
 constexpr std::uint64_t SLICE_NS = 500000;
-
-// The kernel's scheduling attributes (sched_setattr(2)); glibc declares no wrapper.
-struct SchedAttr
-{
-    std::uint32_t size = sizeof(SchedAttr);
-    std::uint32_t policy = 0;
-    std::uint64_t flags = 0;
-    std::int32_t nice = 0;
-    std::uint32_t priority = 0;
-    std::uint64_t runtime = 0;
-    std::uint64_t deadline = 0;
-    std::uint64_t period = 0;
-};
 #endif
 
 // A pool thread asks the kernel for short slices once, before its first job; a
@@ -50,11 +36,10 @@ void shortSlices()
         return;
     asked = true;
     SchedAttr attr;
-    if (syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0 || attr.policy != SCHED_OTHER)
+    if (!attr.read() || attr.policy != SCHED_OTHER)
         return;
-    attr.size = sizeof attr;
     attr.runtime = SLICE_NS;
-    syscall(SYS_sched_setattr, 0, &attr, 0);
+    attr.write();
 #endif
 }
 

@@ -1,3 +1,4 @@
+#include "Core/SchedAttr.h"
 #include "Core/ThreadPool.h"
 #include "tests/TestMain.h"
 
@@ -6,9 +7,7 @@
 
 #include <cstdint>
 #include <sched.h>
-#include <sys/syscall.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -16,18 +15,8 @@ namespace {
 // (sched_getattr(2)), in ns; 0 where the kernel tells none.
 std::uint64_t ownSlice()
 {
-    struct
-    {
-        std::uint32_t size = 48;
-        std::uint32_t policy = 0;
-        std::uint64_t flags = 0;
-        std::int32_t nice = 0;
-        std::uint32_t priority = 0;
-        std::uint64_t runtime = 0;
-        std::uint64_t deadline = 0;
-        std::uint64_t period = 0;
-    } attr;
-    if (syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0 || attr.policy != SCHED_OTHER)
+    SchedAttr attr;
+    if (!attr.read() || attr.policy != SCHED_OTHER)
         return 0;
     return attr.runtime;
 }
