@@ -49,25 +49,25 @@ public:
     // The index `index` makes of the page, made now when none has asked before.
     std::shared_ptr<const void> by(Index index) const
     {
-        if (std::shared_ptr<const void> known = find(index))
-            return known;
-        std::shared_ptr<const void> made = index(page.items);
-        const QMutexLocker locker(&lock);
-        for (const auto &[fn, kept] : std::as_const(indexes)) {
-            if (fn == index)
-                return kept; // another step made it meanwhile: one index for all
+        {
+            const QMutexLocker locker(&lock);
+            if (std::shared_ptr<const void> known = kept(index))
+                return known;
         }
+        std::shared_ptr<const void> made = index(page.items); // not under the lock
+        const QMutexLocker locker(&lock);
+        if (std::shared_ptr<const void> known = kept(index))
+            return known; // another step made it meanwhile: one index for all
         indexes.append({index, made});
         return made;
     }
 
 private:
-    std::shared_ptr<const void> find(Index index) const
+    std::shared_ptr<const void> kept(Index index) const // the lock held
     {
-        const QMutexLocker locker(&lock);
-        for (const auto &[fn, kept] : std::as_const(indexes)) {
+        for (const auto &[fn, made] : std::as_const(indexes)) {
             if (fn == index)
-                return kept;
+                return made;
         }
         return nullptr;
     }
