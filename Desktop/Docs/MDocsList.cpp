@@ -275,7 +275,12 @@ const QList<Doc> &MDocsList::list() const
         const auto belongs = [this](const Doc &d) { return (d.status == u"draft") == draftsOnly; };
         const auto firstOut = std::find_if_not(all.cbegin(), all.cend(), belongs);
         if (firstOut == all.cend()) {
-            listed = DocsListIndex(all);
+            // The index made where the page was decoded, when it was made from
+            // this very list: its documents are not read again here.
+            if (const std::shared_ptr<DocsListIndex> made = m->takeIndex(all))
+                listed = std::move(*made);
+            else
+                listed = DocsListIndex(all);
         } else {
             QList<Doc> out;
             out.reserve(all.size());

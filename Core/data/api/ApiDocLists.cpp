@@ -13,6 +13,9 @@
 
 #include "Core/ThreadPool.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
 
 namespace {
@@ -29,11 +32,48 @@ DocPage pageIn(const JObj &answer)
     return DocPage{docsIn(answer), answer.boolean("more"), answer.text("next")};
 }
 
-// A page kept with what a screen's index worked out of its documents.
-struct IndexedPage
+// A page kept with what each screen's index worked out of its documents: the
+// first by the read that decoded the page, in that very job; another screen's
+// by its own first step from the kept page (in the pool for a recall), once.
+// Both the home and the documents list read this one answer, and each finds
+// its own index beside the one decoded page.
+class IndexedPage
 {
-    DocPage page;
-    std::shared_ptr<const void> index;
+public:
+    using Index = std::shared_ptr<const void> (*)(const QList<Doc> &);
+
+    IndexedPage(DocPage made, Index index) : page(std::move(made)) { indexes.append({index, index(page.items)}); }
+
+    const DocPage page;
+
+    // The index `index` makes of the page, made now when none has asked before.
+    std::shared_ptr<const void> by(Index index) const
+    {
+        {
+            const QMutexLocker locker(&lock);
+            if (std::shared_ptr<const void> known = kept(index))
+                return known;
+        }
+        std::shared_ptr<const void> made = index(page.items); // not under the lock
+        const QMutexLocker locker(&lock);
+        if (std::shared_ptr<const void> known = kept(index))
+            return known; // another step made it meanwhile: one index for all
+        indexes.append({index, made});
+        return made;
+    }
+
+private:
+    std::shared_ptr<const void> kept(Index index) const // the lock held
+    {
+        for (const auto &[fn, made] : std::as_const(indexes)) {
+            if (fn == index)
+                return made;
+        }
+        return nullptr;
+    }
+
+    mutable QMutex lock; // the steps of several reads may run at once
+    mutable QList<std::pair<Index, std::shared_ptr<const void>>> indexes;
 };
 
 } // namespace
@@ -63,17 +103,16 @@ Task<std::shared_ptr<void>> DocsApi::documentsStepped(PageIndex index, PageStep 
         const std::shared_ptr<const void> none = index(QList<Doc>());
         co_return step(DocPage(), none.get());
     }
-    // The index function's address tells its kept rows from others'.
-    AnswerDecode::Rows rows{reinterpret_cast<const void *>(index),
+    // One key for every index: the page is decoded once for all the screens
+    // that read it, and each finds its index beside it.
+    AnswerDecode::Rows rows{reinterpret_cast<const void *>(&pageIn),
                             [index](const JObj &answer) -> std::shared_ptr<const void> {
-                                auto made = std::make_shared<IndexedPage>();
-                                made->page = pageIn(answer);
-                                made->index = index(made->page.items);
-                                return made;
+                                return std::make_shared<const IndexedPage>(pageIn(answer), index);
                             },
-                            [step = std::move(step)](const std::shared_ptr<const void> &made) -> std::shared_ptr<void> {
+                            [index, step = std::move(step)](const std::shared_ptr<const void> &made) -> std::shared_ptr<void> {
                                 const auto *kept = static_cast<const IndexedPage *>(made.get());
-                                return step(kept->page, kept->index.get());
+                                const std::shared_ptr<const void> worked = kept->by(index);
+                                return step(kept->page, worked.get());
                             }};
     auto reading = http_.getKept(QStringLiteral("/api/documents"), std::move(rows));
     const AnswerDecode::Record record = co_await std::move(reading);

@@ -132,7 +132,8 @@ public:
 
 private:
     // What the step made of the decoded page and its index (the page given it
-    // to share); the index as its function made it, which tells kept rows apart.
+    // to share); the index as its function made it, kept beside the page for
+    // each function that asks (Core/data/api/ApiDocLists.cpp).
     using PageStep = std::function<std::shared_ptr<void>(const DocPage &, const void *index)>;
     using PageIndex = std::shared_ptr<const void> (*)(const QList<Doc> &);
     Task<std::shared_ptr<void>> documentsStepped(PageIndex index, PageStep step);

@@ -9,6 +9,7 @@
 #include "Core/data/api/DocsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/docs/DocsListIndex.h"
 
 #include <chrono>
 
@@ -34,6 +35,21 @@ QList<Doc> pushedOff(const std::optional<QList<Doc>> &before, const QList<Doc> &
     return before->mid(last + 1);
 }
 
+// The list's index of a first page, made in the job that decodes it (for a long
+// page in the pool, while its documents are fresh in that thread's caches).
+DocsListIndex listIndexOf(const QList<Doc> &docs)
+{
+    return DocsListIndex(docs);
+}
+
+// The first page with an index of its own: the one kept beside a recalled page
+// is shared, and the screen's own may make more of it on the main thread.
+Task<std::pair<DocPage, std::shared_ptr<DocsListIndex>>> indexedPage(DocsApi &api)
+{
+    return api.documentsWith<&listIndexOf>(
+        [](const DocPage &, const DocsListIndex &index) { return std::make_shared<DocsListIndex>(index); });
+}
+
 } // namespace
 
 DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
@@ -43,16 +59,16 @@ DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
     // for meanwhile waits for it (load()).
     recalling = true;
     tasks.start("recall", [this]() -> Task<void> {
-        std::optional<DocPage> first;
+        std::optional<std::pair<DocPage, std::shared_ptr<DocsListIndex>>> first;
         try {
-            auto reading = apiOf<DocsApi>(this->app).recall([](DocsApi &api) { return api.documents(); });
+            auto reading = apiOf<DocsApi>(this->app).recall(&indexedPage);
             first = co_await std::move(reading);
         } catch (const CancelledError &) {
             // the model is going: nothing is shown
         }
         recalling = false;
         if (first && !docs_ && !Async::isCancelled())
-            setDocs(std::move(first->items));
+            setDocs(std::move(first->first.items), std::move(first->second));
         // The load asked for meanwhile, from the event loop: the page is painted
         // first, and the fresh page's transfer does not share the processor with
         // that paint. None once the model is retired: its scope starts nothing.
@@ -65,15 +81,29 @@ DocsModel::~DocsModel()
 {
     // Thousands of documents take milliseconds to free: not on the main thread.
     Async::releaseInPool(std::move(docs_));
+    if (index_)
+        Async::releaseInPool(std::move(index_));
     if (!older_.isEmpty())
         Async::releaseInPool(std::move(older_));
 }
 
-void DocsModel::setDocs(std::optional<QList<Doc>> value)
+void DocsModel::setDocs(std::optional<QList<Doc>> value, std::shared_ptr<DocsListIndex> index)
 {
     std::optional<QList<Doc>> old = docs_; // freed in the pool once the views hold the new page
+    // In place before the views hear of the page, and taken by them only while
+    // made from it (takeIndex()).
+    std::shared_ptr<DocsListIndex> oldIndex = std::exchange(index_, std::move(index));
     assignChanged(*this, docs_, std::move(value), &DocsModel::docsChanged);
     Async::releaseInPool(std::move(old));
+    if (oldIndex)
+        Async::releaseInPool(std::move(oldIndex));
+}
+
+std::shared_ptr<DocsListIndex> DocsModel::takeIndex(const QList<Doc> &list)
+{
+    if (!index_ || index_->docs().constData() != list.constData() || index_->docs().size() != list.size())
+        return nullptr;
+    return std::exchange(index_, nullptr);
 }
 
 void DocsModel::setError(std::optional<QString> value)
@@ -132,22 +162,23 @@ void DocsModel::load()
     }
     const quint64 mine = ++loads;
     tasks.start("load", [this, mine]() -> Task<void> {
-        std::optional<DocPage> page;
+        std::optional<std::pair<DocPage, std::shared_ptr<DocsListIndex>>> read;
         std::exception_ptr failure;
         try {
-            auto reading = apiOf<DocsApi>(app).documents();
-            page = co_await std::move(reading);
+            auto reading = indexedPage(apiOf<DocsApi>(app));
+            read = co_await std::move(reading);
         } catch (...) {
             failure = std::current_exception();
         }
         if (mine != loads || Async::isCancelled())
             co_return; // a newer load owns the list now, or the model is going
-        if (page) {
+        if (read) {
+            const DocPage *page = &read->first;
             const bool paged = !older_.isEmpty();
             // A new document moves the page's oldest past its end: the list keeps
             // them, so what it counts does not shrink under a new document.
             const QList<Doc> kept = pushedOff(docs_, page->items, page->more);
-            setDocs(page->items);
+            setDocs(page->items, std::move(read->second));
             if (!kept.isEmpty())
                 setOlder(kept + older_);
             // Paged-back documents keep their cursor: a refresh starts no new paging.

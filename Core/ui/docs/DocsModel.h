@@ -8,9 +8,11 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class AppModel;
+class DocsListIndex;
 
 // The business's documents for a screen that lists them (the documents list,
 // open charges, the alerts panel, the menu-bar panel): one model per screen,
@@ -54,6 +56,12 @@ public:
     // document once; nothing while the first page is unknown.
     std::optional<QList<Doc>> shown() const;
 
+    // The list's index of the first page (Core/ui/docs/DocsListIndex.h), made
+    // where the page was decoded, handed over once to the screen that lists
+    // exactly `list`: nothing when `list` is not that very page (older ones
+    // merged into it, a page that replaced it) or it was taken already.
+    std::shared_ptr<DocsListIndex> takeIndex(const QList<Doc> &list);
+
     // Every search text already sent to the server (trimmed).
     const QSet<QString> &asked() const { return asked_; }
 
@@ -69,7 +77,7 @@ Q_SIGNALS:
     void loadingOlderChanged();
 
 private:
-    void setDocs(std::optional<QList<Doc>> value);
+    void setDocs(std::optional<QList<Doc>> value, std::shared_ptr<DocsListIndex> index = nullptr);
     void setError(std::optional<QString> value);
     void setOlder(QList<Doc> value);
     void setMore(bool value);
@@ -77,6 +85,7 @@ private:
 
     AppModel &app;
     std::optional<QList<Doc>> docs_;
+    std::shared_ptr<DocsListIndex> index_; // made from docs_ when it was set, until taken
     std::optional<QString> error_;
     QList<Doc> older_;
     bool more_ = false;

@@ -5,6 +5,7 @@
 #include "core/data/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/AnswerDecode.h"
 #include "Core/data/api/AlertsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
@@ -14,6 +15,8 @@
 #include "Core/data/records/LinkPlan.h"
 
 #include <QJsonArray>
+
+#include <atomic>
 
 using namespace ApiTest;
 
@@ -104,6 +107,36 @@ int countIn(const RecordedRequest &r, const QString &key)
 
 } // namespace
 
+namespace {
+
+// Two screens' indexes of the documents page, counted as they are made.
+std::atomic<int> idsMade = 0;
+std::atomic<int> countsMade = 0;
+QStringList idsIndex(const QList<Doc> &docs)
+{
+    ++idsMade;
+    QStringList ids;
+    for (const Doc &d : docs)
+        ids.append(d.id);
+    return ids;
+}
+qsizetype countIndex(const QList<Doc> &docs)
+{
+    ++countsMade;
+    return docs.size();
+}
+
+// A first page of `count` documents, long enough to be decoded in the pool.
+QByteArray longPage(int count)
+{
+    QByteArrayList docs;
+    for (int i = 0; i < count; ++i)
+        docs.append(R"({"id":"d)" + QByteArray::number(i) + R"(","type":"tax_invoice","status":"issued","total":"100"})");
+    return R"({"documents":[)" + docs.join(',') + R"(],"more":false,"next":""})";
+}
+
+} // namespace
+
 class TestApi2Documents : public QObject
 {
     Q_OBJECT
@@ -121,6 +154,7 @@ private Q_SLOTS:
     void creditDraft();
     void allocateForgetsBeforeFailing();
     void issuedAnswer();
+    void eachIndexBesideOneDecodedPage();
 };
 
 void TestApi2Documents::firstPageTellsTheModel()
@@ -343,6 +377,55 @@ void TestApi2Documents::issuedAnswer()
              std::optional<QString>(QStringLiteral("l")));
 
     QVERIFY_THROWS_EXCEPTION(ApiCore::MissingInResponse, DocsApi::Issued::of(parsed(R"({"document":[]})")));
+}
+
+// Two screens reading the first page each with an index of their own (the home's
+// board and the documents list) find the page the first read decoded, kept
+// beside its remembered answer, and each its own index made once of that very
+// page: a recall by either decodes nothing again, whichever read first.
+void TestApi2Documents::eachIndexBesideOneDecodedPage()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    const QByteArray page = longPage(5000);
+    QVERIFY(page.size() >= AnswerDecode::POOL_BYTES);
+    f.server.queue("GET", "/api/documents", {json(page)});
+    idsMade = 0;
+    countsMade = 0;
+    const auto byIds = [](DocsApi &a) {
+        return a.documentsWith<&idsIndex>([](const DocPage &, const QStringList &ids) { return ids; });
+    };
+    const auto byCount = [](DocsApi &a) {
+        return a.documentsWith<&countIndex>([](const DocPage &, const qsizetype &count) { return count; });
+    };
+    DocsApi &docs = f.api->client<DocsApi>();
+    const auto read = Async::waitFor(byIds(docs));
+    QCOMPARE(read.second.size(), 5000);
+    const struct
+    {
+        const char *what;
+        bool ids; // else the count
+        int idsMade, countsMade;
+    } recalls[] = {
+        {"the other screen's index, made of the kept page", false, 1, 1},
+        {"the first read's index, kept", true, 1, 1},
+        {"the other screen's again, kept too", false, 1, 1},
+    };
+    for (const auto &r : recalls) {
+        std::optional<QList<Doc>> items;
+        if (r.ids) {
+            const auto got = Async::waitFor(docs.recall(byIds));
+            QVERIFY2(got && got->second == read.second, r.what);
+            items = got->first.items;
+        } else {
+            const auto got = Async::waitFor(docs.recall(byCount));
+            QVERIFY2(got && got->second == 5000, r.what);
+            items = got->first.items;
+        }
+        QVERIFY2(items->constData() == read.first.items.constData(), r.what); // the very page, not decoded again
+        QVERIFY2(idsMade == r.idsMade && countsMade == r.countsMade, r.what);
+    }
+    QCOMPARE(f.server.requestCount(), 1);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestApi2Documents)

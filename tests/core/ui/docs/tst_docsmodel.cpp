@@ -6,6 +6,8 @@
 
 #include "Core/FakeClock.h"
 #include "Core/data/AnswerDecode.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/docs/DocsListIndex.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "tests/TestMain.h"
 
@@ -99,6 +101,42 @@ struct Docs
     int count(const QByteArray &target) const { return f.count("GET", target); }
 };
 
+// A page of `count` documents whose figures differ from one to the next (in
+// shekels and in dollars, paid in part, in whole or not at all, over two years
+// of months), `shift` moving every amount and date, so that two pages of one
+// size have other figures.
+QByteArray figuredPage(int count, int shift)
+{
+    QByteArrayList docs;
+    for (int i = 0; i < count; ++i) {
+        const int k = i + shift;
+        const QByteArray total = QByteArray::number(100 + (k * 37) % 2000) + ".50";
+        const QByteArray paid = k % 3 == 0 ? "0" : k % 3 == 1 ? total : "40";
+        const QByteArray month = QByteArray::number(1 + k % 12).rightJustified(2, '0');
+        docs.append(R"({"id":"d)" + QByteArray::number(i) + R"(","type":"tax_invoice","status":"issued","total":")"
+                    + total + R"(","paidTotal":")" + paid + R"(","currency":")" + (k % 5 == 0 ? "USD" : "ILS")
+                    + R"(","currencyRate":"3.7","issueDate":")" + QByteArray::number(2025 + k % 2) + '-' + month
+                    + R"(-15"})");
+    }
+    return R"({"documents":[)" + docs.join(',') + R"(],"more":true,"next":"c1"})";
+}
+
+// Whether the index holds, for each document of `list`, the figures worked out
+// directly from it.
+bool figuresOf(const DocsListIndex &index, const QList<Doc> &list)
+{
+    if (index.docs().constData() != list.constData() || index.docs().size() != list.size())
+        return false;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const Doc &d = list.at(i);
+        const Decimal shown = shownTotal(d);
+        if (index.shown(i) != shown || index.shekels(i) != (d.currency == u"ILS" ? shown : shown * d.currencyRate)
+            || index.openShekels(i) != openShekels(d) || index.month(i) != d.issueDate.value_or(QString()).left(7))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestDocsModel : public QObject
@@ -118,6 +156,7 @@ private Q_SLOTS:
     void serverSearch();
     void searchOnlyWhileMore();
     void latestLoadWins();
+    void indexOfTheVeryPage();
 };
 
 void TestDocsModel::firstDrawFromTheRememberedPage()
@@ -366,6 +405,68 @@ void TestDocsModel::latestLoadWins()
     QVERIFY(!m.error());
     QCOMPARE(docs.size(), 1);
     QCOMPARE(idsOf(m.docs()), (QStringList{"d1", "d2"}));
+}
+
+// The list's index handed over with a page is the one of that very page, as
+// made directly: recalled from the remembered answer (made in the pool beside
+// its decoding), read afresh, and a page that replaced it with other figures.
+// It goes once, and to no list but its own: not to one with older pages merged
+// in, not for a page it was not made from.
+void TestDocsModel::indexOfTheVeryPage()
+{
+    Fixture f;
+    const QByteArray first = figuredPage(3000, 0);
+    QVERIFY(first.size() >= AnswerDecode::POOL_BYTES);
+    f.server.on("GET", "/api/documents", json(first));
+    f.server.on("GET", "/api/documents?limit=2000&before=c1", json(pageJson({"old1", "old2"}, false, "")));
+    QVERIFY(f.start());
+    AppModel &app = f.make();
+    ModelPtr<DocsModel> reader(new DocsModel(app)); // the answer is remembered from here on
+    reader->load();
+    QVERIFY(until([&] { return reader->docs().has_value(); }));
+
+    ModelPtr<DocsModel> held(new DocsModel(app));
+    DocsModel &m = *held;
+    QVERIFY(until([&] { return m.docs().has_value(); }));
+    const QList<Doc> recalled = *m.docs();
+    f.server.on("GET", "/api/documents", json(figuredPage(3000, 1)));
+    m.load();
+    QVERIFY(until([&] { return m.docs()->constData() != recalled.constData(); }));
+    const QList<Doc> fresh = *m.docs();
+    QVERIFY(fresh.at(1).total != recalled.at(1).total);
+    const std::shared_ptr<DocsListIndex> freshIndex = m.takeIndex(fresh);
+    const struct
+    {
+        const char *what;
+        std::shared_ptr<DocsListIndex> index;
+        const QList<Doc> *of;
+    } cases[] = {
+        {"the page that replaced it", freshIndex, &fresh},
+        {"taken a second time", m.takeIndex(fresh), nullptr},
+        {"the page it replaced", m.takeIndex(recalled), nullptr},
+        {"the page read afresh, by another model", reader->takeIndex(*reader->docs()), &*reader->docs()},
+    };
+    for (const auto &c : cases) {
+        QVERIFY2(bool(c.index) == bool(c.of), c.what);
+        if (c.of)
+            QVERIFY2(figuresOf(*c.index, *c.of), c.what);
+    }
+
+    // A recalled page's index, and none once older pages are merged in.
+    ModelPtr<DocsModel> pagedHeld(new DocsModel(app));
+    DocsModel &paged = *pagedHeld;
+    QVERIFY(until([&] { return paged.docs().has_value(); }));
+    const QList<Doc> page = *paged.docs();
+    QCOMPARE(page.at(1).total, fresh.at(1).total);
+    const std::shared_ptr<DocsListIndex> recalledIndex = paged.takeIndex(page);
+    QVERIFY(recalledIndex);
+    QVERIFY(figuresOf(*recalledIndex, page));
+    paged.load();
+    QVERIFY(until([&] { return paged.docs()->constData() != page.constData() && paged.more(); }));
+    paged.loadOlder();
+    QVERIFY(until([&] { return paged.older().size() == 2; }));
+    QVERIFY(!paged.takeIndex(*paged.shown()));
+    QVERIFY(paged.takeIndex(*paged.docs()));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDocsModel)
