@@ -15,7 +15,9 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -83,29 +85,46 @@ QFont pdfFont(const PdfPaint &paint)
     return font;
 }
 
+// A font set for the device it is laid out on, with the space between its lines:
+// made once per document and size, so that a layout finds its font's engine
+// without looking it up again.
+struct PdfFace
+{
+    QFont font;
+    qreal gap = 0;
+};
+
+PdfFace faceFor(const QFont &font, const QPaintDevice *device)
+{
+    const QFont set(font, const_cast<QPaintDevice *>(device));
+    const QFontMetricsF fm(set);
+    return {set, LINE_GAP * (fm.ascent() + fm.descent() + fm.leading())};
+}
+
 // A laid paragraph with the layout that draws it.
 struct Placed
 {
     ReportPdf::Laid laid;
     std::shared_ptr<QTextLayout> lines;
-    qreal x = 0;
 };
 
-Placed place(const QString &text, const QFont &font, const QColor &color, qreal width, bool rtl,
+Placed place(const QString &text, const PdfFace &face, const QColor &color, qreal width, bool rtl,
              const QPaintDevice *device)
 {
     Placed out;
     out.laid.text = text;
-    out.laid.font = font;
+    out.laid.font = face.font;
     out.laid.color = color;
     out.laid.rtl = rtl;
     out.laid.width = std::max<qreal>(1, std::floor(width));
     // A line break in the text (a cell of several lines) ends a line of the layout.
     QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
-    shown.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    shown.replace(u'\r', QChar::LineSeparator);
-    shown.replace(u'\n', QChar::LineSeparator);
-    out.lines = std::make_shared<QTextLayout>(shown, font, const_cast<QPaintDevice *>(device));
+    if (shown.contains(u'\r') || shown.contains(u'\n')) {
+        shown.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+        shown.replace(u'\r', QChar::LineSeparator);
+        shown.replace(u'\n', QChar::LineSeparator);
+    }
+    out.lines = std::make_shared<QTextLayout>(shown, face.font, const_cast<QPaintDevice *>(device));
     // The layout keeps the glyphs it shaped to measure the text: without it the
     // drawing would shape every line again.
     out.lines->setCacheEnabled(true);
@@ -113,15 +132,13 @@ Placed place(const QString &text, const QFont &font, const QColor &color, qreal 
     option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     out.lines->setTextOption(option);
-    const QFontMetricsF fm(font, const_cast<QPaintDevice *>(device));
-    const qreal gap = LINE_GAP * (fm.ascent() + fm.descent() + fm.leading());
     qreal y = 0;
     int count = 0;
     out.lines->beginLayout();
     for (QTextLine line = out.lines->createLine(); line.isValid(); line = out.lines->createLine()) {
         line.setLineWidth(out.laid.width);
         if (count > 0)
-            y += gap;
+            y += face.gap;
         line.setPosition(QPointF(0, y));
         y += line.height();
         ++count;
@@ -132,6 +149,27 @@ Placed place(const QString &text, const QFont &font, const QColor &color, qreal 
         out.lines.reset(); // measured as a space, drawn as nothing
     return out;
 }
+
+// What tells one laid text from another: a layout kept for a text is drawn again
+// only for the same text in the same font, ink, width and direction.
+struct LaidKey
+{
+    QString text;
+    QFont font;
+    QRgb ink = 0;
+    qreal width = 0;
+    bool rtl = true;
+
+    friend bool operator==(const LaidKey &, const LaidKey &) = default;
+};
+
+struct LaidKeyHash
+{
+    size_t operator()(const LaidKey &key) const noexcept
+    {
+        return qHashMulti(0, key.text, key.font, key.ink, key.width, key.rtl);
+    }
+};
 
 // Whether the glyph run of one character shows the glyph of its mirror image: a
 // bracket in a right-to-left run, "(" drawn as ")" so that it opens towards the
@@ -224,8 +262,8 @@ public:
     void text(const PdfBlock &block)
     {
         const PdfPaint paint = stylePaint(block.style);
-        const Placed laid = place(block.text, pdfFont(paint), ReportPdf::uiColor(paint.ink),
-                                  ReportPdf::CONTENT_W, true, &writer);
+        forgetIfFull();
+        const Placed &laid = kept(block.text, paint, ReportPdf::CONTENT_W, true);
         if (laid.laid.height > PAGE_ROOM) {
             startTall(paint.before);
             flow({{&laid, ReportPdf::MARGIN, 0}}, laid.laid.height);
@@ -247,21 +285,19 @@ public:
     void row(const PdfBlock &block)
     {
         const PdfPaint paint = kindPaint(block.kind);
-        const QFont font = pdfFont(paint);
-        const QColor ink = ReportPdf::uiColor(paint.ink);
         double weights = 0;
         for (const PdfBlock::Cell &c : block.cells)
             weights += c.weight;
-        QList<Placed> cells;
+        forgetIfFull();
+        QList<Piece> cells;
         qreal right = ReportPdf::MARGIN + ReportPdf::CONTENT_W;
         qreal tallest = 0;
         for (const PdfBlock::Cell &c : block.cells) {
             const qreal w = weights > 0 ? c.weight * ReportPdf::CONTENT_W / weights : 0;
-            Placed cell = place(c.text, font, ink, w - 2 * CELL_AIR, !c.ltr, &writer);
+            const Placed &cell = kept(c.text, paint, w - 2 * CELL_AIR, !c.ltr);
             right -= w;
-            cell.x = right + CELL_AIR;
             tallest = std::max(tallest, cell.laid.height);
-            cells.append(std::move(cell));
+            cells.append({&cell, right + CELL_AIR, paint.pad});
         }
         const qreal blockH = tallest + 2 * paint.pad;
         const bool total = block.kind == PdfBlock::Kind::total;
@@ -276,13 +312,10 @@ public:
                        ReportPdf::uiColor(DARK_RULE));
         }
         if (tall) {
-            QList<Piece> pieces;
-            for (const Placed &cell : cells)
-                pieces.append({&cell, cell.x, paint.pad});
-            flow(pieces, blockH);
+            flow(cells, blockH);
         } else {
-            for (const Placed &cell : cells)
-                drawPlaced(p, cell, cell.x, y + paint.pad);
+            for (const Piece &cell : cells)
+                drawPlaced(p, *cell.placed, cell.x, y + cell.top);
             y += blockH;
         }
         if (!total) {
@@ -368,8 +401,44 @@ public:
     }
 
 private:
+    // The layout of a text in a paint's font and ink, laid out once per document:
+    // a column's head, an account's name, a date or a figure that comes again is
+    // drawn from the glyphs it was shaped into the first time.
+    const Placed &kept(const QString &text, const PdfPaint &paint, qreal width, bool rtl)
+    {
+        const PdfFace &f = face(paint);
+        const QRgb ink = paint.ink;
+        LaidKey key{text, f.font, ink, std::max<qreal>(1, std::floor(width)), rtl};
+        auto found = laid.find(key);
+        if (found == laid.end())
+            found = laid.emplace(std::move(key), place(text, f, ReportPdf::uiColor(ink), width, rtl, &writer)).first;
+        return found->second;
+    }
+
+    // The font of a paint, made once per document.
+    const PdfFace &face(const PdfPaint &paint)
+    {
+        const QPair<qreal, qreal> key(paint.size, paint.weight);
+        auto found = faces.find(key);
+        if (found == faces.end())
+            found = faces.emplace(key, faceFor(pdfFont(paint), &writer)).first;
+        return found->second;
+    }
+
+    // A long report of texts that never repeat would keep every layout to its end:
+    // past this many, the kept ones are let go (between blocks, while none is
+    // drawn) and the next texts start afresh.
+    void forgetIfFull()
+    {
+        if (laid.size() >= KEPT_LAYOUTS)
+            laid.clear();
+    }
+    static constexpr size_t KEPT_LAYOUTS = 1000;
+
     QPdfWriter &writer;
     QPainter &p;
+    std::map<QPair<qreal, qreal>, PdfFace> faces;
+    std::unordered_map<LaidKey, Placed, LaidKeyHash> laid; // its entries stay where they are as it grows
     qreal y = ReportPdf::MARGIN;
     bool pageOpen = false;
     bool begun = false;
@@ -386,7 +455,7 @@ QColor ReportPdf::uiColor(quint32 argb)
 ReportPdf::Laid ReportPdf::layout(const QString &text, const QFont &font, const QColor &color, qreal width,
                                         bool rtl, const QPaintDevice *device)
 {
-    return place(text, font, color, width, rtl, device).laid;
+    return place(text, faceFor(font, device), color, width, rtl, device).laid;
 }
 
 Task<QByteArray> ReportPdf::renderInPool(PdfReport report)

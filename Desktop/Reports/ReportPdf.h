@@ -29,8 +29,10 @@ struct PdfReport;
 // render() is synchronous and runs on any thread while the application is up
 // (QPdfWriter, QPainter and fonts are thread-safe in Qt 6); the windows call
 // renderInPool(), which keeps a long report off the main thread. Fonts are made
-// once per call, each block laid out once and drawn once. Empty bytes when the
-// writer cannot be set up.
+// once per call, each block laid out once and drawn once; a text that comes again
+// in the same font, ink, width and direction (a column's head, a name, a date, a
+// figure) is drawn from the layout made for it the first time. Empty bytes when
+// the writer cannot be set up.
 namespace ReportPdf {
 
 inline constexpr qreal PAGE_W = 595;

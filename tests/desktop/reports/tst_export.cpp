@@ -52,6 +52,7 @@
 using namespace AppTest;
 
 Q_DECLARE_METATYPE(PdfReport)
+Q_DECLARE_METATYPE(PdfBlock)
 
 namespace {
 
@@ -138,9 +139,9 @@ PageText pageText(QPdfDocument &doc, int page)
 }
 
 // Where a text (without spaces) stands on a page of a PDF, in points from the top
-// left; an empty rectangle when the page does not hold it. A right-to-left text
-// may come back in either order of its letters.
-QRectF placeOf(const QByteArray &pdf, int page, const QString &text)
+// left, the last of them when `last`; an empty rectangle when the page does not
+// hold it. A right-to-left text may come back in either order of its letters.
+QRectF placeOf(const QByteArray &pdf, int page, const QString &text, bool last = false)
 {
     QPdfDocument doc;
     QBuffer buffer;
@@ -150,9 +151,12 @@ QRectF placeOf(const QByteArray &pdf, int page, const QString &text)
     const PageText found = pageText(doc, page);
     QString reversed = text;
     std::reverse(reversed.begin(), reversed.end());
-    qsizetype at = found.letters.indexOf(text);
+    const auto find = [&](const QString &letters) {
+        return last ? found.letters.lastIndexOf(letters) : found.letters.indexOf(letters);
+    };
+    qsizetype at = find(text);
     if (at < 0)
-        at = found.letters.indexOf(reversed);
+        at = find(reversed);
     if (at < 0)
         return {};
     const int from = found.at[at];
@@ -544,6 +548,53 @@ private Q_SLOTS:
                  qPrintable(QString::number(second.left())));
         QVERIFY(second.right() < middle);
         QVERIFY(first.intersects(QRectF(0, second.top(), ReportPdf::PAGE_W, second.height()))); // one line
+    }
+
+    // A text that comes again in a document is drawn as it would be on its own: in
+    // its own letters, font, width and direction, never as the text laid out
+    // before it. Across and in height the second row stands as it does alone.
+    void rendererDrawsATextAgainAsItself_data()
+    {
+        QTest::addColumn<PdfBlock>("before");
+        QTest::addColumn<PdfBlock>("again");
+        QTest::addColumn<QString>("text");
+        const auto row = [](const QString &text, bool ltr, PdfBlock::Kind kind = PdfBlock::Kind::plain) {
+            return PdfBlock::row({{text, 1, ltr}}, kind);
+        };
+        const QString year = QStringLiteral("סיכום שנתי");
+        const QString longText = QStringLiteral("הכנסות מדמי שכירות של נכסים מסחריים ומגורים לשנת המס, "
+                                                "לפני הוצאות ופחת ולפני ניכוי מס במקור");
+        QTest::newRow("the same") << row(year, false) << row(year, false) << year;
+        QTest::newRow("another text") << row(QStringLiteral("1200"), true) << row(QStringLiteral("1300"), true)
+                                      << QStringLiteral("1300");
+        QTest::newRow("another font") << row(year, false) << row(year, false, PdfBlock::Kind::strong) << year;
+        QTest::newRow("another size") << row(year, false) << row(year, false, PdfBlock::Kind::head) << year;
+        QTest::newRow("another direction") << row(QStringLiteral("12345"), false) << row(QStringLiteral("12345"), true)
+                                           << QStringLiteral("12345");
+        QTest::newRow("another width")
+            << row(longText, false)
+            << PdfBlock::row({{longText, 1, false}, {QString(), 1, false}}, PdfBlock::Kind::plain) << longText;
+        QTest::newRow("a paragraph after a cell")
+            << row(year, false) << PdfBlock::paragraph(year, PdfBlock::Style::title) << year;
+    }
+    void rendererDrawsATextAgainAsItself()
+    {
+        QFETCH(PdfBlock, before);
+        QFETCH(PdfBlock, again);
+        QFETCH(QString, text);
+        const QString letters = QString(text).remove(u' ');
+        PdfReport both;
+        both.blocks = {before, again};
+        PdfReport alone;
+        alone.blocks = {again};
+        const QRectF drawn = placeOf(ReportPdf::render(both), 0, letters, true);
+        const QRectF own = placeOf(ReportPdf::render(alone), 0, letters);
+        QVERIFY2(!drawn.isEmpty() && !own.isEmpty(), qPrintable(readBack(ReportPdf::render(both)).text));
+        const auto near = [](qreal a, qreal b) { return std::abs(a - b) < 0.5; };
+        QVERIFY2(near(drawn.left(), own.left()) && near(drawn.right(), own.right()) && near(drawn.height(), own.height()),
+                 qPrintable(QStringLiteral("%1..%2 × %3, alone %4..%5 × %6")
+                                .arg(drawn.left()).arg(drawn.right()).arg(drawn.height())
+                                .arg(own.left()).arg(own.right()).arg(own.height())));
     }
 
     // Text taken off the page reads as it was written: a bracket that a
