@@ -85,7 +85,15 @@ private Q_SLOTS:
             QSKIP("needs two processors and two pool threads");
         const int first = sched_getcpu();
         const cpu_set_t one = onlyProcessor(first);
-        QThreadPool::globalInstance()->waitForDone(); // its threads made again, on the process's processors
+        QThreadPool *pool = QThreadPool::globalInstance();
+        pool->waitForDone(); // its threads made again, on the process's processors
+        // The same threads to the end, for the last check to read the ones the
+        // first held: none expires meanwhile (a thread made anew would take the
+        // caller's processors; under a clock moved by a preloaded library the
+        // pool's idle wait may end at once).
+        const int expiry = pool->expiryTimeout();
+        pool->setExpiryTimeout(-1);
+        const auto expiring = qScopeGuard([pool, expiry] { pool->setExpiryTimeout(expiry); });
         QVERIFY(onEachPoolThread([one] { sched_setaffinity(0, sizeof one, &one); }));
         if (processOnOne)
             QVERIFY(sched_setaffinity(0, sizeof one, &one) == 0);
