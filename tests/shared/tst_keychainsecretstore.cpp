@@ -409,13 +409,16 @@ private Q_SLOTS:
         if (privateBus) {
             const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
             QVERIFY(!runner.isEmpty());
+            // The bus answers its clients (a policy that lets no message be received
+            // would refuse even the answer to a client's hello, and the child would
+            // find no bus at all, the case above).
             QFile config(dir.filePath(QStringLiteral("bus.conf")));
             QVERIFY(config.open(QIODevice::WriteOnly));
             config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                                         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                                         "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
                                         "<policy context=\"default\"><allow send_destination=\"*\"/>"
-                                        "<allow own=\"*\"/></policy></busconfig>\n")
+                                        "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n")
                              .arg(dir.path())
                              .toUtf8());
             config.close();
