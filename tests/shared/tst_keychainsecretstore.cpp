@@ -31,6 +31,17 @@ static bool lockKeyring();
 static bool dropDefaultKeyring();
 static QDBusObjectPath defaultCollection();
 static bool noKeyringAndAPasswordToType();
+static bool keyringLocked();
+
+// gnome-keyring now and then cannot read the password its prompter sent back (about
+// one prompt in two hundred here; run in the foreground, the daemon logs "couldn't
+// create new collection: Cannot import an invalid key") and closes the prompt as if
+// the user had turned it down, which the store rightly takes as a "no" for the run.
+// A step that types a password is made again, from the start, when the prompt was
+// answered and the daemon shows nothing of it (no keyring made, the keyring still
+// locked), up to this many times; any other outcome is checked as it is.
+static constexpr int PASSWORD_TRIES = 3;
+static bool newKeyringPasswordLost(int attempt, const KeychainSecretStore &store);
 
 // gcr's mock prompter (in libgcr-base, which gnome-keyring itself links): the
 // keyring's prompts go to it, in this process, and it answers each as the test
@@ -300,9 +311,10 @@ private Q_SLOTS:
     // sign-in from it. It is not asked again.
     void yesMakesTheKeyring()
     {
-        QVERIFY(noKeyringAndAPasswordToType());
-        auto prefs = std::make_shared<MemoryUserDefaults>();
-        {
+        std::shared_ptr<MemoryUserDefaults> prefs;
+        for (int attempt = 1;; ++attempt) {
+            QVERIFY(noKeyringAndAPasswordToType());
+            prefs = std::make_shared<MemoryUserDefaults>();
             AnsweringStore run(QStringLiteral("test.yes"), prefs);
             run.keyring->set(QStringLiteral("session"), QStringLiteral("sid=kept"));
             run.keyring->set(QStringLiteral("trust_cookie"), QStringLiteral("t_trust=kept"));
@@ -311,10 +323,13 @@ private Q_SLOTS:
             const int calls = run.keyring->keyringCalls();
             run.session.setMakeKeyring(true);
             QVERIFY(!prompter.answerWaits());
+            if (newKeyringPasswordLost(attempt, *run.keyring))
+                continue;
             QVERIFY(defaultCollection().path() != QStringLiteral("/"));
             QVERIFY(!run.keyring->declined());
             QVERIFY(!run.keyring->awaitsKeyring());
             QCOMPARE(run.keyring->keyringCalls(), calls + 1);
+            break;
         }
         QCOMPARE(prefs->value(QStringLiteral("make_keyring")), std::optional<QJsonValue>(true));
         AnsweringStore next(QStringLiteral("test.yes"), prefs);
@@ -332,34 +347,45 @@ private Q_SLOTS:
     void keptAcrossDesktopSessions()
     {
         const QByteArray password = "kept-keyring";
-        QVERIFY(defaultCollection().path() == QStringLiteral("/") || dropDefaultKeyring());
-        QVERIFY(!prompter.answerWaits());
-        prompter.typesPassword(password.constData()); // the new keyring's
-        {
+        for (int attempt = 1;; ++attempt) {
+            QVERIFY(defaultCollection().path() == QStringLiteral("/") || dropDefaultKeyring());
+            QVERIFY(!prompter.answerWaits());
+            prompter.typesPassword(password.constData()); // the new keyring's
             auto prefs = std::make_shared<MemoryUserDefaults>();
             prefs->setFlag(QStringLiteral("make_keyring"), true);
             AnsweringStore run(QStringLiteral("test.kept"), prefs);
             run.keyring->set(QStringLiteral("session"), QStringLiteral("sid=kept"));
+            QVERIFY(!prompter.answerWaits());
+            if (newKeyringPasswordLost(attempt, *run.keyring))
+                continue;
             QVERIFY(!run.keyring->declined());
+            break;
         }
-        QVERIFY(!prompter.answerWaits());
 
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
         const uint before = bus->servicePid(secretsName).value();
         QVERIFY(startKeyringDaemon({QStringLiteral("--replace"), QStringLiteral("--components=secrets")}, {}));
         QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(secretsName).value() && bus->servicePid(secretsName).value() != before,
                                  Hang::MS);
-        prompter.typesPassword(password.constData()); // the unlock prompt's
 
-        QProcess child;
-        child.setStandardInputFile(QProcess::nullDevice());
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--read-child"), QStringLiteral("test.kept"), QStringLiteral("session")});
-        QVERIFY2(child.waitForFinished(Hang::MS),
-                 qPrintable(QStringLiteral("no answer from the child after %1 s: a hang").arg(Hang::MS / 1000)));
-        QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("sid=kept"));
-        QVERIFY(!prompter.answerWaits());
+        for (int attempt = 1;; ++attempt) {
+            prompter.typesPassword(password.constData()); // the unlock prompt's
+            QProcess child;
+            child.setStandardInputFile(QProcess::nullDevice());
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--read-child"), QStringLiteral("test.kept"), QStringLiteral("session")});
+            QVERIFY2(child.waitForFinished(Hang::MS),
+                     qPrintable(QStringLiteral("no answer from the child after %1 s: a hang").arg(Hang::MS / 1000)));
+            QCOMPARE(child.exitCode(), 0);
+            const QByteArray read = child.readAllStandardOutput().trimmed();
+            QVERIFY(!prompter.answerWaits());
+            if (attempt < PASSWORD_TRIES && read == "<none>" && keyringLocked()) {
+                qWarning("the keyring daemon lost the unlock password: read again");
+                continue;
+            }
+            QCOMPARE(read, QByteArray("sid=kept"));
+            break;
+        }
     }
 
     // In a child process: the values live in memory, and the keyring's library is
@@ -383,13 +409,16 @@ private Q_SLOTS:
         if (privateBus) {
             const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
             QVERIFY(!runner.isEmpty());
+            // The bus answers its clients (a policy that lets no message be received
+            // would refuse even the answer to a client's hello, and the child would
+            // find no bus at all, the case above).
             QFile config(dir.filePath(QStringLiteral("bus.conf")));
             QVERIFY(config.open(QIODevice::WriteOnly));
             config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                                         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                                         "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
                                         "<policy context=\"default\"><allow send_destination=\"*\"/>"
-                                        "<allow own=\"*\"/></policy></busconfig>\n")
+                                        "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n")
                              .arg(dir.path())
                              .toUtf8());
             config.close();
@@ -435,6 +464,27 @@ static bool lockKeyring()
     const QDBusReply<QList<QDBusObjectPath>> locked =
         service.call(QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath>{collection}));
     return locked.isValid() && locked.value().contains(collection);
+}
+
+// Whether the daemon lost the password typed for a new keyring and the attempt may
+// be made again (PASSWORD_TRIES): the store took the closed prompt as a "no" and no
+// keyring was made.
+static bool newKeyringPasswordLost(int attempt, const KeychainSecretStore &store)
+{
+    if (attempt >= PASSWORD_TRIES || !store.declined() || defaultCollection().path() != QStringLiteral("/"))
+        return false;
+    qWarning("the keyring daemon lost the new keyring's password: made again");
+    return true;
+}
+
+// Whether the keyring's default collection is there and locked.
+static bool keyringLocked()
+{
+    const QDBusObjectPath collection = defaultCollection();
+    if (collection.path() == QStringLiteral("/"))
+        return false;
+    QDBusInterface keyring(secretsName, collection.path(), QStringLiteral("org.freedesktop.Secret.Collection"));
+    return keyring.property("Locked").toBool();
 }
 
 // Deletes the keyring's default collection, so that a write has none to go to.
