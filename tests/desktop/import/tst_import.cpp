@@ -496,6 +496,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
         auto *shown = qobject_cast<MImportReview *>(page.shown());
         QVERIFY(shown);
+        QVERIFY(until([&] { return shown->isVisible(); })); // shown once the layout has placed it
         const QStringList texts = shownTexts(shown);
         QVERIFY2(texts.contains(QStringLiteral("מה נמצא ב") + review), qPrintable(texts.join(u'|')));
         const QList<ImportBatch> past = Async::waitFor(apiOf<ImportApi>(*app).importHistory());
