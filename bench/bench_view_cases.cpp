@@ -258,6 +258,60 @@ void BM_CasesAnswerSteps(benchmark::State &state)
 }
 BENCHMARK(BM_CasesAnswerSteps)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The main thread's part of the same way, step by step, for a page decoded
+// beforehand: the store taking the page (the list's model follows it), the page
+// made (its bar, figures and the table's rows), its first layout and its first
+// paint into the window's image, each a counter, their sum the time.
+void BM_CasesPageSteps(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    const auto ms = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+    const CasesPage page = CasesPage::of(*JsonParser::parse(pageJson(int(state.range(0)))).asObj());
+    MRouter router;
+    QImage frame = windowFrame(QSize(1200, 900));
+    double took = 0;
+    double made = 0;
+    double laid = 0;
+    double painted = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        AppStores::of(app).cases().setCases(page);
+        const Clock::time_point taken = Clock::now();
+        auto list = std::make_unique<MCases>(app, router);
+        list->resize(frame.size());
+        const Clock::time_point built = Clock::now();
+        if (list->layout())
+            list->layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const Clock::time_point layout = Clock::now();
+        list->render(&frame);
+        const Clock::time_point end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        took += ms(start, taken);
+        made += ms(taken, built);
+        laid += ms(built, layout);
+        painted += ms(layout, end);
+        closePage(list);
+        AppStores::of(app).cases().setCases(std::nullopt);
+        poolAtRest();
+    }
+    if (state.iterations() > 0) {
+        const double n = double(state.iterations());
+        state.counters["store_ms"] = took / n;
+        state.counters["page_ms"] = made / n;
+        state.counters["layout_ms"] = laid / n;
+        state.counters["paint_ms"] = painted / n;
+    }
+}
+BENCHMARK(BM_CasesPageSteps)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 class Goal : public MedianReporter
 {
 public:
