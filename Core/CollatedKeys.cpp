@@ -53,7 +53,8 @@ std::vector<QCollatorSortKey> collatedKeys(const QStringList &texts, const QColl
     return keys;
 }
 
-std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &collator)
+std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &collator,
+                                     std::vector<std::shared_ptr<const void>> *spent)
 {
     const qsizetype n = texts.size();
     std::vector<qsizetype> order(static_cast<size_t>(n));
@@ -102,7 +103,10 @@ std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &
     // The keys are not needed past here: thousands of them are freed in the pool,
     // not on the way to the caller's result.
     keyOf.clear();
-    Async::releaseInPool(std::move(made));
+    if (spent)
+        spent->push_back(std::make_shared<const std::vector<std::vector<QCollatorSortKey>>>(std::move(made)));
+    else
+        Async::releaseInPool(std::move(made));
     return order;
 }
 

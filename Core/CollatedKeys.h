@@ -3,6 +3,7 @@
 #include <QCollatorSortKey>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -30,7 +31,14 @@ std::vector<QCollatorSortKey> collatedKeys(const QStringList &texts, const QColl
 //
 //   for (const qsizetype i : collatedOrder(names, collator))
 //       sorted.append(std::move(rows[i]));
-std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &collator);
+//
+// The keys are not needed once the order is made. Freeing thousands of them
+// takes a pool thread for a while: with `spent` given they are put there, for
+// the caller to free once its own work on the pool's threads is done (a decode
+// that follows the ordering has both threads then); otherwise they are freed in
+// the pool at once.
+std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &collator,
+                                     std::vector<std::shared_ptr<const void>> *spent = nullptr);
 
 // The place of each text in the collator's order: a smaller rank sorts first,
 // and texts the collator holds equal share a rank; an empty text comes before

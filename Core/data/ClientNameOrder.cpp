@@ -37,12 +37,12 @@ std::shared_ptr<const LastOrder> takenLast()
 
 } // namespace
 
-std::vector<qsizetype> nameOrder(const QStringList &names)
+std::vector<qsizetype> nameOrder(const QStringList &names, std::vector<std::shared_ptr<const void>> *spent)
 {
-    const auto collated = [&names] {
+    const auto collated = [&names, spent] {
         // A collator of its own: one collator is not for two threads at once.
         const QCollator collator{QLocale(QStringLiteral("he"))};
-        return collatedOrder(names, collator);
+        return collatedOrder(names, collator, spent);
     };
     if (names.size() < KEPT_FROM)
         return collated();
@@ -56,7 +56,9 @@ std::vector<qsizetype> nameOrder(const QStringList &names)
         replaced = std::exchange(lastOrder, std::move(made));
     }
     // Thousands of names, when no list holds them any more, are freed in the pool.
-    if (replaced)
+    if (replaced && spent)
+        spent->push_back(std::move(replaced));
+    else if (replaced)
         Async::releaseInPool(std::move(replaced));
     return order;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 // The clients' Hebrew name order; clients whose names compare equal keep their
@@ -18,7 +19,10 @@
 // The names' positions in that order.
 //   const std::vector<qsizetype> order = nameOrder(names);
 //   ... row i is the client named names[order[i]] ...
-std::vector<qsizetype> nameOrder(const QStringList &names);
+// What the ordering leaves to free (the names' keys, an order no longer kept)
+// goes to `spent` when given, for the caller to free once its own work is done
+// (collatedOrder()); otherwise it is freed in the pool at once.
+std::vector<qsizetype> nameOrder(const QStringList &names, std::vector<std::shared_ptr<const void>> *spent = nullptr);
 
 // The clients put in that order, within their own list: the rows are moved, not
 // copied, when the list is their only holder.

@@ -6,6 +6,7 @@
 #include "Core/data/api/ClientsApi.h"
 
 #include "Core/Spread.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/ClientNameOrder.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/Writes.h"
@@ -56,7 +57,7 @@ QList<Client> ClientsApi::clientsByNameIn(const JObj &answer)
     // The names first, each as the client's decoding reads it, then their order,
     // and each client decoded into its place in it: the rows of a long list are
     // made once, where they stay, rather than made and then moved into order.
-    const QList<JObj> items = answer.objs("clients");
+    QList<JObj> items = answer.objs("clients");
     QStringList names(items.size());
     QString *name = names.data();
     const int parts = Spread::parts(items.size(), Records::SPREAD_ROWS);
@@ -65,8 +66,14 @@ QList<Client> ClientsApi::clientsByNameIn(const JObj &answer)
         for (qsizetype i = Spread::partBegin(items.size(), parts, part); i < end; ++i)
             name[i] = items.at(i).text("name");
     });
-    const std::vector<qsizetype> order = nameOrder(names);
-    return Records::rowsBy(items, [](const JObj &item) { return Client::of(item); }, &order);
+    // What the ordering leaves to free is freed once the rows are made: freed
+    // at once, it would take one of the pool's threads from their making.
+    std::vector<std::shared_ptr<const void>> spent;
+    const std::vector<qsizetype> order = nameOrder(names, &spent);
+    QList<Client> rows = Records::rowsBy(items, [](const JObj &item) { return Client::of(item); }, &order);
+    spent.push_back(std::make_shared<const QList<JObj>>(std::move(items)));
+    Async::releaseInPool(std::move(spent));
+    return rows;
 }
 
 Task<QList<Client>> ClientsApi::clientsByName()

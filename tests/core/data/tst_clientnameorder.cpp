@@ -85,6 +85,12 @@ void tst_ClientNameOrder::afterAnotherOrder()
     QCOMPARE(nameOrder(names), collatorOrder(names));
     // Once more, as a list read again gives it.
     QCOMPARE(nameOrder(names), collatorOrder(names));
+    // And as a decode that frees what the ordering leaves once its rows are made
+    // asks for it: the same order, whatever the ordering before kept or left.
+    std::vector<std::shared_ptr<const void>> spent;
+    QCOMPARE(nameOrder(before, &spent), collatorOrder(before));
+    QCOMPARE(nameOrder(names, &spent), collatorOrder(names));
+    QCOMPARE(nameOrder(names, &spent), collatorOrder(names));
 }
 
 PELVO_TEST_GUILESS_MAIN(tst_ClientNameOrder)
