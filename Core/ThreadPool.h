@@ -27,7 +27,9 @@ int jobsInPool();
 // OnCancel::Throw: a task cancelled before the work has begun never runs it; a task
 // cancelled while it runs stops waiting at once with CancelledError, and the work's
 // result is dropped when it ends. With OnCancel::KeepWaiting the work always runs and
-// its outcome is always answered.
+// its outcome is always answered. fn itself, with what it captured, is destroyed in
+// the pool once it has run (or been passed over): a list it held last is not
+// freed on the main thread when the task ends there.
 template<class F>
 auto runInPool(F fn, OnCancel whenCancelled = OnCancel::Throw) -> Task<std::invoke_result_t<F &>>
 {
@@ -39,15 +41,16 @@ auto runInPool(F fn, OnCancel whenCancelled = OnCancel::Throw) -> Task<std::invo
     co_return co_await withContinuation<R>([&](Continuation<R> done) {
         if (whenCancelled == OnCancel::Throw)
             stop = onCancel([done] { done.cancel(); });
-        AsyncInternal::startInPool([done, work] {
+        AsyncInternal::startInPool([done, work = std::move(work)]() mutable {
+            const std::shared_ptr<F> held = std::move(work); // its one holder: freed as the job ends
             if (done.isSettled())
                 return; // cancelled before it began
             try {
                 if constexpr (std::is_void_v<R>) {
-                    std::invoke(*work);
+                    std::invoke(*held);
                     done.resume();
                 } else {
-                    done.resume(std::invoke(*work));
+                    done.resume(std::invoke(*held));
                 }
             } catch (...) {
                 done.fail(std::current_exception());

@@ -311,8 +311,10 @@ void MDocsList::prepareApart()
         return;
     }
     // Until they come, a keystroke makes them itself, as on a list just set.
-    tasks.start("kept", [self = QPointer<MDocsList>(this), docs = listed.docs(), day = israelToday()] {
-        return Async::preparedInPool<DocsListIndex>(docs, day, [self](DocsListIndex &made) {
+    // The list handed on, not kept here as well: a task that ends after the page
+    // has gone would free its documents on the main thread.
+    tasks.start("kept", [self = QPointer<MDocsList>(this), docs = listed.docs(), day = israelToday()]() mutable {
+        return Async::preparedInPool<DocsListIndex>(std::move(docs), day, [self](DocsListIndex &made) {
             if (self)
                 self->listed.adopt(std::move(made));
         });

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -136,6 +137,39 @@ private Q_SLOTS:
         page.clear();
         const std::vector<QThread *> threads = goings->seen();
         QCOMPARE(threads, std::vector<QThread *>(2, QThread::currentThread()));
+    }
+
+    // What a job captured goes with the job, in the pool, however the task that
+    // waited for it ends on the main thread: a page whose last holder was the job
+    // is not freed there.
+    void aJobsCapturesGoInThePool_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("answered") << false;
+        QTest::newRow("failed") << true;
+    }
+
+    void aJobsCapturesGoInThePool()
+    {
+        QFETCH(bool, fails);
+        const auto goings = std::make_shared<Goings>();
+        QList<PageRow> page{PageRow{std::make_shared<Going>(goings)}, PageRow{std::make_shared<Going>(goings)}};
+        auto counting = Async::runInPool([page = std::move(page), fails] {
+            if (fails)
+                throw std::runtime_error("no answer");
+            return page.size();
+        });
+        bool failed = false;
+        try {
+            QCOMPARE(Async::waitFor(std::move(counting)), qsizetype(2));
+        } catch (const std::runtime_error &) {
+            failed = true;
+        }
+        QCOMPARE(failed, fails);
+        QVERIFY(goings->gone.tryAcquire(2, 5000));
+        const std::vector<QThread *> threads = goings->seen();
+        QCOMPARE(threads.size(), size_t(2));
+        QCOMPARE(std::count(threads.begin(), threads.end(), QThread::currentThread()), 0);
     }
 
     // Nothing to free: no work for the pool.
