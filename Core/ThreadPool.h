@@ -90,8 +90,8 @@ void releaseInPool(T value)
 // what take() leaves of it (all of it, for an index made from a list replaced since)
 // is freed in the pool.
 //
-//   tasks.start("kept", [this, list = rows, day = today()] {
-//       return Async::preparedInPool<RowsIndex>(list, day, [this](RowsIndex &made) { kept.adopt(std::move(made)); });
+//   tasks.start("kept", [this, list = rows, day = today()]() mutable { // the list handed on, freed in the pool
+//       return Async::preparedInPool<RowsIndex>(std::move(list), day, [this](RowsIndex &made) { kept.adopt(std::move(made)); });
 //   });
 template<class Index, class List, class Arg, class Take>
 Task<void> preparedInPool(List list, Arg arg, Take take)

@@ -65,9 +65,11 @@ void ItemsModel::keepIndex()
         tasks.cancel("kept");
         return;
     }
-    // Until they come, a keystroke or a click makes what it reads itself.
-    tasks.start("kept", [this, list = *items_, lang = I18n::lang()] {
-        return Async::preparedInPool<ItemsIndex>(list, lang, [this](ItemsIndex &made) {
+    // Until they come, a keystroke or a click makes what it reads itself. The
+    // list handed on, not kept here as well: a task that ends after the catalog
+    // was replaced would free its items on the main thread.
+    tasks.start("kept", [this, list = *items_, lang = I18n::lang()]() mutable {
+        return Async::preparedInPool<ItemsIndex>(std::move(list), lang, [this](ItemsIndex &made) {
             if (kept)
                 kept->adopt(std::move(made));
         });
