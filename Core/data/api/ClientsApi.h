@@ -3,6 +3,7 @@
 #include "Core/data/DataLayer.h"
 
 #include "Core/data/ApiCore.h"
+#include "Core/data/api/StepBeside.h"
 
 #include <QByteArray>
 #include <QList>
@@ -88,7 +89,7 @@ public:
 private:
     Task<QList<Client>> allClients(QList<Client> (*decode)(const JObj &));
     // What the step made of the decoded list (the list given it to share).
-    using ListStep = std::function<std::shared_ptr<void>(const QList<Client> &)>;
+    using ListStep = StepBeside::Erased<QList<Client>>;
     Task<std::shared_ptr<void>> clientsStepped(ListStep step);
 };
 
@@ -96,11 +97,6 @@ template<class F>
 auto ClientsApi::clientsWith(F step)
     -> Task<std::pair<QList<Client>, std::invoke_result_t<const F &, const QList<Client> &>>>
 {
-    using Both = std::pair<QList<Client>, std::invoke_result_t<const F &, const QList<Client> &>>;
-    auto reading = clientsStepped([step = std::move(step)](const QList<Client> &list) -> std::shared_ptr<void> {
-        auto worked = step(list);
-        return std::make_shared<Both>(list, std::move(worked));
-    });
-    const std::shared_ptr<void> got = co_await std::move(reading);
-    co_return *std::static_pointer_cast<Both>(got);
+    return StepBeside::read<QList<Client>>(std::move(step),
+                                           [this](ListStep erased) { return clientsStepped(std::move(erased)); });
 }

@@ -4,6 +4,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/ApiCore.h"
+#include "Core/data/api/StepBeside.h"
 
 #include <QByteArray>
 #include <QList>
@@ -111,7 +112,7 @@ public:
 
 private:
     // What the step made of the decoded answer (the answer given it to share).
-    using ExpensesStep = std::function<std::shared_ptr<void>(const std::pair<QList<Expense>, ExpenseTotals> &)>;
+    using ExpensesStep = StepBeside::Erased<std::pair<QList<Expense>, ExpenseTotals>>;
     Task<std::shared_ptr<void>> expensesStepped(std::optional<LocalDate> from, std::optional<LocalDate> to,
                                                 ExpensesStep step);
 };
@@ -121,12 +122,6 @@ auto ExpensesApi::expensesWith(std::optional<LocalDate> from, std::optional<Loca
     -> Task<std::pair<std::pair<QList<Expense>, ExpenseTotals>,
                       std::invoke_result_t<const F &, const std::pair<QList<Expense>, ExpenseTotals> &>>>
 {
-    using Answer = std::pair<QList<Expense>, ExpenseTotals>;
-    using Both = std::pair<Answer, std::invoke_result_t<const F &, const Answer &>>;
-    auto reading = expensesStepped(from, to, [step = std::move(step)](const Answer &answer) -> std::shared_ptr<void> {
-        auto worked = step(answer);
-        return std::make_shared<Both>(answer, std::move(worked));
-    });
-    const std::shared_ptr<void> got = co_await std::move(reading);
-    co_return *std::static_pointer_cast<Both>(got);
+    return StepBeside::read<std::pair<QList<Expense>, ExpenseTotals>>(
+        std::move(step), [this, from, to](ExpensesStep erased) { return expensesStepped(from, to, std::move(erased)); });
 }
