@@ -185,23 +185,69 @@ bool mirroredGlyph(const QGlyphRun &run, QChar ch)
     return own.size() == 1 && mirror.size() == 1 && shown.first() == mirror.first() && own.first() != mirror.first();
 }
 
+// The glyphs drawn since the last other mark, in one font and ink, written as one
+// text object: Qt's PDF writer wraps every glyph run it is given in a saved
+// state, its ink and its font, so that each cell's run drawn on its own would
+// write these again (and compress them again) for a few glyphs each. The glyphs
+// go in the order they were drawn in, where they were drawn; whatever else is
+// drawn (a rule, an outline, a glyph in another font or ink) sends what is held
+// first, so that the page is written in the order it was drawn.
+class GlyphBatch
+{
+public:
+    explicit GlyphBatch(QPainter &painter) : p(painter) {}
+
+    void add(const QGlyphRun &run, QPointF origin, const QColor &ink)
+    {
+        const QRawFont font = run.rawFont();
+        if (!glyphs.isEmpty() && (font != held || ink != heldInk))
+            send();
+        held = font;
+        heldInk = ink;
+        glyphs.append(run.glyphIndexes());
+        for (const QPointF &at : run.positions())
+            positions.append(origin + at);
+    }
+
+    void send()
+    {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(held);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        p.setPen(heldInk);
+        p.drawGlyphRun(QPointF(), run);
+        glyphs.clear();
+        positions.clear();
+    }
+
+private:
+    QPainter &p;
+    QRawFont held;
+    QColor heldInk;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+};
+
 // Draws one line of a laid text, `origin` being the layout's. A PDF maps each
 // glyph back to one character, the same wherever it is drawn: a mirrored bracket
 // would read back as the other bracket, and a reader taking the text off the page
 // (pdftotext, a viewer's copy) would get ")בש״ח(" where the page shows "(בש״ח)".
 // Such a bracket is drawn as its glyph's outline, which no reader takes for text,
 // under the bracket's own glyph in no ink, which the reader takes in its place.
-// The rest of the line is drawn as the line draws itself.
-void drawLine(QPainter &p, const QTextLine &line, const QString &text, QPointF origin)
+// The rest of the line goes to the batch in the ink given.
+void drawLine(QPainter &p, GlyphBatch &batch, const QTextLine &line, const QString &text, QPointF origin,
+              const QColor &ink)
 {
     const int start = line.textStart();
     const int end = start + line.textLength();
     int from = start; // the first character not drawn yet
-    bool split = false;
     const auto drawUpTo = [&](int to) {
         if (to > from)
             for (const QGlyphRun &run : line.glyphRuns(from, to - from))
-                p.drawGlyphRun(origin, run);
+                batch.add(run, origin, ink);
     };
     for (int i = start; i < end; ++i) {
         const QChar ch = text.at(i);
@@ -212,33 +258,17 @@ void drawLine(QPainter &p, const QTextLine &line, const QString &text, QPointF o
             continue;
         drawUpTo(i);
         from = i + 1;
-        split = true;
+        batch.send();
         const QGlyphRun &run = runs.first();
         const QPointF at = origin + run.positions().first();
         QPainterPath outline = run.rawFont().pathForGlyph(run.glyphIndexes().first());
         outline.translate(at);
-        p.fillPath(outline, p.pen().color());
+        p.fillPath(outline, ink);
         QGlyphRun own = run;
         own.setGlyphIndexes(run.rawFont().glyphIndexesForString(QString(ch)));
-        const QPen ink = p.pen();
-        p.setPen(Qt::transparent);
-        p.drawGlyphRun(origin, own);
-        p.setPen(ink);
+        batch.add(own, origin, Qt::transparent);
     }
-    if (!split)
-        line.draw(&p, origin); // no mirrored bracket: the line as it is
-    else
-        drawUpTo(end);
-}
-
-void drawPlaced(QPainter &p, const Placed &placed, qreal x, qreal y)
-{
-    if (!placed.lines)
-        return;
-    p.setPen(placed.laid.color);
-    const QString text = placed.lines->text();
-    for (int i = 0; i < placed.lines->lineCount(); ++i)
-        drawLine(p, placed.lines->lineAt(i), text, QPointF(x, y));
+    drawUpTo(end);
 }
 
 // The room a page has for blocks, between its margins.
@@ -277,7 +307,7 @@ public:
         } else {
             newPage();
         }
-        drawPlaced(p, laid, ReportPdf::MARGIN, y);
+        drawPlaced(laid, ReportPdf::MARGIN, y);
         y += laid.laid.height + paint.after;
         pageOpen = true;
     }
@@ -308,19 +338,17 @@ public:
             newPage();
         if (total) {
             y += TOTAL_BEFORE;
-            p.fillRect(QRectF(ReportPdf::MARGIN, y, ReportPdf::CONTENT_W, paint.rule),
-                       ReportPdf::uiColor(DARK_RULE));
+            rule(QRectF(ReportPdf::MARGIN, y, ReportPdf::CONTENT_W, paint.rule), DARK_RULE);
         }
         if (tall) {
             flow(cells, blockH);
         } else {
             for (const Piece &cell : cells)
-                drawPlaced(p, *cell.placed, cell.x, y + cell.top);
+                drawPlaced(*cell.placed, cell.x, y + cell.top);
             y += blockH;
         }
         if (!total) {
-            p.fillRect(QRectF(ReportPdf::MARGIN, y - paint.rule, ReportPdf::CONTENT_W, paint.rule),
-                       ReportPdf::uiColor(RULE_GREY));
+            rule(QRectF(ReportPdf::MARGIN, y - paint.rule, ReportPdf::CONTENT_W, paint.rule), RULE_GREY);
         }
         pageOpen = true;
     }
@@ -378,9 +406,8 @@ public:
             for (qsizetype i = 0; i < pieces.size(); ++i) {
                 const Placed &placed = *pieces[i].placed;
                 for (; next[i] < lineCount(i) && lineTop(i, next[i]) < cut; ++next[i]) {
-                    p.setPen(placed.laid.color);
-                    drawLine(p, placed.lines->lineAt(next[i]), placed.lines->text(),
-                             QPointF(pieces[i].x, y - done + pieces[i].top));
+                    drawLine(p, glyphs, placed.lines->lineAt(next[i]), placed.lines->text(),
+                             QPointF(pieces[i].x, y - done + pieces[i].top), placed.laid.color);
                 }
             }
             y += cut - done;
@@ -394,13 +421,56 @@ public:
     // The first page is begun by the painter itself.
     void newPage()
     {
-        if (begun)
+        if (begun) {
+            endPage();
             writer.newPage();
+        }
         begun = true;
         y = ReportPdf::MARGIN;
     }
 
+    // Writes what the page holds back: its glyphs, then its rules, each ink's
+    // under one setting of the ink. Each rule is filled on its own: a reader
+    // snaps a lone thin rectangle to whole pixels, and would blur the same
+    // rules filled as one path.
+    void endPage()
+    {
+        glyphs.send();
+        for (auto &[ink, rects] : rules) {
+            if (rects.isEmpty())
+                continue;
+            p.setPen(Qt::NoPen);
+            p.setBrush(ReportPdf::uiColor(ink));
+            for (const QRectF &rect : rects)
+                p.drawRect(rect);
+            rects.clear();
+        }
+    }
+
 private:
+    void drawPlaced(const Placed &placed, qreal x, qreal y)
+    {
+        if (!placed.lines)
+            return;
+        const QString text = placed.lines->text();
+        for (int i = 0; i < placed.lines->lineCount(); ++i)
+            drawLine(p, glyphs, placed.lines->lineAt(i), text, QPointF(x, y), placed.laid.color);
+    }
+
+    // A row's rule, drawn with the others of its ink when the page ends: the rules
+    // stand in the rows' padding, clear of every glyph, so the order they are
+    // drawn in does not show.
+    void rule(const QRectF &rect, quint32 ink)
+    {
+        for (auto &[held, rects] : rules) {
+            if (held == ink) {
+                rects.append(rect);
+                return;
+            }
+        }
+        rules.append({ink, {rect}});
+    }
+
     // The layout of a text in a paint's font and ink, laid out once per document:
     // a column's head, an account's name, a date or a figure that comes again is
     // drawn from the glyphs it was shaped into the first time.
@@ -437,6 +507,8 @@ private:
 
     QPdfWriter &writer;
     QPainter &p;
+    GlyphBatch glyphs{p};
+    QList<std::pair<quint32, QList<QRectF>>> rules; // by ink, in the order each was first drawn
     std::map<QPair<qreal, qreal>, PdfFace> faces;
     std::unordered_map<LaidKey, Placed, LaidKeyHash> laid; // its entries stay where they are as it grows
     qreal y = ReportPdf::MARGIN;
@@ -501,6 +573,7 @@ QByteArray ReportPdf::render(const PdfReport &report)
             else
                 walk.text(block);
         }
+        walk.endPage();
         painter.end();
     }
     buffer.close();

@@ -31,8 +31,9 @@ struct PdfReport;
 // renderInPool(), which keeps a long report off the main thread. Fonts are made
 // once per call, each block laid out once and drawn once; a text that comes again
 // in the same font, ink, width and direction (a column's head, a name, a date, a
-// figure) is drawn from the layout made for it the first time. Empty bytes when
-// the writer cannot be set up.
+// figure) is drawn from the layout made for it the first time. A page's glyphs
+// are written one text object for each run of them in one font and ink, its
+// rules after them. Empty bytes when the writer cannot be set up.
 namespace ReportPdf {
 
 inline constexpr qreal PAGE_W = 595;

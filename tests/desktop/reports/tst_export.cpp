@@ -45,6 +45,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 #include <memory>
@@ -220,6 +221,42 @@ QList<QStringList> rowsByPage(const QByteArray &pdf)
         for (const QRegularExpressionMatch &m : number.globalMatch(pageText(doc, i).letters))
             rows.append(m.captured());
         out.append(rows);
+    }
+    return out;
+}
+
+// The drawing of each page as the file holds it: its content streams inflated,
+// in the order the pages come.
+QList<QByteArray> pageDrawings(const QByteArray &pdf)
+{
+    QList<QByteArray> pages;
+    for (qsizetype at = pdf.indexOf(">>\nstream\n"); at >= 0; at = pdf.indexOf(">>\nstream\n", at)) {
+        at += 10;
+        const qsizetype end = pdf.indexOf("\nendstream", at);
+        const QByteArray packed = pdf.mid(at, end - at);
+        at = end;
+        if (!packed.startsWith('\x78')) // not deflated: no page's drawing
+            continue;
+        QByteArray sized(4, '\0'); // qUncompress reads the size it makes room for first
+        qToBigEndian<quint32>(quint32(packed.size() * 8 + 1024), sized.data());
+        const QByteArray stream = qUncompress(sized + packed);
+        if (stream.contains(" Tj\n") || stream.contains(" re\n"))
+            pages.append(stream);
+    }
+    return pages;
+}
+
+// The text objects of a page's drawing in order, each as its font's size and
+// the ink it is filled with ("9 #59636e").
+QStringList textObjects(const QByteArray &drawing)
+{
+    static const QRegularExpression OBJECT(QStringLiteral("([0-9.]+) ([0-9.]+) ([0-9.]+) scn\n(?:[^\n]*\n)*?"
+                                                          "BT\n/F\\d+ ([0-9.]+) Tf"));
+    QStringList out;
+    for (auto m = OBJECT.globalMatch(QString::fromLatin1(drawing)); m.hasNext();) {
+        const QRegularExpressionMatch o = m.next();
+        const QColor ink = QColor::fromRgbF(o.captured(1).toFloat(), o.captured(2).toFloat(), o.captured(3).toFloat());
+        out.append(o.captured(4) + u' ' + ink.name());
     }
     return out;
 }
@@ -746,6 +783,34 @@ private Q_SLOTS:
         }
         QCOMPARE(seen, qsizetype(letters));
         QCOMPARE(doc.pageCount(), int((letters + most - 1) / most));
+    }
+
+    // A page writes its text as one text object for each run of glyphs in one
+    // font and ink, in the order they were drawn (not one for every cell and
+    // every run of a cell), and fills each rule on its own under one setting of
+    // its ink (a thin rectangle filled alone is snapped to whole pixels by the
+    // readers). What the page reads and shows stays as the other cases test.
+    void rendererWritesEachFontAndInkOnce()
+    {
+        PdfReport report;
+        report.blocks.append(PdfBlock::row({{QStringLiteral("פריט"), 2}, {QStringLiteral("סכום"), 1}}, PdfBlock::Kind::head));
+        const int rows = 20;
+        for (int i = 0; i < rows; ++i)
+            report.blocks.append(PdfBlock::row({{QStringLiteral("חשבונית מס %1 · מאפייה").arg(20000 + i), 2},
+                                                {QString::number(i * 113.5, 'f', 2), 1, true}},
+                                               PdfBlock::Kind::plain));
+        report.blocks.append(PdfBlock::paragraph(QStringLiteral("הערות"), PdfBlock::Style::heading));
+        report.blocks.append(PdfBlock::row({{QStringLiteral("סה״כ"), 2}, {QStringLiteral("3,405.00"), 1, true}},
+                                           PdfBlock::Kind::total));
+        const QList<QByteArray> pages = pageDrawings(ReportPdf::render(report));
+        QCOMPARE(pages.size(), 1);
+        const QString grey = ReportPdf::uiColor(PdfInk::GREY).name();
+        const QString ink = ReportPdf::uiColor(PdfInk::INK).name();
+        QCOMPARE(textObjects(pages[0]), (QStringList{u"9 " + grey, u"10 " + ink, u"11 " + ink, u"13 " + ink}));
+        // The head's rule, the rows' and the total's line over it, each its own fill.
+        QCOMPARE(pages[0].count(" re\n"), rows + 2);
+        QCOMPARE(pages[0].count(" re\nf\n"), rows + 2);
+        QVERIFY2(pages[0].count("q\n") < rows, qPrintable(QString::number(pages[0].count("q\n"))));
     }
 
     void shots()
