@@ -9,7 +9,8 @@
 #include <vector>
 
 // The clients' Hebrew name order; clients whose names compare equal keep their
-// order. Each name is collated once (Core/CollatedKeys.h); inside a pool job
+// order. Each name is collated once, or, where all are of plain letters, digits
+// and punctuation, ranked by a table (Core/CollatedKeys.h); inside a pool job
 // that may spread its work (an answer decoded in the pool, Core/Spread.h) a long
 // list's names are keyed and put in order in parts on the pool's threads. The
 // last order of a long list is kept with its names: the same names again, place

@@ -1,0 +1,222 @@
+#include "Core/CollatedKeys.h"
+#include "Core/Spread.h"
+#include "tests/TestMain.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QCollator &hebrew()
+{
+    static const QCollator collator{QLocale(u"he"_s)};
+    return collator;
+}
+
+// The order as a plain stable sort by the collator's comparison gives it.
+std::vector<qsizetype> comparedOrder(const QStringList &names, const QCollator &collator)
+{
+    std::vector<qsizetype> order(size_t(names.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return collator.compare(names.at(a), names.at(b)) < 0; });
+    return order;
+}
+
+// Characters that sort alike but for one level: case, final forms, the Hebrew
+// marks beside their ASCII look-alikes, the ways of joining words.
+const QStringList NEAR = {u"aA"_s,  u"zZ"_s,  u"eE"_s,  u"כך"_s,  u"מם"_s, u"נן"_s, u"פף"_s,
+                          u"צץ"_s,  u"'׳"_s,  u"\"״"_s, u" -־"_s, u"-_"_s, u".,"_s, u"0Oo"_s,
+                          u"1lI"_s, u"וי"_s, u"הח"_s,  u"בכ"_s,  u"()"_s, u"&+"_s, u"/\\"_s};
+
+QString plainCharacters()
+{
+    QString all;
+    for (char16_t c = 0x20; c <= 0x7E; ++c)
+        all.append(QChar(c));
+    for (char16_t c = 0x05D0; c <= 0x05EA; ++c)
+        all.append(QChar(c));
+    all.append(QChar(0x05BE));
+    all.append(QChar(0x05F3));
+    all.append(QChar(0x05F4));
+    return all;
+}
+
+// A random name of plain characters, mostly from a few near ties so that names
+// meet at every level.
+QString randomName(QRandomGenerator &random)
+{
+    static const QString all = plainCharacters();
+    const int length = int(random.bounded(9));
+    QString name;
+    for (int k = 0; k < length; ++k) {
+        if (random.bounded(3) == 0) {
+            name.append(all.at(random.bounded(all.size())));
+        } else {
+            const QString &near = NEAR.at(random.bounded(NEAR.size()));
+            name.append(near.at(random.bounded(near.size())));
+        }
+    }
+    return name;
+}
+
+// A name beside `name`: one character swapped for its near tie, one added or
+// taken away, or the case of all flipped.
+QString besideName(QString name, QRandomGenerator &random)
+{
+    switch (random.bounded(4)) {
+    case 0:
+        for (qsizetype k = 0; k < name.size(); ++k) {
+            for (const QString &near : NEAR) {
+                if (near.contains(name.at(k)) && random.bounded(2) == 0) {
+                    name[k] = near.at(random.bounded(near.size()));
+                    break;
+                }
+            }
+        }
+        return name;
+    case 1:
+        return name + randomName(random).left(1);
+    case 2:
+        return name.isEmpty() ? name : name.left(name.size() - 1);
+    default:
+        return name.toUpper() == name ? name.toLower() : name.toUpper();
+    }
+}
+
+const QStringList BUSINESSES = {u"כהן שיווק בע\"מ"_s,   u"כהן שיווק בע״מ"_s,  u"לוי ובניו"_s,   u"לוי-ובניו"_s,
+                                u"לוי־ובניו"_s,           u"מוסך הצפון"_s,       u"סטודיו תמר"_s,  u"אבו חמיד"_s,
+                                u"ג'ורג' הנדסה"_s,       u"ג׳ורג׳ הנדסה"_s,     u"ברק הנדסה 2000"_s,
+                                u"ברק הנדסה 200"_s,       u"דגן מאפייה"_s,       u"שמך"_s,         u"שמכ"_s,
+                                u"Acme Ltd."_s,           u"ACME LTD"_s,         u"acme ltd"_s,    u"O'Brien & Sons"_s,
+                                u"OBrien and sons"_s,     u"Zeta (Israel)"_s,    u"zeta israel"_s, u"3M ישראל"_s,
+                                u"א.ב. שירותים"_s,        u"אב שירותים"_s,       u"תמר"_s,         u"תמרה"_s,
+                                u"Cafe-Bar"_s,            u""_s,                  u" "_s,           u"ע\"ר צער בעלי חיים"_s};
+
+} // namespace
+
+class tst_CollatedKeys : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nearTiesCompareAsTheCollator();
+    void listsInTheCollatorsOrder_data();
+    void listsInTheCollatorsOrder();
+    void otherCollatorsTakeTheKeys_data();
+    void otherCollatorsTakeTheKeys();
+};
+
+// Pairs of names a level apart, each pair ordered both ways: the plain order puts
+// the second first exactly where the collator holds it smaller.
+void tst_CollatedKeys::nearTiesCompareAsTheCollator()
+{
+    QRandomGenerator random(99);
+    int firstLevelTies = 0;
+    for (int k = 0; k < 40000; ++k) {
+        const QString a = randomName(random);
+        const QString b = besideName(a, random);
+        const int compared = hebrew().compare(a, b);
+        const std::optional<std::vector<qsizetype>> ab = plainCollatedOrder({a, b}, hebrew());
+        const std::optional<std::vector<qsizetype>> ba = plainCollatedOrder({b, a}, hebrew());
+        QVERIFY2(ab && ba, qPrintable(a + u" | "_s + b));
+        const std::vector<qsizetype> kept{0, 1};
+        const std::vector<qsizetype> swapped{1, 0};
+        QVERIFY2(*ab == (compared > 0 ? swapped : kept), qPrintable(a + u" | "_s + b));
+        QVERIFY2(*ba == (compared < 0 ? swapped : kept), qPrintable(a + u" | "_s + b));
+        const bool sameFirstLevel =
+            hebrew().compare(a + u"ת"_s, b + u" "_s) > 0 && hebrew().compare(b + u"ת"_s, a + u" "_s) > 0;
+        if (compared != 0 && sameFirstLevel)
+            ++firstLevelTies;
+    }
+    // The pairs did meet past the first level, where a wrong rank would show.
+    QVERIFY(firstLevelTies > 1000);
+}
+
+void tst_CollatedKeys::listsInTheCollatorsOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("plain"); // whether the order is made without sort keys
+    QRandomGenerator random(5);
+    QStringList randomNames;
+    for (int k = 0; k < 6000; ++k)
+        randomNames.append(k % 3 == 0 && !randomNames.isEmpty()
+                               ? besideName(randomNames.at(random.bounded(randomNames.size())), random)
+                               : randomName(random));
+    QStringList businesses;
+    for (int k = 0; k < 3000; ++k)
+        businesses.append(BUSINESSES.at((k * 7919) % BUSINESSES.size())
+                          + (k % 4 == 0 ? QString::number(k % 13) : QString()));
+    QTest::newRow("random names near each other") << randomNames << true;
+    QTest::newRow("business names, some again") << businesses << true;
+    QTest::newRow("empty names") << QStringList{u"ב"_s, u""_s, u"א"_s, u""_s} << true;
+    QTest::newRow("no names") << QStringList{} << true;
+    QTest::newRow("one name with niqqud") << (businesses + QStringList{u"שָׁלוֹם"_s}) << false;
+    QTest::newRow("one name with a bidi mark") << (businesses + QStringList{u"\u200Fכהן"_s, u"כהן"_s}) << false;
+    QTest::newRow("one name with a letter past the set") << (randomNames + QStringList{u"Café"_s}) << false;
+    QTest::newRow("one name with a tab") << (businesses + QStringList{u"כהן\tשיווק"_s}) << false;
+    QTest::newRow("only ignored marks") << QStringList{u"\u05B8"_s, u""_s, u"א"_s} << false;
+}
+
+void tst_CollatedKeys::listsInTheCollatorsOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, plain);
+    const std::vector<qsizetype> expected = comparedOrder(names, hebrew());
+    const std::optional<std::vector<qsizetype>> fast = plainCollatedOrder(names, hebrew());
+    QCOMPARE(fast.has_value(), plain);
+    if (fast)
+        QCOMPARE(*fast, expected);
+    QCOMPARE(collatedOrder(names, hebrew()), expected);
+    // And in parts on the pool's threads, as a decode in the pool makes it.
+    const Spread::Allowed spread;
+    if (fast)
+        QCOMPARE(*plainCollatedOrder(names, hebrew()), expected);
+    QCOMPARE(collatedOrder(names, hebrew()), expected);
+}
+
+// A collator with other options or of another language orders as it does, by its
+// own keys.
+void tst_CollatedKeys::otherCollatorsTakeTheKeys_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("caseInsensitive");
+    QTest::addColumn<bool>("numeric");
+    QTest::addColumn<bool>("ignorePunctuation");
+    QTest::newRow("Hebrew, case not counted") << u"he"_s << true << false << false;
+    QTest::newRow("Hebrew, numbers by value") << u"he"_s << false << true << false;
+    QTest::newRow("Hebrew, punctuation ignored") << u"he"_s << false << false << true;
+    QTest::newRow("English") << u"en"_s << false << false << false;
+    QTest::newRow("Danish") << u"da"_s << false << false << false;
+}
+
+void tst_CollatedKeys::otherCollatorsTakeTheKeys()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, caseInsensitive);
+    QFETCH(bool, numeric);
+    QFETCH(bool, ignorePunctuation);
+    QCollator collator{QLocale(locale)};
+    collator.setCaseSensitivity(caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    collator.setNumericMode(numeric);
+    collator.setIgnorePunctuation(ignorePunctuation);
+    // Plain names, which Hebrew's default order would put otherwise.
+    QStringList names = BUSINESSES;
+    names += {u"ACME LTD"_s, u"a10"_s, u"a9"_s, u"A9"_s, u"zz"_s, u"aa"_s, u"a-b"_s, u"ab"_s, u"az"_s};
+    const std::vector<qsizetype> expected = comparedOrder(names, collator);
+    QVERIFY(expected != comparedOrder(names, hebrew()));
+    QVERIFY(!plainCollatedOrder(names, collator));
+    QCOMPARE(collatedOrder(names, collator), expected);
+}
+
+PELVO_TEST_GUILESS_MAIN(tst_CollatedKeys)
+#include "tst_collatedkeys.moc"
