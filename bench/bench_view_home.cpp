@@ -12,6 +12,9 @@
 // the way.
 #include "Core/ui/home/HomeModel.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/TextWarmUp.h"
+#include "Desktop/Home/HomeFaces.h"
 #include "Desktop/Home/MHome.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
@@ -156,7 +159,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
-    PoolWarmUp::run(); // as the program does once its first window has painted
+    Kit::useInterfaceFont(); // as the program's start does
+    TextWarmUp::alsoFor(homeFaces()); // as the program does once its first window has painted
+    TextWarmUp::run();
+    PoolWarmUp::run(); // so too
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

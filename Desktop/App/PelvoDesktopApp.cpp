@@ -13,6 +13,7 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Expenses/ExpCatalogSheet.h"
 #include "Desktop/Expenses/MExpenseSheet.h"
+#include "Desktop/Home/HomeFaces.h"
 #include "Desktop/Clients/ClientLogos.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Platform/DesktopPlatform.h"
@@ -222,7 +223,9 @@ void PelvoDesktopApp::finishLaunching()
         Background::shared().start();
         SoftwareUpdates::shared();
         HeapTrim::install(this);
-        // The first large list the user opens finds its letters drawn already.
+        // The first large list the user opens finds its letters drawn already, and
+        // so does the first home.
+        TextWarmUp::alsoFor(homeFaces());
         TextWarmUp::afterFirstPaint(mainWindow);
         // And the pool's threads ready for its answer.
         PoolWarmUp::afterFirstPaint(mainWindow);

@@ -19,8 +19,16 @@ namespace TextWarmUp {
 
 namespace {
 
+// The faces other screens asked for (alsoFor), after the lists' own.
+QList<QFont> &others()
+{
+    static QList<QFont> fonts;
+    return fonts;
+}
+
 // The faces a list's page draws in: the table's cells, heads and groups, its
-// filters, chips and badges, at the weights of the font files their texts use.
+// filters, chips and badges, at the weights of the font files their texts use;
+// then the others asked for.
 QList<QFont> faces()
 {
     QList<QFont> fonts;
@@ -33,6 +41,9 @@ QList<QFont> faces()
         fonts.append(Kit::font(Type::deskControl.at(weight)));
     for (const Type::Face &face : {Type::deskMini, Type::deskTitle, Type::deskHead})
         fonts.append(Kit::font(face));
+    for (const QFont &font : others())
+        if (!fonts.contains(font))
+            fonts.append(font);
     return fonts;
 }
 
@@ -48,7 +59,9 @@ QString letters()
         text += QLatin1Char(c);
     for (char c = 'a'; c <= 'z'; ++c)
         text += QLatin1Char(c);
-    text += QStringLiteral(" 0123456789 \u20AA$\u20AC%.,:;-/()'\"+*#@& \u00B7\u2026\u2014\u2013\u00D7\u2713 ");
+    text += QStringLiteral(" 0123456789 \u20AA$\u20AC%.,:;-/()'\"+*#@& \u00B7\u2022\u2026\u2014\u2013\u00D7\u2713 ");
+    // The arrows of links and hints ("←" a font of the system's draws: Rubik has none).
+    text += QStringLiteral("\u2190\u2192");
     // The marks that keep an amount or a number in its own direction.
     text += QStringLiteral("\u200E\u200F\u2066\u2067\u2068\u2069");
     return text;
@@ -131,6 +144,13 @@ void run()
 bool done()
 {
     return kept().size() >= faces().size();
+}
+
+void alsoFor(const QList<QFont> &fonts)
+{
+    for (const QFont &font : fonts)
+        if (!others().contains(font))
+            others().append(font);
 }
 
 void afterFirstPaint(QWidget *window)

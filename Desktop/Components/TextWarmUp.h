@@ -1,6 +1,8 @@
 #pragma once
 
+class QFont;
 class QWidget;
+template<typename T> class QList;
 
 // The text a list's first frame draws, prepared once per process ahead of it: the
 // interface faces' font engines opened (their font files read in), and the Hebrew
@@ -17,6 +19,10 @@ void run();
 
 // Every face is prepared.
 bool done();
+
+// Faces another screen draws in (the home's), prepared after the lists' by the
+// warm-up still to come; a face already among them is not added again.
+void alsoFor(const QList<QFont> &fonts);
 
 // The same once `window` has painted its first frame, one face at each turn of the
 // event loop, so that neither the first paint nor any later turn waits long for it.
