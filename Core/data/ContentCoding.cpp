@@ -246,11 +246,19 @@ Decoded decode(const QByteArray &body, const QByteArray &contentEncoding, qint64
     return current;
 }
 
-Decoded decodeTight(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes)
+namespace {
+
+Decoded tightened(Decoded decoded)
 {
-    Decoded decoded = decode(body, contentEncoding, maxBytes);
     decoded.bytes.squeeze();
     return decoded;
+}
+
+} // namespace
+
+Decoded decodeTight(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes)
+{
+    return tightened(decode(body, contentEncoding, maxBytes));
 }
 
 bool inflatesInPool(const QByteArray &body, const QByteArray &contentEncoding)
@@ -260,8 +268,14 @@ bool inflatesInPool(const QByteArray &body, const QByteArray &contentEncoding)
 
 Task<Decoded> decodeOffLoop(QByteArray body, QByteArray contentEncoding, qint64 maxBytes)
 {
-    if (!inflatesInPool(body, contentEncoding))
-        co_return decodeTight(body, contentEncoding, maxBytes);
+    if (!inflatesInPool(body, contentEncoding)) {
+        Decoded decoded = decode(body, contentEncoding, maxBytes);
+        // An uncoded body's bytes are the decoded ones: held once, they are
+        // trimmed where they lie instead of copied whole on the thread that
+        // read them (megabytes for a long list).
+        body = QByteArray();
+        co_return tightened(std::move(decoded));
+    }
     auto decoding = Async::runInPool(
         [body = std::move(body), contentEncoding = std::move(contentEncoding), maxBytes] {
             return decodeTight(body, contentEncoding, maxBytes);

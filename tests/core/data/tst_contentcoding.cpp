@@ -102,6 +102,37 @@ private Q_SLOTS:
         QCOMPARE(got.bytes, expected);
     }
 
+    // An uncoded body is the answer as it came: its bytes are handed on, not
+    // copied on the thread that read them, and come without the room past their
+    // end all the same.
+    void uncodedBodyIsHandedOn_data()
+    {
+        QTest::addColumn<QByteArray>("coding");
+        QTest::addColumn<qsizetype>("room");
+        for (const QByteArray &coding : {QByteArray(), QByteArray("identity")}) {
+            const char *const named = coding.isEmpty() ? "no coding" : coding.constData();
+            QTest::addRow("%s, no room", named) << coding << qsizetype(0);
+            QTest::addRow("%s, room past the end", named) << coding << qsizetype(32 * 1024);
+        }
+    }
+
+    void uncodedBodyIsHandedOn()
+    {
+        QFETCH(QByteArray, coding);
+        QFETCH(qsizetype, room);
+        const qsizetype size = 3 << 20;
+        QByteArray body(size, 'x');
+        body.reserve(size + room);
+        const char *const bytes = body.constData();
+        const ContentCoding::Decoded got =
+            Async::waitFor(ContentCoding::decodeOffLoop(std::move(body), coding, qint64(1) << 30));
+        QCOMPARE(int(got.outcome), int(ContentCoding::Outcome::ok));
+        QCOMPARE(got.bytes, QByteArray(size, 'x'));
+        QCOMPARE(got.bytes.capacity(), size);
+        if (room == 0)
+            QCOMPARE(static_cast<const void *>(got.bytes.constData()), static_cast<const void *>(bytes));
+    }
+
     void inflateInto_data()
     {
         QTest::addColumn<QByteArray>("body");
