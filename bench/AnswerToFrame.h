@@ -73,6 +73,19 @@ inline void poolAtRest()
         QThread::msleep(1);
 }
 
+// poolAtRest(), and what the iteration's end posted to the event loop sent
+// first: a closed page's tasks end there, and only then start freeing what
+// they held in the pool, which otherwise ran inside the next opening's time.
+// Done when sending the posted events starts nothing more, twice running.
+inline void loopAndPoolAtRest()
+{
+    for (int calm = 0; calm < 2;) {
+        poolAtRest();
+        QCoreApplication::sendPostedEvents();
+        calm = Async::jobsInPool() > 0 ? 0 : calm + 1;
+    }
+}
+
 inline std::map<std::string, AnswerFrameTimes> &answerFrameTimes()
 {
     static std::map<std::string, AnswerFrameTimes> times;
@@ -362,7 +375,7 @@ void openToFrame(benchmark::State &state, const std::string &key, Open open, Rea
         times.add(state, seconds(painted - start), gui, rows);
         guiSum += gui;
         after();
-        poolAtRest();
+        loopAndPoolAtRest();
     }
     if (state.iterations() > 0)
         state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
