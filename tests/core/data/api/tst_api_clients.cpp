@@ -4,6 +4,7 @@
 #include "core/data/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/ClientNameOrder.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/records/Client.h"
 
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void writeInPeekSendsNothing();
     void failedWriteStillForgets();
     void dotIdNeverReachesAnotherPath();
+    void byNameAsEachClientReads();
 };
 
 void TestApi2Clients::oneClientNeverFails()
@@ -158,6 +160,51 @@ void TestApi2Clients::dotIdNeverReachesAnotherPath()
     QCOMPARE(outcome(shown([](ClientsApi &a) { return a.activateClient(".."); }), *f.api), QStringLiteral("error 0 bad_server"));
     QCOMPARE(outcome(shown([](ClientsApi &a) { return a.clientLogo("..", 1); }), *f.api), QStringLiteral("error 0 bad_server"));
     QCOMPARE(f.server.requestCount(), 0);
+}
+
+// A long list put in name order: each row is the client its element alone
+// decodes to, whatever the members it sends, their order, or a name missing,
+// null, of another kind or sent twice; no element lost or made twice.
+void TestApi2Clients::byNameAsEachClientReads()
+{
+    const QList<QByteArray> shapes = {
+        R"("id":"c%1","name":"לוי %2","email":"a%1@x.co.il","openTotal":"12.50")",
+        R"("logoState":"none","phone":"05-%1","name":"Acme %2","id":"c%1","number":%1)",
+        R"("id":"c%1","address":{"city":"חיפה","zip":"3%1"},"bank":{"bank":"12"},"name":"כהן %2")",
+        R"("id":"c%1","currency":"USD","kind":"private")",
+        R"("name":null,"id":"c%1","status":"archived")",
+        R"("id":"c%1","name":%1,"notes":"שורה\nשנייה")",
+        R"("name":"ראשון","id":"c%1","contactName":"דנה","name":"בן %2")",
+        R"("id":"c%1","name":"","logoLight":true,"logo":4,"generalTotal":98000)",
+    };
+    QByteArray body = "{\"clients\":[";
+    const int count = 600; // past the rows decoded in one piece
+    for (int i = 0; i < count; ++i) {
+        QByteArray client = shapes.at(i % shapes.size());
+        client.replace("%1", QByteArray::number(i)).replace("%2", QByteArray::number((i * 7919) % count));
+        body += (i ? ",{" : "{") + client + "}";
+    }
+    body += "]}";
+    const JObj answer = parsed(body);
+
+    const QList<Client> rows = ClientsApi::clientsByNameIn(answer);
+    QCOMPARE(rows.size(), count);
+    QList<Client> inAnswer;
+    QHash<QString, Client> each;
+    for (const JObj &item : answer.objs("clients")) {
+        inAnswer.append(Client::of(item));
+        each.insert(inAnswer.last().id, inAnswer.last());
+    }
+    QSet<QString> seen;
+    for (const Client &row : rows) {
+        QVERIFY2(!seen.contains(row.id), qPrintable(row.id));
+        seen.insert(row.id);
+        const Client alone = each.value(row.id);
+        QCOMPARE(row.name, alone.name);
+        QVERIFY2(row == alone, qPrintable(row.id));
+    }
+    // And in the order the clients decoded alone are put in.
+    QVERIFY(rows == inNameOrder(inAnswer));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestApi2Clients)
