@@ -7,6 +7,8 @@
 // read); on the offscreen platform. The verdicts are printed as those times
 // over the frame.
 #include "Core/LocalDate.h"
+#include "Core/Spread.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/ClientNameOrder.h"
 #include "Core/data/ClientSearch.h"
 #include "Core/data/api/ClientsApi.h"
@@ -34,7 +36,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -214,6 +219,44 @@ void BM_AnswerAgainToFrame(benchmark::State &state)
     answerToFrame(state, true);
 }
 BENCHMARK(BM_AnswerAgainToFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The pool job's part after the parse: 10,000 clients' names read, put in the
+// order the last read kept for them (the name keys' own work is timed with the
+// answer above), and each client decoded into its place, in a pool job that may
+// spread its work as the answer's does. Beside its time, the processor time the
+// whole process spent meanwhile (cpu_ms: the spread's threads and the waiting
+// main thread). The rows are freed untimed.
+void BM_ClientsByName(benchmark::State &state)
+{
+    const QByteArray bytes = clientsAnswer(10000);
+    const JObj answer = *JsonParser::parse(bytes).asObj();
+    const auto processorNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    const auto decode = [&] {
+        return Async::waitFor(Async::runInPool([&] {
+            const Spread::Allowed spreading;
+            const double processor = processorNow();
+            const auto start = std::chrono::steady_clock::now();
+            QList<Client> rows = ClientsApi::clientsByNameIn(answer);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            const double used = processorNow() - processor;
+            rows = {};
+            return std::pair(took.count(), used);
+        }));
+    };
+    decode(); // the names' order made and kept
+    double processor = 0;
+    for (auto _ : state) {
+        const auto [took, used] = decode();
+        state.SetIterationTime(took);
+        processor += used;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(processor * 1000 / double(state.iterations()));
+}
+BENCHMARK(BM_ClientsByName)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The main thread's part in leaving the clients list of 10,000: the page, shown
 // and painted untimed, closed (closePage); between iterations the pool is let
