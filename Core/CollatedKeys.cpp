@@ -84,13 +84,6 @@ bool plainCandidate(char16_t c)
     return (c >= 0x20 && c <= 0x7E) || (c >= 0x05D0 && c <= 0x05EA) || c == 0x05BE || c == 0x05F3 || c == 0x05F4;
 }
 
-// The collator whose ranks the table holds: Hebrew's, its options the defaults.
-bool hasPlainRanks(const QCollator &collator)
-{
-    return collator.locale() == QLocale(QLocale::Hebrew) && collator.caseSensitivity() == Qt::CaseSensitive
-        && !collator.numericMode() && !collator.ignorePunctuation();
-}
-
 // Each plain character's rank at the three levels, counted from 2 (0: not a
 // plain character): its first-level class among all, its second-level class
 // within the first, its third within the second. A text of such characters
@@ -101,14 +94,14 @@ struct PlainRanks
     bool usable = false;
 };
 
-// The ranks, from the collator itself. Single characters in its order; two
-// neighbours differ at the first level when a high character after the first
-// and a low one after the second leave the first still before the second, and
-// at the second level (alike at the first) when an accented e after the first
-// and a plain e after the second do.
-PlainRanks madePlainRanks()
+// The ranks, from a collator of the locale with its default options. Single
+// characters in its order; two neighbours differ at the first level when a high
+// character after the first and a low one after the second leave the first
+// still before the second, and at the second level (alike at the first) when an
+// accented e after the first and a plain e after the second do.
+PlainRanks madePlainRanks(const QLocale &locale)
 {
-    const QCollator collator{QLocale(QLocale::Hebrew)};
+    const QCollator collator{locale};
     std::vector<QString> chars;
     for (char16_t c = 0; c < PLAIN_END; ++c) {
         // A character the collator ignores has no rank.
@@ -150,10 +143,91 @@ PlainRanks madePlainRanks()
     return ranks;
 }
 
-const PlainRanks &plainRanks()
+// The table for the collator, where there is one: Hebrew's and English's (the
+// interface's languages), their options the defaults, each made once per process
+// from its own collator. Numeric mode, case folded and punctuation ignored weigh
+// texts otherwise than character by character: none.
+const PlainRanks *plainRanksOf(const QCollator &collator)
 {
-    static const PlainRanks ranks = madePlainRanks();
-    return ranks;
+    if (collator.caseSensitivity() != Qt::CaseSensitive || collator.numericMode() || collator.ignorePunctuation())
+        return nullptr;
+    const QLocale locale = collator.locale();
+    if (locale == QLocale(QLocale::Hebrew)) {
+        static const PlainRanks hebrew = madePlainRanks(QLocale(QLocale::Hebrew));
+        return hebrew.usable ? &hebrew : nullptr;
+    }
+    if (locale == QLocale(QLocale::English)) {
+        static const PlainRanks english = madePlainRanks(QLocale(QLocale::English));
+        return english.usable ? &english : nullptr;
+    }
+    return nullptr;
+}
+
+// Each text's key, the keys of all the texts side by side: its characters'
+// first-level ranks, a mark below every rank, then their second- and
+// third-level ranks. A text whose first-level ranks begin another's sorts first,
+// its mark meeting a rank (the empty text, only a mark, before every other); two
+// keys compare past their marks only when their first-level ranks are the same,
+// and so their lengths. Texts the collator holds equal have equal keys.
+struct PlainKeys
+{
+    std::vector<size_t> at; // where each text's key begins; the last, where all end
+    std::vector<std::uint8_t> bytes;
+
+    int compare(qsizetype a, qsizetype b) const
+    {
+        const size_t lengthA = at[size_t(a) + 1] - at[size_t(a)];
+        const size_t lengthB = at[size_t(b) + 1] - at[size_t(b)];
+        const int c = std::memcmp(bytes.data() + at[size_t(a)], bytes.data() + at[size_t(b)],
+                                  std::min(lengthA, lengthB));
+        return c != 0 ? c : (lengthA < lengthB ? -1 : (lengthA > lengthB ? 1 : 0));
+    }
+};
+
+struct PlainOrdered
+{
+    std::vector<qsizetype> order;
+    PlainKeys keys;
+};
+
+// The texts in the collator's order by their plain keys, the keys kept; nothing
+// where the collator has no table or a text holds another character.
+std::optional<PlainOrdered> plainOrdered(const QStringList &texts, const QCollator &collator)
+{
+    const PlainRanks *found = plainRanksOf(collator);
+    if (!found)
+        return std::nullopt;
+    const PlainRanks &ranks = *found;
+    const qsizetype n = texts.size();
+    PlainOrdered made;
+    PlainKeys &keys = made.keys;
+    keys.at.assign(size_t(n) + 1, 0);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString &text = texts.at(i);
+        for (const QChar c : text) {
+            if (c.unicode() >= PLAIN_END || ranks.of[c.unicode()][0] == 0)
+                return std::nullopt;
+        }
+        keys.at[size_t(i) + 1] = keys.at[size_t(i)] + 3 * size_t(text.size()) + 1;
+    }
+    keys.bytes.resize(keys.at.back());
+    const auto keyed = [&](int, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            const QString &text = texts.at(i);
+            const size_t length = size_t(text.size());
+            std::uint8_t *key = keys.bytes.data() + keys.at[size_t(i)];
+            key[length] = KEY_MARK;
+            for (size_t k = 0; k < length; ++k) {
+                const std::array<std::uint8_t, 3> &of = ranks.of[text.at(qsizetype(k)).unicode()];
+                key[k] = of[0];
+                key[length + 1 + k] = of[1];
+                key[2 * length + 1 + k] = of[2];
+            }
+        }
+    };
+    const auto before = [&](qsizetype a, qsizetype b) { return keys.compare(a, b) < 0; };
+    made.order = orderedInParts(n, Spread::parts(n, PLAIN_PER_PART), keyed, before);
+    return made;
 }
 
 } // namespace
@@ -223,53 +297,32 @@ std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &
 
 std::optional<std::vector<qsizetype>> plainCollatedOrder(const QStringList &texts, const QCollator &collator)
 {
-    if (!hasPlainRanks(collator))
+    std::optional<PlainOrdered> plain = plainOrdered(texts, collator);
+    if (!plain)
         return std::nullopt;
-    const PlainRanks &ranks = plainRanks();
-    if (!ranks.usable)
+    return std::move(plain->order);
+}
+
+std::optional<std::vector<int>> plainCollatedRanks(const QStringList &texts, const QCollator &collator)
+{
+    const std::optional<PlainOrdered> plain = plainOrdered(texts, collator);
+    if (!plain)
         return std::nullopt;
-    // Each text's key, the keys of all the texts side by side: its characters'
-    // first-level ranks, a mark below every rank, then their second- and
-    // third-level ranks. A text whose first-level ranks begin another's sorts
-    // first, its mark meeting a rank; two keys compare past their marks only
-    // when their first-level ranks are the same, and so their lengths.
-    const qsizetype n = texts.size();
-    std::vector<size_t> keyAt(size_t(n) + 1, 0);
-    for (qsizetype i = 0; i < n; ++i) {
-        const QString &text = texts.at(i);
-        for (const QChar c : text) {
-            if (c.unicode() >= PLAIN_END || ranks.of[c.unicode()][0] == 0)
-                return std::nullopt;
-        }
-        keyAt[size_t(i) + 1] = keyAt[size_t(i)] + 3 * size_t(text.size()) + 1;
+    // Equal texts have equal keys, and so neighbour each other in the order.
+    std::vector<int> ranks(size_t(texts.size()));
+    int rank = 0;
+    for (size_t k = 0; k < plain->order.size(); ++k) {
+        if (k > 0 && plain->keys.compare(plain->order[k - 1], plain->order[k]) != 0)
+            ++rank;
+        ranks[size_t(plain->order[k])] = rank;
     }
-    std::vector<std::uint8_t> keys(keyAt.back());
-    const auto keyed = [&](int, qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            const QString &text = texts.at(i);
-            const size_t length = size_t(text.size());
-            std::uint8_t *key = keys.data() + keyAt[size_t(i)];
-            key[length] = KEY_MARK;
-            for (size_t k = 0; k < length; ++k) {
-                const std::array<std::uint8_t, 3> &of = ranks.of[text.at(qsizetype(k)).unicode()];
-                key[k] = of[0];
-                key[length + 1 + k] = of[1];
-                key[2 * length + 1 + k] = of[2];
-            }
-        }
-    };
-    const auto before = [&](qsizetype a, qsizetype b) {
-        const size_t lengthA = keyAt[size_t(a) + 1] - keyAt[size_t(a)];
-        const size_t lengthB = keyAt[size_t(b) + 1] - keyAt[size_t(b)];
-        const int c = std::memcmp(keys.data() + keyAt[size_t(a)], keys.data() + keyAt[size_t(b)],
-                                  std::min(lengthA, lengthB));
-        return c < 0 || (c == 0 && lengthA < lengthB);
-    };
-    return orderedInParts(n, Spread::parts(n, PLAIN_PER_PART), keyed, before);
+    return ranks;
 }
 
 std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collator)
 {
+    if (std::optional<std::vector<int>> plain = plainCollatedRanks(texts, collator))
+        return std::move(*plain);
     // A year of expenses names the same few hundred suppliers again and again:
     // each distinct text gets one sort key.
     QHash<QString, int> slotOf;

@@ -42,13 +42,19 @@ std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &
                                      std::vector<std::shared_ptr<const void>> *spent = nullptr);
 
 // The order collatedOrder() gives, made without a sort key per text: where the
-// collator is Hebrew's with its default options and every text holds only
-// characters the collator weighs as one element each (the Hebrew letters, geresh,
-// gershayim, maqaf and printable ASCII), each text's key is its characters'
-// ranks at each level, looked up in a table the collator gave once per process.
-// Nothing where a collator or a text is other: collatedOrder() then makes the
-// keys, for the whole list. collatedOrder() tries this first. Any thread.
+// collator is Hebrew's or English's with its default options and every text
+// holds only characters the collator weighs as one element each (the Hebrew
+// letters, geresh, gershayim, maqaf and printable ASCII), each text's key is its
+// characters' ranks at each level, looked up in a table that language's collator
+// gave once per process. Nothing where a collator or a text is other:
+// collatedOrder() then makes the keys, for the whole list. collatedOrder() tries
+// this first. Any thread.
 std::optional<std::vector<qsizetype>> plainCollatedOrder(const QStringList &texts, const QCollator &collator);
+
+// The ranks collatedRanks() gives, made in the same way as plainCollatedOrder()
+// and where it is made: nothing elsewhere. collatedRanks() tries this first.
+// Any thread.
+std::optional<std::vector<int>> plainCollatedRanks(const QStringList &texts, const QCollator &collator);
 
 // The place of each text in the collator's order: a smaller rank sorts first,
 // and texts the collator holds equal share a rank; an empty text comes before

@@ -22,6 +22,18 @@ const QCollator &hebrew()
     return collator;
 }
 
+const QCollator &english()
+{
+    static const QCollator collator{QLocale(u"en"_s)};
+    return collator;
+}
+
+// The interface's languages, whose collators order plain names by a table.
+const QCollator &collatorOf(const QString &lang)
+{
+    return lang == u"en"_s ? english() : hebrew();
+}
+
 // The order as a plain stable sort by the collator's comparison gives it.
 std::vector<qsizetype> comparedOrder(const QStringList &names, const QCollator &collator)
 {
@@ -30,6 +42,30 @@ std::vector<qsizetype> comparedOrder(const QStringList &names, const QCollator &
     std::stable_sort(order.begin(), order.end(),
                      [&](qsizetype a, qsizetype b) { return collator.compare(names.at(a), names.at(b)) < 0; });
     return order;
+}
+
+// The ranks as that order gives them: names the collator holds equal share one,
+// and an empty name comes before every other.
+std::vector<int> comparedRanks(const QStringList &names, const QCollator &collator)
+{
+    const auto compared = [&](qsizetype a, qsizetype b) {
+        const bool emptyA = names.at(a).isEmpty();
+        const bool emptyB = names.at(b).isEmpty();
+        if (emptyA || emptyB)
+            return emptyA == emptyB ? 0 : (emptyA ? -1 : 1);
+        return collator.compare(names.at(a), names.at(b));
+    };
+    std::vector<qsizetype> order(size_t(names.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return compared(a, b) < 0; });
+    std::vector<int> ranks(order.size());
+    int rank = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && compared(order[k - 1], order[k]) != 0)
+            ++rank;
+        ranks[size_t(order[k])] = rank;
+    }
+    return ranks;
 }
 
 // Characters that sort alike but for one level: case, final forms, the Hebrew
@@ -109,32 +145,47 @@ class tst_CollatedKeys : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void nearTiesCompareAsTheCollator_data();
     void nearTiesCompareAsTheCollator();
     void listsInTheCollatorsOrder_data();
     void listsInTheCollatorsOrder();
+    void eachLanguageHasItsOwnTable();
     void otherCollatorsTakeTheKeys_data();
     void otherCollatorsTakeTheKeys();
 };
 
+void tst_CollatedKeys::nearTiesCompareAsTheCollator_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("Hebrew") << u"he"_s;
+    QTest::newRow("English") << u"en"_s;
+}
+
 // Pairs of names a level apart, each pair ordered both ways: the plain order puts
-// the second first exactly where the collator holds it smaller.
+// the second first exactly where the collator holds it smaller, and the plain
+// ranks tell the two apart exactly where the collator does.
 void tst_CollatedKeys::nearTiesCompareAsTheCollator()
 {
+    QFETCH(QString, lang);
+    const QCollator &collator = collatorOf(lang);
     QRandomGenerator random(99);
     int firstLevelTies = 0;
     for (int k = 0; k < 40000; ++k) {
         const QString a = randomName(random);
         const QString b = besideName(a, random);
-        const int compared = hebrew().compare(a, b);
-        const std::optional<std::vector<qsizetype>> ab = plainCollatedOrder({a, b}, hebrew());
-        const std::optional<std::vector<qsizetype>> ba = plainCollatedOrder({b, a}, hebrew());
+        const int compared = collator.compare(a, b);
+        const std::optional<std::vector<qsizetype>> ab = plainCollatedOrder({a, b}, collator);
+        const std::optional<std::vector<qsizetype>> ba = plainCollatedOrder({b, a}, collator);
         QVERIFY2(ab && ba, qPrintable(a + u" | "_s + b));
         const std::vector<qsizetype> kept{0, 1};
         const std::vector<qsizetype> swapped{1, 0};
         QVERIFY2(*ab == (compared > 0 ? swapped : kept), qPrintable(a + u" | "_s + b));
         QVERIFY2(*ba == (compared < 0 ? swapped : kept), qPrintable(a + u" | "_s + b));
+        const std::optional<std::vector<int>> ranks = plainCollatedRanks({a, b}, collator);
+        QVERIFY2(ranks, qPrintable(a + u" | "_s + b));
+        QVERIFY2(*ranks == comparedRanks({a, b}, collator), qPrintable(a + u" | "_s + b));
         const bool sameFirstLevel =
-            hebrew().compare(a + u"ת"_s, b + u" "_s) > 0 && hebrew().compare(b + u"ת"_s, a + u" "_s) > 0;
+            collator.compare(a + u"ת"_s, b + u" "_s) > 0 && collator.compare(b + u"ת"_s, a + u" "_s) > 0;
         if (compared != 0 && sameFirstLevel)
             ++firstLevelTies;
     }
@@ -144,6 +195,7 @@ void tst_CollatedKeys::nearTiesCompareAsTheCollator()
 
 void tst_CollatedKeys::listsInTheCollatorsOrder_data()
 {
+    QTest::addColumn<QString>("lang");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<bool>("plain"); // whether the order is made without sort keys
     QRandomGenerator random(5);
@@ -156,32 +208,65 @@ void tst_CollatedKeys::listsInTheCollatorsOrder_data()
     for (int k = 0; k < 3000; ++k)
         businesses.append(BUSINESSES.at((k * 7919) % BUSINESSES.size())
                           + (k % 4 == 0 ? QString::number(k % 13) : QString()));
-    QTest::newRow("random names near each other") << randomNames << true;
-    QTest::newRow("business names, some again") << businesses << true;
-    QTest::newRow("empty names") << QStringList{u"ב"_s, u""_s, u"א"_s, u""_s} << true;
-    QTest::newRow("no names") << QStringList{} << true;
-    QTest::newRow("one name with niqqud") << (businesses + QStringList{u"שָׁלוֹם"_s}) << false;
-    QTest::newRow("one name with a bidi mark") << (businesses + QStringList{u"\u200Fכהן"_s, u"כהן"_s}) << false;
-    QTest::newRow("one name with a letter past the set") << (randomNames + QStringList{u"Café"_s}) << false;
-    QTest::newRow("one name with a tab") << (businesses + QStringList{u"כהן\tשיווק"_s}) << false;
-    QTest::newRow("only ignored marks") << QStringList{u"\u05B8"_s, u""_s, u"א"_s} << false;
+    const struct
+    {
+        const char *prefix;
+        QString lang;
+    } langs[] = {{"", u"he"_s}, {"English: ", u"en"_s}};
+    for (const auto &[prefix, lang] : langs) {
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(prefix + QString::fromUtf8(name))) << lang;
+        };
+        row("random names near each other") << randomNames << true;
+        row("business names, some again") << businesses << true;
+        row("empty names") << QStringList{u"ב"_s, u""_s, u"א"_s, u""_s} << true;
+        row("no names") << QStringList{} << true;
+        row("one name with niqqud") << (businesses + QStringList{u"שָׁלוֹם"_s}) << false;
+        row("one name with a bidi mark") << (businesses + QStringList{u"\u200Fכהן"_s, u"כהן"_s}) << false;
+        row("one name with a letter past the set") << (randomNames + QStringList{u"Café"_s}) << false;
+        row("one name with a tab") << (businesses + QStringList{u"כהן\tשיווק"_s}) << false;
+        row("only ignored marks") << QStringList{u"\u05B8"_s, u""_s, u"א"_s} << false;
+    }
 }
 
 void tst_CollatedKeys::listsInTheCollatorsOrder()
 {
+    QFETCH(QString, lang);
     QFETCH(QStringList, names);
     QFETCH(bool, plain);
-    const std::vector<qsizetype> expected = comparedOrder(names, hebrew());
-    const std::optional<std::vector<qsizetype>> fast = plainCollatedOrder(names, hebrew());
+    const QCollator &collator = collatorOf(lang);
+    const std::vector<qsizetype> expected = comparedOrder(names, collator);
+    const std::vector<int> expectedRanks = comparedRanks(names, collator);
+    const std::optional<std::vector<qsizetype>> fast = plainCollatedOrder(names, collator);
+    const std::optional<std::vector<int>> fastRanks = plainCollatedRanks(names, collator);
     QCOMPARE(fast.has_value(), plain);
+    QCOMPARE(fastRanks.has_value(), plain);
     if (fast)
         QCOMPARE(*fast, expected);
-    QCOMPARE(collatedOrder(names, hebrew()), expected);
+    if (fastRanks)
+        QCOMPARE(*fastRanks, expectedRanks);
+    QCOMPARE(collatedOrder(names, collator), expected);
+    QCOMPARE(collatedRanks(names, collator), expectedRanks);
     // And in parts on the pool's threads, as a decode in the pool makes it.
     const Spread::Allowed spread;
     if (fast)
-        QCOMPARE(*plainCollatedOrder(names, hebrew()), expected);
-    QCOMPARE(collatedOrder(names, hebrew()), expected);
+        QCOMPARE(*plainCollatedOrder(names, collator), expected);
+    QCOMPARE(collatedOrder(names, collator), expected);
+    QCOMPARE(collatedRanks(names, collator), expectedRanks);
+}
+
+// Each language's table is its own collator's: the two order the same plain
+// names otherwise, and each list comes out in its own language's order.
+void tst_CollatedKeys::eachLanguageHasItsOwnTable()
+{
+    QStringList names = BUSINESSES;
+    names += {u"ACME LTD"_s, u"a10"_s, u"a9"_s, u"A9"_s, u"zz"_s, u"aa"_s, u"a-b"_s, u"ab"_s, u"az"_s};
+    QVERIFY(comparedOrder(names, english()) != comparedOrder(names, hebrew()));
+    QVERIFY(comparedRanks(names, english()) != comparedRanks(names, hebrew()));
+    for (const QCollator *collator : {&hebrew(), &english(), &hebrew()}) {
+        QCOMPARE(plainCollatedOrder(names, *collator), comparedOrder(names, *collator));
+        QCOMPARE(plainCollatedRanks(names, *collator), comparedRanks(names, *collator));
+    }
 }
 
 // A collator with other options or of another language orders as it does, by its
@@ -195,7 +280,9 @@ void tst_CollatedKeys::otherCollatorsTakeTheKeys_data()
     QTest::newRow("Hebrew, case not counted") << u"he"_s << true << false << false;
     QTest::newRow("Hebrew, numbers by value") << u"he"_s << false << true << false;
     QTest::newRow("Hebrew, punctuation ignored") << u"he"_s << false << false << true;
-    QTest::newRow("English") << u"en"_s << false << false << false;
+    QTest::newRow("English, case not counted") << u"en"_s << true << false << false;
+    QTest::newRow("English, numbers by value") << u"en"_s << false << true << false;
+    QTest::newRow("English of Britain") << u"en_GB"_s << false << false << false;
     QTest::newRow("Danish") << u"da"_s << false << false << false;
 }
 
@@ -215,7 +302,9 @@ void tst_CollatedKeys::otherCollatorsTakeTheKeys()
     const std::vector<qsizetype> expected = comparedOrder(names, collator);
     QVERIFY(expected != comparedOrder(names, hebrew()));
     QVERIFY(!plainCollatedOrder(names, collator));
+    QVERIFY(!plainCollatedRanks(names, collator));
     QCOMPARE(collatedOrder(names, collator), expected);
+    QCOMPARE(collatedRanks(names, collator), comparedRanks(names, collator));
 }
 
 PELVO_TEST_GUILESS_MAIN(tst_CollatedKeys)
