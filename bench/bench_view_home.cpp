@@ -14,7 +14,7 @@
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/TextWarmUp.h"
-#include "Desktop/Home/HomeFaces.h"
+#include "Desktop/App/StartFaces.h"
 #include "Desktop/Home/MHome.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
@@ -160,7 +160,7 @@ int main(int argc, char **argv)
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
-    TextWarmUp::alsoFor(homeFaces()); // as the program does once its first window has painted
+    TextWarmUp::alsoFor(startFaces()); // as the program does once its first window has painted
     TextWarmUp::run();
     PoolWarmUp::run(); // so too
     benchmark::Initialize(&argc, argv);

@@ -7,13 +7,13 @@
 #include "Desktop/Window/MMainWindow.h"
 #include "Desktop/App/MRoot.h"
 #include "Desktop/App/PelvoCommands.h"
+#include "Desktop/App/StartFaces.h"
 #include "Desktop/Background/Background.h"
 #include "Desktop/Watch/FolderWatch.h"
 #include "Desktop/Expenses/Intake/FileIntake.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Expenses/ExpCatalogSheet.h"
 #include "Desktop/Expenses/MExpenseSheet.h"
-#include "Desktop/Home/HomeFaces.h"
 #include "Desktop/Clients/ClientLogos.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Platform/DesktopPlatform.h"
@@ -225,7 +225,7 @@ void PelvoDesktopApp::finishLaunching()
         HeapTrim::install(this);
         // The first large list the user opens finds its letters drawn already, and
         // so does the first home.
-        TextWarmUp::alsoFor(homeFaces());
+        TextWarmUp::alsoFor(startFaces());
         TextWarmUp::afterFirstPaint(mainWindow);
         // And the pool's threads ready for its answer.
         PoolWarmUp::afterFirstPaint(mainWindow);

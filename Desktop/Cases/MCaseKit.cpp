@@ -10,6 +10,7 @@
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
+#include <QFont>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMarginsF>
@@ -510,4 +511,9 @@ QWidget *caseFig(const QString &title, const QString &amount, const Color &amoun
     if (note)
         col->addWidget(Kit::text(*note, st.figNote, W::c().muted, {.verbatim = true}));
     return tile;
+}
+
+QFont caseFigAmountFont()
+{
+    return Kit::pageFont(lwStyle().figAmount, Type::SEMIBOLD);
 }

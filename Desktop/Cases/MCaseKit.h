@@ -11,6 +11,7 @@
 #include <optional>
 
 class MText;
+class QFont;
 class QPainter;
 
 // The small pieces every lawyers' screen is drawn from: the status chip, the
@@ -130,3 +131,5 @@ void casePaintPlay(QPainter &p, const QRectF &box, bool running);
 // colour, as wide as offered.
 QWidget *caseFig(const QString &title, const QString &amount, const Color &amountColor,
                 const std::optional<QString> &note);
+// The face of a figure tile's amount.
+QFont caseFigAmountFont();

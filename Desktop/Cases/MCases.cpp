@@ -28,6 +28,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
@@ -288,6 +289,11 @@ QWidget *MCases::figs(const CasesPage &p)
 MDeskTable *MCases::casesTable() const
 {
     return shownTable;
+}
+
+QList<QFont> MCases::faces()
+{
+    return {caseFigAmountFont(), Kit::font(Type::Face{casesStyle().amount, Type::REGULAR})};
 }
 
 QWidget *MCases::table()

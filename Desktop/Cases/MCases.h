@@ -20,6 +20,7 @@ struct LegalCase;
 using CaseLine = DeskShared<LegalCase>;
 class MPage;
 class MRouter;
+class QFont;
 struct CasesPage;
 
 // The lawyer's list of cases: the bar (the open, closed or all filter, the trust
@@ -38,6 +39,10 @@ public:
     CasesModel &model() const { return *m; }
     // The cases table on show (painted: it draws only the rows in view), or none.
     MDeskTable *casesTable() const;
+
+    // The faces the page draws in beside a list's (TextWarmUp): the figures' and
+    // the table's amounts.
+    static QList<QFont> faces();
 
 protected:
     void showEvent(QShowEvent *event) override;

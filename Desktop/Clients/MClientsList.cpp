@@ -37,6 +37,7 @@
 #include "Shared/Icons.h"
 
 #include <QCollator>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainterPath>
@@ -252,6 +253,11 @@ QList<Client> MClientsList::pickedAt(const QList<qsizetype> &rows) const
             out.append(all.at(i));
     }
     return out;
+}
+
+QList<QFont> MClientsList::faces()
+{
+    return {MAvatar::letterFont(listStyle().badge)};
 }
 
 QString MClientsList::balanceText(const Decimal &balance, bool complete)

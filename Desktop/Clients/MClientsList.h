@@ -18,6 +18,7 @@ class ClientsModel;
 class MDeskTable;
 class MDeskToggle;
 class MSheet;
+class QFont;
 struct ClientStats;
 struct Doc;
 
@@ -54,6 +55,10 @@ public:
     QList<Client> pickedClients(const QList<Client> &rows) const;
 
     MSheet *newClientSheet() const;
+
+    // The faces the page draws in beside a list's (TextWarmUp): the initials of
+    // the name cells' badges.
+    static QList<QFont> faces();
 
     // The balance cell: the amount, "מאוזן" for 0 once all figures are in, else empty.
     static QString balanceText(const Decimal &balance, bool complete);

@@ -5,6 +5,7 @@
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Style/RubikFont.h"
 
+#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -52,6 +53,11 @@ const MAvatar::Pair &MAvatar::pair(int number)
     return PAIRS[size_t(qBound(1, number, 6) - 1)];
 }
 
+QFont MAvatar::letterFont(qreal side)
+{
+    return Kit::font(Type::Face{side * LETTER_RATIO, LETTER_WEIGHT});
+}
+
 void MAvatar::paint(QPainter &p, const QRectF &box, const QString &name)
 {
     const Pair &colours = pair(clColor(name));
@@ -66,7 +72,7 @@ void MAvatar::paint(QPainter &p, const QRectF &box, const QString &name)
     p.drawEllipse(box);
     const QString letter = firstLetter(name);
     if (!letter.isEmpty()) {
-        p.setFont(Kit::font(Type::Face{box.width() * LETTER_RATIO, LETTER_WEIGHT}));
+        p.setFont(letterFont(box.width()));
         p.setPen(W::c().white);
         p.drawText(box, Qt::AlignCenter, letter);
     }

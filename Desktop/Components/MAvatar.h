@@ -6,6 +6,7 @@
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
+class QFont;
 class QPainter;
 QT_END_NAMESPACE
 
@@ -39,6 +40,8 @@ public:
     static int clColor(const QString &name);
     static const Pair &pair(int number);
     static void paint(QPainter &p, const QRectF &box, const QString &name);
+    // The face of the initial in a circle `side` across.
+    static QFont letterFont(qreal side);
 
     QSize sizeHint() const override;
 

@@ -33,11 +33,12 @@ QList<QFont> faces()
 {
     QList<QFont> fonts;
     // Each face it holds costs the room of its glyphs for the whole run: the rare
-    // ones (the medium weight, bold filters and search) are left to their first use.
+    // ones (bold filters and search) are left to their first use.
     for (const Type::Face &face : {Type::deskSmall, Type::deskBody})
         for (const qreal weight : {Type::REGULAR, Type::SEMIBOLD, Type::BOLD})
             fonts.append(Kit::font(face.at(weight)));
-    for (const qreal weight : {Type::REGULAR, Type::SEMIBOLD})
+    // The medium one is the grey small buttons' of the lists' bars.
+    for (const qreal weight : {Type::REGULAR, Type::MEDIUM, Type::SEMIBOLD})
         fonts.append(Kit::font(Type::deskControl.at(weight)));
     for (const Type::Face &face : {Type::deskMini, Type::deskTitle, Type::deskHead})
         fonts.append(Kit::font(face));

@@ -20,8 +20,8 @@ void run();
 // Every face is prepared.
 bool done();
 
-// Faces another screen draws in (the home's), prepared after the lists' by the
-// warm-up still to come; a face already among them is not added again.
+// Faces another screen draws in (the home's, a list's own), prepared after the
+// lists' by the warm-up still to come; a face already among them is not added again.
 void alsoFor(const QList<QFont> &fonts);
 
 // The same once `window` has painted its first frame, one face at each turn of the

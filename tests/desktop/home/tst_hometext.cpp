@@ -9,60 +9,12 @@
 #include "Desktop/Home/MHome.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
+#include "desktop/GlyphLoads.h"
 #include "tests/TestMain.h"
 
 #include <QImage>
-#include <QMutex>
 #include <QPainter>
-#include <QStringList>
 #include <QTest>
-
-#include <set>
-#include <tuple>
-
-#include <dlfcn.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-namespace {
-
-// A glyph of a face at a pixel size: the font engine's unit of rasterising.
-using Made = std::tuple<const void *, int, unsigned int>;
-
-struct Loads
-{
-    QMutex lock;
-    std::set<Made> made; // every glyph loaded so far
-    QStringList fresh;   // the glyphs loaded for the first time while counting
-    bool counting = false;
-};
-
-Loads &loads()
-{
-    static Loads l;
-    return l;
-}
-
-} // namespace
-
-// Every glyph Qt's FreeType engine rasterises or measures is loaded here: noted,
-// then handed on to FreeType's own.
-extern "C" FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph, FT_Int32 flags)
-{
-    using Load = FT_Error (*)(FT_Face, FT_UInt, FT_Int32);
-    static const Load next = reinterpret_cast<Load>(dlsym(RTLD_NEXT, "FT_Load_Glyph"));
-    if (face) {
-        const int px = face->size ? int(face->size->metrics.x_ppem) : 0;
-        Loads &l = loads();
-        const QMutexLocker locked(&l.lock);
-        if (l.made.insert(Made(face, px, glyph)).second && l.counting)
-                l.fresh.append(QStringLiteral("%1 %2 at %3 px: glyph %4")
-                                   .arg(QString::fromUtf8(face->family_name), QString::fromUtf8(face->style_name))
-                                   .arg(px)
-                                   .arg(glyph));
-    }
-    return next(face, glyph, flags);
-}
 
 using namespace AppTest;
 
@@ -84,17 +36,7 @@ private Q_SLOTS:
         QVERIFY(TextWarmUp::done());
 
         // A face nobody drew before loads its glyphs: the count sees FreeType's work.
-        const auto startCounting = [] {
-            const QMutexLocker locked(&loads().lock);
-            loads().fresh.clear();
-            loads().counting = true;
-        };
-        const auto counted = [] {
-            const QMutexLocker locked(&loads().lock);
-            loads().counting = false;
-            return loads().fresh;
-        };
-        startCounting();
+        GlyphLoads::start();
         {
             QImage scrap(40, 40, QImage::Format_ARGB32_Premultiplied);
             scrap.fill(Qt::white);
@@ -102,9 +44,9 @@ private Q_SLOTS:
             p.setFont(Kit::font(37, 400));
             p.drawText(QPointF(1, 30), QStringLiteral("שלום 42"));
         }
-        QVERIFY(!counted().isEmpty());
+        QVERIFY(!GlyphLoads::fresh().isEmpty());
 
-        startCounting();
+        GlyphLoads::start();
         MRouter router;
         MHome home(*app, router);
         home.resize(1200, 1900);
@@ -117,7 +59,7 @@ private Q_SLOTS:
         QVERIFY(f.server.waitForIdle());
         QCoreApplication::processEvents();
         home.repaint(); // the whole page once more, as it settled
-        const QStringList fresh = counted();
+        const QStringList fresh = GlyphLoads::fresh();
         QVERIFY2(fresh.isEmpty(), qPrintable(fresh.join(u'\n')));
     }
 };

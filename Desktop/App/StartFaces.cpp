@@ -1,0 +1,13 @@
+#include "Desktop/App/StartFaces.h"
+
+#include "Desktop/Cases/MCases.h"
+#include "Desktop/Clients/MClientsList.h"
+#include "Desktop/Home/HomeFaces.h"
+
+#include <QFont>
+#include <QList>
+
+QList<QFont> startFaces()
+{
+    return homeFaces() + MCases::faces() + MClientsList::faces();
+}
