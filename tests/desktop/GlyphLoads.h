@@ -20,8 +20,9 @@
 //     QVERIFY2(GlyphLoads::fresh().isEmpty(), qPrintable(GlyphLoads::fresh().join(u'\n')));
 namespace GlyphLoads {
 
-// A glyph of a face at a pixel size: the font engine's unit of rasterising.
-using Made = std::tuple<const void *, int, unsigned int>;
+// A glyph of a face at a size (its exact scale: two sizes that round to the same
+// pixels are two engines, each rasterising its own): the unit of rasterising.
+using Made = std::tuple<const void *, long, unsigned int>;
 
 struct Loads
 {
@@ -64,9 +65,10 @@ extern "C" __attribute__((weak)) FT_Error FT_Load_Glyph(FT_Face face, FT_UInt gl
     static const Load next = reinterpret_cast<Load>(dlsym(RTLD_NEXT, "FT_Load_Glyph"));
     if (face) {
         const int px = face->size ? int(face->size->metrics.x_ppem) : 0;
+        const long scale = face->size ? long(face->size->metrics.x_scale) : 0;
         GlyphLoads::Loads &l = GlyphLoads::loads();
         const QMutexLocker locked(&l.lock);
-        if (l.made.insert(GlyphLoads::Made(face, px, glyph)).second && l.counting)
+        if (l.made.insert(GlyphLoads::Made(face, scale, glyph)).second && l.counting)
             l.fresh.append(QStringLiteral("%1 %2 at %3 px: glyph %4")
                                .arg(QString::fromUtf8(face->family_name), QString::fromUtf8(face->style_name))
                                .arg(px)
