@@ -6,6 +6,9 @@ using namespace JsonInternal;
 
 namespace {
 
+// The cache lines of an object's text fetched ahead from its first name on.
+constexpr int TEXT_LINES = 6;
+
 const Store *storeOfOwner(const Json *owner)
 {
     return owner ? Store::storeOf(*owner).get() : nullptr;
@@ -120,6 +123,38 @@ Json JsonCursor::node() const
 std::optional<JObj> JsonCursor::asObj() const
 {
     return isObj() ? node().asObj() : std::nullopt;
+}
+
+void JsonCursor::fetchAhead(const Json &node, Ahead step)
+{
+    const Store *s = Store::storeOf(node).get();
+    if (!s)
+        return;
+    const quint32 index = Store::indexOf(node);
+    const Node *n = &s->nodes[index];
+    if (step == Ahead::Node) {
+        __builtin_prefetch(n);
+        return;
+    }
+    if (n->kind != ObjNode || n->b == 0)
+        return;
+    const Member *first = &s->members[n->a];
+    if (step == Ahead::Members) {
+        // The members, and the nodes after the object's, where a parse puts
+        // its values.
+        const auto *members = reinterpret_cast<const char *>(first);
+        const auto *values = reinterpret_cast<const char *>(n + 1);
+        for (quint32 at = 0; at < n->b * quint32(sizeof(Member)); at += 64) {
+            __builtin_prefetch(members + at);
+            __builtin_prefetch(values + at);
+        }
+        return;
+    }
+    if (first->keyLen == KeyDropped)
+        return;
+    const char *text = s->keyData(*first);
+    for (int line = 0; line < TEXT_LINES; ++line)
+        __builtin_prefetch(text + line * 64);
 }
 
 namespace {

@@ -58,6 +58,16 @@ public:
     Json node() const;
     std::optional<JObj> asObj() const;
 
+    // Asks the processor to fetch ahead what reading an object will touch
+    // first, for a reader that goes through a list's objects in an order of
+    // its own (a jump through the tree and the text that the caches cannot
+    // guess). Each step reads only what the step before fetched, so a reader
+    // takes each object through them in turn, a few objects apart: its node,
+    // then its members and its values' nodes, then the start of its text.
+    // Nothing a reader gets changes; null and other kinds are passed over.
+    enum class Ahead { Node, Members, Text };
+    static void fetchAhead(const Json &node, Ahead step);
+
 private:
     friend class JsonTextBatch;
     JsonCursor(const Json *owner, const JsonInternal::Store *store, quint32 index);

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void textBatch_data();
     void textBatch();
     void textBatchTextsStandAlone();
+    void fetchAheadLeavesNodes_data();
+    void fetchAheadLeavesNodes();
 };
 
 namespace {
@@ -138,6 +140,33 @@ void TestJsonCursor::nullAndScalars()
     const Json text = Json::str(QStringLiteral("12"));
     QCOMPARE(JsonCursor(text).size(), 0);
     QCOMPARE(JsonCursor(text).dec(), std::optional<Decimal>(Decimal(12)));
+}
+
+void TestJsonCursor::fetchAheadLeavesNodes_data()
+{
+    QTest::addColumn<Json>("node");
+    const JObj parsed = cursorFixture(R"({"list":[{"a":"1","a":"2"},{},[],{"last":"x"}]})");
+    const QList<Json> list = parsed.arr("list");
+    QTest::newRow("default-made") << Json();
+    QTest::newRow("scalar") << Json::str(QStringLiteral("טקסט"));
+    QTest::newRow("built, empty") << Json(JObj());
+    QTest::newRow("repeated name") << list.at(0);
+    QTest::newRow("parsed, empty") << list.at(1);
+    QTest::newRow("array") << list.at(2);
+    QTest::newRow("the tree's last object") << list.at(3);
+    QTest::newRow("built, holding another tree's") << Json(JObj({{QStringLiteral("held"), list.at(3)}}));
+    QTest::newRow("another tree's, held") << *JObj({{QStringLiteral("held"), list.at(3)}}).member("held");
+}
+
+// Fetching ahead passes over what is no object or holds no members, and reads
+// nothing past a tree's end: every step leaves every node as it reads.
+void TestJsonCursor::fetchAheadLeavesNodes()
+{
+    QFETCH(Json, node);
+    const QByteArray before = node.description();
+    for (const auto step : {JsonCursor::Ahead::Node, JsonCursor::Ahead::Members, JsonCursor::Ahead::Text})
+        JsonCursor::fetchAhead(node, step);
+    QCOMPARE(node.description(), before);
 }
 
 // A batch's texts are the texts text() gives, null or empty alike, for every

@@ -5,6 +5,7 @@
 
 #include "Core/data/api/ClientsApi.h"
 
+#include "Core/JsonCursor.h"
 #include "Core/Spread.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ClientNameOrder.h"
@@ -14,6 +15,14 @@
 #include "Core/data/records/RecordSupport.h"
 
 namespace {
+
+// How many clients ahead of the one decoded each step of fetching ahead is
+// taken, the farthest first.
+constexpr std::pair<qsizetype, JsonCursor::Ahead> FETCH_STEPS[] = {
+    {12, JsonCursor::Ahead::Node},
+    {8, JsonCursor::Ahead::Members},
+    {4, JsonCursor::Ahead::Text},
+};
 
 QString clientPath(const QString &id)
 {
@@ -70,7 +79,26 @@ QList<Client> ClientsApi::clientsByNameIn(const JObj &answer)
     // at once, it would take one of the pool's threads from their making.
     std::vector<std::shared_ptr<const void>> spent;
     const std::vector<qsizetype> order = nameOrder(names, &spent);
-    QList<Client> rows = Records::rowsBy(items, [](const JObj &item) { return Client::of(item); }, &order);
+    // In name order each client lies anywhere in the tree and the text, and
+    // its first touches missed the caches: the handles are put in that order,
+    // and while a client is decoded what the next ones' decoding touches first
+    // is fetched ahead, a step at a time (JsonCursor::fetchAhead).
+    QList<JObj> ordered;
+    ordered.reserve(items.size());
+    for (const qsizetype at : order)
+        ordered.append(items.at(at));
+    const JObj *first = ordered.constData();
+    const qsizetype count = ordered.size();
+    const auto decode = [first, count](const JObj &item) {
+        const qsizetype i = &item - first; // rowsBy hands on the list's own element
+        for (const auto &[ahead, step] : FETCH_STEPS) {
+            if (i + ahead < count)
+                JsonCursor::fetchAhead(first[i + ahead], step);
+        }
+        return Client::of(item);
+    };
+    QList<Client> rows = Records::rowsBy(ordered, decode);
+    spent.push_back(std::make_shared<const QList<JObj>>(std::move(ordered)));
     spent.push_back(std::make_shared<const QList<JObj>>(std::move(items)));
     Async::releaseInPool(std::move(spent));
     return rows;
