@@ -122,13 +122,12 @@ constexpr qsizetype SPREAD_ROWS = 256;
 // than the decoding of the rows' texts. A long list's room is in huge pages
 // where the system gives them (HugeRoom).
 //
-// rowsBy() is the same over elements already found, and with an order (the
-// elements' positions, each once) row i is decoded from items[order[i]]: a list
-// put in an order of its own is made in that order, not made and then moved.
+// rowsBy() is the same over elements already found; decode is handed the
+// list's own elements, in place.
 template<class F, class T = std::decay_t<std::invoke_result_t<const F &, const JObj &>>>
-QList<T> rowsBy(const QList<JObj> &items, const F &decode, const std::vector<qsizetype> *order = nullptr)
+QList<T> rowsBy(const QList<JObj> &items, const F &decode)
 {
-    const auto at = [&](qsizetype i) -> const JObj & { return items.at(order ? (*order)[size_t(i)] : i); };
+    const auto at = [&](qsizetype i) -> const JObj & { return items.at(i); };
     if (items.isEmpty())
         return {};
     // Raw room for every row; a row counts in the size only once it is made, so
