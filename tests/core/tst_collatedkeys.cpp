@@ -213,9 +213,9 @@ void tst_CollatedKeys::listsInTheCollatorsOrder_data()
         const char *prefix;
         QString lang;
     } langs[] = {{"", u"he"_s}, {"English: ", u"en"_s}};
-    for (const auto &[prefix, lang] : langs) {
+    for (const auto &each : langs) {
         const auto row = [&](const char *name) -> QTestData & {
-            return QTest::newRow(qPrintable(prefix + QString::fromUtf8(name))) << lang;
+            return QTest::newRow(qPrintable(each.prefix + QString::fromUtf8(name))) << each.lang;
         };
         row("random names near each other") << randomNames << true;
         row("business names, some again") << businesses << true;
