@@ -32,6 +32,21 @@ QCollator sameAs(const QCollator &collator)
 // put in order on its own thread, then neighbouring parts merged pairwise, a
 // round's merges side by side; the left run holds the earlier positions and wins
 // a tie, so texts with equal keys keep their order.
+// Each position's rank along `order` (positions, in sorted order): a smaller
+// rank sorts first, and neighbours that `compare` holds equal share one.
+template <typename Index, typename Compare>
+std::vector<int> ranksAlong(const std::vector<Index> &order, const Compare &compare)
+{
+    std::vector<int> ranks(order.size());
+    int rank = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && compare(order[k - 1], order[k]) != 0)
+            ++rank;
+        ranks[size_t(order[k])] = rank;
+    }
+    return ranks;
+}
+
 template <typename Keyed, typename Before>
 std::vector<qsizetype> orderedInParts(qsizetype n, int parts, const Keyed &keyed, const Before &before)
 {
@@ -309,14 +324,8 @@ std::optional<std::vector<int>> plainCollatedRanks(const QStringList &texts, con
     if (!plain)
         return std::nullopt;
     // Equal texts have equal keys, and so neighbour each other in the order.
-    std::vector<int> ranks(size_t(texts.size()));
-    int rank = 0;
-    for (size_t k = 0; k < plain->order.size(); ++k) {
-        if (k > 0 && plain->keys.compare(plain->order[k - 1], plain->order[k]) != 0)
-            ++rank;
-        ranks[size_t(plain->order[k])] = rank;
-    }
-    return ranks;
+    const PlainKeys &keys = plain->keys;
+    return ranksAlong(plain->order, [&keys](qsizetype a, qsizetype b) { return keys.compare(a, b); });
 }
 
 std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collator)
@@ -348,13 +357,7 @@ std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collat
     std::vector<int> sorted(size_t(distinct.size()));
     std::iota(sorted.begin(), sorted.end(), 0);
     std::sort(sorted.begin(), sorted.end(), [&](int a, int b) { return order(a, b) < 0; });
-    std::vector<int> rankOf(sorted.size());
-    int rank = 0;
-    for (size_t k = 0; k < sorted.size(); ++k) {
-        if (k > 0 && order(sorted[k - 1], sorted[k]) != 0)
-            ++rank;
-        rankOf[size_t(sorted[k])] = rank;
-    }
+    const std::vector<int> rankOf = ranksAlong(sorted, order);
     for (int &s : slots)
         s = rankOf[size_t(s)];
     return slots;

@@ -149,9 +149,15 @@ DeskCell chipCell(const LegalCase &c, const QString &text, CaseTone tone)
     return cell;
 }
 
+// The face of the table's amounts, which the start's text warm-up draws too.
+Type::Face amountFace()
+{
+    return Type::Face{casesStyle().amount, Type::REGULAR};
+}
+
 DeskCell amountCell(const LegalCase &c, const Decimal &value)
 {
-    return textCell(c, caseShek(value), W::c().ink, Type::Face{casesStyle().amount, Type::REGULAR}, true);
+    return textCell(c, caseShek(value), W::c().ink, amountFace(), true);
 }
 
 } // namespace
@@ -293,7 +299,7 @@ MDeskTable *MCases::casesTable() const
 
 QList<QFont> MCases::faces()
 {
-    return {caseFigAmountFont(), Kit::font(Type::Face{casesStyle().amount, Type::REGULAR})};
+    return {caseFigAmountFont(), Kit::font(amountFace())};
 }
 
 QWidget *MCases::table()
