@@ -5,6 +5,7 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/accountant/AccountantFiles.h"
+#include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/support/StaffAdmin.h"
 #include "Desktop/Components/Kit.h"
@@ -246,7 +247,8 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
         if (SideGate::accountantFiles(app) != filesShown)
             scheduleRebuild();
     });
-    connect(&AccountantFiles::shared(), &AccountantFiles::landOnFiles, this, [this] { landOnFiles(router); });
+    connect(&AppStores::of(app).feature<AccountantStore>(), &AccountantStore::landOnFiles, this,
+            [this] { landOnFiles(router); });
     rebuild();
     startUp();
 }
@@ -402,7 +404,7 @@ void MSideNav::startUp()
     Q_UNUSED(filesReset);
     AccountWatch::start(app);
     StaffAdmin::shared().start(app);
-    AccountantFiles::shared().startBoot(app);
+    AppStores::of(app).feature<AccountantStore>().boot();
 }
 
 bool MSideNav::landOnFiles(MRouter &router)

@@ -77,17 +77,6 @@ Task<bool> AccountantFiles::boot(AppModel &app)
     co_return accountantLandsOnFiles(app.businesses(), files_);
 }
 
-void AccountantFiles::startBoot(AppModel &app)
-{
-    AppModel *model = &app;
-    tasks.start("boot", [this, model]() -> Task<void> {
-        auto booting = boot(*model);
-        const bool lands = co_await std::move(booting);
-        if (lands && !Async::isCancelled())
-            Q_EMIT landOnFiles();
-    });
-}
-
 void AccountantFiles::reset()
 {
     set(month_, QString());

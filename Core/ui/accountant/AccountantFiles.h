@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Core/Task.h"
-#include "Core/TaskScope.h"
 #include "Core/data/records/Accountant.h"
 #include "Core/ui/accountant/AccountantTexts.h"
 
@@ -20,7 +19,8 @@ class AppModel;
 // the owner changed is dropped. The account watch calls reset() on sign-out.
 //
 // The side navigation and the search offer "התיקים שלי" while on() holds for the
-// viewer; the navigation's boot (startBoot) lands an accountant-only user on the screen.
+// viewer; the navigation's boot (AccountantStore::boot) lands an accountant-only
+// user on the screen.
 class AccountantFiles : public QObject
 {
     Q_OBJECT
@@ -50,10 +50,6 @@ public:
     bool pick(const QString &month);
     // Loads; then whether the program should open on the files screen.
     Task<bool> boot(AppModel &app);
-    // boot() in the list's own scope, for the navigation, which is told through
-    // landOnFiles() when it should open the files screen. A newer start replaces
-    // one under way.
-    void startBoot(AppModel &app);
     void reset();
 
     void setZipNote(std::optional<AccountantZipNote> note);
@@ -62,7 +58,6 @@ public:
 Q_SIGNALS:
     // Any field changed (only on real changes).
     void changed();
-    void landOnFiles();
 
 private:
     AccountantFiles() = default;
@@ -76,5 +71,4 @@ private:
     std::optional<AccountantZipNote> zipNote_;
     bool inviteOpen_ = false;
     QString owner_;
-    TaskScope tasks; // last: closed first
 };

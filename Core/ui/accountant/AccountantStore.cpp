@@ -58,6 +58,16 @@ void AccountantStore::load()
     tasks.start("load", [this] { return AccountantFiles::shared().load(app); });
 }
 
+void AccountantStore::boot()
+{
+    tasks.start("boot", [this]() -> Task<void> {
+        auto booting = AccountantFiles::shared().boot(app);
+        const bool lands = co_await std::move(booting);
+        if (lands && !Async::isCancelled())
+            Q_EMIT landOnFiles();
+    });
+}
+
 void AccountantStore::pick(const QString &month)
 {
     if (AccountantFiles::shared().pick(month))

@@ -38,6 +38,11 @@ public:
     void load();
     // Chooses a month and loads it (nothing for the month already chosen).
     void pick(const QString &month);
+    // The navigation's start: loads the list and signals landOnFiles() when the
+    // program should open on the files screen. A newer start replaces one under way.
+    // It runs in this store's tasks, not the list's: the list outlives every
+    // model, and a boot left running there would resume on a model gone.
+    void boot();
 
     // The busy key of a ZIP part: "zip" and its number.
     static QString zipKey(int part);
@@ -83,6 +88,7 @@ public:
 
 Q_SIGNALS:
     void busyChanged();
+    void landOnFiles();
 
 private:
     bool take(const QString &key);

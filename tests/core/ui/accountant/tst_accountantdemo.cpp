@@ -24,6 +24,8 @@
 
 #include <QTest>
 
+#include <future>
+
 using namespace ModelTest;
 
 class TstAccountantDemo : public QObject
@@ -95,17 +97,22 @@ private Q_SLOTS:
         QVERIFY(refused(outcomeOf(apiOf<IntegrationsApi>(app).createApiKey(QStringLiteral("מפתח"), {QStringLiteral("documents.view")}, 30))));
     }
 
-    // The navigation's boot in the list's own scope: an accountant-only user is
-    // landed on the files, an owner (no files) is not.
+    // The navigation's boot: an accountant-only user is landed on the files, an
+    // owner (no files) is not; and a model that goes while its boot still waits
+    // for the files takes the boot with it, rather than leaving it to resume on
+    // the model gone once the read ends (the list itself lives for the process).
     void navigationBootLands_data()
     {
         QTest::addColumn<bool>("accountant");
-        QTest::newRow("accountant") << true;
-        QTest::newRow("owner") << false;
+        QTest::addColumn<bool>("modelGoesFirst");
+        QTest::newRow("accountant") << true << false;
+        QTest::newRow("owner") << false << false;
+        QTest::newRow("model goes while the files are read") << true << true;
     }
     void navigationBootLands()
     {
         QFETCH(bool, accountant);
+        QFETCH(bool, modelGoesFirst);
         Fixture f;
         QVERIFY(f.startDemo());
         AppModel &app = f.make();
@@ -114,10 +121,29 @@ private Q_SLOTS:
                  QString());
         QVERIFY(until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business() && !app.businesses().isEmpty(); }));
         AccountantFiles &m = AccountantFiles::shared();
+        AccountantStore &store = AppStores::of(app).feature<AccountantStore>();
         int landed = 0;
-        QObject nav;
-        connect(&m, &AccountantFiles::landOnFiles, &nav, [&landed] { ++landed; });
-        m.startBoot(app);
+        connect(&store, &AccountantStore::landOnFiles, &store, [&landed] { ++landed; });
+        if (modelGoesFirst) {
+            // The files are answered only once the model has gone; the transport
+            // stays, so nothing but the model's end stops the boot.
+            std::promise<void> gate;
+            std::shared_future<void> opened = gate.get_future().share();
+            f.server.also("GET", "/api/accountant/files", [opened](const RecordedRequest &) -> std::optional<ScriptedReply> {
+                opened.wait();
+                return std::nullopt;
+            });
+            store.boot();
+            QVERIFY(until([&] { return !f.server.requestsTo("GET", "/api/accountant/files").isEmpty(); }));
+            f.model.reset();
+            gate.set_value();
+            QVERIFY(f.server.waitForIdle());
+            QVERIFY(settle());
+            QVERIFY(!m.loaded());
+            QVERIFY(!m.err());
+            return;
+        }
+        store.boot();
         QVERIFY(until([&] { return m.loaded() || m.err(); }));
         QVERIFY(f.server.waitForIdle());
         QVERIFY(settle());
