@@ -42,13 +42,16 @@ std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &
                                      std::vector<std::shared_ptr<const void>> *spent = nullptr);
 
 // The order collatedOrder() gives, made without a sort key per text: where the
-// collator is Hebrew's or English's with its default options and every text
+// collator is Hebrew's or English's, with its default options or with case not
+// counted and numbers by value (and punctuation not ignored), and every text
 // holds only characters the collator weighs as one element each (the Hebrew
 // letters, geresh, gershayim, maqaf and printable ASCII), each text's key is its
 // characters' ranks at each level, looked up in a table that language's collator
-// gave once per process. Nothing where a collator or a text is other:
-// collatedOrder() then makes the keys, for the whole list. collatedOrder() tries
-// this first. Any thread.
+// with those options gave once per process; where numbers weigh by value, a run
+// of digits is one unit, ordered by its number (leading zeros not counted).
+// Nothing where a collator or a text is other (a number of more than 19 digits
+// among them): collatedOrder() then makes the keys, for the whole list.
+// collatedOrder() tries this first. Any thread.
 std::optional<std::vector<qsizetype>> plainCollatedOrder(const QStringList &texts, const QCollator &collator);
 
 // The ranks collatedRanks() gives, made in the same way as plainCollatedOrder()

@@ -14,6 +14,7 @@
 
 #include "Core/Json.h"
 #include "Core/ui/AppStores.h"
+#include "Core/Spread.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/records/RentalFilter.h"
 #include "Core/data/records/RentalsPage.h"
@@ -125,6 +126,26 @@ void BM_RentalsDecode(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RentalsDecode)->Unit(benchmark::kMillisecond);
+
+// The pool's index of a page read again with its tenants in other places (as
+// after a lease added before them): the names' order is not the last read's, so
+// they are collated again, with the facts and the facets' codes. Two such lists
+// in turn, spread as the decode in the pool spreads.
+void BM_RentalsIndexOtherPlaces(benchmark::State &state)
+{
+    const QList<Rental> one = RentalsPage::of(*JsonParser::parse(pageJson()).asObj()).rentals;
+    QList<Rental> other = one;
+    for (qsizetype i = 0; i < other.size(); ++i)
+        other[i].clientName = one.at((i + 1) % one.size()).clientName;
+    const Spread::Allowed spread;
+    bool flip = false;
+    for (auto _ : state) {
+        const RentalsPageIndex index = rentalsPageIndex(flip ? other : one);
+        flip = !flip;
+        benchmark::DoNotOptimize(index.names.data());
+    }
+}
+BENCHMARK(BM_RentalsIndexOtherPlaces)->Unit(benchmark::kMillisecond);
 
 void BM_RentalsFirstFrame(benchmark::State &state)
 {

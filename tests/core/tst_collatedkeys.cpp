@@ -28,10 +28,43 @@ const QCollator &english()
     return collator;
 }
 
-// The interface's languages, whose collators order plain names by a table.
-const QCollator &collatorOf(const QString &lang)
+// A language's collator with case not counted and numbers by value, as the
+// rentals' tenants and units are ordered.
+QCollator foldedNumeric(const QString &lang)
 {
-    return lang == u"en"_s ? english() : hebrew();
+    QCollator collator{QLocale(lang)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    return collator;
+}
+
+const QCollator &hebrewNumeric()
+{
+    static const QCollator collator = foldedNumeric(u"he"_s);
+    return collator;
+}
+
+const QCollator &englishNumeric()
+{
+    static const QCollator collator = foldedNumeric(u"en"_s);
+    return collator;
+}
+
+// The interface's languages, whose collators order plain names by a table, with
+// their default options ("he", "en") and with case not counted and numbers by
+// value ("he numeric", "en numeric").
+const QCollator &collatorOf(const QString &which)
+{
+    if (which == u"en numeric"_s)
+        return englishNumeric();
+    if (which == u"he numeric"_s)
+        return hebrewNumeric();
+    return which == u"en"_s ? english() : hebrew();
+}
+
+bool numericOf(const QString &which)
+{
+    return which.endsWith(u" numeric"_s);
 }
 
 // The order as a plain stable sort by the collator's comparison gives it.
@@ -105,6 +138,64 @@ QString randomName(QRandomGenerator &random)
     return name;
 }
 
+// Runs of digits near each other in value and in look: leading zeros, a digit
+// more, the neighbours of a power of ten, runs of zeros, a run as long as the
+// table orders.
+const QStringList RUNS = {u"0"_s,  u"00"_s,  u"1"_s,   u"01"_s,   u"001"_s, u"2"_s,
+                          u"02"_s, u"9"_s,   u"09"_s,  u"10"_s,   u"010"_s, u"11"_s,
+                          u"19"_s, u"20"_s,  u"99"_s,  u"100"_s,  u"0100"_s,
+                          u"1000000000000000000"_s, u"0999999999999999999"_s, u"9999999999999999999"_s};
+
+// A name of plain characters with runs of digits among them, for a collator that
+// orders numbers by value.
+QString randomNumberedName(QRandomGenerator &random)
+{
+    const int parts = int(random.bounded(4));
+    QString name;
+    for (int k = 0; k < parts; ++k) {
+        if (random.bounded(2) == 0)
+            name.append(RUNS.at(random.bounded(RUNS.size())));
+        name.append(randomName(random).left(int(random.bounded(4))));
+    }
+    return name;
+}
+
+// The most digits of a run in `name`, its leading zeros left out.
+qsizetype longestNumber(const QString &name)
+{
+    qsizetype longest = 0;
+    for (qsizetype k = 0; k < name.size();) {
+        if (!name.at(k).isDigit()) {
+            ++k;
+            continue;
+        }
+        while (k + 1 < name.size() && name.at(k) == u'0' && name.at(k + 1).isDigit())
+            ++k;
+        const qsizetype begin = k;
+        while (k < name.size() && name.at(k).isDigit())
+            ++k;
+        longest = std::max(longest, k - begin);
+    }
+    return longest;
+}
+
+// `name` with each run of digits (at random) swapped for another near it.
+QString runsSwapped(const QString &name, QRandomGenerator &random)
+{
+    QString out;
+    for (qsizetype k = 0; k < name.size();) {
+        if (!name.at(k).isDigit()) {
+            out.append(name.at(k++));
+            continue;
+        }
+        const qsizetype begin = k;
+        while (k < name.size() && name.at(k).isDigit())
+            ++k;
+        out.append(random.bounded(2) == 0 ? RUNS.at(random.bounded(RUNS.size())) : name.mid(begin, k - begin));
+    }
+    return out;
+}
+
 // A name beside `name`: one character swapped for its near tie, one added or
 // taken away, or the case of all flipped.
 QString besideName(QString name, QRandomGenerator &random)
@@ -150,32 +241,47 @@ private Q_SLOTS:
     void listsInTheCollatorsOrder_data();
     void listsInTheCollatorsOrder();
     void eachLanguageHasItsOwnTable();
+    void numberedNamesCompareAsTheCollator_data();
+    void numberedNamesCompareAsTheCollator();
     void otherCollatorsTakeTheKeys_data();
     void otherCollatorsTakeTheKeys();
 };
 
 void tst_CollatedKeys::nearTiesCompareAsTheCollator_data()
 {
-    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("which");
     QTest::newRow("Hebrew") << u"he"_s;
     QTest::newRow("English") << u"en"_s;
+    QTest::newRow("Hebrew, case not counted, numbers by value") << u"he numeric"_s;
+    QTest::newRow("English, case not counted, numbers by value") << u"en numeric"_s;
 }
 
 // Pairs of names a level apart, each pair ordered both ways: the plain order puts
 // the second first exactly where the collator holds it smaller, and the plain
-// ranks tell the two apart exactly where the collator does.
+// ranks tell the two apart exactly where the collator does. Where numbers weigh
+// by value, the names hold runs of digits, and every other pair has its runs
+// swapped for others near them.
 void tst_CollatedKeys::nearTiesCompareAsTheCollator()
 {
-    QFETCH(QString, lang);
-    const QCollator &collator = collatorOf(lang);
+    QFETCH(QString, which);
+    const bool numeric = numericOf(which);
+    const QCollator &collator = collatorOf(which);
     QRandomGenerator random(99);
     int firstLevelTies = 0;
+    int heldEqual = 0;
+    int tooLong = 0;
     for (int k = 0; k < 40000; ++k) {
-        const QString a = randomName(random);
-        const QString b = besideName(a, random);
+        const QString a = numeric ? randomNumberedName(random) : randomName(random);
+        const QString b = numeric && k % 2 == 0 ? runsSwapped(a, random) : besideName(a, random);
         const int compared = collator.compare(a, b);
         const std::optional<std::vector<qsizetype>> ab = plainCollatedOrder({a, b}, collator);
         const std::optional<std::vector<qsizetype>> ba = plainCollatedOrder({b, a}, collator);
+        // Runs of digits joined into a number longer than the table orders: the keys.
+        if (numeric && std::max(longestNumber(a), longestNumber(b)) > 19) {
+            QVERIFY2(!ab && !ba && !plainCollatedRanks({a, b}, collator), qPrintable(a + u" | "_s + b));
+            ++tooLong;
+            continue;
+        }
         QVERIFY2(ab && ba, qPrintable(a + u" | "_s + b));
         const std::vector<qsizetype> kept{0, 1};
         const std::vector<qsizetype> swapped{1, 0};
@@ -188,14 +294,22 @@ void tst_CollatedKeys::nearTiesCompareAsTheCollator()
             collator.compare(a + u"ת"_s, b + u" "_s) > 0 && collator.compare(b + u"ת"_s, a + u" "_s) > 0;
         if (compared != 0 && sameFirstLevel)
             ++firstLevelTies;
+        if (compared == 0 && a != b)
+            ++heldEqual;
     }
-    // The pairs did meet past the first level, where a wrong rank would show.
-    QVERIFY(firstLevelTies > 1000);
+    // The pairs did meet past the first level, where a wrong rank would show, and
+    // where case is not counted and numbers weigh by value, many were held equal
+    // (a case, a leading zero), where a rank too many would show.
+    QVERIFY2(firstLevelTies > 1000, qPrintable(QString::number(firstLevelTies)));
+    if (numeric) {
+        QVERIFY2(heldEqual > 1000, qPrintable(QString::number(heldEqual)));
+        QVERIFY(tooLong > 0);
+    }
 }
 
 void tst_CollatedKeys::listsInTheCollatorsOrder_data()
 {
-    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("which");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<bool>("plain"); // whether the order is made without sort keys
     QRandomGenerator random(5);
@@ -208,14 +322,34 @@ void tst_CollatedKeys::listsInTheCollatorsOrder_data()
     for (int k = 0; k < 3000; ++k)
         businesses.append(BUSINESSES.at((k * 7919) % BUSINESSES.size())
                           + (k % 4 == 0 ? QString::number(k % 13) : QString()));
+    QStringList numberedNames;
+    for (int k = 0; k < 6000; ++k) {
+        const QString &near = numberedNames.isEmpty() ? QString() : numberedNames.at(random.bounded(numberedNames.size()));
+        const QString name = k % 3 == 0 ? runsSwapped(near, random)
+                                        : (k % 3 == 1 ? besideName(near, random) : randomNumberedName(random));
+        if (longestNumber(name) <= 19)
+            numberedNames.append(name);
+    }
+    // A landlord's tenants and units, as the rentals page orders them.
+    QStringList leases;
+    for (int k = 0; k < 3000; ++k) {
+        leases.append(k % 2 == 0 ? QStringLiteral("שוכר %1 %2").arg(QChar(0x05D0 + (k * 7) % 22)).arg(k % 700)
+                                 : QStringLiteral("%1 %2%3")
+                                       .arg(QStringList{u"דירה"_s, u"חנות"_s, u"Office"_s, u"office"_s}.at(k % 4))
+                                       .arg(k % 5 == 0 ? u"0"_s : QString())
+                                       .arg((k * 13) % 120));
+    }
     const struct
     {
         const char *prefix;
-        QString lang;
-    } langs[] = {{"", u"he"_s}, {"English: ", u"en"_s}};
-    for (const auto &each : langs) {
+        QString which;
+    } collators[] = {{"", u"he"_s},
+                     {"English: ", u"en"_s},
+                     {"Numbers by value: ", u"he numeric"_s},
+                     {"English, numbers by value: ", u"en numeric"_s}};
+    for (const auto &each : collators) {
         const auto row = [&](const char *name) -> QTestData & {
-            return QTest::newRow(qPrintable(each.prefix + QString::fromUtf8(name))) << each.lang;
+            return QTest::newRow(qPrintable(each.prefix + QString::fromUtf8(name))) << each.which;
         };
         row("random names near each other") << randomNames << true;
         row("business names, some again") << businesses << true;
@@ -226,15 +360,24 @@ void tst_CollatedKeys::listsInTheCollatorsOrder_data()
         row("one name with a letter past the set") << (randomNames + QStringList{u"Café"_s}) << false;
         row("one name with a tab") << (businesses + QStringList{u"כהן\tשיווק"_s}) << false;
         row("only ignored marks") << QStringList{u"\u05B8"_s, u""_s, u"א"_s} << false;
+        if (!numericOf(each.which))
+            continue;
+        row("numbered names near each other") << numberedNames << true;
+        row("tenants and units") << leases << true;
+        row("a number of 19 digits") << (leases + QStringList{u"דירה 9999999999999999999"_s, u"דירה 1"_s}) << true;
+        row("a number of 19 digits past its zeros")
+            << (leases + QStringList{u"דירה 0001000000000000000000"_s, u"דירה 999999999999999999"_s}) << true;
+        row("a number of 20 digits")
+            << (leases + QStringList{u"דירה 10000000000000000000"_s, u"דירה 9999999999999999999"_s}) << false;
     }
 }
 
 void tst_CollatedKeys::listsInTheCollatorsOrder()
 {
-    QFETCH(QString, lang);
+    QFETCH(QString, which);
     QFETCH(QStringList, names);
     QFETCH(bool, plain);
-    const QCollator &collator = collatorOf(lang);
+    const QCollator &collator = collatorOf(which);
     const std::vector<qsizetype> expected = comparedOrder(names, collator);
     const std::vector<int> expectedRanks = comparedRanks(names, collator);
     const std::optional<std::vector<qsizetype>> fast = plainCollatedOrder(names, collator);
@@ -263,10 +406,54 @@ void tst_CollatedKeys::eachLanguageHasItsOwnTable()
     names += {u"ACME LTD"_s, u"a10"_s, u"a9"_s, u"A9"_s, u"zz"_s, u"aa"_s, u"a-b"_s, u"ab"_s, u"az"_s};
     QVERIFY(comparedOrder(names, english()) != comparedOrder(names, hebrew()));
     QVERIFY(comparedRanks(names, english()) != comparedRanks(names, hebrew()));
-    for (const QCollator *collator : {&hebrew(), &english(), &hebrew()}) {
+    QVERIFY(comparedOrder(names, englishNumeric()) != comparedOrder(names, hebrewNumeric()));
+    QVERIFY(comparedOrder(names, hebrewNumeric()) != comparedOrder(names, hebrew()));
+    for (const QCollator *collator : {&hebrew(), &english(), &hebrewNumeric(), &englishNumeric(), &hebrew()}) {
         QCOMPARE(plainCollatedOrder(names, *collator), comparedOrder(names, *collator));
         QCOMPARE(plainCollatedRanks(names, *collator), comparedRanks(names, *collator));
     }
+}
+
+void tst_CollatedKeys::numberedNamesCompareAsTheCollator_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("Hebrew") << u"he numeric"_s;
+    QTest::newRow("English") << u"en numeric"_s;
+}
+
+// Where case is not counted and numbers weigh by value, names that differ in a
+// number's value, its leading zeros, the case of a letter beside it or what
+// follows it, each pair ordered both ways and ranked as the collator does.
+void tst_CollatedKeys::numberedNamesCompareAsTheCollator()
+{
+    QFETCH(QString, which);
+    const QCollator &collator = collatorOf(which);
+    const QStringList names = {
+        u"דירה 2"_s,  u"דירה 10"_s, u"דירה 02"_s, u"דירה 1"_s,  u"דירה 0"_s,   u"דירה 00"_s,  u"דירה 2א"_s,
+        u"דירה 2 א"_s, u"דירה 02ב"_s, u"דירה2"_s,  u"דירה-2"_s, u"דירה 2.5"_s, u"דירה 2.10"_s, u"דירה"_s,
+        u"דירה "_s,    u"2 דירה"_s,  u"10 דירה"_s, u"a2"_s,     u"A2"_s,       u"a02"_s,      u"A10"_s,
+        u"a2b"_s,      u"A02B"_s,    u"a2c"_s,     u"a10b"_s,   u"a1b2"_s,     u"a01b02"_s,   u"a1b10"_s,
+        u"x9"_s,       u"x10"_s,     u"X09"_s,     u"1"_s,      u"!"_s,        u"~"_s,        u"a"_s,
+        u"z"_s,        u"א"_s,       u"ת"_s,       u"Office 7"_s, u"office 7"_s, u"OFFICE 07"_s, u"office 70"_s,
+        u"שמך 3"_s,    u"שמכ 3"_s,   u"שמך 03"_s,  u"ג'ורג' 5"_s, u"ג׳ורג׳ 5"_s, u""_s};
+    int equal = 0;
+    for (const QString &a : names) {
+        for (const QString &b : names) {
+            const int compared = collator.compare(a, b);
+            const std::optional<std::vector<qsizetype>> ab = plainCollatedOrder({a, b}, collator);
+            QVERIFY2(ab, qPrintable(a + u" | "_s + b));
+            QVERIFY2(*ab == (compared > 0 ? std::vector<qsizetype>{1, 0} : std::vector<qsizetype>{0, 1}),
+                     qPrintable(a + u" | "_s + b));
+            const std::optional<std::vector<int>> ranks = plainCollatedRanks({a, b}, collator);
+            QVERIFY2(ranks && *ranks == comparedRanks({a, b}, collator), qPrintable(a + u" | "_s + b));
+            if (compared == 0 && a != b)
+                ++equal;
+        }
+    }
+    // Leading zeros and case, the collator holds equal.
+    QVERIFY(equal > 10);
+    QCOMPARE(plainCollatedOrder(names, collator), comparedOrder(names, collator));
+    QCOMPARE(plainCollatedRanks(names, collator), comparedRanks(names, collator));
 }
 
 // A collator with other options or of another language orders as it does, by its
@@ -284,6 +471,9 @@ void tst_CollatedKeys::otherCollatorsTakeTheKeys_data()
     QTest::newRow("English, numbers by value") << u"en"_s << false << true << false;
     QTest::newRow("English of Britain") << u"en_GB"_s << false << false << false;
     QTest::newRow("Danish") << u"da"_s << false << false << false;
+    QTest::newRow("Hebrew, case not counted, numbers by value, punctuation ignored")
+        << u"he"_s << true << true << true;
+    QTest::newRow("Danish, case not counted, numbers by value") << u"da"_s << true << true << false;
 }
 
 void tst_CollatedKeys::otherCollatorsTakeTheKeys()
