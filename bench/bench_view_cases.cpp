@@ -78,6 +78,63 @@ QByteArray pageJsonOf(int count)
     }
 }
 
+// The same page with each case carrying the parts a law office's cases carry
+// in the list as the server sends it: two time entries, its documents, and as
+// their fee kind and work go, costs, files, milestones and client money.
+QByteArray wholePageJsonOf(int count)
+{
+    const char *kinds[] = {"hourly", "retainer", "milestones", "percent"};
+    const auto n = [](int v) { return QByteArray::number(v); };
+    QByteArray out = R"({"sum":{"unbilled":"1250000","waiting":"830000","late":"120000","costs":"45000","trust":"2300000"},"cases":[)";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray id = n(i);
+        if (i)
+            out += ',';
+        out += R"({"id":"case-)" + id + R"(","clientId":"c-)" + id + R"(","clientName":"לקוח מספר )" + id
+               + R"(","name":"תיק )" + id + R"( נ׳ צד שכנגד","field":"ליטיגציה","caseNumber":")" + n(10000 + i)
+               + R"(-03-25","court":"בית משפט השלום בתל אביב","opposing":"צד שכנגד )" + n(i % 300)
+               + R"(","feeKind":")" + kinds[i % 4] + R"(","rate":"450","unitMinutes":6,"hoursUsed":")" + n(i % 11)
+               + R"(","active":)" + (i % 5 ? "true" : "false") + R"(,"status":")" + (i % 5 == 1 ? "late" : "")
+               + R"(","lateDays":)" + n(i % 30) + R"(,"unbilled":")" + n((i * 37) % 9000) + R"(","waiting":")"
+               + n((i * 53) % 4000) + R"(","late":"0","costs":")" + (i % 3 ? "0" : "350") + R"(","trust":")"
+               + (i % 7 ? "0" : "12000") + R"(","time":[)"
+               + R"({"id":"t)" + id + R"(a","date":"2025-03-07","hours":"2.5","rate":"450","amount":"1125",)"
+               + R"("description":"הכנת כתב תשובה","state":"open","workerId":"u1","worker":"עו״ד כהן"},)"
+               + R"({"id":"t)" + id + R"(b","date":"2025-02-11","hours":"1","rate":"450","amount":"450",)"
+               + R"("description":"פגישה עם הלקוח","state":"billed","docId":"d)" + id
+               + R"(","workerId":"u2","worker":"עו״ד לוי"}],"documents":[)"
+               + R"({"id":"d)" + id + R"(","type":"tax_invoice","typeName":"חשבונית מס","number":")" + n(1000 + i)
+               + R"(","date":"2025-02-28","status":"issued","total":"531","open":")" + (i % 5 == 1 ? "531" : "0")
+               + R"(","role":"fee","lateDays":)" + n(i % 5 == 1 ? i % 30 : 0) + "}]";
+        if (i % 3 == 0)
+            out += R"(,"expenses":[{"id":"x)" + id + R"(","kind":"court","description":"אגרת בית משפט","amount":"350",)"
+                   + R"("date":"2025-03-01","clientName":false,"state":"open"}])";
+        if (i % 5 == 0)
+            out += R"(,"files":[{"id":"f)" + id + R"(","name":"כתב תביעה.pdf","contentType":"application/pdf","size":48213}])";
+        if (i % 4 == 2)
+            out += QByteArray(R"(,"totalFee":"20000","milestones":[)")
+                   + R"({"id":"m)" + id + R"(a","title":"כתב תביעה","pct":"25","amount":"5000","reachedOn":"2025-01-20","state":"billed","docId":"d)" + id + R"("},)"
+                   + R"({"id":"m)" + id + R"(b","title":"קדם משפט","pct":"25","amount":"5000","state":"ready"},)"
+                   + R"({"id":"m)" + id + R"(c","title":"פסק דין","pct":"50","amount":"10000","state":"future"}])";
+        if (i % 7 == 0)
+            out += R"(,"trustOn":true,"trustBy":{"fees":"12000"},"trustMoves":[{"id":"tm)" + id
+                   + R"(","kind":"deposit","sign":1,"amount":"12000","date":"2025-01-05","party":"לקוח מספר )" + id
+                   + R"(","reference":"ref-)" + id + R"(","balance":"12000","purpose":"fees"}])";
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+const QByteArray &wholePageJson(int count)
+{
+    static std::map<int, QByteArray> made;
+    auto found = made.find(count);
+    if (found == made.end())
+        found = made.emplace(count, wholePageJsonOf(count)).first;
+    return found->second;
+}
+
 const QByteArray &pageJson()
 {
     static const QByteArray json = pageJsonOf(CASES);
@@ -113,9 +170,9 @@ void BM_CasesParseOnly(benchmark::State &state)
 }
 BENCHMARK(BM_CasesParseOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_CasesDecodeParsed(benchmark::State &state)
+void casesDecodeParsed(benchmark::State &state, const QByteArray &json)
 {
-    const Json tree = JsonParser::parse(pageJson(int(state.range(0))));
+    const Json tree = JsonParser::parse(json);
     const JObj root = *tree.asObj();
     for (auto _ : state) {
         std::optional<CasesPage> page;
@@ -129,7 +186,17 @@ void BM_CasesDecodeParsed(benchmark::State &state)
         state.ResumeTiming();
     }
 }
+void BM_CasesDecodeParsed(benchmark::State &state)
+{
+    casesDecodeParsed(state, pageJson(int(state.range(0))));
+}
 BENCHMARK(BM_CasesDecodeParsed)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_CasesWholeDecodeParsed(benchmark::State &state)
+{
+    casesDecodeParsed(state, wholePageJson(int(state.range(0))));
+}
+BENCHMARK(BM_CasesWholeDecodeParsed)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_CasesFirstFrame(benchmark::State &state)
 {
@@ -164,7 +231,7 @@ void BM_CasesFirstFrame(benchmark::State &state)
 BENCHMARK(BM_CasesFirstFrame)->Unit(benchmark::kMillisecond);
 
 // The cases list from the server's answer to its first frame (bench/AnswerToFrame.h).
-void BM_CasesAnswerToFrame(benchmark::State &state)
+void casesAnswerToFrame(benchmark::State &state, const std::string &key, const QByteArray &answer)
 {
     ModelTest::Fixture f;
     AppModel *signedIn = benchSignedIn(f, state);
@@ -173,10 +240,9 @@ void BM_CasesAnswerToFrame(benchmark::State &state)
     AppModel &app = *signedIn;
     MRouter router;
     QImage frame = windowFrame(QSize(1200, 900));
-    const int count = int(state.range(0));
     std::unique_ptr<MCases> list;
     answerToFrame(
-        state, "cases" + std::to_string(count), pageJson(count), [](const JObj &o) { return CasesPage::of(o); },
+        state, key, answer, [](const JObj &o) { return CasesPage::of(o); },
         [&](CasesPage page) {
             AppStores::of(app).cases().setCases(std::move(page));
             list = std::make_unique<MCases>(app, router);
@@ -195,7 +261,19 @@ void BM_CasesAnswerToFrame(benchmark::State &state)
             QCoreApplication::sendPostedEvents();
         });
 }
+void BM_CasesAnswerToFrame(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    casesAnswerToFrame(state, "cases" + std::to_string(count), pageJson(count));
+}
 BENCHMARK(BM_CasesAnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CasesWholeAnswerToFrame(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    casesAnswerToFrame(state, "whole cases" + std::to_string(count), wholePageJson(count));
+}
+BENCHMARK(BM_CasesWholeAnswerToFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Where the answer's pool job goes, step by step, for the same answers: the
 // inflating, the parse and the decoding, each timed inside one job of the pool
@@ -211,7 +289,7 @@ double processCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-void BM_CasesAnswerSteps(benchmark::State &state)
+void casesAnswerSteps(benchmark::State &state, const QByteArray &json)
 {
     using Clock = std::chrono::steady_clock;
     struct Steps
@@ -221,7 +299,7 @@ void BM_CasesAnswerSteps(benchmark::State &state)
         double decode = 0;
         double cpu = 0;
     };
-    const QByteArray coded = codedAnswer(pageJson(int(state.range(0))));
+    const QByteArray coded = codedAnswer(json);
     const AnswerDecode::Decoder decoder = AnswerDecode::erased([](const JObj &o) { return CasesPage::of(o); });
     Steps sum;
     for (auto _ : state) {
@@ -257,7 +335,17 @@ void BM_CasesAnswerSteps(benchmark::State &state)
         state.counters["cpu_ms"] = sum.cpu / n;
     }
 }
+void BM_CasesAnswerSteps(benchmark::State &state)
+{
+    casesAnswerSteps(state, pageJson(int(state.range(0))));
+}
 BENCHMARK(BM_CasesAnswerSteps)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CasesWholeAnswerSteps(benchmark::State &state)
+{
+    casesAnswerSteps(state, wholePageJson(int(state.range(0))));
+}
+BENCHMARK(BM_CasesWholeAnswerSteps)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The main thread's part of the same way, step by step, for a page decoded
 // beforehand: the store taking the page (the list's model follows it), the page
@@ -331,6 +419,7 @@ public:
         }
         printAnswerVerdict("5,000 cases", "cases5000", 0.016, "from the answer", "^BM_CasesAnswerToFrame/5000/");
         printAnswerVerdict("10,000 cases", "cases10000", 0.016, "from the answer", "^BM_CasesAnswerToFrame/10000/");
+        printAnswerVerdict("10,000 cases with their parts", "whole cases10000", 0.016, "from the answer");
     }
 };
 
