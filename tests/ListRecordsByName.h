@@ -33,6 +33,100 @@ inline CaseTime timeByName(const JObj &o)
     return t;
 }
 
+inline CaseCost costByName(const JObj &o)
+{
+    CaseCost c;
+    c.id = o.text("id");
+    c.kind = o.text("kind");
+    c.description = o.text("description");
+    c.amount = decimal(o, "amount");
+    c.date = o.text("date");
+    c.clientName = o.boolean("clientName");
+    c.voucher = o.text("voucher");
+    c.state = o.text("state");
+    c.docId = o.text("docId");
+    c.fileId = o.text("fileId");
+    return c;
+}
+
+inline CaseStep stepByName(const JObj &o)
+{
+    CaseStep s;
+    s.id = o.text("id");
+    s.title = o.text("title");
+    s.pct = o.dec("pct");
+    s.amount = decimal(o, "amount");
+    s.reachedOn = o.text("reachedOn");
+    s.state = o.text("state");
+    s.docId = o.text("docId");
+    return s;
+}
+
+inline CaseMove moveByName(const JObj &o)
+{
+    CaseMove m;
+    m.id = o.text("id");
+    m.kind = o.text("kind");
+    m.amount = decimal(o, "amount");
+    m.date = o.text("date");
+    m.party = o.text("party");
+    m.reference = o.text("reference");
+    m.note = o.text("note");
+    m.docId = o.text("docId");
+    m.balance = decimal(o, "balance");
+    m.purpose = Records::nonBlankStr(o, "purpose").value_or(QStringLiteral("fees"));
+    m.sign = integer(o, "sign");
+    m.reverses = o.text("reverses");
+    m.reversesKind = o.text("reversesKind");
+    m.reversesDate = o.text("reversesDate");
+    m.reversed = o.boolean("reversed");
+    m.settled = o.boolean("settled");
+    m.pending = o.boolean("pending");
+    return m;
+}
+
+inline CaseDoc docByName(const JObj &o)
+{
+    CaseDoc d;
+    d.id = o.text("id");
+    d.type = o.text("type");
+    d.typeName = o.text("typeName");
+    d.number = o.text("number");
+    d.date = o.text("date");
+    d.status = o.text("status");
+    d.total = decimal(o, "total");
+    d.open = decimal(o, "open");
+    d.role = o.text("role");
+    d.clientExpense = o.boolean("clientExpense");
+    d.lateDays = integer(o, "lateDays");
+    return d;
+}
+
+inline CaseFile fileByName(const JObj &o)
+{
+    CaseFile f;
+    f.id = o.text("id");
+    f.name = o.text("name");
+    f.type = o.text("contentType");
+    f.size = integer(o, "size");
+    f.expenseId = o.text("expenseId");
+    return f;
+}
+
+inline CaseConflict conflictByName(const JObj &o)
+{
+    return {o.text("kind"), o.text("name"), o.text("caseName")};
+}
+
+inline CaseRate rateByName(const JObj &o)
+{
+    CaseRate r;
+    r.userId = o.text("userId");
+    r.name = o.text("name");
+    r.rate = decimal(o, "rate").normalized().toString();
+    return r;
+}
+
 inline LegalCase caseByName(const JObj &o)
 {
     LegalCase c;
@@ -76,17 +170,17 @@ inline LegalCase caseByName(const JObj &o)
     c.links = integer(o, "links");
     c.patur = o.boolean("patur");
     c.time = Records::listBy(o, "time", &timeByName);
-    c.costsList = Records::listOf<CaseCost>(o, "expenses");
-    c.steps = Records::listOf<CaseStep>(o, "milestones");
-    c.moves = Records::listOf<CaseMove>(o, "trustMoves");
-    c.docs = Records::listOf<CaseDoc>(o, "documents");
-    c.files = Records::listOf<CaseFile>(o, "files");
-    c.conflicts = Records::listOf<CaseConflict>(o, "conflicts");
+    c.costsList = Records::listBy(o, "expenses", &costByName);
+    c.steps = Records::listBy(o, "milestones", &stepByName);
+    c.moves = Records::listBy(o, "trustMoves", &moveByName);
+    c.docs = Records::listBy(o, "documents", &docByName);
+    c.files = Records::listBy(o, "files", &fileByName);
+    c.conflicts = Records::listBy(o, "conflicts", &conflictByName);
     c.linkUntil = o.text("linkUntil");
     c.trustBy = casePurposeAmounts(o.obj("trustBy"));
     if (const auto f = o.obj("agreementFile"))
-        c.agreementFile = CaseFile::of(*f);
-    c.rates = Records::listOf<CaseRate>(o, "rates");
+        c.agreementFile = fileByName(*f);
+    c.rates = Records::listBy(o, "rates", &rateByName);
     if (const auto s = o.obj("settle"))
         c.settle = CaseSettle::of(*s);
     return c;

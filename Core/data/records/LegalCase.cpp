@@ -7,7 +7,6 @@
 
 using Records::decimal;
 using Records::decimalAt;
-using Records::integer;
 using Records::integerAt;
 
 CaseTime CaseTime::of(const JObj &o)
@@ -54,110 +53,143 @@ constexpr auto TIME_MEMBERS = Records::members<CaseTime>({
     {"description", Records::asText<&CaseTime::description>},
 });
 
+// A case's other short lists, read the same way: a law office's list sends each
+// case with its documents, and as its work goes its costs, milestones, client
+// money and files, and asked for each name they cost more than the case itself.
+constexpr auto CASE_COST_MEMBERS = Records::members<CaseCost>({
+    {"id", Records::asText<&CaseCost::id>},
+    {"kind", Records::asText<&CaseCost::kind>},
+    {"description", Records::asText<&CaseCost::description>},
+    {"amount", [](CaseCost &c, const JsonCursor &v, JsonTextBatch &) { c.amount = amountOf(v); }},
+    {"date", Records::asText<&CaseCost::date>},
+    {"clientName", Records::asFlag<&CaseCost::clientName>},
+    {"voucher", Records::asText<&CaseCost::voucher>},
+    {"state", Records::asText<&CaseCost::state>},
+    {"docId", Records::asText<&CaseCost::docId>},
+    {"fileId", Records::asText<&CaseCost::fileId>},
+});
+
+constexpr auto CASE_STEP_MEMBERS = Records::members<CaseStep>({
+    {"id", Records::asText<&CaseStep::id>},
+    {"title", Records::asText<&CaseStep::title>},
+    {"pct", [](CaseStep &s, const JsonCursor &v, JsonTextBatch &) { s.pct = decOf(v); }},
+    {"amount", [](CaseStep &s, const JsonCursor &v, JsonTextBatch &) { s.amount = amountOf(v); }},
+    {"reachedOn", Records::asText<&CaseStep::reachedOn>},
+    {"state", Records::asText<&CaseStep::state>},
+    {"docId", Records::asText<&CaseStep::docId>},
+});
+
+constexpr auto CASE_MOVE_MEMBERS = Records::members<CaseMove>({
+    {"id", Records::asText<&CaseMove::id>},
+    {"kind", Records::asText<&CaseMove::kind>},
+    {"amount", [](CaseMove &m, const JsonCursor &v, JsonTextBatch &) { m.amount = amountOf(v); }},
+    {"date", Records::asText<&CaseMove::date>},
+    {"party", Records::asText<&CaseMove::party>},
+    {"reference", Records::asText<&CaseMove::reference>},
+    {"note", Records::asText<&CaseMove::note>},
+    {"docId", Records::asText<&CaseMove::docId>},
+    {"balance", [](CaseMove &m, const JsonCursor &v, JsonTextBatch &) { m.balance = amountOf(v); }},
+    // Older movements carry no purpose; they were all held for fees.
+    {"purpose",
+     [](CaseMove &m, const JsonCursor &v, JsonTextBatch &) {
+         const std::optional<QString> s = v.str();
+         if (s && !Records::isBlank(*s))
+             m.purpose = *s;
+     }},
+    {"sign", [](CaseMove &m, const JsonCursor &v, JsonTextBatch &) { m.sign = integerAt(v); }},
+    {"reverses", Records::asText<&CaseMove::reverses>},
+    {"reversesKind", Records::asText<&CaseMove::reversesKind>},
+    {"reversesDate", Records::asText<&CaseMove::reversesDate>},
+    {"reversed", Records::asFlag<&CaseMove::reversed>},
+    {"settled", Records::asFlag<&CaseMove::settled>},
+    {"pending", Records::asFlag<&CaseMove::pending>},
+});
+
+constexpr auto CASE_DOC_MEMBERS = Records::members<CaseDoc>({
+    {"id", Records::asText<&CaseDoc::id>},
+    {"type", Records::asText<&CaseDoc::type>},
+    {"typeName", Records::asText<&CaseDoc::typeName>},
+    {"number", Records::asText<&CaseDoc::number>},
+    {"date", Records::asText<&CaseDoc::date>},
+    {"status", Records::asText<&CaseDoc::status>},
+    {"total", [](CaseDoc &d, const JsonCursor &v, JsonTextBatch &) { d.total = amountOf(v); }},
+    {"open", [](CaseDoc &d, const JsonCursor &v, JsonTextBatch &) { d.open = amountOf(v); }},
+    {"role", Records::asText<&CaseDoc::role>},
+    {"clientExpense", Records::asFlag<&CaseDoc::clientExpense>},
+    {"lateDays", [](CaseDoc &d, const JsonCursor &v, JsonTextBatch &) { d.lateDays = integerAt(v); }},
+});
+
+constexpr auto CASE_FILE_MEMBERS = Records::members<CaseFile>({
+    {"id", Records::asText<&CaseFile::id>},
+    {"name", Records::asText<&CaseFile::name>},
+    {"contentType", Records::asText<&CaseFile::type>},
+    {"size", [](CaseFile &f, const JsonCursor &v, JsonTextBatch &) { f.size = integerAt(v); }},
+    {"expenseId", Records::asText<&CaseFile::expenseId>},
+});
+
+constexpr auto CASE_CONFLICT_MEMBERS = Records::members<CaseConflict>({
+    {"kind", Records::asText<&CaseConflict::kind>},
+    {"name", Records::asText<&CaseConflict::name>},
+    {"caseName", Records::asText<&CaseConflict::caseName>},
+});
+
+constexpr auto CASE_RATE_MEMBERS = Records::members<CaseRate>({
+    {"userId", Records::asText<&CaseRate::userId>},
+    {"name", Records::asText<&CaseRate::name>},
+    {"rate", [](CaseRate &r, const JsonCursor &v, JsonTextBatch &) { r.rate = amountOf(v).normalized().toString(); }},
+});
+
+// One record read alone from its object with its members' table.
+template<class T, class Table>
+T recordOf(const Table &members, const JsonCursor &row)
+{
+    T r;
+    JsonTextBatch texts;
+    members.read(r, row, texts);
+    texts.finish();
+    return r;
+}
+
 } // namespace
 
 CaseTime CaseTime::of(const JsonCursor &row)
 {
-    CaseTime t;
-    JsonTextBatch texts;
-    TIME_MEMBERS.read(t, row, texts);
-    texts.finish();
-    return t;
+    return recordOf<CaseTime>(TIME_MEMBERS, row);
 }
 
 CaseCost CaseCost::of(const JObj &o)
 {
-    CaseCost c;
-    c.id = o.text("id");
-    c.kind = o.text("kind");
-    c.description = o.text("description");
-    c.amount = decimal(o, "amount");
-    c.date = o.text("date");
-    c.clientName = o.boolean("clientName");
-    c.voucher = o.text("voucher");
-    c.state = o.text("state");
-    c.docId = o.text("docId");
-    c.fileId = o.text("fileId");
-    return c;
+    return recordOf<CaseCost>(CASE_COST_MEMBERS, JsonCursor(o));
 }
 
 CaseStep CaseStep::of(const JObj &o)
 {
-    CaseStep s;
-    s.id = o.text("id");
-    s.title = o.text("title");
-    s.pct = o.dec("pct");
-    s.amount = decimal(o, "amount");
-    s.reachedOn = o.text("reachedOn");
-    s.state = o.text("state");
-    s.docId = o.text("docId");
-    return s;
+    return recordOf<CaseStep>(CASE_STEP_MEMBERS, JsonCursor(o));
 }
 
 CaseMove CaseMove::of(const JObj &o)
 {
-    CaseMove m;
-    m.id = o.text("id");
-    m.kind = o.text("kind");
-    m.amount = decimal(o, "amount");
-    m.date = o.text("date");
-    m.party = o.text("party");
-    m.reference = o.text("reference");
-    m.note = o.text("note");
-    m.docId = o.text("docId");
-    m.balance = decimal(o, "balance");
-    // Older movements carry no purpose; they were all held for fees.
-    m.purpose = Records::nonBlankStr(o, "purpose").value_or(QStringLiteral("fees"));
-    m.sign = integer(o, "sign");
-    m.reverses = o.text("reverses");
-    m.reversesKind = o.text("reversesKind");
-    m.reversesDate = o.text("reversesDate");
-    m.reversed = o.boolean("reversed");
-    m.settled = o.boolean("settled");
-    m.pending = o.boolean("pending");
-    return m;
+    return recordOf<CaseMove>(CASE_MOVE_MEMBERS, JsonCursor(o));
 }
 
 CaseDoc CaseDoc::of(const JObj &o)
 {
-    CaseDoc d;
-    d.id = o.text("id");
-    d.type = o.text("type");
-    d.typeName = o.text("typeName");
-    d.number = o.text("number");
-    d.date = o.text("date");
-    d.status = o.text("status");
-    d.total = decimal(o, "total");
-    d.open = decimal(o, "open");
-    d.role = o.text("role");
-    d.clientExpense = o.boolean("clientExpense");
-    d.lateDays = integer(o, "lateDays");
-    return d;
+    return recordOf<CaseDoc>(CASE_DOC_MEMBERS, JsonCursor(o));
 }
 
 CaseFile CaseFile::of(const JObj &o)
 {
-    CaseFile f;
-    f.id = o.text("id");
-    f.name = o.text("name");
-    f.type = o.text("contentType");
-    f.size = integer(o, "size");
-    f.expenseId = o.text("expenseId");
-    return f;
+    return recordOf<CaseFile>(CASE_FILE_MEMBERS, JsonCursor(o));
 }
 
 CaseConflict CaseConflict::of(const JObj &o)
 {
-    return {o.text("kind"), o.text("name"), o.text("caseName")};
+    return recordOf<CaseConflict>(CASE_CONFLICT_MEMBERS, JsonCursor(o));
 }
 
 CaseRate CaseRate::of(const JObj &o)
 {
-    CaseRate r;
-    r.userId = o.text("userId");
-    r.name = o.text("name");
-    r.rate = decimal(o, "rate").normalized().toString();
-    return r;
+    return recordOf<CaseRate>(CASE_RATE_MEMBERS, JsonCursor(o));
 }
 
 CaseSettled CaseSettled::of(const JObj &o)
@@ -210,18 +242,20 @@ QMap<QString, Decimal> casePurposeAmounts(const std::optional<JObj> &o)
 
 namespace {
 
-// The object elements of "time", read through the cursor: no handle on the tree
-// is made per entry (a handle's count is shared by every thread reading the tree).
-// Each entry is made in its place in the list, its texts with the case's.
-QList<CaseTime> timeEntriesOf(const JsonCursor &array, JsonTextBatch &texts)
+// The object elements of one of a case's lists ("time", "documents", …), read
+// through the cursor with their members' table: no handle on the tree is made
+// per entry (a handle's count is shared by every thread reading the tree). Each
+// entry is made in its place in the list, its texts with the case's.
+template<class T, class Table>
+QList<T> entriesOf(const Table &members, const JsonCursor &array, JsonTextBatch &texts)
 {
-    QList<CaseTime> out;
+    QList<T> out;
     if (!array.isArr())
         return out;
     out.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
         if (const JsonCursor e = array.at(i); e.isObj())
-            TIME_MEMBERS.read(out.emplaceBack(), e, texts);
+            members.read(out.emplaceBack(), e, texts);
     }
     return out;
 }
@@ -233,7 +267,7 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
     {"name", Records::asText<&LegalCase::name>},
     {"rate", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.rate = decOf(v); }},
     {"late", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.late = amountOf(v); }},
-    {"time", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.time = timeEntriesOf(v, texts); }},
+    {"time", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.time = entriesOf<CaseTime>(TIME_MEMBERS, v, texts); }},
     {"costs", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.costs = amountOf(v); }},
     {"trust", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.trust = amountOf(v); }},
     {"field", Records::asText<&LegalCase::field>},
@@ -241,8 +275,8 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
     {"ready", Records::asText<&LegalCase::ready>},
     {"links", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.links = integerAt(v); }},
     {"patur", Records::asFlag<&LegalCase::patur>},
-    {"files", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.files = Records::rowsOf<CaseFile>(v); }},
-    {"rates", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.rates = Records::rowsOf<CaseRate>(v); }},
+    {"files", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.files = entriesOf<CaseFile>(CASE_FILE_MEMBERS, v, texts); }},
+    {"rates", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.rates = entriesOf<CaseRate>(CASE_RATE_MEMBERS, v, texts); }},
     {"active", Records::asFlag<&LegalCase::active>},
     {"status", Records::asText<&LegalCase::status>},
     {"drafts", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.drafts = integerAt(v); }},
@@ -264,27 +298,27 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
     {"opposing", Records::asText<&LegalCase::opposing>},
     {"totalFee", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.totalFee = decOf(v); }},
     {"closedOn", Records::asText<&LegalCase::closedOn>},
-    {"expenses", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.costsList = Records::rowsOf<CaseCost>(v); }},
+    {"expenses", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.costsList = entriesOf<CaseCost>(CASE_COST_MEMBERS, v, texts); }},
     {"hoursUsed", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.hoursUsed = amountOf(v); }},
     {"hoursOpen", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.hoursOpen = amountOf(v); }},
     {"pageTrust", Records::asFlag<&LegalCase::pageTrust>},
-    {"documents", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.docs = Records::rowsOf<CaseDoc>(v); }},
-    {"conflicts", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.conflicts = Records::rowsOf<CaseConflict>(v); }},
+    {"documents", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.docs = entriesOf<CaseDoc>(CASE_DOC_MEMBERS, v, texts); }},
+    {"conflicts", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.conflicts = entriesOf<CaseConflict>(CASE_CONFLICT_MEMBERS, v, texts); }},
     {"linkUntil", Records::asText<&LegalCase::linkUntil>},
     {"clientName", Records::asText<&LegalCase::clientName>},
     {"caseNumber", Records::asText<&LegalCase::caseNumber>},
     {"opposingId", Records::asText<&LegalCase::opposingId>},
     {"percentMin", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.percentMin = decOf(v); }},
     {"readyIndex", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.readyIndex = integerAt(v); }},
-    {"milestones", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.steps = Records::rowsOf<CaseStep>(v); }},
-    {"trustMoves", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.moves = Records::rowsOf<CaseMove>(v); }},
+    {"milestones", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.steps = entriesOf<CaseStep>(CASE_STEP_MEMBERS, v, texts); }},
+    {"trustMoves", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.moves = entriesOf<CaseMove>(CASE_MOVE_MEMBERS, v, texts); }},
     {"unitMinutes", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.unitMinutes = integerAt(v, 6); }},
     {"retainerDay", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.retainerDay = Records::optIntegerAt(v); }},
     {"retainerHours", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.retainerHours = decOf(v); }},
     {"agreementFile",
-     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) {
-         if (const std::optional<JObj> f = v.asObj())
-             c.agreementFile = CaseFile::of(*f);
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
+         if (v.isObj())
+             CASE_FILE_MEMBERS.read(c.agreementFile.emplace(), v, texts);
      }},
     {"retainerAmount", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.retainerAmount = decOf(v); }},
     {"milestoneCount", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.milestoneCount = integerAt(v); }},

@@ -89,18 +89,57 @@ const char *const EVERY_EXPENSE = R"({
  "reportMonth":"2025-03","payrollMonth":"2025-02"
 })";
 
+// A whole element of each of a case's own lists, and its agreement's file.
+const std::pair<const char *, const char *> EVERY_CASE_PART[] = {
+    {"time", R"({"id":"t1","date":"2025-03-07","hours":"2.5","rate":"450","amount":"1125","description":"פגישה",)"
+             R"("state":"open","docId":"d1","workerId":"u1","worker":"עו״ד כהן"})"},
+    {"expenses", R"({"id":"x1","kind":"court","description":"אגרה","amount":"350","date":"2025-03-01",)"
+                 R"("clientName":true,"voucher":"v1","state":"trust","docId":"d2","fileId":"f1"})"},
+    {"milestones", R"({"id":"m1","title":"כתב תביעה","pct":"25","amount":"5000","reachedOn":"2025-02-01",)"
+                   R"("state":"billed","docId":"d3"})"},
+    {"trustMoves", R"({"id":"tm1","kind":"deposit","amount":"10000","date":"2025-01-05","party":"כהן",)"
+                   R"("reference":"ref","note":"הערה","docId":"d4","balance":"10000","purpose":"deal","sign":-1,)"
+                   R"("reverses":"tm0","reversesKind":"fee","reversesDate":"2025-01-04","reversed":true,)"
+                   R"("settled":true,"pending":true})"},
+    {"documents", R"({"id":"d5","type":"tax_invoice","typeName":"חשבונית מס","number":"1001","date":"2025-03-10",)"
+                  R"("status":"issued","total":"1170","open":"1170","role":"fee","clientExpense":true,"lateDays":3})"},
+    {"files", R"({"id":"f1","name":"קבלה.pdf","contentType":"application/pdf","size":"2048","expenseId":"x1"})"},
+    {"conflicts", R"({"kind":"opposing","name":"לוי","caseName":"תיק אחר"})"},
+    {"rates", R"({"userId":"u1","name":"כהן","rate":"350.50"})"},
+};
+const char *const EVERY_AGREEMENT_FILE =
+    R"({"id":"f2","name":"הסכם.pdf","contentType":"application/pdf","size":100,"expenseId":"x2"})";
+
 const char *const EVERY_ORIGINAL =
     R"({"name":"קבלה.pdf","type":"application/pdf","size":"4096","pages":2,"sourcePages":"6","pageFrom":3,"pageTo":"4.9"})";
 
 // The same names with every value replaced by one JSON text.
-JObj everyMemberAs(const char *every, const QByteArray &value)
+QByteArray everyMemberText(const char *every, const QByteArray &value)
 {
     QByteArray out = "{";
     const QStringList names = J(every).keys();
     for (qsizetype i = 0; i < names.size(); ++i)
         out += (i ? ",\"" : "\"") + names[i].toUtf8() + "\":" + value; // the names are plain ASCII
     out += '}';
-    return J(out);
+    return out;
+}
+
+JObj everyMemberAs(const char *every, const QByteArray &value)
+{
+    return J(everyMemberText(every, value));
+}
+
+// The members of an object's text, backwards, each sent twice: first as a value
+// that must not count, then as its own.
+QByteArray backwardsTwice(const char *every)
+{
+    QByteArray out = "{";
+    const QList<std::pair<QString, Json>> entries = J(every).entries();
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        const QByteArray name = '"' + it->first.toUtf8() + "\":";
+        out += (out.size() > 1 ? "," : "") + name + "{\"not\":1}," + name + it->second.description();
+    }
+    return out + '}';
 }
 
 // The same members in the order of their names (Qt's own objects keep none other).
@@ -149,6 +188,12 @@ QByteArray numbered(const char *list, int count, const QByteArray &row)
     return out + "]}";
 }
 
+// Every kind of value a member may be sent as. Texts past ASCII (digits of
+// another script, a letter after digits) read as no number either way, as an
+// exponent's reads as one.
+const char *const EVERY_KIND[] = {"null", "true", "false", "0", "-3.7", "\"\"", "\"12.5\"", "\"x\"", "[]", "{}",
+                                  "\"\u0663.\u0665\"", "\"\\u0663\"", "\"12\u05e9\"", "\"-1.5e2\""};
+
 const QByteArray CASE_ROW = R"({"id":"case-#","clientName":"לקוח #","name":"תיק #","feeKind":"hourly","rate":"4%0",)"
                             R"("active":true,"status":"late","lateDays":%,"unbilled":"#","time":[{"id":"t#","hours":"%"}]})";
 const QByteArray CLIENT_ROW = R"({"id":"c#","number":#,"name":"כהן #","kind":"company","status":"",)"
@@ -173,13 +218,35 @@ void TestListRead::recordAsReadByName_data()
         row("every member, in the order of their names") << sortedByName(every);
         row("every member backwards, built around parsed parts") << builtBackwards(every);
         row("no member") << J("{}");
-        // Texts past ASCII (digits of another script, a letter after digits) read as
-        // no number either way, as an exponent's reads as one.
-        for (const char *value : {"null", "true", "false", "0", "-3.7", "\"\"", "\"12.5\"", "\"x\"", "[]", "{}",
-                                  "\"\u0663.\u0665\"", "\"\\u0663\"", "\"12\u05e9\"", "\"-1.5e2\""})
+        for (const char *value : EVERY_KIND)
             QTest::addRow("%s: every member as %s", kind, value) << k << everyMemberAs(every, value);
         row("many members, some repeated") << wide(every);
     }
+    // A case's own lists and its agreement's file are read member by member with
+    // the case's texts: each element's members as each kind, between elements that
+    // are no objects and whole ones; backwards, each name sent twice.
+    const QString lcase = QStringLiteral("case");
+    for (const auto &[list, every] : EVERY_CASE_PART) {
+        const QByteArray name = list;
+        const QByteArray whole = every;
+        const QByteArray open = R"({"id":"c","name":"תיק",")" + name + R"(":[)";
+        for (const char *value : EVERY_KIND)
+            QTest::addRow("case: the members of its %s as %s", list, value)
+                << lcase << J(QByteArray(open + whole + ",7,null," + everyMemberText(every, value) + ",{}," + whole + "]}"));
+        QTest::addRow("case: the members of its %s backwards, each sent twice", list)
+            << lcase << J(QByteArray(open + backwardsTwice(every) + "," + whole + "]}"));
+        QTest::addRow("case: its %s sent twice, the last counts", list)
+            << lcase << J(QByteArray(open + whole + "],\"" + name + "\":[{\"id\":\"again\"}]}"));
+    }
+    for (const char *value : EVERY_KIND)
+        QTest::addRow("case: the members of its agreement's file as %s", value)
+            << lcase << J(QByteArray(R"({"id":"c","agreementFile":)" + everyMemberText(EVERY_AGREEMENT_FILE, value) + "}"));
+    QTest::newRow("case: its agreement's file backwards, each name sent twice")
+        << lcase << J(QByteArray(R"({"id":"c","agreementFile":)" + backwardsTwice(EVERY_AGREEMENT_FILE) + "}"));
+    QTest::newRow("case: a movement's purpose blank, of another kind or sent twice")
+        << lcase
+        << J(R"({"trustMoves":[{"purpose":" "},{"purpose":7},{"purpose":null},{"purpose":"deal","purpose":"\t"},)"
+             R"({"purpose":" ","purpose":"compensation"},{}]})");
     QTest::newRow("case: repeated names, the last value counts")
         << QStringLiteral("case")
         << J(R"({"id":"a","rate":"1","id":"b","time":[{"id":"t","id":"u","hours":"1","hours":null}],"rate":null,)"
