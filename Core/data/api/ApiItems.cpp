@@ -8,21 +8,35 @@
 #include "Core/data/api/ItemIdeas.h"
 #include "Core/data/api/Writes.h"
 #include "Core/data/records/Item.h"
+#include "Core/data/records/RecordCursor.h"
+#include "Core/data/records/RecordSupport.h"
 #include "Core/data/records/Suggestions.h"
 
 namespace {
 
+// A catalog of thousands is read member by member, each item's texts made in
+// one allocation (Core/JsonCursor.h): a look-up by name and a text of its own
+// for each of an item's members cost more than the rest of its decoding.
+constexpr auto ITEM_MEMBERS = Records::members<Item>({
+    {"id", Records::asText<&Item::id>},
+    {"name", Records::asText<&Item::name>},
+    {"sku", Records::asText<&Item::sku>},
+    {"description", Records::asText<&Item::description>},
+    {"unitPrice", [](Item &i, const JsonCursor &v, JsonTextBatch &) { i.unitPrice = Records::decimalAt(v); }},
+    {"grossUnitPrice", [](Item &i, const JsonCursor &v, JsonTextBatch &) { i.grossUnitPrice = v.dec(); }},
+    {"cost",
+     [](Item &i, const JsonCursor &v, JsonTextBatch &) {
+         if (const std::optional<JObj> cost = v.asObj())
+             i.cost = ItemCost::of(*cost);
+     }},
+});
+
 Item itemOf(const JObj &o)
 {
     Item item;
-    item.id = o.text("id");
-    item.name = o.text("name");
-    item.sku = o.text("sku");
-    item.description = o.text("description");
-    item.unitPrice = o.dec("unitPrice").value_or(Decimal());
-    item.grossUnitPrice = o.dec("grossUnitPrice");
-    if (const auto cost = o.obj("cost"))
-        item.cost = ItemCost::of(*cost);
+    JsonTextBatch texts;
+    ITEM_MEMBERS.read(item, JsonCursor(o), texts);
+    texts.finish();
     return item;
 }
 
@@ -37,12 +51,8 @@ Task<QList<Item>> ItemsApi::items()
 {
     if (core_.devEmpty())
         co_return QList<Item>();
-    auto reading = http_.get(QStringLiteral("/api/items"), [](const JObj &answer) {
-        QList<Item> list;
-        for (const JObj &o : answer.objs("items"))
-            list.append(itemOf(o));
-        return list;
-    });
+    auto reading = http_.get(QStringLiteral("/api/items"),
+                             [](const JObj &answer) { return Records::listBy(answer, "items", &itemOf); });
     QList<Item> list = co_await std::move(reading);
     co_return list;
 }

@@ -4,6 +4,7 @@
 #include "core/data/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/AnswerDecode.h"
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocsApi.h"
@@ -130,6 +131,7 @@ private Q_SLOTS:
     API_ENDPOINT_TABLE(endpoints, receiptsTable)
     void preferencesForgetOnlyTheUser();
     void minusReceiptForgetsBeforeFailing();
+    void catalogItemsAsEachReadsAlone();
 };
 
 void TestApi2Receipts::preferencesForgetOnlyTheUser()
@@ -160,6 +162,57 @@ void TestApi2Receipts::minusReceiptForgetsBeforeFailing()
     QCOMPARE(f.server.request(2).body, QByteArray(R"({"reason":"x","send":true})"));
     QVERIFY(!f.remembered("/api/documents"));
     QVERIFY(!f.remembered("/api/clients/c1"));
+}
+
+// A long catalog: each item is what its element alone gives read by name, as
+// the getters read it, whatever the members it sends, their order, members
+// missing, null, of another kind or sent twice; none lost, none made twice, in
+// the answer's order.
+void TestApi2Receipts::catalogItemsAsEachReadsAlone()
+{
+    const QList<QByteArray> shapes = {
+        R"("id":"i%1","name":"שעת עיצוב %2","sku":"SKU-%1","unitPrice":"%1.50")",
+        R"("unitPrice":%1,"description":"תיאור \"קצר\"","name":"Logo %2","id":"i%1","grossUnitPrice":"59")",
+        R"("id":"i%1","cost":{"price":"4.5","read":true,"supplier":"ספק","page":2},"name":"צילום %2")",
+        R"("name":null,"id":"i%1","sku":7,"unitPrice":"x","grossUnitPrice":null,"cost":"c")",
+        R"("id":"i%1","name":%1,"description":"שורה\nשנייה","cost":null)",
+        R"("name":"ראשון","id":"i%1","unitPrice":"1","name":"הדרכה %2","unitPrice":"2.25","sku":"")",
+        R"("id":"i%1","grossUnitPrice":118,"cost":{"price":3},"cost":{"price":9,"expenseId":"e%1"})",
+        R"("id":"i%1")",
+    };
+    QByteArray body = "{\"items\":[";
+    const int count = 4000; // an answer decoded in the pool, in parts
+    for (int i = 0; i < count; ++i) {
+        QByteArray item = shapes.at(i % shapes.size());
+        item.replace("%1", QByteArray::number(i)).replace("%2", QByteArray::number((i * 7919) % count));
+        body += (i ? ",{" : "{") + item + "}";
+    }
+    body += "]}";
+    QVERIFY(body.size() > AnswerDecode::POOL_BYTES);
+    QList<Item> alone;
+    for (const JObj &o : parsed(body).objs("items")) {
+        Item item;
+        item.id = o.text("id");
+        item.name = o.text("name");
+        item.sku = o.text("sku");
+        item.description = o.text("description");
+        item.unitPrice = o.dec("unitPrice").value_or(Decimal());
+        item.grossUnitPrice = o.dec("grossUnitPrice");
+        if (const auto cost = o.obj("cost"))
+            item.cost = ItemCost::of(*cost);
+        alone.append(item);
+    }
+    QCOMPARE(alone.size(), count);
+
+    Fixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/items", json(body));
+    const QList<Item> read = Async::waitFor(f.api->client<ItemsApi>().items());
+    QCOMPARE(read.size(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(show(read.at(i)), show(alone.at(i)));
+        QVERIFY2(read.at(i) == alone.at(i), qPrintable(alone.at(i).id));
+    }
 }
 
 PELVO_TEST_GUILESS_MAIN(TestApi2Receipts)
