@@ -39,7 +39,13 @@ ItemsModel::ItemsModel(AppModel &app, QObject *parent) : QObject(parent), app(ap
     });
 }
 
-ItemsModel::~ItemsModel() = default;
+ItemsModel::~ItemsModel()
+{
+    // A catalog of thousands and what its index made of it take milliseconds to
+    // free: not on the main thread.
+    Async::releaseInPool(std::move(items_));
+    Async::releaseInPool(std::move(kept));
+}
 
 void ItemsModel::setItems(std::optional<QList<Item>> value)
 {

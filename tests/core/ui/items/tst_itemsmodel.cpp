@@ -1,13 +1,14 @@
 // The catalog's model over real sockets, from a large remembered catalog: drawn
 // once it is decoded in the pool, never on the event loop, the fresh read that
-// was asked for meanwhile sent after it and shown over it, and a model that goes
-// while it is decoded.
+// was asked for meanwhile sent after it and shown over it, a model that goes
+// while it is decoded, and one that goes with its catalog.
 
 #include "Core/ui/items/ItemsModel.h"
 #include "tests/TestMain.h"
 #include "tests/core/ui/LargeLists.h"
 #include "tests/core/ui/ModelFixture.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace HomeModelTest;
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
     void largeRememberedCatalog();
     void goneWhileDecoded();
+    void goneCatalogFreedInPool();
 };
 
 void TestItemsModel::largeRememberedCatalog()
@@ -86,6 +88,26 @@ void TestItemsModel::goneWhileDecoded()
     Async::drain();
     QVERIFY(c.f.server.waitForIdle());
     QCOMPARE(c.reads(), 1);
+}
+
+// A model that goes lets its catalog of thousands go in the thread pool, never
+// freeing it on the main thread: while the pool is held, the items are still
+// held there, and they go once it runs.
+void TestItemsModel::goneCatalogFreedInPool()
+{
+    RememberedCatalog c;
+    QVERIFY(c.start());
+    QVERIFY(until([&] { return Async::jobsInPool() == 0 && c.first->index()->textsMade(); }));
+    const QList<Item> held = *c.first->items();
+    QVERIFY(!held.isDetached());
+    PoolHold hold;
+    QVERIFY(hold.started());
+    const QPointer<ItemsModel> gone(c.first.get());
+    c.first.reset();
+    QVERIFY(until([&] { return gone.isNull(); }));
+    QVERIFY(!held.isDetached()); // not freed here
+    hold.release();
+    QVERIFY(until([&] { return held.isDetached(); }));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestItemsModel)
