@@ -9,6 +9,7 @@
 #include "Core/ui/items/ItemsIndex.h"
 #include "Core/ui/items/ItemsModel.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/App/StartFaces.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Desk/MDeskTable.h"
@@ -184,7 +185,8 @@ int main(int argc, char **argv)
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
-    TextWarmUp::run(); // as the program does once its first window has painted
+    TextWarmUp::alsoFor(startFaces()); // as the program does once its first window has painted
+    TextWarmUp::run();
     PoolWarmUp::run(); // so too
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
