@@ -44,29 +44,39 @@ ItemsModel::~ItemsModel()
     // A catalog of thousands and what its index made of it take milliseconds to
     // free: not on the main thread.
     Async::releaseInPool(std::move(items_));
-    Async::releaseInPool(std::move(kept));
+    if (kept)
+        Async::releaseInPool(std::move(kept));
 }
 
 void ItemsModel::setItems(std::optional<QList<Item>> value)
 {
-    // The index follows the list before anyone hears of it.
-    const bool same = value == items_;
-    items_.swap(value);
+    // An equal list (a read again) leaves the one held in place, and with it the
+    // index made of it and the rows the page's table holds.
+    if (value == items_) {
+        Async::releaseInPool(std::move(value));
+        return;
+    }
+    // The index follows the list before anyone hears of it; the list before is
+    // freed in the pool once the views hold the new one.
+    std::optional<QList<Item>> old = std::exchange(items_, std::move(value));
     keepIndex();
-    if (!same)
-        Q_EMIT itemsChanged();
+    Q_EMIT itemsChanged();
+    Async::releaseInPool(std::move(old));
 }
 
 void ItemsModel::keepIndex()
 {
     if (!items_) {
-        kept.reset();
+        if (kept)
+            Async::releaseInPool(std::exchange(kept, nullptr));
         tasks.cancel("kept");
         return;
     }
     if (kept && kept->items().constData() == items_->constData())
         return;
-    kept = std::make_shared<ItemsIndex>(*items_);
+    // The index before goes in the pool too, unless the page's table still holds it.
+    if (std::shared_ptr<ItemsIndex> before = std::exchange(kept, std::make_shared<ItemsIndex>(*items_)))
+        Async::releaseInPool(std::move(before));
     if (items_->isEmpty()) {
         tasks.cancel("kept");
         return;

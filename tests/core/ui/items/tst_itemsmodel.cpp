@@ -1,8 +1,10 @@
 // The catalog's model over real sockets, from a large remembered catalog: drawn
 // once it is decoded in the pool, never on the event loop, the fresh read that
 // was asked for meanwhile sent after it and shown over it, a model that goes
-// while it is decoded, and one that goes with its catalog.
+// while it is decoded, one that goes with its catalog, the catalog read again
+// and replaced.
 
+#include "Core/ui/items/ItemsIndex.h"
 #include "Core/ui/items/ItemsModel.h"
 #include "tests/TestMain.h"
 #include "tests/core/ui/LargeLists.h"
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void largeRememberedCatalog();
     void goneWhileDecoded();
     void goneCatalogFreedInPool();
+    void readAgainKeepsTheHeldCatalog();
+    void replacedCatalogFreedInPool();
 };
 
 void TestItemsModel::largeRememberedCatalog()
@@ -105,6 +109,44 @@ void TestItemsModel::goneCatalogFreedInPool()
     const QPointer<ItemsModel> gone(c.first.get());
     c.first.reset();
     QVERIFY(until([&] { return gone.isNull(); }));
+    QVERIFY(!held.isDetached()); // not freed here
+    hold.release();
+    QVERIFY(until([&] { return held.isDetached(); }));
+}
+
+// The same catalog read again leaves the one held in place, with the index the
+// pool made of it: the page's rows and a search keep reading what is made.
+void TestItemsModel::readAgainKeepsTheHeldCatalog()
+{
+    RememberedCatalog c;
+    QVERIFY(c.start());
+    QVERIFY(until([&] { return Async::jobsInPool() == 0 && c.first->index()->textsMade(); }));
+    const Item *held = c.first->items()->constData();
+    const std::shared_ptr<ItemsIndex> index = c.first->index();
+    QSignalSpy changed(c.first.get(), &ItemsModel::itemsChanged);
+    c.first->load();
+    QVERIFY(until([&] { return c.reads() == 2 && c.first->taskScope().running() == 0; }));
+    QCOMPARE(c.first->items()->size(), COUNT);
+    QCOMPARE(c.first->items()->constData(), held);
+    QCOMPARE(c.first->index(), index);
+    QVERIFY(c.first->index()->textsMade());
+    QCOMPARE(changed.count(), 0);
+}
+
+// A catalog replaced by another is let go in the thread pool, with its index:
+// while the pool is held, its items are still held there, and they go once it
+// runs.
+void TestItemsModel::replacedCatalogFreedInPool()
+{
+    RememberedCatalog c;
+    QVERIFY(c.start());
+    QVERIFY(until([&] { return Async::jobsInPool() == 0 && c.first->index()->textsMade(); }));
+    const QList<Item> held = *c.first->items();
+    c.f.server.queue("GET", "/api/items", {json(R"({"items":[{"id":"fresh","name":"ייעוץ"}]})")});
+    PoolHold hold;
+    QVERIFY(hold.started());
+    c.first->load();
+    QVERIFY(until([&] { return c.first->items()->size() == 1; }));
     QVERIFY(!held.isDetached()); // not freed here
     hold.release();
     QVERIFY(until([&] { return held.isDetached(); }));
