@@ -228,6 +228,7 @@ inline ExpenseOriginal originalByName(const JObj &o)
 inline Expense expenseByName(const JObj &o)
 {
     Expense e;
+    Expense::Rare &rare = e.rareToWrite();
     e.id = o.text("id");
     e.date = o.text("date");
     e.supplierName = o.text("supplierName");
@@ -242,27 +243,27 @@ inline Expense expenseByName(const JObj &o)
     e.net = decimal(o, "net");
     e.isAsset = o.boolean("isAsset");
     e.allocationNumber = o.text("allocationNumber");
-    e.allocationStatus = o.text("allocationStatus");
+    rare.allocationStatus = o.text("allocationStatus");
     e.needsAllocation = o.boolean("needsAllocation");
     e.vatClaimed = decimal(o, "vatClaimed");
     if (const auto original = o.obj("original"))
         e.original = originalByName(*original);
     e.mailCheck = o.boolean("mailCheck");
-    e.mailVia = o.text("mailVia");
-    e.mailFrom = o.text("mailFrom");
-    e.items = ExpenseItem::list(o, "items", false);
+    rare.mailVia = o.text("mailVia");
+    rare.mailFrom = o.text("mailFrom");
+    rare.items = ExpenseItem::list(o, "items", false);
     e.itemsSaved = o.boolean("itemsSaved");
-    e.details = ExpenseDetails::of(o.obj("details"));
-    e.docKind = o.text("docKind");
+    rare.details = ExpenseDetails::of(o.obj("details"));
+    rare.docKind = o.text("docKind");
     e.pages = integer(o, "pages");
     e.readPending = o.boolean("readPending");
     e.missingDoc = o.boolean("missingDoc");
     e.createdAt = o.text("createdAt");
     if (const auto catalog = o.obj("catalog"))
-        e.catalog = CatalogResult{integer(*catalog, "added"), integer(*catalog, "existing")};
+        rare.catalog = CatalogResult{integer(*catalog, "added"), integer(*catalog, "existing")};
     e.inReports = Records::flagOrTrue(o, "inReports");
-    e.reportMonth = o.text("reportMonth");
-    e.payrollMonth = o.text("payrollMonth");
+    rare.reportMonth = o.text("reportMonth");
+    rare.payrollMonth = o.text("payrollMonth");
     return e;
 }
 

@@ -952,8 +952,8 @@ void MExpenses::publish()
 
 void MExpenses::openExpense(const Expense &e)
 {
-    if (!e.payrollMonth.isEmpty()) {
-        router.go(MScreen::payrollMonth(e.payrollMonth));
+    if (const QString &payroll = e.rare().payrollMonth; !payroll.isEmpty()) {
+        router.go(MScreen::payrollMonth(payroll));
         return;
     }
     setEdit(e);

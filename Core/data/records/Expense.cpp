@@ -166,23 +166,34 @@ constexpr auto EXPENSE_MEMBERS = Records::members<Expense, ExpenseRead>({
     {"net", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.net = decimalAt(v); }},
     {"date", Records::asText<&Expense::date>},
     {"total", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.total = decimalAt(v); }},
-    {"items", [](Expense &e, const JsonCursor &, ExpenseRead &r) { e.items = ExpenseItem::list(r.row, "items", false); }},
+    {"items",
+     [](Expense &e, const JsonCursor &, ExpenseRead &r) {
+         // Most expenses send no lines, or none: their part stays unmade.
+         QList<ExpenseItem> items = ExpenseItem::list(r.row, "items", false);
+         if (!items.isEmpty())
+             e.rareToWrite().items = std::move(items);
+     }},
     {"pages", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.pages = Records::integerAt(v); }},
     {"isAsset", Records::asFlag<&Expense::isAsset>},
-    {"mailVia", Records::asText<&Expense::mailVia>},
-    {"details", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.details = ExpenseDetails::of(v.asObj()); }},
-    {"docKind", Records::asText<&Expense::docKind>},
+    {"mailVia", [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().mailVia); }},
+    {"details",
+     [](Expense &e, const JsonCursor &v, ExpenseRead &) {
+         ExpenseDetails details = ExpenseDetails::of(v.asObj());
+         if (details != ExpenseDetails())
+             e.rareToWrite().details = std::move(details);
+     }},
+    {"docKind", [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().docKind); }},
     {"catalog",
      [](Expense &e, const JsonCursor &v, ExpenseRead &) {
          if (const std::optional<JObj> catalog = v.asObj())
-             e.catalog = CatalogResult{Records::integer(*catalog, "added"), Records::integer(*catalog, "existing")};
+             e.rareToWrite().catalog = CatalogResult{Records::integer(*catalog, "added"), Records::integer(*catalog, "existing")};
      }},
     {"original",
      [](Expense &e, const JsonCursor &v, ExpenseRead &) {
          if (v.isObj())
              e.original = originalAt(v);
      }},
-    {"mailFrom", Records::asText<&Expense::mailFrom>},
+    {"mailFrom", [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().mailFrom); }},
     {"reference", Records::asText<&Expense::reference>},
     {"mailCheck", Records::asFlag<&Expense::mailCheck>},
     {"createdAt", Records::asText<&Expense::createdAt>},
@@ -194,15 +205,18 @@ constexpr auto EXPENSE_MEMBERS = Records::members<Expense, ExpenseRead>({
     {"missingDoc", Records::asFlag<&Expense::missingDoc>},
     {"description", Records::asText<&Expense::description>},
     {"readPending", Records::asFlag<&Expense::readPending>},
-    {"reportMonth", Records::asText<&Expense::reportMonth>},
+    {"reportMonth",
+     [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().reportMonth); }},
     {"supplierName", Records::asText<&Expense::supplierName>},
     {"categoryName", Records::asText<&Expense::categoryName>},
-    {"payrollMonth", Records::asText<&Expense::payrollMonth>},
+    {"payrollMonth",
+     [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().payrollMonth); }},
     {"supplierTaxId", Records::asText<&Expense::supplierTaxId>},
     {"vatDeductible", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.vatDeductible = decimalAt(v); }},
     {"needsAllocation", Records::asFlag<&Expense::needsAllocation>},
     {"allocationNumber", Records::asText<&Expense::allocationNumber>},
-    {"allocationStatus", Records::asText<&Expense::allocationStatus>},
+    {"allocationStatus",
+     [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().allocationStatus); }},
 });
 
 } // namespace
@@ -220,12 +234,13 @@ Expense Expense::of(const JObj &o)
 
 size_t qHash(const Expense &e, size_t seed) noexcept
 {
+    const Expense::Rare &r = e.rare();
     seed = qHashMulti(seed, e.id, e.date, e.supplierName, e.supplierTaxId, e.reference, e.description,
                       e.categoryId, e.categoryName, e.total, e.vat, e.vatDeductible, e.net, e.isAsset,
-                      e.allocationNumber, e.allocationStatus, e.needsAllocation, e.vatClaimed);
-    return qHashMulti(seed, e.original, e.mailCheck, e.mailVia, e.mailFrom, e.items, e.itemsSaved, e.details,
-                      e.docKind, e.pages, e.readPending, e.missingDoc, e.createdAt, e.catalog, e.inReports,
-                      e.reportMonth, e.payrollMonth);
+                      e.allocationNumber, r.allocationStatus, e.needsAllocation, e.vatClaimed);
+    return qHashMulti(seed, e.original, e.mailCheck, r.mailVia, r.mailFrom, r.items, e.itemsSaved, r.details,
+                      r.docKind, e.pages, e.readPending, e.missingDoc, e.createdAt, r.catalog, e.inReports,
+                      r.reportMonth, r.payrollMonth);
 }
 
 ExpenseTotals ExpenseTotals::of(const std::optional<JObj> &o)

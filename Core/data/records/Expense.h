@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
+#include "Core/HeapPart.h"
 #include "Core/Json.h"
 
 #include <QList>
@@ -77,7 +78,7 @@ struct ExpenseOriginal
     QString type;
     qint64 size = 0;
     qint64 pages = 1;
-    std::optional<ReceiptCut> cut; // present when the file was cut from a longer one
+    HeapOptional<ReceiptCut> cut; // present when the file was cut from a longer one (seldom)
 
     static ExpenseOriginal of(const JObj &o);
 
@@ -96,9 +97,29 @@ struct CatalogResult
 size_t qHash(const CatalogResult &r, size_t seed = 0) noexcept;
 
 // One recorded expense. Identified by id. Dates and months stay the server's
-// texts.
+// texts. A year's list of ten thousand is built in fresh memory, every byte of
+// an expense written when it is made and read again when it goes, so what most
+// expenses leave empty is kept apart.
 struct Expense
 {
+    // What few expenses of a year carry (a mail's sender, a receipt's lines and
+    // details, a month set by hand, ...): on the heap, made when one is first
+    // written (Core/HeapPart.h). Read through rare(), write through rareToWrite().
+    struct Rare
+    {
+        QString allocationStatus;
+        QString mailVia;
+        QString mailFrom;
+        QList<ExpenseItem> items;
+        ExpenseDetails details;
+        QString docKind;
+        std::optional<CatalogResult> catalog;
+        QString reportMonth;
+        QString payrollMonth;
+
+        friend bool operator==(const Rare &, const Rare &) = default;
+    };
+
     QString id;
     QString date;
     QString supplierName;
@@ -111,27 +132,23 @@ struct Expense
     Decimal vat;
     Decimal vatDeductible;
     Decimal net;
-    bool isAsset = false;
     QString allocationNumber;
-    QString allocationStatus;
-    bool needsAllocation = false;
     Decimal vatClaimed;
     std::optional<ExpenseOriginal> original;
-    bool mailCheck = false;
-    QString mailVia;
-    QString mailFrom;
-    QList<ExpenseItem> items;
-    bool itemsSaved = false;
-    ExpenseDetails details;
-    QString docKind;
+    QString createdAt;
     qint64 pages = 0;
+    bool isAsset = false;
+    bool needsAllocation = false;
+    bool mailCheck = false;
+    bool itemsSaved = false;
     bool readPending = false;
     bool missingDoc = false;
-    QString createdAt;
-    std::optional<CatalogResult> catalog;
     bool inReports = true;
-    QString reportMonth;
-    QString payrollMonth;
+
+    HeapPart<Rare> rarePart;
+
+    const Rare &rare() const { return rarePart.get(); }
+    Rare &rareToWrite() { return rarePart.write(); }
 
     static Expense of(const JObj &o);
 

@@ -139,11 +139,12 @@ ExpenseFormState ExpenseFormState::fresh()
 
 void ExpenseFormState::fill(const Expense &e)
 {
+    const Expense::Rare &rare = e.rare();
     date = e.date;
     supplier = e.supplierName;
     taxId = e.supplierTaxId;
     reference = e.reference;
-    credit = e.docKind == QLatin1StringView("credit") || e.total.isNegative();
+    credit = rare.docKind == QLatin1StringView("credit") || e.total.isNegative();
     desc = e.description;
     categoryId = e.categoryId;
     total = plainAbs(e.total);
@@ -157,26 +158,26 @@ void ExpenseFormState::fill(const Expense &e)
     deductible = e.vatDeductible != e.vat ? plainAbs(e.vatDeductible) : QString();
     isAsset = e.isAsset;
     allocation = e.allocationNumber;
-    allocationStatus = e.allocationStatus;
+    allocationStatus = rare.allocationStatus;
     vatOpen = credit || noVat || !deductible.isEmpty() || isAsset;
     savedAllocation = e.allocationNumber;
     savedTaxId = e.supplierTaxId;
-    savedReport = e.reportMonth;
+    savedReport = rare.reportMonth;
     reportPick.clear();
     original = e.original;
     mailCheck = e.mailCheck;
-    mailVia = e.mailVia;
-    mailFrom = e.mailFrom;
-    if (e.items.isEmpty() && !e.readPending && e.docKind.isEmpty() && e.details == ExpenseDetails()) {
+    mailVia = rare.mailVia;
+    mailFrom = rare.mailFrom;
+    if (rare.items.isEmpty() && !e.readPending && rare.docKind.isEmpty() && rare.details == ExpenseDetails()) {
         loaded = true;
         return;
     }
-    items = e.items;
-    details = e.details;
-    docKind = e.docKind;
+    items = rare.items;
+    details = rare.details;
+    docKind = rare.docKind;
     pages = e.pages;
     readPending = e.readPending;
-    saveItems = !e.items.isEmpty() || e.itemsSaved;
+    saveItems = !rare.items.isEmpty() || e.itemsSaved;
     readAt = importInstant(e.createdAt);
     invOn = true;
     loaded = true;

@@ -163,7 +163,8 @@ std::optional<HomeExpenses> expensesOf(const std::optional<QList<Expense>> &expe
     }
     const QString startMonth = p.start.left(7);
     for (const Expense &e : *expenses) {
-        const QString reported = isBlank(e.reportMonth) ? e.date.left(7) : e.reportMonth;
+        const QString &month = e.rare().reportMonth;
+        const QString reported = isBlank(month) ? e.date.left(7) : month;
         if (reported >= startMonth && reported <= p.currentKey && e.inReports)
             x.claimed += e.vatClaimed;
     }

@@ -398,7 +398,7 @@ bool ReportSheetModel::showDrive() const
 
 bool ReportSheetModel::lacksAllocation(const Expense &e)
 {
-    return (e.needsAllocation && e.allocationNumber.trimmed().isEmpty()) || e.allocationStatus == u"invalid";
+    return (e.needsAllocation && e.allocationNumber.trimmed().isEmpty()) || e.rare().allocationStatus == u"invalid";
 }
 
 // ---- Production ----

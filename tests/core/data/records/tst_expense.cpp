@@ -19,6 +19,8 @@ private Q_SLOTS:
     void of();
     void original_data();
     void original();
+    void rareParts_data();
+    void rareParts();
     void itemsWithReading();
     void totals();
     void equality();
@@ -48,27 +50,27 @@ static Expense fullExpense()
     e.net = 1000;
     e.isAsset = true;
     e.allocationNumber = "123456789";
-    e.allocationStatus = "valid";
+    e.rareToWrite().allocationStatus = "valid";
     e.needsAllocation = true;
     e.vatClaimed = 170;
     e.original = ExpenseOriginal{"scan.pdf", "application/pdf", 20480, 2, ReceiptCut{3, 4, 6}};
     e.mailCheck = true;
-    e.mailVia = "gmail";
-    e.mailFrom = "billing@flour.example";
+    e.rareToWrite().mailVia = "gmail";
+    e.rareToWrite().mailFrom = "billing@flour.example";
     ExpenseItem flour{"קמח", "10", "100", "1000", "F-1", 1, true, std::nullopt, false};
     ExpenseItem delivery{"הובלה", "", "", "", "", 2, false, std::nullopt, false};
-    e.items = {flour, delivery};
+    e.rareToWrite().items = {flour, delivery};
     e.itemsSaved = true;
-    e.details = {"שוטף+30", "2025-04-30", "card", "הנמל 1", "04-1234567", "billing@flour.example", ""};
-    e.docKind = "tax_invoice";
+    e.rareToWrite().details = {"שוטף+30", "2025-04-30", "card", "הנמל 1", "04-1234567", "billing@flour.example", ""};
+    e.rareToWrite().docKind = "tax_invoice";
     e.pages = 3;
     e.readPending = true;
     e.missingDoc = true;
     e.createdAt = "2025-03-05T09:00:00Z";
-    e.catalog = CatalogResult{3, 0};
+    e.rareToWrite().catalog = CatalogResult{3, 0};
     e.inReports = false;
-    e.reportMonth = "2025-03";
-    e.payrollMonth = "2025-02";
+    e.rareToWrite().reportMonth = "2025-03";
+    e.rareToWrite().payrollMonth = "2025-02";
     return e;
 }
 
@@ -78,9 +80,9 @@ void TestExpense::complete()
     const Expense x = fullExpense();
     QCOMPARE(e.total, x.total);
     QCOMPARE(e.original, x.original);
-    QCOMPARE(e.items, x.items);
-    QCOMPARE(e.details, x.details);
-    QCOMPARE(e.catalog, x.catalog);
+    QCOMPARE(e.rare().items, x.rare().items);
+    QCOMPARE(e.rare().details, x.rare().details);
+    QCOMPARE(e.rare().catalog, x.rare().catalog);
     QCOMPARE(e.pages, x.pages);
     QCOMPARE(e.inReports, x.inReports);
     QCOMPARE(e, x);
@@ -111,10 +113,10 @@ void TestExpense::of_data()
     QTest::newRow("catalog array") << QByteArray(R"({"catalog":[1]})") << Expense();
     QTest::newRow("catalog null") << QByteArray(R"({"catalog":null})") << Expense();
     QTest::newRow("catalog zeros") << QByteArray(R"({"catalog":{}})")
-                                   << expense([](Expense &e) { e.catalog = CatalogResult{}; });
+                                   << expense([](Expense &e) { e.rareToWrite().catalog = CatalogResult{}; });
     QTest::newRow("original string") << QByteArray(R"({"original":"scan.pdf"})") << Expense();
     QTest::newRow("details wrong kinds") << QByteArray(R"({"details":{"discount":5,"paidBy":"card"}})")
-                                         << expense([](Expense &e) { e.details.paidBy = "card"; });
+                                         << expense([](Expense &e) { e.rareToWrite().details.paidBy = "card"; });
     QTest::newRow("details not an object") << QByteArray(R"({"details":"card"})") << Expense();
     QTest::newRow("items not an array") << QByteArray(R"({"items":{"description":"x"}})") << Expense();
     QTest::newRow("texts of other kinds") << QByteArray(R"({"id":1,"date":20250305,"isAsset":"true","mailCheck":1})")
@@ -139,8 +141,8 @@ void TestExpense::of()
     const Expense e = Expense::of(jobj(json));
     QCOMPARE(e.inReports, expected.inReports);
     QCOMPARE(e.total, expected.total);
-    QCOMPARE(e.catalog, expected.catalog);
-    QCOMPARE(e.details, expected.details);
+    QCOMPARE(e.rare().catalog, expected.rare().catalog);
+    QCOMPARE(e.rare().details, expected.rare().details);
     QCOMPARE(e, expected);
 }
 
@@ -182,6 +184,118 @@ void TestExpense::original()
     QCOMPARE(e.date, QStringLiteral("2025-03-05"));
 }
 
+// What every listed expense of these rows sends, and the expense it reads as.
+static const QByteArray LISTED = R"({"id":"e-7","date":"2025-03-05","supplierName":"בזק","total":"117","vat":"17",)"
+                                 R"("net":"100","original":{"name":"a.pdf","type":"application/pdf"})";
+
+static Expense listed(const std::function<void(Expense &)> &change = {})
+{
+    Expense e;
+    e.id = "e-7";
+    e.date = "2025-03-05";
+    e.supplierName = "בזק";
+    e.total = 117;
+    e.vat = 17;
+    e.net = 100;
+    e.original = ExpenseOriginal{"a.pdf", "application/pdf", 0, 1, std::nullopt};
+    if (change)
+        change(e);
+    return e;
+}
+
+void TestExpense::rareParts_data()
+{
+    QTest::addColumn<QByteArray>("members");
+    QTest::addColumn<Expense>("expected");
+    using Rare = Expense::Rare;
+    const auto rare = [](const std::function<void(Rare &)> &change) {
+        return listed([&](Expense &e) { change(e.rareToWrite()); });
+    };
+    QTest::newRow("none") << QByteArray() << listed();
+    QTest::newRow("allocation status") << QByteArray(R"("allocationStatus":"invalid")")
+                                       << rare([](Rare &r) { r.allocationStatus = "invalid"; });
+    QTest::newRow("mail via") << QByteArray(R"("mailVia":"gmail")") << rare([](Rare &r) { r.mailVia = "gmail"; });
+    QTest::newRow("mail from") << QByteArray(R"("mailFrom":"a@b.example")")
+                               << rare([](Rare &r) { r.mailFrom = "a@b.example"; });
+    QTest::newRow("items") << QByteArray(R"("items":[{"description":"קמח","total":"10","page":2},{"code":"F"}])")
+                           << rare([](Rare &r) {
+                                  r.items = {ExpenseItem{"קמח", "", "", "10", "", 2, false, std::nullopt, false},
+                                             ExpenseItem{"", "", "", "", "F", 0, false, std::nullopt, false}};
+                              });
+    QTest::newRow("details") << QByteArray(R"("details":{"paidBy":"card","discount":"5"})")
+                             << rare([](Rare &r) { r.details = {"", "", "card", "", "", "", "5"}; });
+    QTest::newRow("document kind") << QByteArray(R"("docKind":"receipt")")
+                                   << rare([](Rare &r) { r.docKind = "receipt"; });
+    QTest::newRow("catalog") << QByteArray(R"("catalog":{"added":2,"existing":1})")
+                             << rare([](Rare &r) { r.catalog = CatalogResult{2, 1}; });
+    QTest::newRow("catalog of zeros") << QByteArray(R"("catalog":{})")
+                                      << rare([](Rare &r) { r.catalog = CatalogResult{}; });
+    QTest::newRow("report month") << QByteArray(R"("reportMonth":"2025-04")")
+                                  << rare([](Rare &r) { r.reportMonth = "2025-04"; });
+    QTest::newRow("payroll month") << QByteArray(R"("payrollMonth":"2025-02")")
+                                   << rare([](Rare &r) { r.payrollMonth = "2025-02"; });
+    QTest::newRow("all of them")
+        << QByteArray(R"("payrollMonth":"2025-02","mailVia":"gmail","docKind":"receipt","reportMonth":"2025-04",)"
+                      R"("details":{"dueDate":"2025-04-30"},"catalog":{"added":3},"mailFrom":"a@b.example",)"
+                      R"("allocationStatus":"valid","items":[{"description":"x"}])")
+        << rare([](Rare &r) {
+               r.payrollMonth = "2025-02";
+               r.mailVia = "gmail";
+               r.docKind = "receipt";
+               r.reportMonth = "2025-04";
+               r.details.dueDate = "2025-04-30";
+               r.catalog = CatalogResult{3, 0};
+               r.mailFrom = "a@b.example";
+               r.allocationStatus = "valid";
+               r.items = {ExpenseItem{"x", "", "", "", "", 0, false, std::nullopt, false}};
+           });
+    // Sent empty, they read as not sent, and make no part.
+    QTest::newRow("empty lines, details and catalog")
+        << QByteArray(R"("items":[],"details":{},"catalog":null)")
+        << listed();
+    QTest::newRow("details of empty texts") << QByteArray(R"("details":{"paidBy":"","dueDate":null})") << listed();
+    QTest::newRow("a file cut from a longer one")
+        << QByteArray(R"("original":{"name":"a.pdf","sourcePages":6,"pageFrom":2,"pageTo":3})")
+        << listed([](Expense &e) { e.original = ExpenseOriginal{"a.pdf", "", 0, 1, ReceiptCut{2, 3, 6}}; });
+}
+
+void TestExpense::rareParts()
+{
+    QFETCH(QByteArray, members);
+    QFETCH(Expense, expected);
+    const QByteArray json = LISTED + (members.isEmpty() ? QByteArray() : "," + members) + "}";
+    const Expense e = Expense::of(jobj(json));
+    QCOMPARE(e.rare(), expected.rare());
+    QCOMPARE(e.original, expected.original);
+    QCOMPARE(e, expected);
+    QCOMPARE(qHash(e), qHash(expected));
+    // A part is made only for what was sent.
+    QCOMPARE(e.rarePart.written(), expected.rarePart.written());
+    QCOMPARE(e == listed(), members.isEmpty() || (!expected.rarePart.written() && !expected.original->cut));
+
+    // Copied as a list's rows are: sorted among others, the list copied, one
+    // assigned, each keeps its own part.
+    QList<Expense> rows{listed([](Expense &x) { x.id = "e-9"; }), e, listed([](Expense &x) { x.id = "e-1"; })};
+    std::sort(rows.begin(), rows.end(), [](const Expense &a, const Expense &b) { return a.id > b.id; });
+    QList<Expense> copied = rows;
+    copied.detach();
+    Expense assigned;
+    assigned = copied.at(1);
+    QCOMPARE(assigned.id, QStringLiteral("e-7"));
+    QCOMPARE(assigned.rare(), expected.rare());
+    QCOMPARE(assigned.original, expected.original);
+    Expense changed = assigned;
+    changed.rareToWrite().docKind = "credit";
+    if (changed.original && changed.original->cut)
+        changed.original->cut->to = 5;
+    QCOMPARE(assigned.rare(), expected.rare());
+    QCOMPARE(assigned.original, expected.original);
+    QCOMPARE(rows.at(1), expected);
+    const Expense moved = std::move(changed);
+    QCOMPARE(moved.rare().docKind, QStringLiteral("credit"));
+    QCOMPARE(moved.rare().items, expected.rare().items);
+}
+
 void TestExpense::itemsWithReading()
 {
     const JObj answer = jobj(R"({"lines":[{"description":"x","unitPrice":"12","priceRead":false},
@@ -216,9 +330,9 @@ void TestExpense::equality()
     QCOMPARE(a, b);
     QCOMPARE(qHash(a), qHash(b));
     Expense noCatalog = fullExpense();
-    noCatalog.catalog.reset();
+    noCatalog.rareToWrite().catalog.reset();
     Expense zeroCatalog = fullExpense();
-    zeroCatalog.catalog = CatalogResult{};
+    zeroCatalog.rareToWrite().catalog = CatalogResult{};
     QVERIFY(!(noCatalog == zeroCatalog));
 }
 
@@ -251,7 +365,7 @@ void TestExpense::itemWriter()
 void TestExpense::detailsWriter()
 {
     QCOMPARE(ExpenseDetails::of(std::nullopt), ExpenseDetails());
-    QCOMPARE(wire(fullExpense().details.toJson()),
+    QCOMPARE(wire(fullExpense().rare().details.toJson()),
              QByteArray(R"({"paymentTerms":"שוטף+30","dueDate":"2025-04-30","paidBy":"card","supplierAddress":"הנמל 1",)"
                         R"("supplierPhone":"04-1234567","supplierEmail":"billing@flour.example"})"));
     ExpenseDetails withDiscount;

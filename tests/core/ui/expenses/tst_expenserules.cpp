@@ -151,9 +151,9 @@ void TestExpenseRules::fillFromSaved()
     QFETCH(QString, deductible);
     QFETCH(QString, kind);
     Expense e = expense(total.toLatin1(), vat.toLatin1(), deductible.toLatin1());
-    e.docKind = kind;
+    e.rareToWrite().docKind = kind;
     e.allocationNumber = QStringLiteral("123456789");
-    e.reportMonth = QStringLiteral("2026-02");
+    e.rareToWrite().reportMonth = QStringLiteral("2026-02");
     ExpenseFormState f = form();
     f.reportPick = QStringLiteral("2026-01");
     f.fill(e);
@@ -189,9 +189,9 @@ void TestExpenseRules::fillInvoicePart()
     QFETCH(QString, kind);
     Expense e = expense("100", "0", "0");
     if (items)
-        e.items = {item(QStringLiteral("נייר"), QStringLiteral("100"))};
+        e.rareToWrite().items = {item(QStringLiteral("נייר"), QStringLiteral("100"))};
     e.itemsSaved = itemsSaved;
-    e.docKind = kind;
+    e.rareToWrite().docKind = kind;
     e.createdAt = QStringLiteral("2026-02-01T08:00:00Z");
     ExpenseFormState f = ExpenseFormState::fresh();
     f.fill(e);

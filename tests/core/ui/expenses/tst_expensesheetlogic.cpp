@@ -1,8 +1,10 @@
 // The expense sheet's pure rules as tables: the body of a new and of an edited
 // expense, the allocation rule and the save toast, a bank transaction's prefill
 // and note, the duplicate's details line, an added page merged into the form, and
-// the catalog request.
+// the catalog request, and a saved expense's seldom-sent parts back in its body.
 
+#include "core/data/records/DocFixtures.h"
+#include "core/data/records/ModelBasics.h"
 #include "Core/data/records/Bank.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Core/data/I18n.h"
@@ -103,6 +105,53 @@ private Q_SLOTS:
         QVERIFY(in.saveKey.isEmpty()); // keyed by its content where it is sent
         QCOMPARE(in.bankTxId, isNew ? QStringLiteral("t1") : QString());
         QVERIFY(!in.reportMonth);
+    }
+
+    // A saved expense's seldom-sent parts, from its answer into the sheet and
+    // back into the body of its update: none is lost on the way.
+    void rarePartsGoBack_data()
+    {
+        QTest::addColumn<QByteArray>("members");
+        QTest::addColumn<QByteArray>("inBody");
+        QTest::addColumn<QStringList>("form"); // mail via and sender, allocation status, month reported
+        const QStringList none{"", "", "", ""};
+        QTest::newRow("none") << QByteArray() << QByteArray() << none;
+        QTest::newRow("lines") << QByteArray(R"(,"items":[{"description":"קמח","total":"10","page":1}])")
+                               << QByteArray(R"("items":[{"description":"קמח","quantity":"","unitPrice":"",)"
+                                             R"("total":"10","code":"","page":1,"priceRead":false}],"saveItems":true)")
+                               << none;
+        QTest::newRow("details") << QByteArray(R"(,"details":{"paidBy":"card"})")
+                                 << QByteArray(R"("details":{"paymentTerms":"","dueDate":"","paidBy":"card",)"
+                                               R"("supplierAddress":"","supplierPhone":"","supplierEmail":""})")
+                                 << none;
+        QTest::newRow("document kind") << QByteArray(R"(,"docKind":"receipt")") << QByteArray(R"("docKind":"receipt")")
+                                       << none;
+        QTest::newRow("mail, status, month")
+            << QByteArray(R"(,"mailVia":"gmail","mailFrom":"a@b.example","allocationStatus":"invalid",)"
+                          R"("reportMonth":"2026-04")")
+            << QByteArray() << QStringList{"gmail", "a@b.example", "invalid", "2026-04"};
+    }
+    void rarePartsGoBack()
+    {
+        QFETCH(QByteArray, members);
+        QFETCH(QByteArray, inBody);
+        QFETCH(QStringList, form);
+        const QByteArray json = R"({"id":"e-3","date":"2026-03-05","supplierName":"בזק","total":"117","vat":"17")" +
+                                members + "}";
+        const Expense e = Expense::of(parseObj(json));
+        ExpenseFormState f = ExpenseFormState::fresh();
+        f.fill(e);
+        QCOMPARE((QStringList{f.mailVia, f.mailFrom, f.allocationStatus, f.savedReport}), form);
+        ExpSaveFrom update;
+        update.isNew = false;
+        const QByteArray body = wire(expSaveInput(f, update).toJson());
+        if (inBody.isEmpty()) {
+            QVERIFY(!f.invOn);
+            for (const char *name : {"\"items\"", "\"details\"", "\"docKind\""})
+                QVERIFY2(!body.contains(name), body.constData());
+        } else {
+            QVERIFY2(body.contains(inBody), body.constData());
+        }
     }
 
     void pendingFollowsTheSameUpload()
