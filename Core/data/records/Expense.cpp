@@ -158,6 +158,15 @@ struct ExpenseRead
 
 using Records::decimalAt;
 
+// A text few expenses send: taken into the expense's rare part, which an empty
+// one (or another kind, which reads as empty) leaves unmade.
+template<QString Expense::Rare::*Field>
+void rareText(Expense &e, const JsonCursor &v, ExpenseRead &r)
+{
+    if (!v.utf8().isEmpty())
+        r.texts.take(v, e.rareToWrite().*Field);
+}
+
 // Each member an expense sends, read as its getter would read it by name: a
 // year's list holds thousands, each sending a third of the names asked for.
 constexpr auto EXPENSE_MEMBERS = Records::members<Expense, ExpenseRead>({
@@ -168,21 +177,21 @@ constexpr auto EXPENSE_MEMBERS = Records::members<Expense, ExpenseRead>({
     {"total", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.total = decimalAt(v); }},
     {"items",
      [](Expense &e, const JsonCursor &, ExpenseRead &r) {
-         // Most expenses send no lines, or none: their part stays unmade.
+         // Most expenses send no lines, or an empty list: their part stays unmade.
          QList<ExpenseItem> items = ExpenseItem::list(r.row, "items", false);
          if (!items.isEmpty())
              e.rareToWrite().items = std::move(items);
      }},
     {"pages", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.pages = Records::integerAt(v); }},
     {"isAsset", Records::asFlag<&Expense::isAsset>},
-    {"mailVia", [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().mailVia); }},
+    {"mailVia", rareText<&Expense::Rare::mailVia>},
     {"details",
      [](Expense &e, const JsonCursor &v, ExpenseRead &) {
          ExpenseDetails details = ExpenseDetails::of(v.asObj());
          if (details != ExpenseDetails())
              e.rareToWrite().details = std::move(details);
      }},
-    {"docKind", [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().docKind); }},
+    {"docKind", rareText<&Expense::Rare::docKind>},
     {"catalog",
      [](Expense &e, const JsonCursor &v, ExpenseRead &) {
          if (const std::optional<JObj> catalog = v.asObj())
@@ -193,7 +202,7 @@ constexpr auto EXPENSE_MEMBERS = Records::members<Expense, ExpenseRead>({
          if (v.isObj())
              e.original = originalAt(v);
      }},
-    {"mailFrom", [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().mailFrom); }},
+    {"mailFrom", rareText<&Expense::Rare::mailFrom>},
     {"reference", Records::asText<&Expense::reference>},
     {"mailCheck", Records::asFlag<&Expense::mailCheck>},
     {"createdAt", Records::asText<&Expense::createdAt>},
@@ -205,18 +214,15 @@ constexpr auto EXPENSE_MEMBERS = Records::members<Expense, ExpenseRead>({
     {"missingDoc", Records::asFlag<&Expense::missingDoc>},
     {"description", Records::asText<&Expense::description>},
     {"readPending", Records::asFlag<&Expense::readPending>},
-    {"reportMonth",
-     [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().reportMonth); }},
+    {"reportMonth", rareText<&Expense::Rare::reportMonth>},
     {"supplierName", Records::asText<&Expense::supplierName>},
     {"categoryName", Records::asText<&Expense::categoryName>},
-    {"payrollMonth",
-     [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().payrollMonth); }},
+    {"payrollMonth", rareText<&Expense::Rare::payrollMonth>},
     {"supplierTaxId", Records::asText<&Expense::supplierTaxId>},
     {"vatDeductible", [](Expense &e, const JsonCursor &v, ExpenseRead &) { e.vatDeductible = decimalAt(v); }},
     {"needsAllocation", Records::asFlag<&Expense::needsAllocation>},
     {"allocationNumber", Records::asText<&Expense::allocationNumber>},
-    {"allocationStatus",
-     [](Expense &e, const JsonCursor &v, ExpenseRead &r) { r.texts.take(v, e.rareToWrite().allocationStatus); }},
+    {"allocationStatus", rareText<&Expense::Rare::allocationStatus>},
 });
 
 } // namespace

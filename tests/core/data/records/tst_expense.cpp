@@ -253,6 +253,10 @@ void TestExpense::rareParts_data()
     QTest::newRow("empty lines, details and catalog")
         << QByteArray(R"("items":[],"details":{},"catalog":null)")
         << listed();
+    QTest::newRow("texts empty or of other kinds")
+        << QByteArray(R"("docKind":"","mailVia":null,"mailFrom":7,"reportMonth":"","payrollMonth":false,)"
+                      R"("allocationStatus":{})")
+        << listed();
     QTest::newRow("details of empty texts") << QByteArray(R"("details":{"paidBy":"","dueDate":null})") << listed();
     QTest::newRow("a file cut from a longer one")
         << QByteArray(R"("original":{"name":"a.pdf","sourcePages":6,"pageFrom":2,"pageTo":3})")
