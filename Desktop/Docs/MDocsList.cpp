@@ -526,12 +526,19 @@ void MDocsList::redraw()
     QList<DocRow> now;
     now.reserve(passes.size());
     QList<Doc> chosen;
+    // Every document passing (the list as it first shows): the sums the index
+    // made with the list, where its documents were decoded.
+    const bool everyOne = passes.size() == all.size();
     RowsFigures figures;
+    if (everyOne)
+        figures = RowsFigures{listed.sums().shekels, listed.sums().open, listed.sums().openShekels};
     for (const qsizetype i : passes) {
         const Doc &d = all[i];
-        now.append(DocRow{d.id, &d, listed.shown(i), listed.month(i)});
-        if (picks.contains(d.id))
+        now.append(DocRow{&d, listed.shown(i), listed.month(i)});
+        if (!picks.isEmpty() && picks.contains(d.id))
             chosen.append(d);
+        if (everyOne)
+            continue;
         figures.sum += listed.shekels(i);
         if (const std::optional<Decimal> &left = listed.openShekels(i)) {
             ++figures.open;

@@ -38,6 +38,12 @@ DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs))
         }
         const bool shekels = doc.currency == u"ILS";
         amounts.push_back(Amount{shown, shown.abs(), shekels ? shown : shown * doc.currencyRate, ::openShekels(doc), *known});
+        const Amount &made = amounts.back();
+        total.shekels += made.shekels;
+        if (made.open) {
+            ++total.open;
+            total.openShekels += *made.open;
+        }
     }
 }
 

@@ -43,6 +43,15 @@ public:
     // Its issue date's first seven characters (year and month; empty without a
     // date), one text shared by every document of the month.
     const QString &month(qsizetype at) const { return months[size_t(amounts[size_t(at)].month)]; }
+    // Over every document of the list, in its order: the shekels() added up, how
+    // many have an openShekels() and those added up.
+    struct Sums
+    {
+        Decimal shekels;
+        qsizetype open = 0;
+        Decimal openShekels;
+    };
+    const Sums &sums() const { return total; }
     // The positions of the documents passing every filter given, in order, on
     // today in Israel.
     QList<qsizetype> filter(const QSet<QString> &types, const QSet<QString> &statuses, const QString &query,
@@ -79,6 +88,7 @@ private:
     QList<Doc> list;
     std::vector<Amount> amounts;
     std::vector<QString> months;
+    Sums total;
     mutable std::vector<Texts> texts; // empty until a search or a period
     mutable std::optional<LocalDate> keysDay;
     mutable std::vector<quint8> keys;

@@ -150,6 +150,21 @@ void TestDocsListIndex::keptFiguresAreTheDirectOnes()
             QVERIFY2(index.openShekels(i) == openShekels(d), qPrintable(at));
             QVERIFY2(index.month(i) == d.issueDate.value_or(QString()).left(7), qPrintable(at));
         }
+        // The whole list's sums, as the table's status line and panel add them up.
+        Decimal sum;
+        qsizetype open = 0;
+        Decimal openSum;
+        for (const Doc &d : list) {
+            const Decimal shown = shownTotal(d);
+            sum += d.currency == u"ILS" ? shown : shown * d.currencyRate;
+            if (const std::optional<Decimal> left = openShekels(d)) {
+                ++open;
+                openSum += *left;
+            }
+        }
+        QVERIFY2(index.sums().shekels == sum, qPrintable(what));
+        QVERIFY2(index.sums().open == open, qPrintable(what));
+        QVERIFY2(index.sums().openShekels == openSum, qPrintable(what));
     };
     compare(DocsListIndex(docs), docs, QStringLiteral("made here"));
     compare(madeInPool(docs, LocalDate(2026, 3, 15)), docs, QStringLiteral("made in the pool"));
