@@ -56,7 +56,7 @@ void ApiCore::forget()
     http_.forgetAll();
     if (onDocuments_) {
         auto callback = onDocuments_;
-        later([callback] { callback({}); });
+        later([callback] { callback({}, true); });
     }
     if (onForget_)
         later(onForget_);

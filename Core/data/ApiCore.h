@@ -128,11 +128,17 @@ public:
 
     // Called on the main thread by forget().
     void setOnForget(std::function<void()> callback) { onForget_ = std::move(callback); }
+    // Which documents of a list the callback of setOnDocuments reads, in the
+    // list's order. It reads only the list: it runs where a long list is decoded,
+    // on any thread.
+    using DocsPick = QList<Doc> (*)(const QList<Doc> &);
     // Called on the main thread with each fresh list of all documents, and with an
-    // empty list by forget().
-    void setOnDocuments(std::function<void(const QList<Doc> &)> callback)
+    // empty list by forget(): with what `pick` keeps of it (every document without
+    // a pick) and whether the list held none.
+    void setOnDocuments(std::function<void(const QList<Doc> &, bool none)> callback, DocsPick pick = nullptr)
     {
         onDocuments_ = std::move(callback);
+        docsPick_ = pick;
     }
     // Test mode of a user without clients: the client, item, document and
     // allocation lists answer empty without a request.
@@ -142,9 +148,10 @@ public:
     void setBankOpener(std::shared_ptr<BankOpener> opener) { bankOpener_ = std::move(opener); }
     std::shared_ptr<BankOpener> bankOpener() const { return bankOpener_; }
 
-    // The callback setOnDocuments installed (empty when none); the document lists
-    // hand it each fresh list of all documents.
-    const std::function<void(const QList<Doc> &)> &onDocuments() const { return onDocuments_; }
+    // The callback setOnDocuments installed (empty when none) and its pick (null
+    // when none); the document lists hand it each fresh list of all documents.
+    const std::function<void(const QList<Doc> &, bool none)> &onDocuments() const { return onDocuments_; }
+    DocsPick docsPick() const { return docsPick_; }
 
     // The business of the last answer of me(); the sealed bank operations pick the
     // bank-lock secret by it. me() records it (setSealBusiness).
@@ -166,7 +173,8 @@ protected:
     Http &http_;
 
     std::function<void()> onForget_;
-    std::function<void(const QList<Doc> &)> onDocuments_;
+    std::function<void(const QList<Doc> &, bool none)> onDocuments_;
+    DocsPick docsPick_ = nullptr;
     bool devEmpty_ = false;
     std::shared_ptr<BankOpener> bankOpener_;
 

@@ -121,10 +121,14 @@ AppModel::AppModel(Services services_, QObject *parent)
     // The client calls these later, from the event loop: a store gone by then
     // (only in tests) is skipped.
     const QPointer<AppModel> self(this);
-    api.setOnDocuments([self](const QList<Doc> &docs) {
-        if (self && !self->closing)
-            self->d->stores_->documentsArrived(docs);
-    });
+    // The stores' documents are picked where a long list is decoded, so the
+    // main thread does not read every document of it again.
+    api.setOnDocuments(
+        [self](const QList<Doc> &kept, bool none) {
+            if (self && !self->closing)
+                self->d->stores_->documentsArrived(kept, none);
+        },
+        &AppStores::arrivingDocs);
     api.setOnForget([self] {
         if (self && !self->closing)
             self->forgetIta();

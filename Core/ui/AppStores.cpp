@@ -80,9 +80,14 @@ AppStores &AppStores::of(const AppModel &app)
     return *app.d->stores_;
 }
 
-void AppStores::documentsArrived(const QList<Doc> &docs)
+void AppStores::documentsArrived(const QList<Doc> &kept, bool none)
 {
-    alertsStore->documentsArrived(docs);
+    alertsStore->documentsPicked(kept, none);
+}
+
+QList<Doc> AppStores::arrivingDocs(const QList<Doc> &docs)
+{
+    return AlertsStore::alerting(docs);
 }
 
 bool AppStores::holdPasswordAsk() const

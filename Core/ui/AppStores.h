@@ -66,9 +66,14 @@ private:
     void makeAll(AppModel &app);
     template<class S>
     S *make(AppModel &app);
-    // What the session tells the stores: documents the API client read, its phase
-    // set, the business's answers forgotten (after every store's forget()).
-    void documentsArrived(const QList<Doc> &docs);
+    // What the session tells the stores: documents the API client read (those
+    // arrivingDocs() kept of a fresh list of all documents, and whether it held
+    // none), its phase set, the business's answers forgotten (after every
+    // store's forget()).
+    void documentsArrived(const QList<Doc> &kept, bool none);
+    // The documents of a fresh list that documentsArrived() reads, in its order.
+    // Reads only the list: it runs where a long list is decoded, on any thread.
+    static QList<Doc> arrivingDocs(const QList<Doc> &docs);
     // Whether a store holds back, for now, the demand that a signed-in user
     // without a password set one: it asks for it itself once it lets go
     // (AppModel::askPassword()).

@@ -1,10 +1,12 @@
 // The documents as lists (the first page of all documents or of one client's,
 // older pages by the cursor the caller keeps, a search, one client's documents).
 // Every first page of all documents read from the server goes to the core's
-// onDocuments before documents() returns, so the alerts built on it follow.
+// onDocuments (what its pick keeps of it, picked where the page is decoded)
+// before documents() returns, so the alerts built on it follow.
 
 #include "Core/data/api/DocsApi.h"
 
+#include "Core/data/ApiCore.h"
 #include "Core/data/Http.h"
 #include "Core/data/HttpCache.h"
 #include "Core/data/api/DocRecords.h"
@@ -32,6 +34,12 @@ DocPage pageIn(const JObj &answer)
     return DocPage{docsIn(answer), answer.boolean("more"), answer.text("next")};
 }
 
+// What the core's onDocuments reads of a list of all documents.
+QList<Doc> pickedOf(ApiCore::DocsPick pick, const QList<Doc> &all)
+{
+    return pick ? pick(all) : all;
+}
+
 // A page kept with what each screen's index worked out of its documents: the
 // first by the read that decoded the page, in that very job; another screen's
 // by its own first step from the kept page (in the pool for a recall), once.
@@ -42,9 +50,16 @@ class IndexedPage
 public:
     using Index = std::shared_ptr<const void> (*)(const QList<Doc> &);
 
-    IndexedPage(DocPage made, Index index) : page(std::move(made)) { indexes.append({index, index(page.items)}); }
+    IndexedPage(DocPage made, Index index, ApiCore::DocsPick pick)
+        : page(std::move(made)), picked(pickedOf(pick, page.items))
+    {
+        indexes.append({index, index(page.items)});
+    }
 
     const DocPage page;
+    // What the core's onDocuments reads of the page, picked in the job that
+    // decoded it: the main thread does not read every document again.
+    const QList<Doc> picked;
 
     // The index `index` makes of the page, made now when none has asked before.
     std::shared_ptr<const void> by(Index index) const
@@ -76,6 +91,14 @@ private:
     mutable QList<std::pair<Index, std::shared_ptr<const void>>> indexes;
 };
 
+// A step's result, with what the core's onDocuments reads of the page beside it.
+struct Stepped
+{
+    std::shared_ptr<void> value;
+    QList<Doc> picked;
+    bool none = false;
+};
+
 } // namespace
 
 Task<DocPage> DocsApi::documents(std::optional<QString> clientId)
@@ -86,39 +109,44 @@ Task<DocPage> DocsApi::documents(std::optional<QString> clientId)
     auto reading = http_.get(path, &pageIn);
     DocPage page = co_await std::move(reading);
     if (!clientId)
-        announce(page.items);
+        announce(pickedOf(core_.docsPick(), page.items), page.items.isEmpty());
     co_return page;
 }
 
-void DocsApi::announce(const QList<Doc> &all) const
+void DocsApi::announce(const QList<Doc> &picked, bool none) const
 {
     // A peek draws from a remembered answer: nothing new for the alerts.
     if (!Peek::active.get() && core_.onDocuments())
-        core_.onDocuments()(all); // tasks run on the main thread: this is the main thread
+        core_.onDocuments()(picked, none); // tasks run on the main thread: this is the main thread
 }
 
 Task<std::shared_ptr<void>> DocsApi::documentsStepped(PageIndex index, PageStep step)
 {
     if (core_.devEmpty()) {
         const std::shared_ptr<const void> none = index(QList<Doc>());
-        co_return step(DocPage(), none.get());
+        std::shared_ptr<void> empty = step(DocPage(), none.get());
+        announce({}, true);
+        co_return empty;
     }
     // One key for every index: the page is decoded once for all the screens
     // that read it, and each finds its index beside it.
     AnswerDecode::Rows rows{reinterpret_cast<const void *>(&pageIn),
-                            [index](const JObj &answer) -> std::shared_ptr<const void> {
-                                return std::make_shared<const IndexedPage>(pageIn(answer), index);
+                            [index, pick = core_.docsPick()](const JObj &answer) -> std::shared_ptr<const void> {
+                                return std::make_shared<const IndexedPage>(pageIn(answer), index, pick);
                             },
                             [index, step = std::move(step)](const std::shared_ptr<const void> &made) -> std::shared_ptr<void> {
                                 const auto *kept = static_cast<const IndexedPage *>(made.get());
                                 const std::shared_ptr<const void> worked = kept->by(index);
-                                return step(kept->page, worked.get());
+                                return std::make_shared<Stepped>(
+                                    Stepped{step(kept->page, worked.get()), kept->picked, kept->page.items.isEmpty()});
                             }};
     auto reading = http_.getKept(QStringLiteral("/api/documents"), std::move(rows));
     const AnswerDecode::Record record = co_await std::move(reading);
     if (record.failure)
         std::rethrow_exception(record.failure);
-    co_return record.value;
+    const auto *stepped = static_cast<const Stepped *>(record.value.get());
+    announce(stepped->picked, stepped->none);
+    co_return stepped->value;
 }
 
 Task<DocPage> DocsApi::olderDocuments(QString next)

@@ -142,8 +142,9 @@ private:
     {
         return std::make_shared<const IndexOf<Index>>(Index(docs));
     }
-    // A page of all documents, read outside a peek, to the core's onDocuments.
-    void announce(const QList<Doc> &all) const;
+    // A page of all documents, read outside a peek, to the core's onDocuments:
+    // the documents its pick kept of the page, and whether the page held none.
+    void announce(const QList<Doc> &picked, bool none) const;
 };
 
 template<auto Index, class F, class Page>
@@ -155,8 +156,7 @@ auto DocsApi::documentsWith(F step) -> Task<std::pair<Page, IndexStepOf<Index, F
         auto worked = step(page, *static_cast<const IndexOf<Index> *>(index));
         return std::make_shared<Both>(page, std::move(worked));
     });
-    const std::shared_ptr<void> got = co_await std::move(reading);
+    const std::shared_ptr<void> got = co_await std::move(reading); // announced there, as documents() does
     Both both = *std::static_pointer_cast<Both>(got);
-    announce(both.first.items); // as documents() does
     co_return both;
 }

@@ -40,6 +40,12 @@ QString noticeKey(const PelvoNotice &notice)
     return QStringLiteral("sn:") + notice.id;
 }
 
+// A draft a client suggested that the user has not seen yet.
+bool suggestedUnseen(const Doc &doc)
+{
+    return doc.status == QLatin1String("draft") && doc.suggested && !doc.alertSeen;
+}
+
 } // namespace
 
 AlertsStore::AlertsStore(AppModel &app) : FeatureStore(app) {}
@@ -167,13 +173,28 @@ void AlertsStore::markAlertsSeen()
     }
 }
 
+QList<Doc> AlertsStore::alerting(const QList<Doc> &docs)
+{
+    QList<Doc> out;
+    for (const Doc &doc : docs) {
+        if (suggestedUnseen(doc) || shipAlertable(doc))
+            out.append(doc);
+    }
+    return out;
+}
+
 void AlertsStore::documentsArrived(const QList<Doc> &docs)
 {
-    if (docs.isEmpty())
+    documentsPicked(alerting(docs), docs.isEmpty());
+}
+
+void AlertsStore::documentsPicked(const QList<Doc> &docs, bool none)
+{
+    if (none)
         alertsSeenHere.clear();
     alertIds.clear();
     for (const Doc &doc : docs) {
-        if (doc.status == QLatin1String("draft") && doc.suggested && !doc.alertSeen)
+        if (suggestedUnseen(doc))
             alertIds.append(doc.id);
     }
     const qint64 now = app.nowMs();

@@ -44,7 +44,15 @@ public:
     // whole list: each tells when its part may have moved, and never calls back.
     void followParts();
     void markAlertsSeen();
+    // A fresh list of all documents: documentsPicked() of what alerting() keeps of it.
     void documentsArrived(const QList<Doc> &docs);
+    // The documents alerting() kept of a fresh list of all documents, and whether
+    // that list held none.
+    void documentsPicked(const QList<Doc> &alerting, bool none);
+    // The documents of a list the alerts read, in its order: the drafts a client
+    // suggested that the user has not seen, and those shipAlerts() reads. Reads
+    // only the list, so it runs where a long list is decoded, on any thread.
+    static QList<Doc> alerting(const QList<Doc> &docs);
     // The tax authority's consent, kept while it warns.
     void loadItaAlert();
     // The alerts panel's marker (weak): set while it marks alerts seen.

@@ -21,7 +21,26 @@ bool hasNonSpace(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
 }
 
+// An issued quote the client decided on, at any time.
+bool decided(const Doc &doc)
+{
+    return doc.type == QLatin1String("quote") && doc.status == QLatin1String("issued") && hasNonSpace(doc.decision)
+           && !isBlank(doc.rare().decidedAt);
+}
+
+// A document of this business whose latest sending failed, at any time.
+bool bounced(const Doc &doc)
+{
+    return doc.delivery && (doc.status == QLatin1String("issued") || doc.status == QLatin1String("cancelled"))
+           && !doc.imported && doc.delivery->state == QLatin1String("failed");
+}
+
 } // namespace
+
+bool shipAlertable(const Doc &doc)
+{
+    return decided(doc) || bounced(doc);
+}
 
 size_t qHash(const ShipAlert &a, size_t seed) noexcept
 {
@@ -33,8 +52,7 @@ QList<ShipAlert> shipAlerts(const QList<Doc> &docs, qint64 now)
     const qint64 cutoff = now - WINDOW_MS;
     QList<ShipAlert> alerts;
     for (const Doc &doc : docs) {
-        if (doc.type == QLatin1String("quote") && doc.status == QLatin1String("issued")
-            && hasNonSpace(doc.decision) && !isBlank(doc.rare().decidedAt) && timeOf(doc.rare().decidedAt) >= cutoff) {
+        if (decided(doc) && timeOf(doc.rare().decidedAt) >= cutoff) {
             ShipAlert a;
             a.doc = doc;
             a.kind = QStringLiteral("decided");
@@ -44,10 +62,7 @@ QList<ShipAlert> shipAlerts(const QList<Doc> &docs, qint64 now)
             a.name = doc.rare().decidedName;
             alerts.append(a);
         }
-        if (doc.delivery
-            && (doc.status == QLatin1String("issued") || doc.status == QLatin1String("cancelled"))
-            && !doc.imported && doc.delivery->state == QLatin1String("failed")
-            && timeOf(doc.delivery->failedAt) >= cutoff) {
+        if (bounced(doc) && timeOf(doc.delivery->failedAt) >= cutoff) {
             ShipAlert a;
             a.doc = doc;
             a.kind = QStringLiteral("bounced");

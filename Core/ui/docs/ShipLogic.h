@@ -25,3 +25,6 @@ size_t qHash(const ShipAlert &alert, size_t seed = 0) noexcept;
 // 1970; later stamps count too), newest first; equal times keep document order,
 // a document's decision before its bounce.
 QList<ShipAlert> shipAlerts(const QList<Doc> &docs, qint64 now);
+// Whether shipAlerts() finds an alert of the document at some time: the
+// documents it reads of a list, whatever the time.
+bool shipAlertable(const Doc &doc);

@@ -116,6 +116,7 @@ private Q_SLOTS:
 
     void suggestedDraftsCountUntilSeen();
     void manySeenGoUpInChunks();
+    void aListWithNothingToAlertForgetsNothingSeen();
     void shippingAlertCounts_data();
     void shippingAlertCounts();
     void taxAuthorityWarning();
@@ -166,6 +167,32 @@ void TestAppModelAlerts::suggestedDraftsCountUntilSeen()
     QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
     AppStores::of(m).alerts().documentsArrived({suggestedDraft(QStringLiteral("d1"))});
     QCOMPARE(AppStores::of(m).alerts().alerts(), 1);
+}
+
+// The alerts read only the documents picked of a list: a list of documents none of
+// which alerts is no reset, and what was seen here stays seen.
+void TestAppModelAlerts::aListWithNothingToAlertForgetsNothingSeen()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.on("POST", "/api/alerts/seen", json("{}"));
+    AlertsStore &alerts = AppStores::of(m).alerts();
+    alerts.documentsArrived({suggestedDraft(QStringLiteral("d1"))});
+    alerts.markAlertsSeen();
+    QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 1; }));
+    Doc issued;
+    issued.id = QStringLiteral("d2");
+    issued.status = QStringLiteral("issued");
+    alerts.documentsArrived({issued});
+    QVERIFY(AlertsStore::alerting({issued}).isEmpty());
+    alerts.documentsArrived({suggestedDraft(QStringLiteral("d1")), issued});
+    QCOMPARE(alerts.alerts(), 0); // the server has not yet recorded it seen
+    alerts.documentsPicked(AlertsStore::alerting({suggestedDraft(QStringLiteral("d1")), issued}), false);
+    QCOMPARE(alerts.alerts(), 0);
+    alerts.documentsPicked({}, true); // an empty list is a reset
+    alerts.documentsPicked({suggestedDraft(QStringLiteral("d1"))}, false);
+    QCOMPARE(alerts.alerts(), 1);
 }
 
 void TestAppModelAlerts::manySeenGoUpInChunks()

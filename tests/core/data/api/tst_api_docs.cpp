@@ -14,7 +14,9 @@
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/LinkPlan.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QThread>
 
 #include <atomic>
 
@@ -126,6 +128,18 @@ qsizetype countIndex(const QList<Doc> &docs)
     return docs.size();
 }
 
+// The documents the alerts would read of a list, as a pick: every thousandth,
+// and the thread it ran on.
+std::atomic<QThread *> pickedOn = nullptr;
+QList<Doc> everyThousandth(const QList<Doc> &docs)
+{
+    pickedOn = QThread::currentThread();
+    QList<Doc> out;
+    for (qsizetype i = 0; i < docs.size(); i += 1000)
+        out.append(docs.at(i));
+    return out;
+}
+
 // A first page of `count` documents, long enough to be decoded in the pool.
 QByteArray longPage(int count)
 {
@@ -155,6 +169,7 @@ private Q_SLOTS:
     void allocateForgetsBeforeFailing();
     void issuedAnswer();
     void eachIndexBesideOneDecodedPage();
+    void theCallbacksDocumentsArePickedWhereThePageIsDecoded();
 };
 
 void TestApi2Documents::firstPageTellsTheModel()
@@ -162,7 +177,7 @@ void TestApi2Documents::firstPageTellsTheModel()
     Fixture f;
     QVERIFY(f.start());
     QList<QList<Doc>> told;
-    f.api->setOnDocuments([&told](const QList<Doc> &docs) { told.append(docs); });
+    f.api->setOnDocuments([&told](const QList<Doc> &docs, bool) { told.append(docs); });
     f.server.queue("GET", "/api/documents?clientId=c1", {json(R"({"documents":[{"id":"x"}],"more":false,"next":"zz"})")});
     f.server.queue("GET", "/api/documents",
                    {json(TWO_DOCS), json(R"({"documents":[],"more":"true","next":5})")});
@@ -209,7 +224,7 @@ void TestApi2Documents::peekOfTheFirstPageTellsNobody()
     Fixture f;
     QVERIFY(f.start());
     int told = 0;
-    f.api->setOnDocuments([&told](const QList<Doc> &) { ++told; });
+    f.api->setOnDocuments([&told](const QList<Doc> &, bool) { ++told; });
     QVERIFY(f.remember("/api/documents", TWO_DOCS));
     const auto page = f.api->peek([](ApiCore &a) { return a.client<DocsApi>().documents(); });
     QCOMPARE(show(page), QStringLiteral("[d1, d2] more next c1"));
@@ -426,6 +441,48 @@ void TestApi2Documents::eachIndexBesideOneDecodedPage()
         QVERIFY2(idsMade == r.idsMade && countsMade == r.countsMade, r.what);
     }
     QCOMPARE(f.server.requestCount(), 1);
+}
+
+void TestApi2Documents::theCallbacksDocumentsArePickedWhereThePageIsDecoded()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    QList<std::pair<QString, bool>> told; // the documents given and whether the list held none
+    f.api->setOnDocuments(
+        [&told](const QList<Doc> &docs, bool none) {
+            QCOMPARE(QThread::currentThread(), qApp->thread());
+            told.append({show(docs), none});
+        },
+        &everyThousandth);
+    const QByteArray page = longPage(5000);
+    QVERIFY(page.size() >= AnswerDecode::POOL_BYTES);
+    f.server.queue("GET", "/api/documents", {json(page), json(TWO_DOCS), json(R"({"documents":[]})")});
+    DocsApi &docs = f.api->client<DocsApi>();
+
+    // A long page: picked in the pool job that decoded it, the list itself given to the screen.
+    pickedOn = nullptr;
+    const auto read = Async::waitFor(
+        docs.documentsWith<&countIndex>([](const DocPage &, const qsizetype &count) { return count; }));
+    QCOMPARE(read.second, 5000);
+    QCOMPARE(read.first.items.size(), 5000);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0], std::make_pair(QStringLiteral("[d0, d1000, d2000, d3000, d4000]"), false));
+    QVERIFY(pickedOn.load() != nullptr);
+    QVERIFY(pickedOn.load() != qApp->thread());
+
+    // A short page and an empty one, by the plain read: picked as well.
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.documents(); }), *f.api), QStringLiteral("[d1, d2] more next c1"));
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told[1], std::make_pair(QStringLiteral("[d1]"), false));
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.documents(); }), *f.api), QStringLiteral("[]"));
+    QCOMPARE(told.size(), 3);
+    QCOMPARE(told[2], std::make_pair(QStringLiteral("[]"), true));
+
+    // A peek of the kept page tells nobody, as before.
+    const auto recalled = Async::waitFor(
+        docs.recall([](DocsApi &a) { return a.documentsWith<&countIndex>([](const DocPage &, const qsizetype &n) { return n; }); }));
+    QVERIFY(recalled);
+    QCOMPARE(told.size(), 3);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestApi2Documents)

@@ -171,7 +171,7 @@ void TestApiFrame::forgetClearsThenTellsLater()
     int forgets = 0;
     QList<int> documentLists;
     f.api->setOnForget([&forgets] { ++forgets; });
-    f.api->setOnDocuments([&documentLists](const QList<Doc> &docs) { documentLists.append(int(docs.size())); });
+    f.api->setOnDocuments([&documentLists](const QList<Doc> &docs, bool) { documentLists.append(int(docs.size())); });
 
     f.api->forget();
     QVERIFY(f.http->cache().paths().isEmpty());
