@@ -1,11 +1,12 @@
 #pragma once
 
-// A case, a client and an expense read the way every other record is read: the
+// A case, a client, an expense and a ledger's posting read the way every other record is read: the
 // object asked for each name the record knows. The records' own readings go over
 // the members sent, in their order; the tests and the fuzz target hold the two
 // readings to the same record (each record's equality covers every field).
 
 #include "Core/Json.h"
+#include "Core/data/records/Books.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Expense.h"
@@ -265,6 +266,20 @@ inline Expense expenseByName(const JObj &o)
     rare.reportMonth = o.text("reportMonth");
     rare.payrollMonth = o.text("payrollMonth");
     return e;
+}
+
+inline BookLedger::Row postingByName(const JObj &o)
+{
+    return {o.text("entryId"), o.text("date"), integer(o, "number"), o.text("details"), decimal(o, "debit"),
+            decimal(o, "credit"), decimal(o, "balance")};
+}
+
+// Two postings alike in every field, their figures written alike too.
+inline bool samePosting(const BookLedger::Row &a, const BookLedger::Row &b)
+{
+    const auto same = [](const Decimal &x, const Decimal &y) { return x == y && x.toString() == y.toString(); };
+    return a.entryId == b.entryId && a.date == b.date && a.number == b.number && a.details == b.details
+           && same(a.debit, b.debit) && same(a.credit, b.credit) && same(a.balance, b.balance);
 }
 
 } // namespace ListRecordsByName

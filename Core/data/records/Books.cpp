@@ -1,5 +1,6 @@
 #include "Core/data/records/Books.h"
 
+#include "Core/data/records/RecordCursor.h"
 #include "Core/data/records/RecordSupport.h"
 
 using Records::decimal;
@@ -16,6 +17,28 @@ QList<qint64> integers(const JObj &o, QAnyStringView key)
             out.append(Decimal::strict(v.literal()).value_or(Decimal()).toLong());
     }
     return out;
+}
+
+// Each member a ledger's posting sends, read as its getter would read it by name.
+constexpr auto LEDGER_ROW_MEMBERS = Records::members<BookLedger::Row>({
+    {"entryId", Records::asText<&BookLedger::Row::entryId>},
+    {"date", Records::asText<&BookLedger::Row::date>},
+    {"number", [](BookLedger::Row &r, const JsonCursor &v, JsonTextBatch &) { r.number = Records::integerAt(v); }},
+    {"details", Records::asText<&BookLedger::Row::details>},
+    {"debit", [](BookLedger::Row &r, const JsonCursor &v, JsonTextBatch &) { r.debit = Records::decimalAt(v); }},
+    {"credit", [](BookLedger::Row &r, const JsonCursor &v, JsonTextBatch &) { r.credit = Records::decimalAt(v); }},
+    {"balance", [](BookLedger::Row &r, const JsonCursor &v, JsonTextBatch &) { r.balance = Records::decimalAt(v); }},
+});
+
+// A posting: one pass over the members sent, in their order (see Core/JsonCursor.h),
+// its texts in one allocation.
+BookLedger::Row ledgerRowOf(const JObj &o)
+{
+    BookLedger::Row r;
+    JsonTextBatch texts;
+    LEDGER_ROW_MEMBERS.read(r, JsonCursor(o), texts);
+    texts.finish();
+    return r;
 }
 
 } // namespace
@@ -154,10 +177,8 @@ BookLedger BookLedger::of(const JObj &o)
     l.account = BookAccount::of(o.obj("account").value_or(JObj()));
     l.opening = decimal(o, "opening");
     l.closing = decimal(o, "closing");
-    for (const JObj &r : o.objs("rows")) {
-        l.rows.append({r.text("entryId"), r.text("date"), integer(r, "number"), r.text("details"), decimal(r, "debit"),
-                       decimal(r, "credit"), decimal(r, "balance")});
-    }
+    // A long ledger's postings are decoded in parts on the pool's threads, each made in its place.
+    l.rows = Records::listBy(o, "rows", ledgerRowOf);
     return l;
 }
 

@@ -3,6 +3,7 @@
 
 #include "Core/Spread.h"
 #include "Core/data/AnswerDecode.h"
+#include "Core/data/records/Books.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/LegalCase.h"
@@ -15,7 +16,7 @@
 #include <QObject>
 #include <QTest>
 
-// The records of the long lists (cases, clients, expenses) are read member by
+// The records of the long lists (cases, clients, expenses, a ledger's postings) are read member by
 // member in the order sent; this compares that reading with one that asks the
 // object for each name, over records that send every member, none, every member
 // as each kind it is not, repeated names, names out of order, unknown names and
@@ -37,6 +38,8 @@ namespace {
 using ListRecordsByName::caseByName;
 using ListRecordsByName::clientByName;
 using ListRecordsByName::expenseByName;
+using ListRecordsByName::postingByName;
+using ListRecordsByName::samePosting;
 
 const char *const EVERY_CASE = R"({
  "id":"case-7","clientId":"c-7","clientName":"כהן ושות׳ \"הלקוח\"","name":"כהן נ׳ לוי","field":"ליטיגציה",
@@ -110,6 +113,11 @@ const std::pair<const char *, const char *> EVERY_CASE_PART[] = {
 const char *const EVERY_AGREEMENT_FILE =
     R"({"id":"f2","name":"הסכם.pdf","contentType":"application/pdf","size":100,"expenseId":"x2"})";
 
+const char *const EVERY_POSTING = R"({
+ "entryId":"je-17","date":"2025-03-05","number":"17.9","details":"תקבול ממאפיית \"השכונה\" בע״מ · חשבונית 1001",
+ "debit":"1170.50","credit":0,"balance":"-2500.25"
+})";
+
 const char *const EVERY_ORIGINAL =
     R"({"name":"קבלה.pdf","type":"application/pdf","size":"4096","pages":2,"sourcePages":"6","pageFrom":3,"pageTo":"4.9"})";
 
@@ -174,6 +182,10 @@ bool sameAsByName(const QString &kind, const JObj &o)
         return LegalCase::of(o) == caseByName(o);
     if (kind == u"client")
         return Client::of(o) == clientByName(o);
+    if (kind == u"posting") {
+        const QList<BookLedger::Row> rows = BookLedger::of(obj({{"rows", QList<Json>{o}}})).rows;
+        return rows.size() == 1 && samePosting(rows.constFirst(), postingByName(o));
+    }
     return Expense::of(o) == expenseByName(o);
 }
 
@@ -198,6 +210,8 @@ const QByteArray CASE_ROW = R"({"id":"case-#","clientName":"לקוח #","name":"
                             R"("active":true,"status":"late","lateDays":%,"unbilled":"#","time":[{"id":"t#","hours":"%"}]})";
 const QByteArray CLIENT_ROW = R"({"id":"c#","number":#,"name":"כהן #","kind":"company","status":"",)"
                               R"("openTotal":"1%00","address":"רחוב הרצל %","currency":"ILS"})";
+const QByteArray POSTING_ROW = R"({"date":"2025-03-0%","number":#,"details":"תקבול # מלקוח %","debit":"1#.50",)"
+                               R"("credit":"0","balance":"-#%.25","entryId":"je-#"})";
 const QByteArray EXPENSE_ROW = R"({"id":"e#","date":"2025-03-0%","supplierName":"ספק %","net":"1#","vat":"%",)"
                                R"("total":"#","needsAllocation":true,"original":{"name":"r.pdf"}})";
 
@@ -208,7 +222,7 @@ void TestListRead::recordAsReadByName_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<JObj>("record");
     const std::pair<const char *, const char *> kinds[] = {
-        {"case", EVERY_CASE}, {"client", EVERY_CLIENT}, {"expense", EVERY_EXPENSE}};
+        {"case", EVERY_CASE}, {"client", EVERY_CLIENT}, {"expense", EVERY_EXPENSE}, {"posting", EVERY_POSTING}};
     for (const auto &[name, every] : kinds) {
         // A lambda may not name a structured binding in every compiler the build takes.
         const char *const kind = name;
@@ -292,6 +306,12 @@ void TestListRead::recordAsReadByName_data()
         << QStringLiteral("expense") << J(R"({"original":{"sourcePages":"6","pageFrom":null,"pageTo":"x"}})");
     QTest::newRow("expense: a file's source pages alone")
         << QStringLiteral("expense") << J(R"({"original":{"sourcePages":9}})");
+    QTest::newRow("posting: repeated names, the last value counts")
+        << QStringLiteral("posting")
+        << J(R"({"details":"a","debit":"1","details":null,"number":"3","entryId":"je-1","debit":"2.50","number":{},)"
+             R"("entryId":"je-2"})");
+    QTest::newRow("posting: unknown names and near misses")
+        << QStringLiteral("posting") << J(R"({"Date":"x","debits":"1","entryid":"e","balance ":"2","date":"2025-01-01"})");
     QTest::newRow("expense: unknown names and near misses")
         << QStringLiteral("expense") << J(R"({"Net":"1","vat ":"2","item":[{"code":"x"}],"inreports":false})");
 }
@@ -309,7 +329,8 @@ void TestListRead::answers_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("json"); // false: no record, as for any answer that is not JSON
     const std::tuple<const char *, const char *, QByteArray> lists[] = {
-        {"case", "cases", CASE_ROW}, {"client", "clients", CLIENT_ROW}, {"expense", "expenses", EXPENSE_ROW}};
+        {"case", "cases", CASE_ROW}, {"client", "clients", CLIENT_ROW}, {"expense", "expenses", EXPENSE_ROW},
+        {"posting", "rows", POSTING_ROW}};
     for (const auto &[kind, list, row] : lists) {
         const QString k = QString::fromLatin1(kind);
         const QByteArray answer = numbered(list, 1200, row);
@@ -331,9 +352,10 @@ void TestListRead::answers()
     const AnswerDecode::Decoder decoder = kind == u"case" ? AnswerDecode::erased([](const JObj &o) {
         return CasesPage::of(o).cases;
     })
-        : kind == u"client" ? AnswerDecode::erased([](const JObj &o) { return Records::listOf<Client>(o, "clients"); })
-                            : AnswerDecode::erased(
-                                  [](const JObj &o) { return Records::listOf<Expense>(o, "expenses"); });
+        : kind == u"client"  ? AnswerDecode::erased([](const JObj &o) { return Records::listOf<Client>(o, "clients"); })
+        : kind == u"posting" ? AnswerDecode::erased([](const JObj &o) { return BookLedger::of(o).rows; })
+                             : AnswerDecode::erased(
+                                   [](const JObj &o) { return Records::listOf<Expense>(o, "expenses"); });
     for (const bool inParts : {false, true}) {
         std::optional<Spread::Allowed> spread;
         if (inParts)
@@ -356,6 +378,11 @@ void TestListRead::answers()
             QCOMPARE(got.size(), rows.size());
             for (qsizetype i = 0; i < rows.size(); ++i)
                 QVERIFY2(got.at(i) == clientByName(rows.at(i)), qPrintable(got.at(i).id));
+        } else if (kind == u"posting") {
+            const QList<BookLedger::Row> got = AnswerDecode::take<QList<BookLedger::Row>>(outcome.record);
+            QCOMPARE(got.size(), rows.size());
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                QVERIFY2(samePosting(got.at(i), postingByName(rows.at(i))), qPrintable(got.at(i).entryId));
         } else {
             const QList<Expense> got = AnswerDecode::take<QList<Expense>>(outcome.record);
             QCOMPARE(got.size(), rows.size());
