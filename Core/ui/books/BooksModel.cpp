@@ -1,6 +1,7 @@
 #include "Core/ui/books/BooksModel.h"
 
 #include "Core/Assign.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/ui/AppModel.h"
@@ -15,7 +16,11 @@ BooksModel::BooksModel(AppModel &app, QString kind, QString id) : app(app), kind
         connect(&AppStores::of(app).feature<BooksStore>(), &BooksStore::yearChanged, this, [this] { load(); });
 }
 
-BooksModel::~BooksModel() = default;
+BooksModel::~BooksModel()
+{
+    // A ledger of thousands of postings takes milliseconds to free: not on the main thread.
+    Async::releaseInPool(std::move(data_));
+}
 
 bool BooksModel::followsYear() const
 {

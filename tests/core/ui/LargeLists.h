@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QList>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -130,5 +131,15 @@ private:
     bool held = false;
     bool open = false;
 };
+
+// How many lists share the rows of this one (itself among them). A QList is its
+// array pointer alone, and the array counts its holders.
+template<class T>
+int holders(const QList<T> &list)
+{
+    static_assert(sizeof(QList<T>) == sizeof(QArrayDataPointer<T>));
+    auto &d = const_cast<QArrayDataPointer<T> &>(reinterpret_cast<const QArrayDataPointer<T> &>(list));
+    return d.d_ptr() ? d.d_ptr()->ref_.loadRelaxed() : 0;
+}
 
 } // namespace ModelTest

@@ -15,6 +15,7 @@
 #include "Core/ui/books/BooksModel.h"
 #include "Core/ui/books/BooksStore.h"
 #include "tests/DemoCalendar.h"
+#include "tests/core/ui/LargeLists.h"
 #include "tests/TestMain.h"
 
 #include <QPointer>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void ledgerOfTheYearShown_data();
     void ledgerOfTheYearShown();
     void retiredWhileReading();
+    void longLedgerLetGoInPool();
     void openingDiffFollowsEachEdit_data();
     void openingDiffFollowsEachEdit();
     void closeRefused_data();
@@ -198,6 +200,33 @@ void TstBooksModel::ledgerOfTheYearShown()
     QCOMPARE(shown.rows.last().balance.toString(), QStringLiteral("%1.5").arg(rows - 1));
     QCOMPARE(shown.rows.first().details, QStringLiteral("תקבול ממאפיית השכונה בע״מ, חשבונית מס"));
     QCOMPARE(model.data().year->year, 2025); // the books' overview read again for the year picked
+}
+
+// A page leaving a ledger of thousands of postings does not hold the main thread
+// for their freeing: the model's share of them goes to the pool.
+void TstBooksModel::longLedgerLetGoInPool()
+{
+    Books b;
+    b.f.server.on("GET", "/api/books?year=2026", json(R"({"year":2026,"years":[2026]})"));
+    b.f.server.on("GET", "/api/books/ledger/a1?year=2026", json(ledgerOf(2026, 3000)));
+    QVERIFY(b.scripted());
+    AppStores::of(*b.app).feature<BooksStore>().setYear(2026);
+    ModelPtr<BooksModel> model(new BooksModel(*b.app, QStringLiteral("ledger"), QStringLiteral("a1")));
+    model->load();
+    QVERIFY(until([&] { return model->data().ledger.has_value(); }));
+    QVERIFY(b.f.server.waitForIdle());
+    const QList<BookLedger::Row> held = model->data().ledger->rows;
+    QCOMPARE(holders(held), 2); // the model's and this one
+
+    PoolHold hold;
+    QVERIFY(hold.started());
+    const QPointer<BooksModel> gone(model.get());
+    model.reset();
+    QVERIFY(until([&] { return gone.isNull(); }));
+    // Nothing let go on the main thread: the model's share waits in the pool.
+    QCOMPARE(holders(held), 2);
+    hold.release();
+    QVERIFY(until([&] { return Async::jobsInPool() == 0 && holders(held) == 1; }));
 }
 
 void TstBooksModel::retiredWhileReading()

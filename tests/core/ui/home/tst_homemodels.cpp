@@ -41,16 +41,6 @@ bool loadEnded(Fixture &f)
     return Async::drain(), f.server.waitForIdle();
 }
 
-// How many lists share the rows of this one (itself among them). A QList is its
-// array pointer alone, and the array counts its holders.
-template<class T>
-int holders(const QList<T> &list)
-{
-    static_assert(sizeof(QList<T>) == sizeof(QArrayDataPointer<T>));
-    auto &d = const_cast<QArrayDataPointer<T> &>(reinterpret_cast<const QArrayDataPointer<T> &>(list));
-    return d.d_ptr() ? d.d_ptr()->ref_.loadRelaxed() : 0;
-}
-
 } // namespace
 
 // The home, items and payments models against the test server: first values from
