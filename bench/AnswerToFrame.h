@@ -414,9 +414,10 @@ void closePage(std::unique_ptr<W> &page)
 // openToFrame() for one real page: make() gives a fresh page each iteration,
 // sized to `frame`; the event loop runs until ready(page); the page is laid out
 // and painted (paintPage), rows(page) telling how many rows it shows; then it is
-// closed, untimed (closePage).
-template<class Make, class Ready, class Rows>
-void pageToFrame(benchmark::State &state, const std::string &key, QImage &frame, Make make, Ready ready, Rows rows)
+// closed, untimed (closePage), and `after` runs, untimed too.
+template<class Make, class Ready, class Rows, class After>
+void pageToFrame(benchmark::State &state, const std::string &key, QImage &frame, Make make, Ready ready, Rows rows,
+                 After after)
 {
     decltype(make()) page;
     openToFrame(
@@ -430,5 +431,14 @@ void pageToFrame(benchmark::State &state, const std::string &key, QImage &frame,
             paintPage(*page, &frame);
             return qsizetype(rows(*page));
         },
-        [&] { closePage(page); });
+        [&] {
+            closePage(page);
+            after();
+        });
+}
+
+template<class Make, class Ready, class Rows>
+void pageToFrame(benchmark::State &state, const std::string &key, QImage &frame, Make make, Ready ready, Rows rows)
+{
+    pageToFrame(state, key, frame, make, ready, rows, [] {});
 }

@@ -2,9 +2,10 @@
 // search, a header sort by name in the user's language and by price, and the
 // first paint of the table with the page's own columns, each within one 16 ms
 // frame; and the real page from its request for the 10,000 items to its painted
-// frame within one frame too; on the offscreen platform. The search and the sorts
-// read what the catalog's index keeps of the list, made once in the pool when the
-// list comes (timed apart). The verdicts are printed as those times over the frame.
+// frame within one frame too, and so opened again from the recent answers; on the
+// offscreen platform. The search and the sorts read what the catalog's index keeps
+// of the list, made once in the pool when the list comes (timed apart). The
+// verdicts are printed as those times over the frame.
 #include "Core/data/I18n.h"
 #include "Core/ui/items/ItemsIndex.h"
 #include "Core/ui/items/ItemsModel.h"
@@ -155,25 +156,80 @@ QByteArray catalogAnswer()
 }
 
 // The real page (its bar, its table) opened to its painted frame, as openToFrame
-// times it (bench/AnswerToFrame.h): each opening a fresh page, whose first read
-// asks the loopback test server for the catalog, so the wire, the parse and the
-// decoding in the pool, the model and the page are all in the time.
+// times it (bench/AnswerToFrame.h): each opening a fresh page over the loopback
+// test server's catalog of 10,000 items; `after` runs untimed after each, the
+// page closed.
+template<class After>
+void catalogToFrame(benchmark::State &state, AppModel &app, const std::string &key, After after)
+{
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    pageToFrame(
+        state, key, frame, [&] { return std::make_unique<MItems>(app, router); },
+        [](const MItems &page) { return page.model().items() && page.model().items()->size() == ITEMS; },
+        [](const MItems &page) { return page.model().items()->size(); }, after);
+}
+
+// The session's first opening of the catalog, as each iteration's: the catalog's
+// answer not remembered, so the page's first read asks the loopback test server
+// for it, and the wire, the parse and the decoding in the pool, the model and the
+// page are all in the time. The server's log tells that each opening made that
+// one request and no other.
 void BM_CatalogFreshToFrame(benchmark::State &state)
 {
     ModelTest::Fixture f;
     AppModel *signedIn = benchSignedIn(f, state);
     if (!signedIn)
         return;
-    AppModel &app = *signedIn;
     f.server.on("GET", "/api/items", ScriptedReply::json(200, catalogAnswer()));
-    MRouter router;
-    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
-    pageToFrame(
-        state, "catalog", frame, [&] { return std::make_unique<MItems>(app, router); },
-        [](const MItems &page) { return page.model().items() && page.model().items()->size() == ITEMS; },
-        [](const MItems &page) { return page.model().items()->size(); });
+    if (!f.server.waitForIdle()) {
+        state.SkipWithError("the sign-in's reads did not end");
+        return;
+    }
+    f.http->forgetAll();
+    int seen = f.server.requestCount();
+    const qsizetype itemsBefore = f.server.requestsTo("GET", "/api/items").size();
+    int strayed = 0;
+    catalogToFrame(state, *signedIn, "catalog", [&] {
+        if (!f.server.waitForIdle())
+            ++strayed;
+        const int now = f.server.requestCount();
+        if (now != seen + 1 || !f.server.lastRequest().target.startsWith("/api/items"))
+            ++strayed;
+        seen = now;
+        f.http->forgetAll(); // the next opening is a first one too
+    });
+    const qsizetype itemsReads = f.server.requestsTo("GET", "/api/items").size() - itemsBefore;
+    state.counters["items_requests"] = double(itemsReads);
+    if (strayed > 0 || itemsReads != qsizetype(state.iterations())) {
+        state.SkipWithError("an opening did not make exactly one request, to /api/items");
+        answerFrameTimes().erase("catalog"); // no verdict from the request for what did not go through it
+    }
 }
 BENCHMARK(BM_CatalogFreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The catalog opened again: its answer kept in the recent answers from an
+// opening before (untimed), parsed and decoded again in the pool.
+void BM_CatalogOpenToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    f.server.on("GET", "/api/items", ScriptedReply::json(200, catalogAnswer()));
+    {
+        MRouter router;
+        auto first = std::make_unique<MItems>(*signedIn, router);
+        if (!ModelTest::until([&] { return first->model().items() && first->model().items()->size() == ITEMS; },
+                              60000)) {
+            state.SkipWithError("the catalog did not load");
+            return;
+        }
+        closePage(first);
+    }
+    catalogToFrame(state, *signedIn, "catalogRecent", [] {});
+}
+BENCHMARK(BM_CatalogOpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -196,6 +252,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&goals);
     printAnswerVerdict("the catalog page of 10,000 items", "catalog", 0.016, "from its request to the test server",
                        "^BM_CatalogFreshToFrame/");
+    printAnswerVerdict("the catalog page of 10,000 items", "catalogRecent", 0.016, "from the recent answers");
     benchmark::Shutdown();
     return 0;
 }
