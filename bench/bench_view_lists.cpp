@@ -170,6 +170,16 @@ void catalogToFrame(benchmark::State &state, AppModel &app, const std::string &k
         [](const MItems &page) { return page.model().items()->size(); }, after);
 }
 
+// The signed-in application over the loopback test server, which answers the
+// catalog's request with the items above (benchSignedIn).
+AppModel *catalogServed(ModelTest::Fixture &f, benchmark::State &state)
+{
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (signedIn)
+        f.server.on("GET", "/api/items", ScriptedReply::json(200, catalogAnswer()));
+    return signedIn;
+}
+
 // The session's first opening of the catalog, as each iteration's: the catalog's
 // answer not remembered, so the page's first read asks the loopback test server
 // for it, and the wire, the parse and the decoding in the pool, the model and the
@@ -178,10 +188,9 @@ void catalogToFrame(benchmark::State &state, AppModel &app, const std::string &k
 void BM_CatalogFreshToFrame(benchmark::State &state)
 {
     ModelTest::Fixture f;
-    AppModel *signedIn = benchSignedIn(f, state);
+    AppModel *signedIn = catalogServed(f, state);
     if (!signedIn)
         return;
-    f.server.on("GET", "/api/items", ScriptedReply::json(200, catalogAnswer()));
     if (!f.server.waitForIdle()) {
         state.SkipWithError("the sign-in's reads did not end");
         return;
@@ -213,10 +222,9 @@ BENCHMARK(BM_CatalogFreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_CatalogOpenToFrame(benchmark::State &state)
 {
     ModelTest::Fixture f;
-    AppModel *signedIn = benchSignedIn(f, state);
+    AppModel *signedIn = catalogServed(f, state);
     if (!signedIn)
         return;
-    f.server.on("GET", "/api/items", ScriptedReply::json(200, catalogAnswer()));
     {
         MRouter router;
         auto first = std::make_unique<MItems>(*signedIn, router);
