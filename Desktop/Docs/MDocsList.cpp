@@ -526,24 +526,14 @@ void MDocsList::redraw()
     QList<DocRow> now;
     now.reserve(passes.size());
     QList<Doc> chosen;
-    // Every document passing (the list as it first shows): the sums the index
-    // made with the list, where its documents were decoded.
-    const bool everyOne = passes.size() == all.size();
-    RowsFigures figures;
-    if (everyOne)
-        figures = RowsFigures{listed.sums().shekels, listed.sums().open, listed.sums().openShekels};
+    // The list as it first shows, every document passing, takes the sums the
+    // index made with the list, where its documents were decoded.
+    const DocsListIndex::Sums figures = listed.sumsOf(passes);
     for (const qsizetype i : passes) {
         const Doc &d = all[i];
         now.append(DocRow{&d, listed.shown(i), listed.month(i)});
         if (!picks.isEmpty() && picks.contains(d.id))
             chosen.append(d);
-        if (everyOne)
-            continue;
-        figures.sum += listed.shekels(i);
-        if (const std::optional<Decimal> &left = listed.openShekels(i)) {
-            ++figures.open;
-            figures.openSum += *left;
-        }
     }
 
     frame()->bar()->setVisible(shown);
@@ -573,7 +563,7 @@ void MDocsList::redraw()
             t->setFooter(nullptr);
         }
     }
-    const Decimal &rowsSum = figures.sum;
+    const Decimal &rowsSum = figures.shekels;
     if (shown) {
         refreshBar(int(now.size()), int(all.size()));
         refreshPanel(chosen, now, figures);

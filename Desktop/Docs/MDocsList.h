@@ -127,17 +127,12 @@ private:
     void buildBar();
     void refreshBar(int shown, int total);
     void fitExport();
-    // The rows' shown amounts in shekels, and those left open (counted as home
-    // and the open charges page count them: late documents are open too).
-    struct RowsFigures
-    {
-        Decimal sum;
-        qsizetype open = 0;
-        Decimal openSum;
-    };
-    void refreshPanel(const QList<Doc> &picked, const QList<DocRow> &rows, const RowsFigures &figures);
+    // The rows' figures: their shown amounts in shekels, and those left open
+    // (counted as home and the open charges page count them: late documents are
+    // open too).
+    void refreshPanel(const QList<Doc> &picked, const QList<DocRow> &rows, const DocsListIndex::Sums &figures);
     void fitPanel();
-    QWidget *panelNone(const QList<DocRow> &rows, const RowsFigures &figures);
+    QWidget *panelNone(const QList<DocRow> &rows, const DocsListIndex::Sums &figures);
     QWidget *panelMany(const QList<Doc> &picked);
     QWidget *panelOne(const Doc &doc);
     QWidget *linkRow(const Doc &doc, const DocLink &link);

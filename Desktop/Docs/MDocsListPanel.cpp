@@ -112,9 +112,9 @@ QVBoxLayout *boxOf(QWidget *w)
 
 } // namespace
 
-void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<DocRow> &rowsNow, const RowsFigures &figures)
+void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<DocRow> &rowsNow, const DocsListIndex::Sums &figures)
 {
-    const Decimal &rowsSum = figures.sum;
+    const Decimal &rowsSum = figures.shekels;
     // The panel is rebuilt only when what it shows changes; a button's press that
     // changes it is still running, so the old content goes later.
     QStringList key{QString::number(rowsNow.size()), rowsSum.toString(), QString::number(savingNow),
@@ -160,7 +160,7 @@ void MDocsList::fitPanel()
         panelBody->setMinimumHeight(panelBody->heightForWidth(width));
 }
 
-QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const RowsFigures &figures)
+QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const DocsListIndex::Sums &figures)
 {
     QWidget *out = column(PANEL.gap);
     boxOf(out)->addWidget(Kit::text(I18n::t(draftsOnly ? QStringLiteral("בחרו טיוטה כדי לראות את פרטיה")
@@ -168,10 +168,10 @@ QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const RowsFigures &f
     QWidget *kv = column(PANEL.lines);
     boxOf(kv)->addWidget(new MDeskKV(draftsOnly ? QStringLiteral("טיוטות מוצגות") : QStringLiteral("מסמכים מוצגים"),
                                      QString::number(rowsNow.size())));
-    boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("סך הכול"), money(figures.sum, u"ILS")));
+    boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("סך הכול"), money(figures.shekels, u"ILS")));
     if (!draftsOnly) {
         boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("פתוחים"), QString::number(figures.open) + QStringLiteral(" · ")
-                                                                      + money(figures.openSum, u"ILS")));
+                                                                      + money(figures.openShekels, u"ILS")));
     }
     boxOf(out)->addWidget(kv);
     boxOf(out)->addWidget(

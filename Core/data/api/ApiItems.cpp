@@ -33,11 +33,7 @@ constexpr auto ITEM_MEMBERS = Records::members<Item>({
 
 Item itemOf(const JObj &o)
 {
-    Item item;
-    JsonTextBatch texts;
-    ITEM_MEMBERS.read(item, JsonCursor(o), texts);
-    texts.finish();
-    return item;
+    return Records::recordOf(ITEM_MEMBERS, JsonCursor(o));
 }
 
 QString itemPath(const QString &id)

@@ -30,15 +30,9 @@ constexpr auto LEDGER_ROW_MEMBERS = Records::members<BookLedger::Row>({
     {"balance", [](BookLedger::Row &r, const JsonCursor &v, JsonTextBatch &) { r.balance = Records::decimalAt(v); }},
 });
 
-// A posting: one pass over the members sent, in their order (see Core/JsonCursor.h),
-// its texts in one allocation.
 BookLedger::Row ledgerRowOf(const JObj &o)
 {
-    BookLedger::Row r;
-    JsonTextBatch texts;
-    LEDGER_ROW_MEMBERS.read(r, JsonCursor(o), texts);
-    texts.finish();
-    return r;
+    return Records::recordOf(LEDGER_ROW_MEMBERS, JsonCursor(o));
 }
 
 } // namespace

@@ -54,12 +54,7 @@ constexpr auto CLIENT_MEMBERS = Records::members<Client>({
 
 Client Client::of(const JObj &o)
 {
-    // One pass over the members sent, in their order (see Core/JsonCursor.h).
-    Client c;
-    JsonTextBatch texts; // the client's texts in one allocation
-    CLIENT_MEMBERS.read(c, JsonCursor(o), texts);
-    texts.finish();
-    return c;
+    return Records::recordOf(CLIENT_MEMBERS, JsonCursor(o));
 }
 
 Client Client::ofSnapshot(const JObj &o)

@@ -139,57 +139,46 @@ constexpr auto CASE_RATE_MEMBERS = Records::members<CaseRate>({
     {"rate", [](CaseRate &r, const JsonCursor &v, JsonTextBatch &) { r.rate = amountOf(v).normalized().toString(); }},
 });
 
-// One record read alone from its object with its members' table.
-template<class T, class Table>
-T recordOf(const Table &members, const JsonCursor &row)
-{
-    T r;
-    JsonTextBatch texts;
-    members.read(r, row, texts);
-    texts.finish();
-    return r;
-}
-
 } // namespace
 
 CaseTime CaseTime::of(const JsonCursor &row)
 {
-    return recordOf<CaseTime>(TIME_MEMBERS, row);
+    return Records::recordOf(TIME_MEMBERS, row);
 }
 
 CaseCost CaseCost::of(const JObj &o)
 {
-    return recordOf<CaseCost>(CASE_COST_MEMBERS, JsonCursor(o));
+    return Records::recordOf(CASE_COST_MEMBERS, JsonCursor(o));
 }
 
 CaseStep CaseStep::of(const JObj &o)
 {
-    return recordOf<CaseStep>(CASE_STEP_MEMBERS, JsonCursor(o));
+    return Records::recordOf(CASE_STEP_MEMBERS, JsonCursor(o));
 }
 
 CaseMove CaseMove::of(const JObj &o)
 {
-    return recordOf<CaseMove>(CASE_MOVE_MEMBERS, JsonCursor(o));
+    return Records::recordOf(CASE_MOVE_MEMBERS, JsonCursor(o));
 }
 
 CaseDoc CaseDoc::of(const JObj &o)
 {
-    return recordOf<CaseDoc>(CASE_DOC_MEMBERS, JsonCursor(o));
+    return Records::recordOf(CASE_DOC_MEMBERS, JsonCursor(o));
 }
 
 CaseFile CaseFile::of(const JObj &o)
 {
-    return recordOf<CaseFile>(CASE_FILE_MEMBERS, JsonCursor(o));
+    return Records::recordOf(CASE_FILE_MEMBERS, JsonCursor(o));
 }
 
 CaseConflict CaseConflict::of(const JObj &o)
 {
-    return recordOf<CaseConflict>(CASE_CONFLICT_MEMBERS, JsonCursor(o));
+    return Records::recordOf(CASE_CONFLICT_MEMBERS, JsonCursor(o));
 }
 
 CaseRate CaseRate::of(const JObj &o)
 {
-    return recordOf<CaseRate>(CASE_RATE_MEMBERS, JsonCursor(o));
+    return Records::recordOf(CASE_RATE_MEMBERS, JsonCursor(o));
 }
 
 CaseSettled CaseSettled::of(const JObj &o)
@@ -328,12 +317,8 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
 
 LegalCase LegalCase::of(const JObj &o)
 {
-    // One pass over the members sent, in their order (see Core/JsonCursor.h).
-    LegalCase c;
-    JsonTextBatch texts; // the case's texts and its time entries' in one allocation
-    CASE_MEMBERS.read(c, JsonCursor(o), texts);
-    texts.finish();
-    return c;
+    // The case's texts and its time entries' in one allocation.
+    return Records::recordOf(CASE_MEMBERS, JsonCursor(o));
 }
 
 QString LegalCase::sub() const

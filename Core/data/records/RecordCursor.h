@@ -234,6 +234,18 @@ consteval Members<R, T, N> members(const Member<R, T> (&list)[N])
     return Members<R, T, N>(list);
 }
 
+// A record read alone from its object: one pass over the members sent, in
+// their order, its texts made in one allocation (JsonTextBatch).
+template<class R, std::size_t N>
+R recordOf(const Members<R, JsonTextBatch, N> &table, const JsonCursor &row)
+{
+    R r;
+    JsonTextBatch texts;
+    table.read(r, row, texts);
+    texts.finish();
+    return r;
+}
+
 // A member's value as the helpers of RecordSupport.h read it by name: the same
 // fallbacks, the same truncation.
 

@@ -280,12 +280,7 @@ constexpr auto RENTAL_MEMBERS = Records::members<Rental>({
 
 Rental Rental::of(const JObj &o)
 {
-    // One pass over the members sent, in their order (see Core/JsonCursor.h).
-    Rental r;
-    JsonTextBatch texts; // the lease's texts in one allocation
-    RENTAL_MEMBERS.read(r, JsonCursor(o), texts);
-    texts.finish();
-    return r;
+    return Records::recordOf(RENTAL_MEMBERS, JsonCursor(o));
 }
 
 QString Rental::what() const

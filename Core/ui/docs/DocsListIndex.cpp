@@ -22,6 +22,25 @@ const std::array<QString, 5> &statusKeys()
 
 } // namespace
 
+void DocsListIndex::addTo(Sums &sums, const Amount &amount)
+{
+    sums.shekels += amount.shekels;
+    if (amount.open) {
+        ++sums.open;
+        sums.openShekels += *amount.open;
+    }
+}
+
+DocsListIndex::Sums DocsListIndex::sumsOf(const QList<qsizetype> &positions) const
+{
+    if (positions.size() == qsizetype(amounts.size()))
+        return total;
+    Sums sums;
+    for (const qsizetype at : positions)
+        addTo(sums, amounts[size_t(at)]);
+    return sums;
+}
+
 DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs))
 {
     // One pass: a long list's documents do not fit the processor's caches, and
@@ -38,12 +57,7 @@ DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs))
         }
         const bool shekels = doc.currency == u"ILS";
         amounts.push_back(Amount{shown, shown.abs(), shekels ? shown : shown * doc.currencyRate, ::openShekels(doc), *known});
-        const Amount &made = amounts.back();
-        total.shekels += made.shekels;
-        if (made.open) {
-            ++total.open;
-            total.openShekels += *made.open;
-        }
+        addTo(total, amounts.back());
     }
 }
 

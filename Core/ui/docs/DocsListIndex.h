@@ -43,15 +43,18 @@ public:
     // Its issue date's first seven characters (year and month; empty without a
     // date), one text shared by every document of the month.
     const QString &month(qsizetype at) const { return months[size_t(amounts[size_t(at)].month)]; }
-    // Over every document of the list, in its order: the shekels() added up, how
-    // many have an openShekels() and those added up.
+    // The shekels() added up, how many have an openShekels() and those added up.
     struct Sums
     {
         Decimal shekels;
         qsizetype open = 0;
         Decimal openShekels;
     };
+    // Over every document of the list, made with it (where a long list is decoded).
     const Sums &sums() const { return total; }
+    // Over the documents at these positions, each once (as filter() gives them):
+    // the list's own sums when they are all of its documents.
+    Sums sumsOf(const QList<qsizetype> &positions) const;
     // The positions of the documents passing every filter given, in order, on
     // today in Israel.
     QList<qsizetype> filter(const QSet<QString> &types, const QSet<QString> &statuses, const QString &query,
@@ -75,6 +78,7 @@ private:
         std::optional<Decimal> open;
         qsizetype month = 0; // its text's place in months
     };
+    static void addTo(Sums &sums, const Amount &amount);
     struct Texts
     {
         DocSearch::Kept search; // what the search reads
