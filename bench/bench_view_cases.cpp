@@ -126,13 +126,20 @@ QByteArray wholePageJsonOf(int count)
     return out;
 }
 
-const QByteArray &wholePageJson(int count)
+// A page's text of each size made once, for each way of making it.
+template<QByteArray (*Make)(int)>
+const QByteArray &madeOnce(int count)
 {
     static std::map<int, QByteArray> made;
     auto found = made.find(count);
     if (found == made.end())
-        found = made.emplace(count, wholePageJsonOf(count)).first;
+        found = made.emplace(count, Make(count)).first;
     return found->second;
+}
+
+const QByteArray &wholePageJson(int count)
+{
+    return madeOnce<&wholePageJsonOf>(count);
 }
 
 const QByteArray &pageJson()
@@ -143,11 +150,7 @@ const QByteArray &pageJson()
 
 const QByteArray &pageJson(int count)
 {
-    static std::map<int, QByteArray> made;
-    auto found = made.find(count);
-    if (found == made.end())
-        found = made.emplace(count, pageJsonOf(count)).first;
-    return found->second;
+    return madeOnce<&pageJsonOf>(count);
 }
 
 void BM_CasesDecode(benchmark::State &state)
