@@ -13,7 +13,9 @@
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/RegisterRules.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/App/StartFaces.h"
 #include "Desktop/Cases/MCaseTrust.h"
+#include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Platform/PoolWarmUp.h"
@@ -102,7 +104,7 @@ void BM_TrustFirstFrame(benchmark::State &state)
     AppModel &app = *signedIn;
     const TrustBook book = TrustBook::of(*JsonParser::parse(registerJson()).asObj());
     MRouter router;
-    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    QImage frame = windowFrame(QSize(1200, 900)); // painted by the window's first frame already
     for (auto _ : state) {
         {
             MCaseTrust page(app, router);
@@ -130,7 +132,7 @@ void BM_TrustAnswerToFrame(benchmark::State &state)
         return;
     AppModel &app = *signedIn;
     MRouter router;
-    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    QImage frame = windowFrame(QSize(1200, 900)); // painted by the window's first frame already
     std::unique_ptr<MCaseTrust> page;
     answerToFrame(
         state, "trust", registerJson(), &TrustBook::of,
@@ -216,7 +218,9 @@ int main(int argc, char **argv)
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     ModelTest::useMemoryDefaults();
-    PoolWarmUp::run(); // as the program does once its first window has painted
+    TextWarmUp::alsoFor(startFaces()); // as the program does once its first window has painted
+    TextWarmUp::run();
+    PoolWarmUp::run(); // so too
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
