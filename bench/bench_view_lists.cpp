@@ -163,7 +163,7 @@ template<class After>
 void catalogToFrame(benchmark::State &state, AppModel &app, const std::string &key, After after)
 {
     MRouter router;
-    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    QImage frame = windowFrame(QSize(1200, 900)); // painted by the window's first frame already
     pageToFrame(
         state, key, frame, [&] { return std::make_unique<MItems>(app, router); },
         [](const MItems &page) { return page.model().items() && page.model().items()->size() == ITEMS; },
