@@ -179,12 +179,10 @@ void ExpensesFiltered(benchmark::State &state)
                            {QStringLiteral("alloc"), QStringLiteral("nodoc")}, QStringLiteral("1,000"),
                            QStringLiteral("4000")};
     const QList<Expense> &all = expenses();
+    // As a list filters: the filter read once for the whole list (kept), not once
+    // an expense as a single expense's check (pass) reads it.
     for (auto _ : state) {
-        QList<const Expense *> shown;
-        for (const Expense &e : all) {
-            if (filter.pass(e))
-                shown.append(&e);
-        }
+        const QList<Expense> shown = filter.kept(all);
         benchmark::DoNotOptimize(shown.size());
     }
 }
