@@ -272,6 +272,8 @@ BENCHMARK(BM_ExpensesOpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 // 10,000 expenses), so that every answer is a fresh one, through the transport,
 // the parse and the decoding in the pool, the model and the page. The clock
 // starts at the page's request, so the wire to the test server is in the time too.
+// Its first opening is also judged in fresh processes of their own (FreshOpening):
+// the user's first year of the day, its memory and glyphs not met before.
 constexpr int FRESH_YEARS = 24;
 
 void BM_ExpensesFreshToFrame(benchmark::State &state)
@@ -315,7 +317,7 @@ int main(int argc, char **argv)
                        "^BM_ExpensesAnswerToFrame/");
     printAnswerVerdict("the expenses page of a year of 10,000", "expensesOpen", 0.016, "from the recent answers");
     printAnswerVerdict("the expenses page of a year of 10,000", "expensesFresh", 0.016,
-                       "from its request to the test server");
+                       "from its request to the test server", "^BM_ExpensesFreshToFrame/");
     benchmark::Shutdown();
     return 0;
 }
