@@ -274,9 +274,12 @@ BENCHMARK(BM_ExpensesOpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 // starts at the page's request, so the wire to the test server is in the time too.
 // Its first opening is also judged in fresh processes of their own (FreshOpening):
 // the user's first year of the day, its memory and glyphs not met before.
+// freshYears() answers as the test server does, the text as it is; the gzipped
+// kind as a server does that takes the transport's "Accept-Encoding: gzip", the
+// body inflated where it is parsed.
 constexpr int FRESH_YEARS = 24;
 
-void BM_ExpensesFreshToFrame(benchmark::State &state)
+void freshYears(benchmark::State &state, const std::string &key, bool gzipped)
 {
     ModelTest::Fixture f;
     AppModel *signedIn = benchSignedIn(f, state);
@@ -284,16 +287,31 @@ void BM_ExpensesFreshToFrame(benchmark::State &state)
         return;
     AppModel &app = *signedIn;
     const QByteArray answer = yearAnswer();
+    const QByteArray body = gzipped ? codedAnswer(answer) : answer;
     constexpr int FIRST_YEAR = 2000;
-    for (int y = FIRST_YEAR; y < FIRST_YEAR + FRESH_YEARS; ++y)
-        f.server.on("GET", QStringLiteral("/api/expenses?from=%1-01-01&to=%1-12-31").arg(y).toUtf8(),
-                    ScriptedReply::json(200, answer));
+    for (int y = FIRST_YEAR; y < FIRST_YEAR + FRESH_YEARS; ++y) {
+        ScriptedReply reply = ScriptedReply::json(200, body);
+        if (gzipped)
+            reply.header("Content-Encoding", answerCoding());
+        f.server.on("GET", QStringLiteral("/api/expenses?from=%1-01-01&to=%1-12-31").arg(y).toUtf8(), reply);
+    }
     MRouter router;
     int year = FIRST_YEAR;
-    yearPageToFrame(state, "expensesFresh", app, router, [&] { return ExpYearView{year++, QStringLiteral("alloc")}; });
+    yearPageToFrame(state, key, app, router, [&] { return ExpYearView{year++, QStringLiteral("alloc")}; });
+}
+
+void BM_ExpensesFreshToFrame(benchmark::State &state)
+{
+    freshYears(state, "expensesFresh", false);
 }
 // One year a time, each asked once.
 BENCHMARK(BM_ExpensesFreshToFrame)->Iterations(FRESH_YEARS)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ExpensesFreshGzipToFrame(benchmark::State &state)
+{
+    freshYears(state, "expensesFreshGzip", true);
+}
+BENCHMARK(BM_ExpensesFreshGzipToFrame)->Iterations(FRESH_YEARS)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -318,6 +336,8 @@ int main(int argc, char **argv)
     printAnswerVerdict("the expenses page of a year of 10,000", "expensesOpen", 0.016, "from the recent answers");
     printAnswerVerdict("the expenses page of a year of 10,000", "expensesFresh", 0.016,
                        "from its request to the test server", "^BM_ExpensesFreshToFrame/");
+    printAnswerVerdict("the expenses page of a year of 10,000", "expensesFreshGzip", 0.016,
+                       "from its request to the test server (its answer gzipped)", "^BM_ExpensesFreshGzipToFrame/");
     benchmark::Shutdown();
     return 0;
 }
