@@ -12,7 +12,9 @@
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/App/StartFaces.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Expenses/MExpenses.h"
 #include "Desktop/Style/RubikFont.h"
@@ -324,7 +326,9 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
     ModelTest::useMemoryDefaults();
-    PoolWarmUp::run(); // as the program does once its first window has painted
+    TextWarmUp::alsoFor(startFaces()); // as the program does once its first window has painted
+    TextWarmUp::run();
+    PoolWarmUp::run(); // so too
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_ExpensesReduce", "a year of 10,000 expenses reduced to those without a document"},
                      {"BM_ExpensesSortAndPaint", "a header click over a year of 10,000 expenses, sorted and drawn"},
