@@ -131,6 +131,7 @@ inline CaseRate rateByName(const JObj &o)
 inline LegalCase caseByName(const JObj &o)
 {
     LegalCase c;
+    LegalCase::Rare &rare = c.rareToWrite();
     c.id = o.text("id");
     c.clientId = o.text("clientId");
     c.clientName = o.text("clientName");
@@ -139,16 +140,16 @@ inline LegalCase caseByName(const JObj &o)
     c.caseNumber = o.text("caseNumber");
     c.court = o.text("court");
     c.opposing = o.text("opposing");
-    c.opposingId = o.text("opposingId");
+    rare.opposingId = o.text("opposingId");
     c.feeKind = o.text("feeKind");
     c.rate = o.dec("rate");
     c.unitMinutes = integer(o, "unitMinutes", 6);
     c.retainerAmount = o.dec("retainerAmount");
     c.retainerHours = o.dec("retainerHours");
-    c.retainerDay = Records::optInteger(o, "retainerDay");
+    rare.retainerDay = Records::optInteger(o, "retainerDay");
     c.totalFee = o.dec("totalFee");
     c.percent = o.dec("percent");
-    c.percentMin = o.dec("percentMin");
+    rare.percentMin = o.dec("percentMin");
     c.feeDoc = o.text("feeDoc");
     c.trustOn = o.boolean("trustOn");
     c.pageTrust = o.boolean("pageTrust");
@@ -163,12 +164,12 @@ inline LegalCase caseByName(const JObj &o)
     c.trust = decimal(o, "trust");
     c.hoursUsed = decimal(o, "hoursUsed");
     c.hoursOpen = decimal(o, "hoursOpen");
-    c.ready = o.text("ready");
-    c.readyIndex = integer(o, "readyIndex");
-    c.milestoneCount = integer(o, "milestoneCount");
+    rare.ready = o.text("ready");
+    rare.readyIndex = integer(o, "readyIndex");
+    rare.milestoneCount = integer(o, "milestoneCount");
     c.status = o.text("status");
-    c.drafts = integer(o, "drafts");
-    c.links = integer(o, "links");
+    rare.drafts = integer(o, "drafts");
+    rare.links = integer(o, "links");
     c.patur = o.boolean("patur");
     c.time = Records::listBy(o, "time", &timeByName);
     c.costsList = Records::listBy(o, "expenses", &costByName);
@@ -176,12 +177,12 @@ inline LegalCase caseByName(const JObj &o)
     c.moves = Records::listBy(o, "trustMoves", &moveByName);
     c.docs = Records::listBy(o, "documents", &docByName);
     c.files = Records::listBy(o, "files", &fileByName);
-    c.conflicts = Records::listBy(o, "conflicts", &conflictByName);
-    c.linkUntil = o.text("linkUntil");
+    rare.conflicts = Records::listBy(o, "conflicts", &conflictByName);
+    rare.linkUntil = o.text("linkUntil");
     c.trustBy = casePurposeAmounts(o.obj("trustBy"));
     if (const auto f = o.obj("agreementFile"))
         c.agreementFile = fileByName(*f);
-    c.rates = Records::listBy(o, "rates", &rateByName);
+    rare.rates = Records::listBy(o, "rates", &rateByName);
     if (const auto s = o.obj("settle"))
         c.settle = CaseSettle::of(*s);
     return c;

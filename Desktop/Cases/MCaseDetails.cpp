@@ -126,7 +126,7 @@ QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
         lcase->addWidget(kv(QStringLiteral("מספר תיק"), c.caseNumber));
     if (const QString f = joined({c.field, c.court}); !f.isEmpty())
         lcase->addWidget(kv(QStringLiteral("תחום"), f));
-    if (const QString o = joined({c.opposing, c.opposingId}); !o.isEmpty())
+    if (const QString o = joined({c.opposing, c.rare().opposingId}); !o.isEmpty())
         lcase->addWidget(kv(QStringLiteral("הצד שכנגד"), o));
     lcase->addWidget(kv(QStringLiteral("שיטת חיוב"), caseFeeText(c)));
     if (c.feeKind == u"hourly" || c.feeKind == u"retainer")

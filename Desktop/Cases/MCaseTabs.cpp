@@ -406,7 +406,7 @@ QWidget *MCase::details(const LegalCase &c, bool edit)
     const CaseStyle &st = caseStyle();
     auto *w = new QWidget;
     QVBoxLayout *col = column(w, st.gap);
-    if (!c.conflicts.isEmpty()) {
+    if (!c.rare().conflicts.isEmpty()) {
         auto *warn = new WarnBox;
         warn->setObjectName(QStringLiteral("conflicts"));
         auto *box = new QVBoxLayout(warn);
@@ -414,7 +414,7 @@ QWidget *MCase::details(const LegalCase &c, bool edit)
         box->setSpacing(st.warnLines);
         box->addWidget(Kit::text(QStringLiteral("ניגוד עניינים אפשרי"), st.detailsLine.at(Type::BOLD),
                                  W::lw().LW_YEL_INK));
-        for (const CaseConflict &x : c.conflicts)
+        for (const CaseConflict &x : c.rare().conflicts)
             box->addWidget(Kit::text(caseConflictLine(x), Type::caption, W::lw().LW_YEL_INK,
                                      {.verbatim = true, .lines = 0}));
         col->addWidget(warn);

@@ -22,25 +22,25 @@ CaseInput CaseInput::of(const LegalCase &c)
     f.caseNumber = c.caseNumber;
     f.court = c.court;
     f.opposing = c.opposing;
-    f.opposingId = c.opposingId;
+    f.opposingId = c.rare().opposingId;
     f.feeKind = c.feeKind;
     f.rate = caseFormText(c.rate);
     f.unitMinutes = c.unitMinutes;
     f.retainerAmount = caseFormText(c.retainerAmount);
     f.retainerHours = caseFormText(c.retainerHours);
-    f.retainerDay = c.retainerDay.value_or(1);
+    f.retainerDay = c.rare().retainerDay.value_or(1);
     f.totalFee = caseFormText(c.totalFee);
     f.milestones.clear();
     for (const CaseStep &s : c.steps)
         f.milestones.append(MilestoneInput(s.id, s.title, caseFormText(s.pct), caseFormText(s.amount)));
     f.percent = caseFormText(c.percent);
-    f.percentMin = caseFormText(c.percentMin);
+    f.percentMin = caseFormText(c.rare().percentMin);
     f.feeDoc = c.feeDoc;
     f.trustOn = c.trustOn;
     f.pageTrust = c.pageTrust;
     f.remind = c.remind;
-    if (!c.rates.isEmpty())
-        f.rates = c.rates;
+    if (!c.rare().rates.isEmpty())
+        f.rates = c.rare().rates;
     return f;
 }
 

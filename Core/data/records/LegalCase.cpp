@@ -249,6 +249,25 @@ QList<T> entriesOf(const Table &members, const JsonCursor &array, JsonTextBatch 
     return out;
 }
 
+// A text, a decimal or a count few cases send: taken into the case's rare
+// part, which an empty text (or another kind, which reads as empty), a
+// missing decimal and a zero leave unmade. A case's names come once each
+// (the parse keeps a repeated name's last value), so what is left unmade
+// reads as sent.
+template<QString LegalCase::Rare::*Field>
+void rareText(LegalCase &c, const JsonCursor &v, JsonTextBatch &texts)
+{
+    if (!v.utf8().isEmpty())
+        texts.take(v, c.rareToWrite().*Field);
+}
+
+template<qint64 LegalCase::Rare::*Field>
+void rareCount(LegalCase &c, const JsonCursor &v, JsonTextBatch &)
+{
+    if (const qint64 n = integerAt(v))
+        c.rareToWrite().*Field = n;
+}
+
 // Each member a case sends, read as its getter would read it by name: a case
 // is asked for some fifty names and a list's case sends a dozen or two.
 constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
@@ -261,14 +280,18 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
     {"trust", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.trust = amountOf(v); }},
     {"field", Records::asText<&LegalCase::field>},
     {"court", Records::asText<&LegalCase::court>},
-    {"ready", Records::asText<&LegalCase::ready>},
-    {"links", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.links = integerAt(v); }},
+    {"ready", rareText<&LegalCase::Rare::ready>},
+    {"links", rareCount<&LegalCase::Rare::links>},
     {"patur", Records::asFlag<&LegalCase::patur>},
     {"files", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.files = entriesOf<CaseFile>(CASE_FILE_MEMBERS, v, texts); }},
-    {"rates", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.rates = entriesOf<CaseRate>(CASE_RATE_MEMBERS, v, texts); }},
+    {"rates",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
+         if (v.size() > 0 && v.isArr())
+             c.rareToWrite().rates = entriesOf<CaseRate>(CASE_RATE_MEMBERS, v, texts);
+     }},
     {"active", Records::asFlag<&LegalCase::active>},
     {"status", Records::asText<&LegalCase::status>},
-    {"drafts", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.drafts = integerAt(v); }},
+    {"drafts", rareCount<&LegalCase::Rare::drafts>},
     {"feeDoc", Records::asText<&LegalCase::feeDoc>},
     {"remind", Records::asFlag<&LegalCase::remind>},
     {"settle",
@@ -292,17 +315,29 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
     {"hoursOpen", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.hoursOpen = amountOf(v); }},
     {"pageTrust", Records::asFlag<&LegalCase::pageTrust>},
     {"documents", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.docs = entriesOf<CaseDoc>(CASE_DOC_MEMBERS, v, texts); }},
-    {"conflicts", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.conflicts = entriesOf<CaseConflict>(CASE_CONFLICT_MEMBERS, v, texts); }},
-    {"linkUntil", Records::asText<&LegalCase::linkUntil>},
+    {"conflicts",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
+         if (v.size() > 0 && v.isArr())
+             c.rareToWrite().conflicts = entriesOf<CaseConflict>(CASE_CONFLICT_MEMBERS, v, texts);
+     }},
+    {"linkUntil", rareText<&LegalCase::Rare::linkUntil>},
     {"clientName", Records::asText<&LegalCase::clientName>},
     {"caseNumber", Records::asText<&LegalCase::caseNumber>},
-    {"opposingId", Records::asText<&LegalCase::opposingId>},
-    {"percentMin", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.percentMin = decOf(v); }},
-    {"readyIndex", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.readyIndex = integerAt(v); }},
+    {"opposingId", rareText<&LegalCase::Rare::opposingId>},
+    {"percentMin",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) {
+         if (std::optional<Decimal> d = decOf(v))
+             c.rareToWrite().percentMin = d;
+     }},
+    {"readyIndex", rareCount<&LegalCase::Rare::readyIndex>},
     {"milestones", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.steps = entriesOf<CaseStep>(CASE_STEP_MEMBERS, v, texts); }},
     {"trustMoves", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.moves = entriesOf<CaseMove>(CASE_MOVE_MEMBERS, v, texts); }},
     {"unitMinutes", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.unitMinutes = integerAt(v, 6); }},
-    {"retainerDay", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.retainerDay = Records::optIntegerAt(v); }},
+    {"retainerDay",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) {
+         if (std::optional<qint64> day = Records::optIntegerAt(v))
+             c.rareToWrite().retainerDay = day;
+     }},
     {"retainerHours", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.retainerHours = decOf(v); }},
     {"agreementFile",
      [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
@@ -310,7 +345,7 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
              CASE_FILE_MEMBERS.read(c.agreementFile.emplace(), v, texts);
      }},
     {"retainerAmount", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.retainerAmount = decOf(v); }},
-    {"milestoneCount", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.milestoneCount = integerAt(v); }},
+    {"milestoneCount", rareCount<&LegalCase::Rare::milestoneCount>},
 });
 
 } // namespace

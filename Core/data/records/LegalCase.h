@@ -2,6 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/HeapOptional.h"
+#include "Core/HeapPart.h"
 #include "Core/Json.h"
 #include "Core/JsonCursor.h"
 
@@ -208,9 +209,33 @@ struct Lawyer
 };
 
 // One legal case. Identity: id. Only ever made by decoding; a newer copy
-// replaces the held one whole.
+// replaces the held one whole. A law office's list of ten thousand cases is
+// built in fresh memory, every byte of a case written when it is made and read
+// again when it goes, so what few cases carry is kept apart.
 struct LegalCase
 {
+    // What few cases of a list carry (the opposing party's record, the minimum
+    // of a percentage fee, the retainer's billing day, the figures of a pending
+    // step, conflicts, the client page's link, the lawyers' own rates, ...): on
+    // the heap, made when one is first written (Core/HeapPart.h). Read through
+    // rare(), write through rareToWrite().
+    struct Rare
+    {
+        QString opposingId;
+        std::optional<Decimal> percentMin;
+        std::optional<qint64> retainerDay;
+        QString ready;
+        qint64 readyIndex = 0;
+        qint64 milestoneCount = 0;
+        qint64 drafts = 0;
+        qint64 links = 0;
+        QList<CaseConflict> conflicts;
+        QString linkUntil;
+        QList<CaseRate> rates;
+
+        friend bool operator==(const Rare &, const Rare &) = default;
+    };
+
     QString id;
     QString clientId;
     QString clientName;
@@ -219,22 +244,15 @@ struct LegalCase
     QString caseNumber;
     QString court;
     QString opposing;
-    QString opposingId;
     QString feeKind; // "hourly", "retainer", "milestones", "percent"
     std::optional<Decimal> rate;
     qint64 unitMinutes = 6;
     std::optional<Decimal> retainerAmount;
     std::optional<Decimal> retainerHours;
-    std::optional<qint64> retainerDay;
     std::optional<Decimal> totalFee;
     std::optional<Decimal> percent;
-    std::optional<Decimal> percentMin;
     QString feeDoc; // "proforma" or "tax_invoice"
-    bool trustOn = false;
-    bool pageTrust = false;
-    bool remind = false;
     QString closedOn;
-    bool active = false;
     Decimal unbilled;
     Decimal waiting;
     Decimal late;
@@ -243,12 +261,11 @@ struct LegalCase
     Decimal trust;
     Decimal hoursUsed;
     Decimal hoursOpen;
-    QString ready;
-    qint64 readyIndex = 0;
-    qint64 milestoneCount = 0;
     QString status; // "late", "ready", "draft"; anything else: nothing pending
-    qint64 drafts = 0;
-    qint64 links = 0;
+    bool trustOn = false;
+    bool pageTrust = false;
+    bool remind = false;
+    bool active = false;
     bool patur = false; // the business is an exempt dealer
     QList<CaseTime> time;
     QList<CaseCost> costsList;   // "expenses"
@@ -256,12 +273,13 @@ struct LegalCase
     QList<CaseMove> moves;       // "trustMoves"
     QList<CaseDoc> docs;         // "documents"
     QList<CaseFile> files;
-    QList<CaseConflict> conflicts;
-    QString linkUntil;
     QMap<QString, Decimal> trustBy; // per purpose key
     HeapOptional<CaseFile> agreementFile; // rare in a list: kept apart (Core/HeapOptional.h)
-    QList<CaseRate> rates;
     HeapOptional<CaseSettle> settle; // only a "percent" case has one
+    HeapPart<Rare> rarePart;
+
+    const Rare &rare() const { return rarePart.get(); }
+    Rare &rareToWrite() { return rarePart.write(); }
 
     static LegalCase of(const JObj &o);
 

@@ -112,7 +112,7 @@ void CaseFormModel::take(const LegalCase &c)
 {
     base_ = c;
     input_ = CaseInput::of(c);
-    conflicts_ = c.conflicts;
+    conflicts_ = c.rare().conflicts;
     locked_ = caseLocked(c);
 }
 

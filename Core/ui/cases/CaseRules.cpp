@@ -298,8 +298,8 @@ CaseSheet caseSheetFor(const QString &key, const LegalCase &c)
         s.kind = Kind::settle;
     } else if (key == u"page") {
         s.kind = Kind::page;
-        s.fresh = c.linkUntil.trimmed().isEmpty();
-        s.until = c.linkUntil;
+        s.fresh = c.rare().linkUntil.trimmed().isEmpty();
+        s.until = c.rare().linkUntil;
     } else if (key == u"close") {
         s.kind = Kind::close;
     }

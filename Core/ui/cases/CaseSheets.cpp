@@ -259,7 +259,7 @@ void IssueSheetModel::go(const JObj &body, qsizetype)
 // ---- PageSheetModel ----
 
 PageSheetModel::PageSheetModel(AppModel &app, LegalCase x)
-    : CaseSheetModel(app, std::move(x)), fresh_(this->x.linkUntil.trimmed().isEmpty()), until_(this->x.linkUntil)
+    : CaseSheetModel(app, std::move(x)), fresh_(this->x.rare().linkUntil.trimmed().isEmpty()), until_(this->x.rare().linkUntil)
 {
 }
 

@@ -147,8 +147,8 @@ QString caseFeeText(const LegalCase &c)
     if (c.feeKind == u"milestones")
         return lwFill(QStringLiteral("אבני דרך · {0}"), lwAmount(c.totalFee));
     QString text = lwFill(QStringLiteral("{0}% מהפיצוי"), lwHours(c.percent));
-    if (c.percentMin.value_or(Decimal()) > Decimal())
-        text += u" · " + lwFill(QStringLiteral("מינימום {0}"), lwAmount(c.percentMin));
+    if (c.rare().percentMin.value_or(Decimal()) > Decimal())
+        text += u" · " + lwFill(QStringLiteral("מינימום {0}"), lwAmount(c.rare().percentMin));
     return text;
 }
 

@@ -568,7 +568,7 @@ void TestCaseWork::pageLinkSheet()
     auto *sheet = qobject_cast<MCasePageSheet *>(p->sheetShown());
     QVERIFY(until([&] { return !sheet->model().url().isEmpty() && !sheet->model().phone().isEmpty(); }));
     QCOMPARE(f->count("POST", "/api/cases/case-6/link"), 1);
-    QVERIFY(until([&] { return !p->model().lcase()->linkUntil.isEmpty(); })); // the case read again
+    QVERIFY(until([&] { return !p->model().lcase()->rare().linkUntil.isEmpty(); })); // the case read again
     const QString url = sheet->model().url();
     QVERIFY(until([&] { return child<MBtn>(sheet, QStringLiteral("copy")) != nullptr; }));
     child<MBtn>(sheet, QStringLiteral("copy"))->click();

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 class TestLegalCase : public QObject
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void equalityByValue();
     void textsOfRows_data();
     void textsOfRows();
+    void rareParts_data();
+    void rareParts();
 };
 
 static const char *FULL = R"({
@@ -74,16 +77,16 @@ static LegalCase fullCase()
     c.caseNumber = "12-34";
     c.court = "שלום ת״א";
     c.opposing = "Acme";
-    c.opposingId = "512345678";
+    c.rareToWrite().opposingId = "512345678";
     c.feeKind = "retainer";
     c.rate = D("350.5");
     c.unitMinutes = 15;
     c.retainerAmount = D("5000");
     c.retainerHours = D("10");
-    c.retainerDay = 5;
+    c.rareToWrite().retainerDay = 5;
     c.totalFee = D("12000");
     c.percent = D("20");
-    c.percentMin = D("3000");
+    c.rareToWrite().percentMin = D("3000");
     c.feeDoc = "tax_invoice";
     c.trustOn = c.pageTrust = c.remind = true;
     c.closedOn = "2025-01-31";
@@ -96,12 +99,12 @@ static LegalCase fullCase()
     c.trust = D("10000");
     c.hoursUsed = D("4.5");
     c.hoursOpen = D("2.25");
-    c.ready = "שלב א";
-    c.readyIndex = 2;
-    c.milestoneCount = 3;
+    c.rareToWrite().ready = "שלב א";
+    c.rareToWrite().readyIndex = 2;
+    c.rareToWrite().milestoneCount = 3;
     c.status = "late";
-    c.drafts = 1;
-    c.links = 2;
+    c.rareToWrite().drafts = 1;
+    c.rareToWrite().links = 2;
     c.patur = true;
     c.time = {CaseTime{"t1", "2025-01-02", D("1.5"), D("350"), D("525"), "פגישה", "open", "d1", "u1", "עו״ד כהן"}};
     c.costsList = {CaseCost{"e1", "court", "אגרה", D("250"), "2025-01-03", true, "V7", "trust", "d2", "f9"}};
@@ -126,11 +129,11 @@ static LegalCase fullCase()
     c.docs = {CaseDoc{"d1", "tax_receipt", "חשבונית מס קבלה", "1001", "2025-01-05", "issued", D("525"), D("0"),
                       "fee", true, 3}};
     c.files = {CaseFile{"f1", "הסכם.pdf", "application/pdf", 2048, "e1"}};
-    c.conflicts = {CaseConflict{"opposing_client", "Acme", "תיק אחר"}};
-    c.linkUntil = "2025-03-01";
+    c.rareToWrite().conflicts = {CaseConflict{"opposing_client", "Acme", "תיק אחר"}};
+    c.rareToWrite().linkUntil = "2025-03-01";
     c.trustBy = {{"fees", D("1200")}, {"deal", D("300.5")}};
     c.agreementFile = CaseFile{"f2", "fee.pdf", "application/pdf", 10, ""};
-    c.rates = {CaseRate{"u1", "כהן", "400"}};
+    c.rareToWrite().rates = {CaseRate{"u1", "כהן", "400"}};
     CaseSettle s{D("100000"), D("20"), D("20000"), true, D("18"), D("3600"), D("250"), D("76150"), D("76150"),
                  CaseSettled{"st1", "2025-02-01", D("100000"), D("20"), D("20000"), D("3600"), D("250"),
                              D("76150"), "d9", "r1"}};
@@ -152,10 +155,10 @@ void TestLegalCase::completeCase()
     QCOMPARE(got.moves, want.moves);
     QCOMPARE(got.docs, want.docs);
     QCOMPARE(got.files, want.files);
-    QCOMPARE(got.conflicts, want.conflicts);
+    QCOMPARE(got.rare().conflicts, want.rare().conflicts);
     QCOMPARE(got.trustBy, want.trustBy);
     QCOMPARE(got.agreementFile, want.agreementFile);
-    QCOMPARE(got.rates, want.rates);
+    QCOMPARE(got.rare().rates, want.rare().rates);
     QCOMPARE(got.settle, want.settle);
     QVERIFY(got == want);
     QCOMPARE(got.sub(), QStringLiteral("12-34 · רכישת דירה"));
@@ -166,10 +169,10 @@ void TestLegalCase::emptyObject()
     const LegalCase c = LegalCase::of(J("{}"));
     QVERIFY(c == LegalCase());
     QCOMPARE(c.unitMinutes, 6);
-    QVERIFY(!c.rate && !c.retainerAmount && !c.retainerHours && !c.retainerDay && !c.totalFee && !c.percent
-            && !c.percentMin);
+    QVERIFY(!c.rate && !c.retainerAmount && !c.retainerHours && !c.rare().retainerDay && !c.totalFee && !c.percent
+            && !c.rare().percentMin);
     QVERIFY(!c.active);
-    QVERIFY(c.time.isEmpty() && c.moves.isEmpty() && c.trustBy.isEmpty() && c.rates.isEmpty());
+    QVERIFY(c.time.isEmpty() && c.moves.isEmpty() && c.trustBy.isEmpty() && c.rare().rates.isEmpty());
     QVERIFY(!c.agreementFile && !c.settle);
     QCOMPARE(c.sub(), QString());
 
@@ -227,7 +230,7 @@ void TestLegalCase::scalarMembers()
     QFETCH(QString, caseNumber);
     const LegalCase c = LegalCase::of(J(json));
     QCOMPARE(c.unitMinutes, unitMinutes);
-    QCOMPARE(c.retainerDay, retainerDay);
+    QCOMPARE(c.rare().retainerDay, retainerDay);
     QCOMPARE(c.rate, rate);
     QCOMPARE(c.caseNumber, caseNumber);
 }
@@ -247,7 +250,7 @@ void TestLegalCase::listsKeepOnlyObjects()
     QCOMPARE(c.costsList.first().amount, D("12.5"));
     QVERIFY(c.docs.isEmpty());
     QCOMPARE(c.files, QList<CaseFile>{CaseFile()});
-    QCOMPARE(c.conflicts, QList<CaseConflict>{(CaseConflict{"", "n", ""})});
+    QCOMPARE(c.rare().conflicts, QList<CaseConflict>{(CaseConflict{"", "n", ""})});
 }
 
 void TestLegalCase::trustByReadsEveryMember()
@@ -306,8 +309,8 @@ void TestLegalCase::rateTexts()
     QFETCH(QByteArray, element);
     QFETCH(QString, rate);
     const LegalCase c = LegalCase::of(J(QByteArray("{\"rates\":[" + element + "]}")));
-    QCOMPARE(c.rates.size(), 1);
-    QCOMPARE(c.rates.first().rate, rate);
+    QCOMPARE(c.rare().rates.size(), 1);
+    QCOMPARE(c.rare().rates.first().rate, rate);
 }
 
 void TestLegalCase::settlePreview()
@@ -369,7 +372,7 @@ void TestLegalCase::equalityByValue()
     c.trustBy.insert("deal", D("0"));
     QVERIFY(!(a == c));
     c = b;
-    c.retainerDay = 0;
+    c.rareToWrite().retainerDay = 0;
     QVERIFY(!(a == c));
 }
 
@@ -432,6 +435,103 @@ void TestLegalCase::textsOfRows()
             QVERIFY(got == want);
         }
     }
+}
+
+
+// What every listed case of these rows sends, and the case it reads as.
+static const QByteArray LISTED_CASE = R"({"id":"case-3","name":"תיק 3","feeKind":"hourly","rate":"450","active":true)";
+
+static LegalCase listedCase(const std::function<void(LegalCase::Rare &)> &rare = {})
+{
+    LegalCase c;
+    c.id = "case-3";
+    c.name = "תיק 3";
+    c.feeKind = "hourly";
+    c.rate = D("450");
+    c.active = true;
+    if (rare)
+        rare(c.rareToWrite());
+    return c;
+}
+
+// What few cases send reads as sent, each member alone and all together, and
+// a case that sends none of them, or sends them empty, zero or of another kind,
+// has no part of its own made for them: a list of thousands would otherwise
+// make one for every case.
+void TestLegalCase::rareParts_data()
+{
+    QTest::addColumn<QByteArray>("members");
+    QTest::addColumn<LegalCase>("want");
+    QTest::addColumn<bool>("made");
+    using Rare = LegalCase::Rare;
+    QTest::newRow("none") << QByteArray() << listedCase() << false;
+    QTest::newRow("opposing id") << QByteArray(R"("opposingId":"512345678")")
+                                 << listedCase([](Rare &r) { r.opposingId = "512345678"; }) << true;
+    QTest::newRow("minimum fee") << QByteArray(R"("percentMin":"3000")")
+                                 << listedCase([](Rare &r) { r.percentMin = D("3000"); }) << true;
+    QTest::newRow("minimum fee of zero") << QByteArray(R"("percentMin":0)")
+                                         << listedCase([](Rare &r) { r.percentMin = D("0"); }) << true;
+    QTest::newRow("retainer day") << QByteArray(R"("retainerDay":5)")
+                                  << listedCase([](Rare &r) { r.retainerDay = 5; }) << true;
+    QTest::newRow("retainer day zero") << QByteArray(R"("retainerDay":"0")")
+                                       << listedCase([](Rare &r) { r.retainerDay = 0; }) << true;
+    QTest::newRow("ready") << QByteArray(R"("ready":"שלב 2")") << listedCase([](Rare &r) { r.ready = "שלב 2"; }) << true;
+    QTest::newRow("ready index") << QByteArray(R"("readyIndex":2)") << listedCase([](Rare &r) { r.readyIndex = 2; })
+                                 << true;
+    QTest::newRow("milestone count") << QByteArray(R"("milestoneCount":"3")")
+                                     << listedCase([](Rare &r) { r.milestoneCount = 3; }) << true;
+    QTest::newRow("drafts") << QByteArray(R"("drafts":1.9)") << listedCase([](Rare &r) { r.drafts = 1; }) << true;
+    QTest::newRow("negative links") << QByteArray(R"("links":-4)") << listedCase([](Rare &r) { r.links = -4; }) << true;
+    QTest::newRow("conflicts") << QByteArray(R"("conflicts":[{"kind":"opposing_client","name":"Acme"},7])")
+                               << listedCase([](Rare &r) { r.conflicts = {CaseConflict{"opposing_client", "Acme", ""}}; })
+                               << true;
+    QTest::newRow("link until") << QByteArray(R"("linkUntil":"2025-04-30")")
+                                << listedCase([](Rare &r) { r.linkUntil = "2025-04-30"; }) << true;
+    QTest::newRow("rates") << QByteArray(R"("rates":[{"userId":"u1","name":"כהן","rate":"350.50"}])")
+                           << listedCase([](Rare &r) { r.rates = {CaseRate{"u1", "כהן", "350.5"}}; }) << true;
+    QTest::newRow("all of them")
+        << QByteArray(R"("rates":[{"userId":"u2"}],"links":2,"ready":"x","opposingId":"9","drafts":3,)"
+                      R"("linkUntil":"2025-05-01","retainerDay":28,"readyIndex":1,"milestoneCount":4,)"
+                      R"("percentMin":"15000","conflicts":[{"caseName":"א נ׳ ב"}])")
+        << listedCase([](Rare &r) {
+               r.rates = {CaseRate{"u2", "", "0"}};
+               r.links = 2;
+               r.ready = "x";
+               r.opposingId = "9";
+               r.drafts = 3;
+               r.linkUntil = "2025-05-01";
+               r.retainerDay = 28;
+               r.readyIndex = 1;
+               r.milestoneCount = 4;
+               r.percentMin = D("15000");
+               r.conflicts = {CaseConflict{"", "", "א נ׳ ב"}};
+           })
+        << true;
+    QTest::newRow("sent as their defaults")
+        << QByteArray(R"("opposingId":"","ready":"","linkUntil":"","readyIndex":0,"milestoneCount":"0",)"
+                      R"("drafts":0.5,"links":-0.2,"conflicts":[],"rates":[])")
+        << listedCase() << false;
+    QTest::newRow("of other kinds")
+        << QByteArray(R"("opposingId":7,"ready":null,"linkUntil":{},"readyIndex":"x","milestoneCount":true,)"
+                      R"("drafts":[],"links":null,"percentMin":"abc","retainerDay":null,"conflicts":{},"rates":"u1")")
+        << listedCase() << false;
+}
+
+void TestLegalCase::rareParts()
+{
+    QFETCH(QByteArray, members);
+    QFETCH(LegalCase, want);
+    QFETCH(bool, made);
+    const QByteArray json = LISTED_CASE + (members.isEmpty() ? QByteArray() : ',' + members) + '}';
+    const LegalCase got = LegalCase::of(J(json));
+    QCOMPARE(got.rare(), want.rare());
+    QVERIFY(got == want);
+    QCOMPARE(got.rarePart.written(), made);
+    // Read as a list's rows are, with the shared copies of an answer's decoding.
+    const JsonTextShare shared;
+    const LegalCase again = LegalCase::of(J(json));
+    QVERIFY(again == want);
+    QCOMPARE(again.rarePart.written(), made);
 }
 
 PELVO_TEST_APPLESS_MAIN(TestLegalCase)

@@ -375,7 +375,7 @@ void TstCaseModels::pageSheetRetiredWhileReadingCallsNothing()
     ModelPtr<CaseModel> page = l.readCase(QStringLiteral("case-6"));
     QVERIFY(page);
     LegalCase x = *page->lcase();
-    x.linkUntil.clear(); // a case without a live link: the sheet makes one
+    x.rareToWrite().linkUntil.clear(); // a case without a live link: the sheet makes one
     l.f.server.queue("GET", "/api/cases/case-6", {ScriptedReply::json(200, R"({"case":{"id":"case-6"}})").after(400)});
     int called = 0;
     ModelPtr<PageSheetModel> sheet(new PageSheetModel(*l.app, x));
@@ -401,7 +401,7 @@ void TstCaseModels::pageSheetPhoneFromALongRememberedList()
     QVERIFY(page);
     LegalCase x = *page->lcase();
     x.clientId = QStringLiteral("c4321");
-    x.linkUntil = QStringLiteral("2099-12-31"); // a live link: the sheet makes none
+    x.rareToWrite().linkUntil = QStringLiteral("2099-12-31"); // a live link: the sheet makes none
     const QByteArray answer = largeList("clients", 5000, [](const QByteArray &n) -> QByteArray {
         return R"({"id":"c)" + n + R"(","name":"לקוח )" + n + R"(","phone":"050-)" + n.rightJustified(7, '0') + R"("})";
     });

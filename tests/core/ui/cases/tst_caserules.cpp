@@ -349,9 +349,9 @@ void TstCaseRules::feeText()
     LegalCase p = lcase("percent");
     p.percent = dec("25");
     QCOMPARE(caseFeeText(p), QStringLiteral("25% מהפיצוי"));
-    p.percentMin = dec("0");
+    p.rareToWrite().percentMin = dec("0");
     QCOMPARE(caseFeeText(p), QStringLiteral("25% מהפיצוי"));
-    p.percentMin = dec("5000");
+    p.rareToWrite().percentMin = dec("5000");
     QCOMPARE(caseFeeText(p), QStringLiteral("25% מהפיצוי · מינימום ") + LRM + QStringLiteral("₪5,000"));
     LegalCase mstones = lcase("milestones");
     mstones.totalFee = dec("24000");
@@ -534,7 +534,7 @@ void TstCaseRules::sheetKeys()
     QFETCH(QString, linkUntil);
     QFETCH(CaseSheet, expected);
     LegalCase c = lcase();
-    c.linkUntil = linkUntil;
+    c.rareToWrite().linkUntil = linkUntil;
     QCOMPARE(caseSheetFor(key, c), expected);
 }
 
