@@ -268,6 +268,20 @@ void rareCount(LegalCase &c, const JsonCursor &v, JsonTextBatch &)
         c.rareToWrite().*Field = n;
 }
 
+// casePurposeAmounts() read through the cursor: no handle on the tree is made
+// for the object (a handle's count is shared by every thread reading the tree).
+QMap<QString, Decimal> purposeAmountsAt(const JsonCursor &v)
+{
+    QMap<QString, Decimal> out;
+    if (!v.isObj())
+        return out;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QByteArrayView name = v.nameAt(i);
+        out.insert(QString::fromUtf8(name.data(), name.size()), Records::decimalAt(v.valueAt(i)));
+    }
+    return out;
+}
+
 // Each member a case sends, read as its getter would read it by name: a case
 // is asked for some fifty names and a list's case sends a dozen or two.
 constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
@@ -303,7 +317,7 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
     {"waiting", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.waiting = amountOf(v); }},
     {"percent", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.percent = decOf(v); }},
     {"trustOn", Records::asFlag<&LegalCase::trustOn>},
-    {"trustBy", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.trustBy = casePurposeAmounts(v.asObj()); }},
+    {"trustBy", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.trustBy = purposeAmountsAt(v); }},
     {"clientId", Records::asText<&LegalCase::clientId>},
     {"unbilled", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.unbilled = amountOf(v); }},
     {"lateDays", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.lateDays = integerAt(v); }},

@@ -256,9 +256,10 @@ void TestLegalCase::listsKeepOnlyObjects()
 void TestLegalCase::trustByReadsEveryMember()
 {
     const LegalCase c = LegalCase::of(
-        J(R"({"trustBy":{"fees":1200,"deal":"300.5","compensation":null,"other":{"a":1},"x":"abc"}})"));
-    const QMap<QString, Decimal> want{
-        {"fees", D("1200")}, {"deal", D("300.5")}, {"compensation", D("0")}, {"other", D("0")}, {"x", D("0")}};
+        J(R"({"trustBy":{"fees":1,"deal":"300.5","compensation":null,"other":{"a":1},"x":"abc","fees":1200,)"
+          R"("\u05e4ק":"7"}})"));
+    const QMap<QString, Decimal> want{{"fees", D("1200")}, {"deal", D("300.5")}, {"compensation", D("0")},
+                                      {"other", D("0")},   {"x", D("0")},       {QStringLiteral("פק"), D("7")}};
     QCOMPARE(c.trustBy, want);
 }
 
