@@ -11,6 +11,19 @@ bool isType(const Doc &doc, QLatin1StringView type)
     return doc.type == type;
 }
 
+// PAYABLE_TYPES() and DONATION_TYPES() asked of one document, by plain
+// comparison: a long list's index asks them of every document it is made of,
+// where hashing the type each time took as long as the rest of its sums.
+bool isPayable(const Doc &doc)
+{
+    return isType(doc, QLatin1StringView("tax_invoice")) || isType(doc, QLatin1StringView("proforma"));
+}
+
+bool isDonation(const Doc &doc)
+{
+    return isType(doc, QLatin1StringView("donation_receipt")) || isType(doc, QLatin1StringView("donation_cancel"));
+}
+
 } // namespace
 
 const QSet<QString> &PAYABLE_TYPES()
@@ -76,7 +89,7 @@ QString docTypeName(const QString &type)
 
 Decimal openAmountOf(const Doc &doc)
 {
-    if (doc.status != ISSUED || !PAYABLE_TYPES().contains(doc.type))
+    if (doc.status != ISSUED || !isPayable(doc))
         return Decimal();
     const Decimal open = doc.openAmount ? *doc.openAmount : doc.total - doc.paidTotal;
     return open.isNegative() ? Decimal() : open;
@@ -109,7 +122,7 @@ bool creditCoversBase(const Decimal &creditTotal, const Decimal &baseTotal)
 
 Decimal shownTotal(const Doc &doc)
 {
-    if (isType(doc, QLatin1StringView("receipt")) || DONATION_TYPES().contains(doc.type))
+    if (isType(doc, QLatin1StringView("receipt")) || isDonation(doc))
         return doc.paidTotal;
     if (isType(doc, QLatin1StringView("credit_invoice")))
         return -doc.total.abs();

@@ -1,5 +1,6 @@
 #include "Core/ui/docs/DocsListIndex.h"
 
+#include "Core/Spread.h"
 #include "Core/data/DateTexts.h"
 #include "Core/ui/docs/DocStatus.h"
 
@@ -43,21 +44,44 @@ DocsListIndex::Sums DocsListIndex::sumsOf(const QList<qsizetype> &positions) con
 
 DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs))
 {
-    // One pass: a long list's documents do not fit the processor's caches, and
-    // each pass over them would fetch them again from memory.
-    amounts.reserve(size_t(list.size()));
-    QHash<QStringView, qsizetype> monthAt; // views into the list's own dates
-    for (const Doc &doc : std::as_const(list)) {
-        const Decimal shown = shownTotal(doc);
-        const QStringView month = doc.issueDate ? QStringView(*doc.issueDate).left(7) : QStringView();
-        auto known = monthAt.constFind(month);
-        if (known == monthAt.cend()) {
-            known = monthAt.insert(month, qsizetype(months.size()));
-            months.push_back(month.toString());
+    // Each document's figures in one pass over it (a long list's documents do
+    // not fit the processor's caches, and each pass would fetch them again from
+    // memory), in parts on the pool's threads where the list is decoded there;
+    // the months numbered and the sums added after, in the list's order, over
+    // what the parts kept.
+    const qsizetype count = list.size();
+    amounts.resize(size_t(count));
+    std::vector<QStringView> monthOf(static_cast<size_t>(count)); // views into the list's own dates
+    const auto figures = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const Doc &doc = list.at(i);
+            const Decimal shown = shownTotal(doc);
+            const bool shekels = doc.currency == u"ILS";
+            amounts[size_t(i)] = Amount{shown, shown.abs(), shekels ? shown : shown * doc.currencyRate, ::openShekels(doc), 0};
+            monthOf[size_t(i)] = doc.issueDate ? QStringView(*doc.issueDate).left(7) : QStringView();
         }
-        const bool shekels = doc.currency == u"ILS";
-        amounts.push_back(Amount{shown, shown.abs(), shekels ? shown : shown * doc.currencyRate, ::openShekels(doc), *known});
-        addTo(total, amounts.back());
+    };
+    const int parts = Spread::parts(count, MIN_PER_PART);
+    if (parts <= 1)
+        figures(0, count);
+    else
+        Spread::run(parts, [&](int part) {
+            figures(Spread::partBegin(count, parts, part), Spread::partBegin(count, parts, part + 1));
+        });
+    QHash<QStringView, qsizetype> monthAt;
+    qsizetype last = -1; // the month of the document before: a list by date runs in months
+    for (qsizetype i = 0; i < count; ++i) {
+        const QStringView month = monthOf[size_t(i)];
+        if (last < 0 || month != QStringView(months[size_t(last)])) {
+            auto known = monthAt.constFind(month);
+            if (known == monthAt.cend()) {
+                known = monthAt.insert(month, qsizetype(months.size()));
+                months.push_back(month.toString());
+            }
+            last = *known;
+        }
+        amounts[size_t(i)].month = last;
+        addTo(total, amounts[size_t(i)]);
     }
 }
 

@@ -70,6 +70,8 @@ public:
     bool textsMade() const { return !texts.empty(); }
 
 private:
+    // The fewest documents a part of the figures' pass is worth spreading for.
+    static constexpr qsizetype MIN_PER_PART = 1000;
     struct Amount
     {
         Decimal shown;

@@ -156,6 +156,12 @@ void TestDocRules::openAndShown_data()
     QTest::newRow("minus receipt") << QByteArray(R"({"type":"receipt","status":"issued","total":"0","paidTotal":"-300"})") << false << "-300";
     QTest::newRow("donation cancel") << QByteArray(R"({"type":"donation_cancel","status":"issued","total":"1","paidTotal":"-40"})") << false << "-40";
     QTest::newRow("tax receipt") << QByteArray(R"({"type":"tax_receipt","status":"issued","total":"118","paidTotal":"118"})") << false << "118";
+    QTest::newRow("open invoice") << QByteArray(R"({"type":"tax_invoice","status":"issued","total":"100","paidTotal":"40"})") << true << "100";
+    QTest::newRow("open proforma") << QByteArray(R"({"type":"proforma","status":"issued","total":"100","paidTotal":"40"})") << true << "100";
+    QTest::newRow("quote with an open amount") << QByteArray(R"({"type":"quote","status":"issued","total":"100","openAmount":"100"})") << false << "100";
+    QTest::newRow("receipt with an open amount") << QByteArray(R"({"type":"receipt","status":"issued","paidTotal":"300","openAmount":"5"})") << false << "300";
+    QTest::newRow("donation receipt") << QByteArray(R"({"type":"donation_receipt","status":"issued","total":"1","paidTotal":"40"})") << false << "40";
+    QTest::newRow("type of another case") << QByteArray(R"({"type":"Tax_Invoice","status":"issued","total":"100"})") << false << "100";
 }
 
 void TestDocRules::openAndShown()

@@ -6,6 +6,7 @@
 #include "core/data/records/DocFixtures.h"
 
 #include "Core/LocalDate.h"
+#include "Core/Spread.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/records/Doc.h"
 #include "Core/ui/docs/DocsListIndex.h"
@@ -102,6 +103,38 @@ void compareWithDirect(const DocsListIndex &index, const QList<Doc> &docs)
     QVERIFY(compared * 4 > cases);
 }
 
+// Each document's amount in shekels, its open amount in shekels and its month
+// in `index` are the ones worked out directly from `list`, and so are the whole
+// list's sums, as the table's status line and panel add them up.
+void figuresAreTheDirectOnes(const DocsListIndex &index, const QList<Doc> &list, const QString &what)
+{
+    QCOMPARE(index.docs().size(), list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const Doc &d = list.at(i);
+        const QString at = what + u' ' + d.id;
+        const Decimal shown = shownTotal(d);
+        QVERIFY2(index.shown(i) == shown, qPrintable(at));
+        QVERIFY2(index.shekels(i) == (d.currency == u"ILS" ? shown : shown * d.currencyRate), qPrintable(at));
+        QVERIFY2(index.openShekels(i) == openShekels(d), qPrintable(at));
+        QVERIFY2(index.month(i) == d.issueDate.value_or(QString()).left(7), qPrintable(at));
+    }
+    // The whole list's sums, as the table's status line and panel add them up.
+    Decimal sum;
+    qsizetype open = 0;
+    Decimal openSum;
+    for (const Doc &d : list) {
+        const Decimal shown = shownTotal(d);
+        sum += d.currency == u"ILS" ? shown : shown * d.currencyRate;
+        if (const std::optional<Decimal> left = openShekels(d)) {
+            ++open;
+            openSum += *left;
+        }
+    }
+    QVERIFY2(index.sums().shekels == sum, qPrintable(what));
+    QVERIFY2(index.sums().open == open, qPrintable(what));
+    QVERIFY2(index.sums().openShekels == openSum, qPrintable(what));
+}
+
 // An index of `docs` made as the list's screen makes it: in the thread pool, on `day`.
 DocsListIndex madeInPool(const QList<Doc> &docs, const LocalDate &day)
 {
@@ -124,6 +157,7 @@ private Q_SLOTS:
     void keptRowsAreTheDirectOnes();
     void rowsMadeInThePoolAreTheDirectOnes();
     void keptFiguresAreTheDirectOnes();
+    void longListFiguresMadeInParts();
 };
 
 // Each document's amount in shekels, its open amount in shekels and its month,
@@ -140,40 +174,60 @@ void TestDocsListIndex::keptFiguresAreTheDirectOnes()
         d.currencyRate = dec("2");
         d.issueDate = d.issueDate ? std::optional<QString>(QStringLiteral("2024-11-30")) : std::optional<QString>(QStringLiteral("2026-05-01"));
     }
-    const auto compare = [](const DocsListIndex &index, const QList<Doc> &list, const QString &what) {
-        QCOMPARE(index.docs().size(), list.size());
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            const Doc &d = list.at(i);
-            const QString at = what + u' ' + d.id;
-            const Decimal shown = shownTotal(d);
-            QVERIFY2(index.shekels(i) == (d.currency == u"ILS" ? shown : shown * d.currencyRate), qPrintable(at));
-            QVERIFY2(index.openShekels(i) == openShekels(d), qPrintable(at));
-            QVERIFY2(index.month(i) == d.issueDate.value_or(QString()).left(7), qPrintable(at));
-        }
-        // The whole list's sums, as the table's status line and panel add them up.
-        Decimal sum;
-        qsizetype open = 0;
-        Decimal openSum;
-        for (const Doc &d : list) {
-            const Decimal shown = shownTotal(d);
-            sum += d.currency == u"ILS" ? shown : shown * d.currencyRate;
-            if (const std::optional<Decimal> left = openShekels(d)) {
-                ++open;
-                openSum += *left;
-            }
-        }
-        QVERIFY2(index.sums().shekels == sum, qPrintable(what));
-        QVERIFY2(index.sums().open == open, qPrintable(what));
-        QVERIFY2(index.sums().openShekels == openSum, qPrintable(what));
-    };
-    compare(DocsListIndex(docs), docs, QStringLiteral("made here"));
-    compare(madeInPool(docs, LocalDate(2026, 3, 15)), docs, QStringLiteral("made in the pool"));
-    compare(DocsListIndex(other), other, QStringLiteral("another list"));
+    figuresAreTheDirectOnes(DocsListIndex(docs), docs, QStringLiteral("made here"));
+    figuresAreTheDirectOnes(madeInPool(docs, LocalDate(2026, 3, 15)), docs, QStringLiteral("made in the pool"));
+    figuresAreTheDirectOnes(DocsListIndex(other), other, QStringLiteral("another list"));
     // The figures are not all alike: dollars, a credit, open ones and no date among them.
     QCOMPARE(DocsListIndex(docs).shekels(9), dec("35"));
     QCOMPARE(DocsListIndex(docs).openShekels(9), std::optional<Decimal>(dec("21")));
     QCOMPARE(DocsListIndex(docs).month(9), QStringLiteral("2026-3"));
     QCOMPARE(DocsListIndex(docs).month(8), QString());
+}
+
+// A long list's figures, worked out in parts on the pool's threads as where its
+// answer is decoded, are each document's own and in its place, its months
+// numbered alike whichever part met them first, and its sums those of the list
+// in order; the index made in one piece gives the same.
+void TestDocsListIndex::longListFiguresMadeInParts()
+{
+    const QList<Doc> kinds = indexFixture();
+    QList<Doc> docs;
+    for (int i = 0; i < 4800; ++i) {
+        Doc d = kinds.at(i % kinds.size());
+        d.id = u'd' + QString::number(i);
+        d.total = d.total + Decimal(i % 97);
+        // Months out of order and back again across the parts, some documents undated.
+        if (i % 50 == 7)
+            d.issueDate.reset();
+        else
+            d.issueDate = QStringLiteral("20%1-%2-11").arg(24 + (i * 7) % 3).arg(1 + (i * 5) % 12, 2, 10, QChar(u'0'));
+        if (i % 9 == 4) {
+            d.currency = QStringLiteral("EUR");
+            d.currencyRate = dec("3.9");
+        }
+        docs.append(d);
+    }
+    const Spread::Allowed spread; // as in the pool job that decodes a long answer
+    if (Spread::parts(docs.size(), 1000) < 2)
+        QSKIP("the pool has one thread here: no parts");
+    const DocsListIndex inParts(docs);
+    figuresAreTheDirectOnes(inParts, docs, QStringLiteral("in parts"));
+    if (QTest::currentTestFailed())
+        return;
+    auto whole = Async::runInPool([docs] { return DocsListIndex(docs); }); // no spreading there
+    const DocsListIndex one = Async::waitFor(std::move(whole));
+    for (qsizetype i = 0; i < docs.size(); ++i) {
+        QVERIFY2(inParts.shekels(i) == one.shekels(i) && inParts.openShekels(i) == one.openShekels(i)
+                     && inParts.month(i) == one.month(i),
+                 qPrintable(docs.at(i).id));
+    }
+    QCOMPARE(inParts.sums().shekels, one.sums().shekels);
+    QCOMPARE(inParts.sums().open, one.sums().open);
+    QCOMPARE(inParts.sums().openShekels, one.sums().openShekels);
+    // Not all alike: open documents, foreign ones and every month among them.
+    QVERIFY(inParts.sums().open > 1000);
+    QCOMPARE(inParts.month(7), QString());
+    QCOMPARE(inParts.month(4799), QStringLiteral("2026-08"));
 }
 
 void TestDocsListIndex::keptRowsAreTheDirectOnes()
