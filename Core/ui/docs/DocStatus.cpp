@@ -2,6 +2,9 @@
 
 #include "Core/data/DateTexts.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const QString ISSUED = QStringLiteral("issued");
@@ -11,30 +14,38 @@ bool isType(const Doc &doc, QLatin1StringView type)
     return doc.type == type;
 }
 
-// PAYABLE_TYPES() and DONATION_TYPES() asked of one document, by plain
-// comparison: a long list's index asks them of every document it is made of,
-// where hashing the type each time took as long as the rest of its sums.
-bool isPayable(const Doc &doc)
+// The payable and the donation types, named once: the sets below are made of
+// them, and a long list's index asks them of every document by plain
+// comparison, where hashing the type each time took as long as the rest of its sums.
+constexpr QLatin1StringView PAYABLE[] = {QLatin1StringView("tax_invoice"), QLatin1StringView("proforma")};
+constexpr QLatin1StringView DONATION[] = {QLatin1StringView("donation_receipt"), QLatin1StringView("donation_cancel")};
+
+template<size_t N>
+bool isOneOf(const Doc &doc, const QLatin1StringView (&types)[N])
 {
-    return isType(doc, QLatin1StringView("tax_invoice")) || isType(doc, QLatin1StringView("proforma"));
+    return std::any_of(std::begin(types), std::end(types), [&](QLatin1StringView type) { return isType(doc, type); });
 }
 
-bool isDonation(const Doc &doc)
+template<size_t N>
+QSet<QString> setOf(const QLatin1StringView (&types)[N])
 {
-    return isType(doc, QLatin1StringView("donation_receipt")) || isType(doc, QLatin1StringView("donation_cancel"));
+    QSet<QString> set;
+    for (QLatin1StringView type : types)
+        set.insert(QString(type));
+    return set;
 }
 
 } // namespace
 
 const QSet<QString> &PAYABLE_TYPES()
 {
-    static const QSet<QString> set{QStringLiteral("tax_invoice"), QStringLiteral("proforma")};
+    static const QSet<QString> set = setOf(PAYABLE);
     return set;
 }
 
 const QSet<QString> &DONATION_TYPES()
 {
-    static const QSet<QString> set{QStringLiteral("donation_receipt"), QStringLiteral("donation_cancel")};
+    static const QSet<QString> set = setOf(DONATION);
     return set;
 }
 
@@ -89,7 +100,7 @@ QString docTypeName(const QString &type)
 
 Decimal openAmountOf(const Doc &doc)
 {
-    if (doc.status != ISSUED || !isPayable(doc))
+    if (doc.status != ISSUED || !isOneOf(doc, PAYABLE))
         return Decimal();
     const Decimal open = doc.openAmount ? *doc.openAmount : doc.total - doc.paidTotal;
     return open.isNegative() ? Decimal() : open;
@@ -122,7 +133,7 @@ bool creditCoversBase(const Decimal &creditTotal, const Decimal &baseTotal)
 
 Decimal shownTotal(const Doc &doc)
 {
-    if (isType(doc, QLatin1StringView("receipt")) || isDonation(doc))
+    if (isType(doc, QLatin1StringView("receipt")) || isOneOf(doc, DONATION))
         return doc.paidTotal;
     if (isType(doc, QLatin1StringView("credit_invoice")))
         return -doc.total.abs();
