@@ -9,6 +9,9 @@
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/LeaseRead.h"
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 constexpr qint64 RENTALS_FRESH_MS = 60000;
@@ -19,14 +22,20 @@ RentalsStore::RentalsStore(AppModel &app) : FeatureStore(app) {}
 
 void RentalsStore::setRentals(std::optional<RentalsPage> value)
 {
+    // The leases and drafts kept known from the last page are its whole lists,
+    // the last holders of them once a write threw that page away: the ones a
+    // new page replaces go with the old page, in the pool.
+    std::optional<QList<Rental>> knownBefore;
+    std::optional<QList<RentalDraft>> draftsBefore;
     if (value) {
         rentalsError_.reset();
-        handOver_.known = value->rentals;
-        handOver_.knownDrafts = value->drafts;
+        knownBefore = std::exchange(handOver_.known, value->rentals);
+        draftsBefore = std::exchange(handOver_.knownDrafts, value->drafts);
     }
     std::optional<RentalsPage> old = rentals_; // freed in the pool once the views hold the new page
     assign(rentals_, std::move(value), &RentalsStore::rentalsChanged);
-    Async::releaseInPool(std::move(old));
+    if (old || knownBefore || draftsBefore)
+        Async::releaseInPool(std::tuple(std::move(old), std::move(knownBefore), std::move(draftsBefore)));
 }
 
 void RentalsStore::setRentalOffer(std::optional<RentalOffer> value)
@@ -132,5 +141,5 @@ void RentalsStore::forget()
     tasks.cancel("rentalOffer");
     setRentalOffer(std::nullopt);
     rentalOfferBiz.reset();
-    handOver_ = HandOver();
+    Async::releaseInPool(std::exchange(handOver_, HandOver())); // the known leases among it
 }

@@ -1,9 +1,12 @@
 // The leases that screens of other areas show, against the demo: the client
 // page's call reads the rentals page once while the area is on and no page is
 // held, and nothing where the area is off; the leases and drafts of the last page
-// taken stay known while the page is read again, whichever screen asked for it.
+// taken stay known while the page is read again, whichever screen asked for it,
+// and are let go in the pool once a new page or another business replaces them.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "core/ui/LargeLists.h"
+#include "Core/ThreadPool.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "tests/TestMain.h"
@@ -11,6 +14,7 @@
 
 // Named one by one: the folder's files compile together.
 using ModelTest::Fixture;
+using ModelTest::holders;
 using ModelTest::readyDemoIn;
 using ModelTest::settle;
 using ModelTest::until;
@@ -69,6 +73,46 @@ private Q_SLOTS:
         QCOMPARE(store.handOver().known->first().id, page.rentals.first().id);
         QVERIFY(store.handOver().knownDrafts);
         QCOMPARE(store.handOver().knownDrafts->size(), page.drafts.size());
+    }
+
+    // The leases kept known after a write are the last page's whole list: the
+    // page read next, or the business left, lets them go in the pool, never on
+    // the main thread (thousands of leases take milliseconds to free).
+    void knownLeasesGoInPool_data()
+    {
+        QTest::addColumn<bool>("leaving");
+        QTest::newRow("the next page taken") << false;
+        QTest::newRow("the business left") << true;
+    }
+
+    void knownLeasesGoInPool()
+    {
+        QFETCH(bool, leaving);
+        Fixture f;
+        AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(app);
+        RentalsStore &store = AppStores::of(*app).rentals();
+        store.loadRentals(true);
+        QVERIFY(until([&] { return store.rentals().has_value(); }));
+        const QList<Rental> leases = store.rentals()->rentals;
+        QVERIFY(!leases.isEmpty());
+        RentalsPage next;
+        next.rentals = {leases.first()}; // a list of its own, as a new answer's
+        store.setRentals(std::nullopt);
+        QVERIFY(until([] { return Async::jobsInPool() == 0; })); // the page's own share let go
+        const int held = holders(leases);
+        QVERIFY(held > 1); // this copy and the known leases
+
+        ModelTest::PoolHold hold;
+        QVERIFY(hold.started());
+        if (leaving)
+            store.forget();
+        else
+            store.setRentals(next);
+        QVERIFY(leaving ? !store.handOver().known : store.handOver().known->size() == 1);
+        QCOMPARE(holders(leases), held); // nothing let go on the main thread
+        hold.release();
+        QVERIFY(until([&] { return Async::jobsInPool() == 0 && holders(leases) == 1; }));
     }
 };
 
