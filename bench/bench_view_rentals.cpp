@@ -21,6 +21,9 @@
 #include "Core/data/records/RentalsPageIndex.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/App/StartFaces.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Rentals/MRentals.h"
@@ -126,6 +129,21 @@ void BM_RentalsDecode(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RentalsDecode)->Unit(benchmark::kMillisecond);
+
+// The leases' decoding as the answer's job in the pool does it, from the parsed
+// tree, with the texts and the status strips shared within the decoding, on one
+// thread (not spread): the processor time the pool's decoding takes.
+void BM_RentalsDecodeShared(benchmark::State &state)
+{
+    const Json tree = JsonParser::parse(pageJson());
+    const JObj o = *tree.asObj();
+    const AnswerDecode::Decoder decoder = AnswerDecode::erased(&indexedRentalsPage);
+    for (auto _ : state) {
+        AnswerDecode::Record record = AnswerDecode::decode(decoder, o);
+        benchmark::DoNotOptimize(record.value.get());
+    }
+}
+BENCHMARK(BM_RentalsDecodeShared)->Unit(benchmark::kMillisecond);
 
 // The pool's index of a page read again with its tenants in other places (as
 // after a lease added before them): the names' order is not the last read's, so
@@ -365,8 +383,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
+    Kit::useInterfaceFont(); // as the program's start does
+    TextWarmUp::alsoFor(startFaces()); // as the program does once its first window has painted
+    TextWarmUp::run();
+    PoolWarmUp::run(); // so too
     ModelTest::useMemoryDefaults();
-    PoolWarmUp::run(); // as the program does once its first window has painted
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
