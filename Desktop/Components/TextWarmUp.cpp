@@ -55,14 +55,15 @@ QString letters()
     QString text;
     for (char16_t c = u'\u05D0'; c <= u'\u05EA'; ++c)
         text += QChar(c);
-    text += QStringLiteral("\u05F3\u05F4 ");
+    text += QStringLiteral("\u05F3\u05F4\u05BE "); // geresh, gershayim, maqaf
     for (char c = 'A'; c <= 'Z'; ++c)
         text += QLatin1Char(c);
     for (char c = 'a'; c <= 'z'; ++c)
         text += QLatin1Char(c);
     text += QStringLiteral(" 0123456789 \u20AA$\u20AC%.,:;-/()'\"+*#@& \u00B7\u2022\u2026\u2014\u2013\u00D7\u2713 ");
-    // The arrows of links and hints ("←" a font of the system's draws: Rubik has none).
-    text += QStringLiteral("\u2190\u2192");
+    // The arrows of links and hints ("←" a font of the system's draws: Rubik has none),
+    // of sort heads, and a link's chevron (mirrored in a right-to-left line).
+    text += QStringLiteral("\u2190\u2192\u2191\u2193\u2039\u203A");
     // The marks that keep an amount or a number in its own direction.
     text += QStringLiteral("\u200E\u200F\u2066\u2067\u2068\u2069");
     return text;

@@ -28,11 +28,13 @@
 #include "Desktop/Rentals/MRentalsBar.h"
 #include "Desktop/Rentals/MRentalsTable.h"
 #include "Desktop/Rentals/RentStyle.h"
+#include "Desktop/Style/RubikFont.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFont>
 #include <QLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -129,6 +131,17 @@ MRentalsTable *MRentals::rentalsTable() const
 {
     ensureBuilt();
     return shownTable;
+}
+
+QList<QFont> MRentals::faces()
+{
+    const RentStyle &st = rentStyle();
+    QList<QFont> fonts;
+    for (const Type::Face &face : {st.figLabel, st.pillOn, st.pillOff, st.head, st.headOn, st.headOff, st.rowName,
+                                   st.rowSub, st.chip, Type::Face{st.rowAmount, Type::REGULAR}})
+        fonts.append(Kit::font(face));
+    fonts.append(Kit::font(RubikFont::pageSize(st.figAmount), st.figWeight)); // the figures' amounts (MAmount)
+    return fonts;
 }
 
 QStringList MRentals::rowIds() const

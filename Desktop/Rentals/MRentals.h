@@ -16,6 +16,7 @@ class MRentalsBar;
 class MRentalsTable;
 class MRouter;
 class QAbstractButton;
+class QFont;
 class QVBoxLayout;
 
 // The landlord's rentals page: the header actions, the filter bar (a drop-down
@@ -43,6 +44,9 @@ public:
     QAbstractButton *sortHead(const QString &key) const;
     // The reset of the line that says no tenant matches the filter.
     QWidget *resetButton() const;
+    // The faces the page draws in beside a list's (TextWarmUp): its figures, its
+    // filter pills, its table's heads, tenants, amounts and month chips.
+    static QList<QFont> faces();
 
 protected:
     bool event(QEvent *event) override;

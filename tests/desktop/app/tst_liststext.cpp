@@ -1,6 +1,6 @@
 // The lists' letters drawn ahead, as the program's start draws them once its
-// window has painted: the cases and the clients lists then opened for the first
-// time in the process draw only glyphs already made in their faces and sizes
+// window has painted: the cases, the clients and the rentals lists then opened
+// for the first time in the process draw only glyphs already made in their faces and sizes
 // (FreeType loads none it had not loaded before), where a face or a letter left
 // out would be rasterised then, on the main thread, inside the first opening.
 
@@ -10,6 +10,7 @@
 #include "Desktop/App/StartFaces.h"
 #include "Desktop/Cases/MCases.h"
 #include "Desktop/Clients/MClientsList.h"
+#include "Desktop/Rentals/MRentals.h"
 #include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Screens/MRouter.h"
@@ -73,6 +74,27 @@ private Q_SLOTS:
         }
         fresh = GlyphLoads::fresh();
         QVERIFY2(fresh.isEmpty(), qPrintable(QStringLiteral("the clients list:\n") + fresh.join(u'\n')));
+
+        const QString landlord = QString::fromLatin1(DemoService::LANDLORD_BUSINESS);
+        BusinessStore::of(*app).switchBusiness(landlord);
+        QVERIFY(until([&] {
+            return app->phase() == Phase::ready && BusinessStore::of(*app).business()
+                   && BusinessStore::of(*app).business()->id == landlord;
+        }));
+        QVERIFY(f.server.waitForIdle());
+        GlyphLoads::start();
+        {
+            MRentals rentals(*app, router);
+            rentals.resize(1200, 900);
+            rentals.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&rentals));
+            QVERIFY(until([&] { return !rentals.rowIds().isEmpty(); }));
+            QVERIFY(f.server.waitForIdle());
+            QCoreApplication::processEvents();
+            rentals.repaint();
+        }
+        fresh = GlyphLoads::fresh();
+        QVERIFY2(fresh.isEmpty(), qPrintable(QStringLiteral("the rentals list:\n") + fresh.join(u'\n')));
     }
 };
 
