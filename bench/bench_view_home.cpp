@@ -6,10 +6,10 @@
 // differ (the last 12 months before VAT, the last 3 with VAT) through the home's
 // own setters, so the tiles, the chart and the main clients change every time.
 // Goal: within one 16 ms frame; the verdict is printed as that time over the frame.
-// And the home screen of a large business opened from the recent answers, 10,000
-// documents and 10,000 clients remembered, to its painted frame (openToFrame,
-// bench/AnswerToFrame.h): the main thread is never busy longer than a frame on
-// the way.
+// And the home screen of a large business, 10,000 documents and 10,000 clients,
+// to its painted frame (openToFrame, bench/AnswerToFrame.h), opened from the
+// recent answers and, as the session's first opening, from its requests to the
+// test server: the main thread is never busy longer than a frame on the way.
 #include "Core/ui/home/HomeModel.h"
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Components/Kit.h"
@@ -91,15 +91,10 @@ QByteArray largeAnswer(const char *key, const std::function<QByteArray(const QBy
                                  R"(,"more":false,"next":"")");
 }
 
-// A new home screen each iteration, its documents and clients in the recent
-// answers (its own fresh reads go out as it opens, as in the program).
-void BM_HomeOpenToFrame(benchmark::State &state)
+// The loopback test server answers the home's documents (10,000, over two years)
+// and its clients (10,000) as a large business's.
+void serveLargeHome(ModelTest::Fixture &f)
 {
-    ModelTest::Fixture f;
-    AppModel *signedIn = benchSignedIn(f, state);
-    if (!signedIn)
-        return;
-    AppModel &app = *signedIn;
     const QDate today = QDate::currentDate();
     f.server.on("GET", "/api/documents",
                 ScriptedReply::json(200, largeAnswer("documents", [&](const QByteArray &n, int i) -> QByteArray {
@@ -115,19 +110,19 @@ void BM_HomeOpenToFrame(benchmark::State &state)
                     return R"({"id":"c)" + n + R"(","name":"לקוח )" + n + R"(","status":"active","email":"c)" + n
                            + R"(@example.com"})";
                 })));
+}
+
+// A new home screen each iteration to its painted frame (openToFrame): ready
+// once it holds its documents and clients; `after` runs untimed once it is closed.
+template<class After>
+void homeToFrame(benchmark::State &state, AppModel &app, const std::string &key, After after)
+{
     MRouter router;
     QImage frame = windowFrame(QSize(1200, 1900));
-    std::unique_ptr<MHome> home = std::make_unique<MHome>(app, router);
-    if (!ModelTest::until([&] { return home->model().docs() && home->model().clientList(); })
-        || !f.server.waitForIdle()) {
-        state.SkipWithError("no documents");
-        return;
-    }
-    ModelTest::settle(); // the answers are remembered from here on
-    home.reset();
+    std::unique_ptr<MHome> home;
     bool came = false; // a list came after the screen was made: its redraw may still be queued
     openToFrame(
-        state, "home",
+        state, key,
         [&] {
             home = std::make_unique<MHome>(app, router);
             home->resize(frame.size());
@@ -146,9 +141,69 @@ void BM_HomeOpenToFrame(benchmark::State &state)
         [&] {
             closePage(home);
             ModelTest::settle();
+            after();
         });
 }
+
+// A new home screen each iteration, its documents and clients in the recent
+// answers (its own fresh reads go out as it opens, as in the program).
+void BM_HomeOpenToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    serveLargeHome(f);
+    {
+        MRouter router;
+        auto first = std::make_unique<MHome>(app, router);
+        if (!ModelTest::until([&] { return first->model().docs() && first->model().clientList(); })
+            || !f.server.waitForIdle()) {
+            state.SkipWithError("no documents");
+            return;
+        }
+        ModelTest::settle(); // the answers are remembered from here on
+        closePage(first);
+    }
+    homeToFrame(state, app, "home", [] {});
+}
 BENCHMARK(BM_HomeOpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The session's first opening of the home, as each iteration's: its documents and
+// clients not remembered, so its reads ask the loopback test server for them, and
+// the wire, the inflating, the parse and the decoding in the pool, the model and
+// the page are all in the time. The server's log tells that each opening read
+// the documents and the clients once.
+void BM_HomeFreshToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    serveLargeHome(f);
+    if (!ModelTest::settle()) {
+        state.SkipWithError("the sign-in's reads did not end");
+        return;
+    }
+    f.http->forgetAll();
+    const auto reads = [&f] {
+        return std::pair(f.server.requestsTo("GET", "/api/documents").size(),
+                         f.server.requestsTo("GET", "/api/clients?status=all").size());
+    };
+    const auto before = reads();
+    homeToFrame(state, *signedIn, "homeFresh", [&f] {
+        f.http->forgetAll(); // the next opening is a first one too
+    });
+    const auto after = reads();
+    state.counters["documents_requests"] = double(after.first - before.first);
+    if (after.first - before.first != qsizetype(state.iterations())
+        || after.second - before.second != qsizetype(state.iterations())) {
+        state.SkipWithError("an opening did not read the documents and the clients once each");
+        answerFrameTimes().erase("homeFresh"); // no verdict from the requests for what did not go through them
+    }
+}
+BENCHMARK(BM_HomeFreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -170,6 +225,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&goals);
     printAnswerVerdict("the home screen of 10,000 documents and clients", "home", 0.016, "from the recent answers",
                        "^BM_HomeOpenToFrame/");
+    printAnswerVerdict("the home screen of 10,000 documents and clients", "homeFresh", 0.016,
+                       "from its requests to the test server", "^BM_HomeFreshToFrame/");
     benchmark::Shutdown();
     return 0;
 }
