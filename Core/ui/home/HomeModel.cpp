@@ -88,6 +88,21 @@ std::optional<HomeDocsIndex> boardIndexOf(const QList<Doc> &list)
     return HomeDocsIndex::of(list);
 }
 
+// A load's page asks for no index of its own (a later recall of the kept page
+// makes the one it reads), only whether it equals the list held as the load
+// began: told in the job that decodes it, not on the main thread.
+struct NoIndex
+{
+};
+NoIndex noIndex(const QList<Doc> &)
+{
+    return {};
+}
+auto equalTo(std::optional<QList<Doc>> held)
+{
+    return [held = std::move(held)](const DocPage &page, const NoIndex &) { return held && *held == page.items; };
+}
+
 } // namespace
 
 const QStringList HomeModel::READS = {
@@ -390,9 +405,12 @@ Task<void> HomeModel::loadTask(qint64 mine)
         co_await std::move(d);
     };
 
-    std::optional<DocPage> page;
+    // The decoded page is kept beside the answer, so that the next home opened
+    // from the recent answers decodes nothing again.
+    std::optional<QList<Doc>> held = docs_;
+    std::optional<std::pair<DocPage, bool>> page;
     try {
-        auto reading = apiOf<DocsApi>(app).documents(std::nullopt);
+        auto reading = apiOf<DocsApi>(app).documentsWith<&noIndex>(equalTo(held));
         page = co_await std::move(reading);
     } catch (const ApiException &e) {
         if (mine == gen)
@@ -405,10 +423,15 @@ Task<void> HomeModel::loadTask(qint64 mine)
         co_await std::move(dropping);
         co_return;
     }
-    bool same = false; // the list held, with its board: nothing to apply
-    while (boardWanted(page->items)) {
+    const QList<Doc> &items = page->first.items;
+    // The list held, with its board of the choices of now: nothing to apply.
+    // Equal to the list held as the load began, which is held still, it stays.
+    bool same = page->second && held && docs_ && docs_->isSharedWith(*held)
+                && (!boardWanted(*docs_) || (board_ && BoardChoices::of(app).servedBy(*board_, *docs_)));
+    Async::releaseInPool(std::move(held)); // a list replaced meanwhile goes there
+    while (!same && boardWanted(items)) {
         const std::optional<QList<Doc>> asked = docs_;
-        auto figuring = boardFor(page->items);
+        auto figuring = boardFor(items);
         std::optional<HomeBoardFor> figured = co_await std::move(figuring);
         if (mine != gen) {
             auto dropping = dropAll();
@@ -427,7 +450,7 @@ Task<void> HomeModel::loadTask(qint64 mine)
     // From here a recalled list that comes later is older.
     fresh.docs = true;
     if (!same)
-        setDocs(page->items);
+        setDocs(items);
     Async::releaseInPool(std::move(page)); // an equal list not taken goes there too
 
     std::optional<QList<Doc>> allocs = co_await std::move(allocsFetch);
