@@ -320,6 +320,9 @@ void TestHomeModels::homeRecallsLargeLists()
     QVERIFY(until([&] { return again->docs() && again->clientList() && again->recentExp() && again->expenses(); }));
     QCOMPARE(again->docs(), first->docs());
     QCOMPARE(again->clientList(), first->clientList());
+    // The rows the load decoded were kept beside its answers: none decoded again.
+    QVERIFY(again->docs()->isSharedWith(*first->docs()));
+    QVERIFY(again->clientList()->isSharedWith(*first->clientList()));
     QCOMPARE(again->clients(), std::optional<qint64>(5000));
     // The clients card's index came with the list, worked out where it was decoded.
     QVERIFY(again->clientsIndex() && again->clientsIndex()->serves(*again->clientList()));
