@@ -8,6 +8,8 @@
 #include "Core/Json.h"
 #include "Core/data/records/Books.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/App/StartFaces.h"
+#include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Books/MBookLedger.h"
 #include "Desktop/Books/MBookList.h"
 #include "Desktop/Components/Kit.h"
@@ -118,7 +120,7 @@ void BM_LedgerFreshToFrame(benchmark::State &state)
     f.server.on("GET", "/api/books", ScriptedReply::json(200, QByteArray(R"({"year":2026,"years":[2026]})")));
     f.server.on("GET", "/api/books/ledger/a1", ScriptedReply::json(200, ledgerJson()));
     MRouter router;
-    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    QImage frame = windowFrame(QSize(1200, 900)); // the window's backing store, painted by its first frame
     pageToFrame(
         state, "ledger", frame,
         [&] { return std::make_unique<MBookLedger>(app, router, MScreen::bookLedger(QStringLiteral("a1"))); },
@@ -138,7 +140,9 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
     ModelTest::useMemoryDefaults();
-    PoolWarmUp::run(); // as the program does once its first window has painted
+    TextWarmUp::alsoFor(startFaces()); // as the program does once its first window has painted
+    TextWarmUp::run();
+    PoolWarmUp::run(); // so too
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_LedgerFirstFrame", "a ledger of 10,000 postings painted to its first frame"},
                      {"BM_JournalFirstFrame", "a journal page of 2,000 entries painted to its first frame"}});
