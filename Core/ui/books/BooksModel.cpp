@@ -104,6 +104,13 @@ Task<void> BooksModel::read(int gen)
             setData(std::move(d));
             co_return;
         }
+        // A ledger of the year held goes out beside the year's read, which names
+        // the year it answers for: one wait for the two instead of one after the
+        // other. Dropped (and so cancelled) when the answer names another year.
+        const qint64 held = AppStores::of(app).feature<BooksStore>().year();
+        std::optional<Task<BookLedger>> early;
+        if (kind_ == u"ledger" && held != 0)
+            early.emplace(api.bookLedgerRecord(id_, held));
         auto yearReading = readYear();
         const std::optional<BooksYear> year = co_await std::move(yearReading);
         if (gen != generation)
@@ -124,8 +131,9 @@ Task<void> BooksModel::read(int gen)
         const qint64 y = year->year;
         BooksData d;
         if (kind_ == u"ledger") {
-            auto reading = api.bookLedgerRecord(id_, y);
-            BookLedger ledger = co_await std::move(reading);
+            if (!early || y != held)
+                early.emplace(api.bookLedgerRecord(id_, y));
+            BookLedger ledger = co_await std::move(*early);
             if (gen != generation)
                 co_return;
             d = data_;

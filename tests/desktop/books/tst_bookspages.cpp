@@ -177,7 +177,12 @@ private Q_SLOTS:
         auto *ledger = view.findChild<MBookLedger *>();
         QVERIFY(ledger);
         QVERIFY(until([&] { return ledger->data().has_value(); }));
-        QVERIFY(f.server.lastRequest().target.endsWith(QByteArray(QByteArray("/api/books/ledger/a-bank?year=") + QByteArray::number(LAST_YEAR))));
+        // Read for that year alone (beside the books' overview of it).
+        const QByteArray ofTheYear = "/api/books/ledger/a-bank?year=" + QByteArray::number(LAST_YEAR);
+        const QList<RecordedRequest> ledgerReads = f.server.requestsTo("GET", "/api/books/ledger/a-bank");
+        QVERIFY(!ledgerReads.isEmpty());
+        for (const RecordedRequest &read : ledgerReads)
+            QVERIFY(read.target.endsWith(ofTheYear));
         QCOMPARE(ledger->title(), QStringLiteral("כרטסת · %1").arg(LAST_YEAR));
         auto *postings = ledger->findChild<BookRows *>();
         QCOMPARE(postings->count(), ledger->data()->rows.size());

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void ledgerFailure();
     void ledgerOfTheYearShown_data();
     void ledgerOfTheYearShown();
+    void ledgerReadBesideItsYear_data();
+    void ledgerReadBesideItsYear();
     void retiredWhileReading();
     void longLedgerLetGoInPool();
     void openingDiffFollowsEachEdit_data();
@@ -200,6 +202,42 @@ void TstBooksModel::ledgerOfTheYearShown()
     QCOMPARE(shown.rows.last().balance.toString(), QStringLiteral("%1.5").arg(rows - 1));
     QCOMPARE(shown.rows.first().details, QStringLiteral("תקבול ממאפיית השכונה בע״מ, חשבונית מס"));
     QCOMPARE(model.data().year->year, 2025); // the books' overview read again for the year picked
+}
+
+void TstBooksModel::ledgerReadBesideItsYear_data()
+{
+    QTest::addColumn<qint64>("named"); // the year the books' overview answers for; 0: it never answers
+    QTest::newRow("the overview not answered yet") << qint64(0);
+    QTest::newRow("the overview naming another year") << qint64(2025);
+}
+
+// With a year held, the ledger of that year is asked for beside the books'
+// overview, not once it has answered; the ledger shown is the year's the
+// overview names.
+void TstBooksModel::ledgerReadBesideItsYear()
+{
+    QFETCH(qint64, named);
+    Books b;
+    if (named == 0)
+        b.f.server.on("GET", "/api/books?year=2026", ScriptedReply::never());
+    else
+        b.f.server.on("GET", "/api/books?year=2026", json(R"({"year":2025,"years":[2025,2026]})"));
+    b.f.server.on("GET", "/api/books/ledger/a1?year=2026", json(ledgerOf(2026, 3)));
+    b.f.server.on("GET", "/api/books/ledger/a1?year=2025", json(ledgerOf(2025, 3)));
+    QVERIFY(b.scripted());
+    AppStores::of(*b.app).feature<BooksStore>().setYear(2026);
+    ModelPtr<BooksModel> modelHeld(new BooksModel(*b.app, QStringLiteral("ledger"), QStringLiteral("a1")));
+    BooksModel &model = *modelHeld;
+    model.load();
+    if (named == 0) {
+        QVERIFY(until([&] { return b.f.count("GET", "/api/books/ledger/a1?year=2026") == 1; }));
+        QVERIFY(!model.data().ledger); // shown once the overview tells its year
+        return;
+    }
+    QVERIFY(until([&] { return model.data().ledger.has_value(); }));
+    QVERIFY(b.f.server.waitForIdle());
+    QCOMPARE(model.data().ledger->closing.toString(), QStringLiteral("2025.5"));
+    QCOMPARE(b.f.count("GET", "/api/books/ledger/a1?year=2025"), 1);
 }
 
 // A page leaving a ledger of thousands of postings does not hold the main thread
