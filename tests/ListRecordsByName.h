@@ -1,7 +1,7 @@
 #pragma once
 
-// A case, a client, an expense and a ledger's posting read the way every other record is read: the
-// object asked for each name the record knows. The records' own readings go over
+// A case, a client, an expense, a ledger's posting and a movement of the client-money register read
+// the way every other record is read: the object asked for each name the record knows. The records' own readings go over
 // the members sent, in their order; the tests and the fuzz target hold the two
 // readings to the same record (each record's equality covers every field).
 
@@ -11,6 +11,7 @@
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/LegalCase.h"
+#include "Core/data/records/TrustBook.h"
 #include "Core/data/records/RecordSupport.h"
 
 namespace ListRecordsByName {
@@ -281,6 +282,33 @@ inline bool samePosting(const BookLedger::Row &a, const BookLedger::Row &b)
     const auto same = [](const Decimal &x, const Decimal &y) { return x == y && x.toString() == y.toString(); };
     return a.entryId == b.entryId && a.date == b.date && a.number == b.number && a.details == b.details
            && same(a.debit, b.debit) && same(a.credit, b.credit) && same(a.balance, b.balance);
+}
+
+// A register's movement; its id is the decoding's own, not read.
+inline RegisterRow registerRowByName(const JObj &o)
+{
+    RegisterRow r;
+    r.date = o.text("date");
+    r.caseId = o.text("caseId");
+    r.caseName = o.text("caseName");
+    r.clientName = o.text("clientName");
+    r.kind = o.text("kind");
+    r.amount = decimal(o, "amount");
+    r.party = o.text("party");
+    r.reference = o.text("reference");
+    r.balance = decimal(o, "balance");
+    r.sign = integer(o, "sign");
+    r.pending = o.boolean("pending");
+    return r;
+}
+
+// Two movements alike in every field but their ids, their figures written alike too.
+inline bool sameRegisterRow(const RegisterRow &a, const RegisterRow &b)
+{
+    const auto same = [](const Decimal &x, const Decimal &y) { return x == y && x.toString() == y.toString(); };
+    return a.date == b.date && a.caseId == b.caseId && a.caseName == b.caseName && a.clientName == b.clientName
+           && a.kind == b.kind && same(a.amount, b.amount) && a.party == b.party && a.reference == b.reference
+           && same(a.balance, b.balance) && a.sign == b.sign && a.pending == b.pending;
 }
 
 } // namespace ListRecordsByName

@@ -8,6 +8,7 @@
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/LegalCase.h"
 #include "Core/data/records/RecordSupport.h"
+#include "Core/data/records/TrustBook.h"
 
 #include "LawRentFixtures.h"
 #include "tests/ListRecordsByName.h"
@@ -16,8 +17,8 @@
 #include <QObject>
 #include <QTest>
 
-// The records of the long lists (cases, clients, expenses, a ledger's postings) are read member by
-// member in the order sent; this compares that reading with one that asks the
+// The records of the long lists (cases, clients, expenses, a ledger's postings, the client-money
+// register's movements) are read member by member in the order sent; this compares that reading with one that asks the
 // object for each name, over records that send every member, none, every member
 // as each kind it is not, repeated names, names out of order, unknown names and
 // parts of another tree, and over whole answers, read in one piece and in parts.
@@ -39,7 +40,9 @@ using ListRecordsByName::caseByName;
 using ListRecordsByName::clientByName;
 using ListRecordsByName::expenseByName;
 using ListRecordsByName::postingByName;
+using ListRecordsByName::registerRowByName;
 using ListRecordsByName::samePosting;
+using ListRecordsByName::sameRegisterRow;
 
 const char *const EVERY_CASE = R"({
  "id":"case-7","clientId":"c-7","clientName":"כהן ושות׳ \"הלקוח\"","name":"כהן נ׳ לוי","field":"ליטיגציה",
@@ -118,6 +121,12 @@ const char *const EVERY_POSTING = R"({
  "debit":"1170.50","credit":0,"balance":"-2500.25"
 })";
 
+const char *const EVERY_MOVEMENT = R"({
+ "date":"2025-03-05","caseId":"case-7","caseName":"כהן נ׳ לוי \"הנתבע\" בע״מ","clientName":"דנה כהן",
+ "kind":"deposit","amount":"1000.50","party":"בנק הפועלים","reference":"R-17","balance":"-2500.25","sign":-1,
+ "pending":true
+})";
+
 const char *const EVERY_ORIGINAL =
     R"({"name":"קבלה.pdf","type":"application/pdf","size":"4096","pages":2,"sourcePages":"6","pageFrom":3,"pageTo":"4.9"})";
 
@@ -186,6 +195,11 @@ bool sameAsByName(const QString &kind, const JObj &o)
         const QList<BookLedger::Row> rows = BookLedger::of(obj({{"rows", QList<Json>{o}}})).rows;
         return rows.size() == 1 && samePosting(rows.constFirst(), postingByName(o));
     }
+    if (kind == u"movement") {
+        const QList<RegisterRow> rows = TrustBook::of(obj({{"rows", QList<Json>{o}}})).rows;
+        return rows.size() == 1 && sameRegisterRow(rows.constFirst(), registerRowByName(o))
+               && sameRegisterRow(RegisterRow::of(o), registerRowByName(o));
+    }
     return Expense::of(o) == expenseByName(o);
 }
 
@@ -212,6 +226,9 @@ const QByteArray CLIENT_ROW = R"({"id":"c#","number":#,"name":"כהן #","kind":
                               R"("openTotal":"1%00","address":"רחוב הרצל %","currency":"ILS"})";
 const QByteArray POSTING_ROW = R"({"date":"2025-03-0%","number":#,"details":"תקבול # מלקוח %","debit":"1#.50",)"
                                R"("credit":"0","balance":"-#%.25","entryId":"je-#"})";
+const QByteArray MOVEMENT_ROW = R"({"date":"2025-03-0%","caseId":"case-%","caseName":"תיק % נ׳ צד שכנגד",)"
+                                R"("clientName":"לקוח %","kind":"fee","amount":"1#.50","party":"צד #",)"
+                                R"("reference":"#","balance":"-#%.25","sign":-1,"pending":false})";
 const QByteArray EXPENSE_ROW = R"({"id":"e#","date":"2025-03-0%","supplierName":"ספק %","net":"1#","vat":"%",)"
                                R"("total":"#","needsAllocation":true,"original":{"name":"r.pdf"}})";
 
@@ -222,7 +239,8 @@ void TestListRead::recordAsReadByName_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<JObj>("record");
     const std::pair<const char *, const char *> kinds[] = {
-        {"case", EVERY_CASE}, {"client", EVERY_CLIENT}, {"expense", EVERY_EXPENSE}, {"posting", EVERY_POSTING}};
+        {"case", EVERY_CASE},       {"client", EVERY_CLIENT},      {"expense", EVERY_EXPENSE},
+        {"posting", EVERY_POSTING}, {"movement", EVERY_MOVEMENT}};
     for (const auto &[name, every] : kinds) {
         // A lambda may not name a structured binding in every compiler the build takes.
         const char *const kind = name;
@@ -312,6 +330,15 @@ void TestListRead::recordAsReadByName_data()
              R"("entryId":"je-2"})");
     QTest::newRow("posting: unknown names and near misses")
         << QStringLiteral("posting") << J(R"({"Date":"x","debits":"1","entryid":"e","balance ":"2","date":"2025-01-01"})");
+    QTest::newRow("movement: repeated names, the last value counts")
+        << QStringLiteral("movement")
+        << J(R"({"caseName":"א","sign":1,"caseName":null,"pending":true,"amount":"2","sign":"-1.9","pending":1,)"
+             R"("clientName":"ב","amount":{},"clientName":"ג"})");
+    QTest::newRow("movement: unknown names and near misses")
+        << QStringLiteral("movement")
+        << J(R"({"CaseName":"x","signs":1,"casename":"y","pending ":true,"balances":"3","kind":"fee"})");
+    QTest::newRow("movement: members backwards, each sent twice")
+        << QStringLiteral("movement") << J(backwardsTwice(EVERY_MOVEMENT));
     QTest::newRow("expense: unknown names and near misses")
         << QStringLiteral("expense") << J(R"({"Net":"1","vat ":"2","item":[{"code":"x"}],"inreports":false})");
 }
@@ -330,7 +357,7 @@ void TestListRead::answers_data()
     QTest::addColumn<bool>("json"); // false: no record, as for any answer that is not JSON
     const std::tuple<const char *, const char *, QByteArray> lists[] = {
         {"case", "cases", CASE_ROW}, {"client", "clients", CLIENT_ROW}, {"expense", "expenses", EXPENSE_ROW},
-        {"posting", "rows", POSTING_ROW}};
+        {"posting", "rows", POSTING_ROW}, {"movement", "rows", MOVEMENT_ROW}};
     for (const auto &[kind, list, row] : lists) {
         const QString k = QString::fromLatin1(kind);
         const QByteArray answer = numbered(list, 1200, row);
@@ -354,6 +381,7 @@ void TestListRead::answers()
     })
         : kind == u"client"  ? AnswerDecode::erased([](const JObj &o) { return Records::listOf<Client>(o, "clients"); })
         : kind == u"posting" ? AnswerDecode::erased([](const JObj &o) { return BookLedger::of(o).rows; })
+        : kind == u"movement" ? AnswerDecode::erased([](const JObj &o) { return TrustBook::of(o).rows; })
                              : AnswerDecode::erased(
                                    [](const JObj &o) { return Records::listOf<Expense>(o, "expenses"); });
     for (const bool inParts : {false, true}) {
@@ -378,6 +406,11 @@ void TestListRead::answers()
             QCOMPARE(got.size(), rows.size());
             for (qsizetype i = 0; i < rows.size(); ++i)
                 QVERIFY2(got.at(i) == clientByName(rows.at(i)), qPrintable(got.at(i).id));
+        } else if (kind == u"movement") {
+            const QList<RegisterRow> got = AnswerDecode::take<QList<RegisterRow>>(outcome.record);
+            QCOMPARE(got.size(), rows.size());
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                QVERIFY2(sameRegisterRow(got.at(i), registerRowByName(rows.at(i))), qPrintable(got.at(i).reference));
         } else if (kind == u"posting") {
             const QList<BookLedger::Row> got = AnswerDecode::take<QList<BookLedger::Row>>(outcome.record);
             QCOMPARE(got.size(), rows.size());
