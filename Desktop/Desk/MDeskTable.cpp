@@ -3,6 +3,7 @@
 #include "Core/UserDefaults.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/TabOrder.h"
+#include "Desktop/Desk/DeskGroups.h"
 #include "Desktop/Desk/DeskRowMenu.h"
 #include "Desktop/Desk/DeskTableAccess.h"
 #include "Desktop/Desk/DeskTableStyle.h"
@@ -202,23 +203,10 @@ void MDeskTable::rebuild()
     flat.reserve(size_t(n));
     lineOfRow.reserve(size_t(n));
     if (!sortCol && src && src->grouped()) {
-        QHash<QString, int> position;
-        std::vector<std::vector<int>> members;
-        for (int r : order) {
-            const QString key = src->groupKey(r);
-            auto found = position.constFind(key);
-            if (found == position.cend()) {
-                position.insert(key, int(heads.size()));
-                heads.push_back(Head{key, 0});
-                members.push_back({r});
-            } else {
-                members[size_t(*found)].push_back(r);
-            }
-        }
-        for (size_t g = 0; g < heads.size(); ++g) {
-            heads[g].count = int(members[g].size());
-            lines.push_back(Line{-1 - int(g), -1});
-            for (int r : members[g]) {
+        for (DeskGroup &group : deskGroups(order, [this](int r) { return src->groupKey(r); })) {
+            lines.push_back(Line{-1 - int(heads.size()), -1});
+            heads.push_back(Head{std::move(group.key), int(group.rows.size())});
+            for (int r : group.rows) {
                 lineOfRow.push_back(int(lines.size()));
                 lines.push_back(Line{r, int(flat.size())});
                 flat.push_back(r);

@@ -282,6 +282,20 @@ private Q_SLOTS:
         QVERIFY(!f.table->lineIds().first().startsWith(QLatin1String("h:")));
     }
 
+    // Rows mostly come in runs of one key (a list in name or date order); a key
+    // met again after another's run joins its first group, its run too.
+    void runsOfOneKeyJoinTheirGroup()
+    {
+        QList<ClientRow> rows{{"1", "a", "A", 0}, {"2", "b", "A", 0}, {"3", "c", "B", 0}, {"4", "d", "A", 0},
+                              {"5", "e", "A", 0}, {"6", "f", "C", 0}, {"7", "g", "C", 0}};
+        TableFixture f(rows);
+        f.table->setGroup<ClientRow>([](const ClientRow &c) { return c.group; });
+        QCOMPARE(f.table->lineIds(), (QStringList{"h:A", "1", "2", "4", "5", "h:B", "3", "h:C", "6", "7"}));
+        QCOMPARE(f.table->groupCount(QStringLiteral("A")), 4);
+        QCOMPARE(f.table->groupCount(QStringLiteral("B")), 1);
+        QCOMPARE(f.table->groupCount(QStringLiteral("C")), 2);
+    }
+
     void groupsAreOrderedByFirstAppearance()
     {
         QList<ClientRow> rows{{"1", "x", "A", 0}, {"2", "y", "B", 0}, {"3", "z", "A", 0}};
