@@ -382,7 +382,10 @@ QJsonObject demoLandlordRentals(const QDate &today)
         }
         QJsonObject cur = months.isEmpty() ? QJsonObject() : months.last().toObject();
         if (paid > 0 && !cur.isEmpty()) {
+            // Half the rent came in on its day, or today when its day is still ahead:
+            // the month's receipt is dated then, never after today.
             cur.insert("paid", QString::number(paid));
+            cur.insert("paidOn", std::min(dayOf(thisMonth, 1 + i % 10), today.toString(Qt::ISODate)));
             months[months.size() - 1] = cur;
         }
         // The tenant the landlord agreed to wait for: this month's rent is not late
