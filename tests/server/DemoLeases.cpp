@@ -396,7 +396,9 @@ void DemoLeases::seedChequeReceipts(const QJsonObject &lease)
                                      QStringLiteral("צ׳קים לשכר דירה, ") + lease.value("address").toString());
         if (ref.value("status").toString() == u"issued")
             demoIssuedAs(d, ref);
-        seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d, {}, demoChequePayments(cheques.value(id)));
+        // The cheques came in the day the receipt was made for them, the later ones post-dated.
+        seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d, {},
+                     demoChequePayments(cheques.value(id), ref.value("date").toString()));
     }
 }
 
@@ -414,10 +416,7 @@ void DemoLeases::seedChequeInvoices(const QJsonObject &lease)
         const QString title = rentSpanTitle(k.value("period").toString(), every);
         QJsonObject d = demoLeaseDoc(lease, ref.value("id"), "tax_invoice", "issued", title);
         demoIssuedAs(d, ref);
-        QJsonArray paid = demoChequePayments(QJsonArray{k});
-        QJsonObject p = paid.first().toObject();
-        p.insert("paidDate", k.value("statusOn").toString(ref.value("date").toString()));
-        paid[0] = p;
+        const QJsonArray paid = demoChequePayments(QJsonArray{k}, k.value("statusOn").toString(ref.value("date").toString()));
         seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d,
                      rentLines(lease, ref.value("amount").toString()), paid);
     }

@@ -127,7 +127,7 @@ void tcUnpaid(QJsonObject &lease, const QJsonObject &credited, const QJsonObject
 
 } // namespace
 
-QJsonArray demoChequePayments(const QJsonArray &cheques)
+QJsonArray demoChequePayments(const QJsonArray &cheques, const QString &received)
 {
     QJsonArray payments;
     for (const QJsonValue &v : cheques) {
@@ -135,7 +135,7 @@ QJsonArray demoChequePayments(const QJsonArray &cheques)
         payments.append(QJsonObject{{"methodKey", "cheque"},
                                     {"methodName", QStringLiteral("צ׳ק")},
                                     {"amount", k.value("amount")},
-                                    {"paidDate", k.value("date")},
+                                    {"paidDate", received},
                                     {"bankCode", k.value("bank")},
                                     {"branchCode", k.value("branch")},
                                     {"accountNumber", k.value("account")},
@@ -554,7 +554,7 @@ void DemoTenantChecks::seedReceipt(const QJsonObject &lease, const QJsonObject &
 {
     if (!seedDocument)
         return;
-    const QJsonArray payments = demoChequePayments(cheques);
+    const QJsonArray payments = demoChequePayments(cheques, demoToday().toString(Qt::ISODate));
     const QJsonObject doc = demoLeaseDoc(lease, receipt.value("id"), "receipt", "draft",
                                          QStringLiteral("צ׳קים לשכר דירה, ") + lease.value("address").toString());
     seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), doc, {}, payments);
@@ -582,10 +582,9 @@ void DemoTenantChecks::seedMinus(const QJsonObject &lease, const QJsonObject &mi
 {
     if (!seedDocument)
         return;
-    QJsonArray payments = demoChequePayments(QJsonArray{cheque});
+    QJsonArray payments = demoChequePayments(QJsonArray{cheque}, minus.value("date").toString());
     QJsonObject back = payments.first().toObject();
     back.insert("amount", minus.value("amount"));
-    back.insert("paidDate", minus.value("date"));
     payments[0] = back;
     QJsonObject doc = demoLeaseDoc(lease, minus.value("id"), "receipt", "issued",
                                    QStringLiteral("קבלה במינוס, צ׳ק %1").arg(cheque.value("number").toString()), reason);

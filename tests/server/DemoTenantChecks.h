@@ -99,8 +99,10 @@ private:
     int itemSeq = 0;
 };
 
-// The payments of a receipt for cheques: one per cheque, due on its own date.
-QJsonArray demoChequePayments(const QJsonArray &cheques);
+// The payments of a receipt for cheques: one per cheque, taken in on `received` (the
+// day the tenant handed them over, never a later one) and due on its own date, which
+// a post-dated cheque has ahead.
+QJsonArray demoChequePayments(const QJsonArray &cheques, const QString &received);
 
 // A document of the landlord's to a lease's tenant, in shekels and in Hebrew.
 QJsonObject demoLeaseDoc(const QJsonObject &lease, const QJsonValue &id, const QJsonValue &type,
