@@ -177,7 +177,7 @@ void BM_RentalsFirstFrame(benchmark::State &state)
     filter.methods = {QStringLiteral("transfer"), QStringLiteral("checks")};
     filter.sort = QStringLiteral("name");
     MRouter router;
-    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    QImage frame = windowFrame(QSize(1200, 900)); // painted by the window's first frame already
     qsizetype rows = 0;
     for (auto _ : state) {
         AppStores::of(app).rentals().setRentals(page);
@@ -210,7 +210,7 @@ void BM_RentalsFilterFrame(benchmark::State &state)
     RentalFilter other = one;
     other.methods = {QStringLiteral("cash"), QStringLiteral("bit")};
     MRouter router;
-    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    QImage frame = windowFrame(QSize(1200, 900)); // painted by the window's first frame already
     MRentals list(app, router);
     list.resize(frame.size());
     list.render(&frame);
@@ -248,7 +248,7 @@ void answerToFirstFrame(benchmark::State &state, bool trimmed)
     filter.methods = {QStringLiteral("transfer"), QStringLiteral("checks")};
     filter.sort = QStringLiteral("name");
     MRouter router;
-    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    QImage frame = windowFrame(QSize(1200, 900)); // painted by the window's first frame already
     const int leases = int(state.range(0));
     std::unique_ptr<MRentals> list;
     answerToFrame(
