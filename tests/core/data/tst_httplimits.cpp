@@ -1,11 +1,12 @@
 // Size and time limits of answers: the cap an answer is cut off at as it streams,
-// the deadline a trickled body cannot put off, and the byte budget of the
-// recent-answer cache as the transport fills it.
+// the body taken whole however it arrives, the deadline a trickled body cannot put
+// off, and the byte budget of the recent-answer cache as the transport fills it.
 
 #include "core/data/HttpTestSupport.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/ErrorCodes.h"
+#include "tests/core/data/GzipFixture.h"
 
 #include <functional>
 
@@ -26,6 +27,32 @@ QByteArray chunk(qsizetype size)
     return QByteArray::number(size, 16) + "\r\n" + QByteArray(size, 'x') + "\r\n";
 }
 
+// Bytes in which no stretch repeats another, so that a piece of a body lost,
+// doubled or out of its place shows.
+QByteArray unlikeBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char &c : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x >> 24);
+    }
+    return bytes;
+}
+
+// A whole chunked body in chunks of `piece` bytes (the last one shorter).
+QByteArray chunked(const QByteArray &body, qsizetype piece)
+{
+    QByteArray wire;
+    for (qsizetype at = 0; at < body.size(); at += piece) {
+        const QByteArray part = body.mid(at, piece);
+        wire += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    return wire + "0\r\n\r\n";
+}
+
 void expectTooLarge(const std::optional<ApiException> &error)
 {
     QVERIFY(error);
@@ -44,6 +71,8 @@ private Q_SLOTS:
     void answerCut_data();
     void answerCut();
     void answerWithinCapPasses();
+    void bodyWholeHoweverItArrives_data();
+    void bodyWholeHoweverItArrives();
     void fileLimits();
     void deadlineEndsATrickle();
     void cacheCountsAnswerBytes();
@@ -72,6 +101,10 @@ void TestHttpLimits::answerCut_data()
         << read;
     QTest::newRow("body with no length, cut by the close")
         << ScriptedReply::raw("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n" + jsonOfSize(CAP * 3))
+        << read;
+    QTest::newRow("chunked body of no length, one byte over the cap")
+        << ScriptedReply(200).header("Content-Type", "application/json").header("Transfer-Encoding", "chunked")
+               .body(chunked(jsonOfSize(CAP + 1), 1000))
         << read;
     QTest::newRow("write answered with an endless body")
         << ScriptedReply(200).header("Transfer-Encoding", "chunked").body(chunk(10)).drip(chunk(8000), 1) << write;
@@ -102,6 +135,54 @@ void TestHttpLimits::answerWithinCapPasses()
                     .body(chunk(4) .replace("xxxx", "{  }") + "0\r\n\r\n"));
     QCOMPARE(Async::waitFor(f.http->get("/api/exact")).text("pad").size(), CAP - 10);
     Async::waitFor(f.http->get("/api/chunked"));
+}
+
+// A body comes in as many pieces as the line makes of it, with its length told
+// up front or not at all: what the caller gets is the body, every byte in its
+// place and nothing after it, up to a body exactly as large as its limit.
+void TestHttpLimits::bodyWholeHoweverItArrives_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<qint64>("limit");
+
+    const QByteArray large = unlikeBytes(1536 * 1024 + 7);
+    const QByteArray middling = unlikeBytes(300 * 1024 + 3);
+    const qint64 roomy = 8 * 1024 * 1024;
+    QTest::newRow("declared length") << ScriptedReply::bytes(200, large, "application/pdf") << large << roomy;
+    QTest::newRow("declared length, as large as the limit")
+        << ScriptedReply::bytes(200, middling, "application/pdf") << middling << qint64(middling.size());
+    QTest::newRow("chunked, in small pieces")
+        << ScriptedReply(200).header("Content-Type", "application/pdf").header("Transfer-Encoding", "chunked")
+               .body(chunked(large, 997))
+        << large << roomy;
+    QTest::newRow("chunked, as large as the limit")
+        << ScriptedReply(200).header("Content-Type", "application/pdf").header("Transfer-Encoding", "chunked")
+               .body(chunked(middling, 4093))
+        << middling << qint64(middling.size());
+    QTest::newRow("no length, ended by the close")
+        << ScriptedReply::raw("HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\n\r\n" + middling) << middling
+        << roomy;
+    QTest::newRow("gzip, the coded length declared")
+        << ScriptedReply::bytes(200, GzipFixture::gzipOf(large), "application/pdf").header("Content-Encoding", "gzip")
+        << large << roomy;
+    QTest::newRow("a short body") << ScriptedReply::bytes(200, "%PDF", "application/pdf") << QByteArray("%PDF")
+                                  << roomy;
+}
+
+void TestHttpLimits::bodyWholeHoweverItArrives()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QByteArray, expected);
+    QFETCH(qint64, limit);
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/files/1", reply);
+    const std::optional<HttpFile> got = Async::waitFor(f.http->getFile("/api/files/1", limit));
+    QVERIFY(got);
+    QCOMPARE(got->bytes.size(), expected.size());
+    QVERIFY(got->bytes == expected);
+    QVERIFY(busyReturnsTo(0));
 }
 
 // A file call takes its own limit; the JSON cap does not bind it.
