@@ -8,6 +8,8 @@
 //   RawParse/size     the bare fetch plus parsing the body into the JSON tree.
 //   HttpGet/size      Http::get: headers, cookies, the in-flight table, status and
 //                     error checks, parsing, the recent-response cache.
+//   HttpBody/size     Http::getFile of a long list's plain answer: the body taken
+//                     whole off the wire and nothing else, beside Raw of that size.
 //   HttpPost/size     Http::post with a small JSON body: also the busy count and the
 //                     forgetting of stale answers.
 //
@@ -22,6 +24,7 @@
 #include "Core/Task.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/Http.h"
+#include "Core/data/HttpFile.h"
 #include "Core/data/SecretStore.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/api/Writes.h"
@@ -44,6 +47,9 @@
 #include <vector>
 
 namespace {
+
+// About the size of a long list's plain answer (10,000 documents).
+constexpr int LIST_BYTES = 3 * 1024 * 1024;
 
 // An answer of about `bytes` bytes: a page of client rows.
 QByteArray answerOf(int bytes)
@@ -78,7 +84,7 @@ struct World
         store = std::make_unique<SessionStore>(QStringLiteral("https://prod.example"), secrets, prefs);
         store->setCookie(QStringLiteral("sid=bench-session"));
         http = std::make_unique<Http>(*store, QStringLiteral("PelvoBench/1.0"));
-        for (const int size : {256, 16 * 1024, 256 * 1024}) {
+        for (const int size : {256, 16 * 1024, 256 * 1024, LIST_BYTES}) {
             const QByteArray path = "/api/clients/s" + QByteArray::number(size);
             server.on("GET", path, ScriptedReply::json(200, answerOf(size)));
         }
@@ -139,6 +145,17 @@ void HttpGet(benchmark::State &state)
     for (auto _ : state) {
         const JObj answer = Async::waitFor(w.http->get(path));
         benchmark::DoNotOptimize(answer);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void HttpBody(benchmark::State &state)
+{
+    World &w = world();
+    const QString path = sizedPath(state);
+    for (auto _ : state) {
+        const std::optional<HttpFile> file = Async::waitFor(w.http->getFile(path));
+        benchmark::DoNotOptimize(file);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -205,9 +222,10 @@ void Paired(benchmark::State &state)
     }
 }
 
-BENCHMARK(Raw)->Arg(256)->Arg(16 * 1024)->Arg(256 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Raw)->Arg(256)->Arg(16 * 1024)->Arg(256 * 1024)->Arg(LIST_BYTES)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawParse)->Arg(256)->Arg(16 * 1024)->Arg(256 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HttpGet)->Arg(256)->Arg(16 * 1024)->Arg(256 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HttpBody)->Arg(LIST_BYTES)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HttpPost)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Paired)->Arg(256)->Arg(16 * 1024)->Arg(256 * 1024)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SharedReads)->Arg(2)->Arg(16)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -222,7 +240,7 @@ public:
         ConsoleReporter::Finalize();
         constexpr double OWN_SECONDS = 100e-6;
         std::printf("\nHttp::get per request over the bare fetch and parse of the same answer (medians, wall time):\n");
-        for (const int size : {256, 16 * 1024, 256 * 1024}) {
+        for (const int size : {256, 16 * 1024, 256 * 1024, LIST_BYTES}) {
             const auto found = pairedTimes().find(size);
             if (found == pairedTimes().end() || found->second.anchor.empty())
                 continue;
