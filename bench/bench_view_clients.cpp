@@ -92,7 +92,7 @@ const QList<Doc> &documents()
             d.paidTotal = Decimal(i % 3 == 0 ? 100 + i % 900 : 0);
             if (i % 17 == 0) {
                 d.currency = QStringLiteral("USD");
-                d.currencyRate = *Decimal::strict(QLatin1StringView("3.71"));
+                d.rareToWrite().currencyRate = *Decimal::strict(QLatin1StringView("3.71"));
             }
             out.append(d);
         }

@@ -1,7 +1,8 @@
 #pragma once
 
-// A case, a client, an expense, a ledger's posting and a movement of the client-money register read
-// the way every other record is read: the object asked for each name the record knows. The records' own readings go over
+// A case, a client, a document, an expense, a ledger's posting and a movement of the client-money
+// register read the way every other record is read: the object asked for each name the record
+// knows. The records' own readings go over
 // the members sent, in their order; the tests and the fuzz target hold the two
 // readings to the same record (each record's equality covers every field).
 
@@ -9,6 +10,7 @@
 #include "Core/data/records/Books.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/data/records/Client.h"
+#include "Core/data/records/Doc.h"
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/LegalCase.h"
 #include "Core/data/records/TrustBook.h"
@@ -309,6 +311,115 @@ inline bool sameRegisterRow(const RegisterRow &a, const RegisterRow &b)
     return a.date == b.date && a.caseId == b.caseId && a.caseName == b.caseName && a.clientName == b.clientName
            && a.kind == b.kind && same(a.amount, b.amount) && a.party == b.party && a.reference == b.reference
            && same(a.balance, b.balance) && a.sign == b.sign && a.pending == b.pending;
+}
+
+// A document as its getters read it by name, each seldom-sent member written
+// into its rare part whatever it is (equality reads the part, made or not).
+inline Doc documentByName(const JObj &o)
+{
+    Doc d;
+    d.id = o.text("id");
+    d.type = o.text("type");
+    d.typeName = o.text("typeName");
+    d.status = o.text("status");
+    d.number = Records::optInteger(o, "number");
+    d.numberText = o.str("numberText");
+    d.issueDate = o.str("issueDate");
+    d.dueDate = o.str("dueDate");
+    d.clientId = o.str("clientId");
+    d.clientName = o.text("clientName");
+    d.currency = Records::textOr(o, "currency", QStringLiteral("ILS"));
+    d.vatRate = decimal(o, "vatRate");
+    d.subtotal = decimal(o, "subtotal");
+    d.vatTotal = decimal(o, "vatTotal");
+    d.total = decimal(o, "total");
+    d.paidTotal = decimal(o, "paidTotal");
+    d.title = o.text("title");
+    d.allocationState = o.text("allocationState");
+    d.allocationNumber = o.str("allocationNumber");
+    d.origin = Records::textOr(o, "origin", QStringLiteral("mirul"));
+    if (d.origin == u"imported")
+        d.imported = DocImported::of(o.obj("imported"));
+    d.inReports = Records::flagOrTrue(o, "inReports");
+    d.openAmount = o.dec("openAmount");
+    d.issuedAt = o.text("issuedAt");
+    d.paymentMethods = o.strings("paymentMethods");
+    d.suggested = o.boolean("suggested");
+    d.alertSeen = o.boolean("alertSeen");
+    d.uninvoiced = o.dec("uninvoiced");
+    for (const QString &item : o.strings("items")) {
+        if (!Records::isBlank(item))
+            d.items.append(item);
+    }
+    d.fromClient = o.boolean("fromClient");
+    d.clientOccasional = o.boolean("clientOccasional");
+    d.linkRole = o.text("linkRole");
+    for (const JObj &link : o.objs("links"))
+        d.links.append(DocLink::of(link));
+    for (const JObj &of : o.objs("receiptOf"))
+        d.receiptOf.append(CreditOf::of(of));
+    if (const auto delivery = o.obj("delivery"))
+        d.delivery = DeliveryState::of(*delivery);
+    d.roundAgorot = o.boolean("roundAgorot");
+    d.payOnline = o.boolean("payOnline");
+    d.testPayment = o.boolean("testPayment");
+
+    Doc::Rare &r = d.rareToWrite();
+    r.notes = o.text("notes");
+    r.lang = Records::textOr(o, "lang", QStringLiteral("he"));
+    r.decision = o.text("decision");
+    r.decidedName = o.text("decidedName");
+    r.decidedAt = o.text("decidedAt");
+    r.originalAt = o.text("originalAt");
+    r.businessOriginalAt = o.text("businessOriginalAt");
+    r.suggestedBy = o.text("suggestedBy");
+    r.suggestedAt = o.text("suggestedAt");
+    r.clientMessage = o.text("clientMessage");
+    r.decisionNote = o.text("decisionNote");
+    r.clientPhone = o.text("clientPhone");
+    if (const auto refused = o.obj("allocRefused")) {
+        r.allocRefusedField = refused->text("field");
+        r.allocRefusedTitle = refused->text("title");
+        r.allocRefusedLine = refused->text("line");
+        r.allocRefusedValue = refused->text("value");
+    }
+    r.linkedNote = o.text("linkedNote");
+    r.creditReason = o.text("creditReason");
+    r.rateDate = o.text("currencyRateDate");
+    r.brandId = o.text("brandId");
+    r.brandName = o.text("brandName");
+    r.basedOnId = o.str("basedOnId");
+    r.notice = o.str("notice");
+    r.allocationError = o.str("allocationError");
+    r.cancelDocId = o.str("cancelDocId");
+    r.voidReason = o.str("voidReason");
+    r.editedOn = o.str("editedOn");
+    r.issuedOn = o.str("issuedOn");
+    r.allocationAttempts = integer(o, "allocationAttempts");
+    r.currencyRate = decimal(o, "currencyRate", Decimal(1));
+    r.discountTotal = decimal(o, "discountTotal");
+    r.rounding = decimal(o, "rounding");
+    r.payOpen = o.dec("payOpen");
+    r.totalIls = o.dec("totalIls");
+    r.vatTotalIls = o.dec("vatTotalIls");
+    for (const JObj &of : o.objs("creditOf"))
+        r.creditOf.append(CreditOf::of(of));
+    if (const auto twice = o.obj("paidTwice")) {
+        // A double payment matters only while there is something to refund.
+        if (PaidTwice p = PaidTwice::of(*twice); p.refund > Decimal())
+            r.paidTwice = p;
+    }
+    if (const auto ref = o.obj("creditRef"))
+        r.creditRef = CreditRef::of(*ref);
+    if (const auto paid = o.obj("receiptPaid"))
+        r.receiptPaid = Doc::ReceiptPaid::of(*paid);
+    if (const auto donation = o.obj("donation"))
+        r.donation = DonationReport::of(*donation);
+    if (const auto cancels = o.obj("cancels"))
+        r.cancels = MinusRef::of(*cancels);
+    if (const auto by = o.obj("cancelledBy"))
+        r.cancelledBy = MinusRef::of(*by);
+    return d;
 }
 
 } // namespace ListRecordsByName

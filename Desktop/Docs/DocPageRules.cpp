@@ -121,9 +121,9 @@ QStringList followActions(const Doc &doc, const Rights &rights, const std::optio
 
 std::optional<DonationNotice> donationNotice(const Doc &doc, const Rights &rights)
 {
-    if (!doc.donation || (doc.type == u"donation_receipt" && doc.status == u"cancelled"))
+    if (!doc.rare().donation || (doc.type == u"donation_receipt" && doc.status == u"cancelled"))
         return std::nullopt;
-    const DonationReport &r = *doc.donation;
+    const DonationReport &r = *doc.rare().donation;
     const bool cancel = doc.type == u"donation_cancel";
     DonationNotice n;
     if (r.state == u"reported") {

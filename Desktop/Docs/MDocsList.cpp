@@ -345,7 +345,7 @@ Decimal MDocsList::sumIls(const QList<Doc> &docs)
     Decimal sum;
     for (const Doc &d : docs) {
         const Decimal shown = shownTotal(d);
-        sum += d.currency == u"ILS" ? shown : shown * d.currencyRate;
+        sum += d.currency == u"ILS" ? shown : shown * d.rare().currencyRate;
     }
     return sum;
 }

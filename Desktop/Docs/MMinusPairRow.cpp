@@ -53,7 +53,7 @@ bool MMinusPairRow::isMinus(const Doc &doc)
 void MMinusPairRow::compose()
 {
     const bool minus = isMinus(doc);
-    reason = (minus ? doc.creditReason : doc.rare().voidReason.value_or(QString())).trimmed();
+    reason = (minus ? doc.rare().creditReason : doc.rare().voidReason.value_or(QString())).trimmed();
     otherName = other.typeName.isEmpty() ? I18n::t(QStringLiteral("קבלה")) : I18n::t(other.typeName);
     if (!other.number.isEmpty())
         otherName += u" | " + other.number;

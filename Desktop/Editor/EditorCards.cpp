@@ -274,7 +274,7 @@ void MEditor::showCredit()
     creditCard->setVisible(shown);
     if (!d)
         return;
-    creditRef->setVisible(!d->doc.basedOnId && credit.creditManual());
+    creditRef->setVisible(!d->doc.rare().basedOnId && credit.creditManual());
     filling = true;
     if (creditRefNumber->text() != credit.creditRefNumber())
         creditRefNumber->setText(credit.creditRefNumber());

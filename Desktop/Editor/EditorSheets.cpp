@@ -227,12 +227,12 @@ void MEditor::buildSheet()
         if (const auto &d = editor->detail()) {
             const auto type = editor->type();
             const auto &catalog = BusinessStore::of(app).catalog();
-            const Decimal amount = d->doc.subtotal * d->doc.currencyRate;
+            const Decimal amount = d->doc.subtotal * d->doc.rare().currencyRate;
             const bool needs = type && type->needsAllocation && catalog && catalog->threshold
                                && *catalog->threshold < amount;
             const bool connected = catalog && catalog->itaConnected;
             editor->numberingPart().setAllocLater(needs && !connected);
-            if (d->doc.type == u"credit_invoice" && d->doc.basedOnId) {
+            if (d->doc.type == u"credit_invoice" && d->doc.rare().basedOnId) {
                 const std::shared_ptr<EditorModel> model = editor;
                 tasks.start("creditDefault", [model] { return model->cancelOriginalDefault(); });
             }
@@ -384,7 +384,7 @@ MSheet *MEditor::summarySheet()
     const Doc &doc = detail->doc;
     const auto type = editor->type();
     const auto &catalog = BusinessStore::of(app).catalog();
-    const Decimal amount = doc.subtotal * doc.currencyRate;
+    const Decimal amount = doc.subtotal * doc.rare().currencyRate;
     const bool above = catalog && catalog->threshold && *catalog->threshold < amount;
     const bool needsNumber = type && type->needsAllocation && above;
     const bool connected = catalog && catalog->itaConnected;
@@ -475,7 +475,7 @@ MSheet *MEditor::summarySheet()
         hb->addWidget(notice);
         rows->addWidget(holder);
     }
-    if (doc.type == u"credit_invoice" && doc.basedOnId) {
+    if (doc.type == u"credit_invoice" && doc.rare().basedOnId) {
         auto *line = new QWidget;
         line->setObjectName(QStringLiteral("creditSwitchRow"));
         auto *hb = new QHBoxLayout(line);
@@ -486,7 +486,7 @@ MSheet *MEditor::summarySheet()
         connect(sw, &MSwitch::onChanged, this, [model](bool on) { model->setCancelOriginal(on); });
         auto *texts = new QVBoxLayout;
         texts->setSpacing(EDITOR_PAGE.switchLines);
-        const qsizetype n = doc.creditOf.size();
+        const qsizetype n = doc.rare().creditOf.size();
         auto *label = new MText(n < 2 ? I18n::t(QStringLiteral("לסגור את המסמך המקורי"))
                                       : I18n::plural(n, QStringLiteral("לסגור את החשבונית המקורית"),
                                                      QStringLiteral("לסגור את {0} החשבוניות המקוריות")),

@@ -94,7 +94,7 @@ void EditorTotals::show(const Doc &doc, const std::optional<DocType> &type, cons
         r.label->setText(I18n::t(label));
         r.amount->setText(amount);
     };
-    fill(discount, doc.discountTotal > Decimal(0), QStringLiteral("הנחה"), money(Decimal(0) - doc.discountTotal, cur));
+    fill(discount, doc.rare().discountTotal > Decimal(0), QStringLiteral("הנחה"), money(Decimal(0) - doc.rare().discountTotal, cur));
     fill(subtotal, !exempt, QStringLiteral("סכום לפני מע״מ"), money(doc.subtotal, cur));
     vat.box->setVisible((type && type->isTaxDoc) || !doc.vatTotal.isZero());
     vat.label->setText(I18n::t(QStringLiteral("מע״מ ")) + plain(doc.vatRate * Decimal(100)) + u'%');

@@ -266,7 +266,7 @@ void MEditor::showHeader()
     // A document made from another one gets no rent month: no client is given.
     const auto &loaded = editor->detail();
     QString rentClient;
-    if (loaded && !loaded->doc.basedOnId)
+    if (loaded && !loaded->doc.rare().basedOnId)
         rentClient = client ? client->id : loaded->doc.clientId.value_or(QString());
     rentMonth->setClientId(rentClient);
     const auto type = editor->type();

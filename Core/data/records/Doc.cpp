@@ -127,20 +127,70 @@ struct DocRest
 
 using Records::decimalAt;
 
+// The members few documents send are taken into the document's rare part only
+// when what is read differs from the part's default: a text sent empty (or as
+// another kind, which reads as empty), an optional sent as another kind, a zero
+// count, an empty list, an amount sent as the default's very digits (a rate of
+// "1", a discount of "0") leave it unmade. A document's names come once each
+// (the parse keeps a repeated name's last value), so what is left unmade reads
+// as sent.
+template<QString Doc::Rare::*Field>
+void rareText(Doc &d, const JsonCursor &v, DocRest &t)
+{
+    if (!v.utf8().isEmpty())
+        t.texts.take(v, d.rareToWrite().*Field);
+}
+
+template<std::optional<QString> Doc::Rare::*Field>
+void rareOptText(Doc &d, const JsonCursor &v, DocRest &)
+{
+    if (std::optional<QString> s = v.str())
+        d.rareToWrite().*Field = std::move(s);
+}
+
+template<std::optional<Decimal> Doc::Rare::*Field>
+void rareOptDecimal(Doc &d, const JsonCursor &v, DocRest &)
+{
+    if (std::optional<Decimal> x = v.dec())
+        d.rareToWrite().*Field = x;
+}
+
+// The same digits as the default, not only the same value: "1.50" is shown as
+// it came, so only the default's own form may be left unmade.
+bool sameDigits(const Decimal &a, const Decimal &b)
+{
+    return !a.isOutOfRange() && !b.isOutOfRange() && a.mantissa() == b.mantissa() && a.exponent() == b.exponent()
+           && a.signum() == b.signum();
+}
+
+template<Decimal Doc::Rare::*Field>
+void rareDecimal(Doc &d, const JsonCursor &v, DocRest &)
+{
+    static const Decimal fallback = Doc::Rare().*Field;
+    if (const Decimal x = decimalAt(v, fallback); !sameDigits(x, fallback))
+        d.rareToWrite().*Field = x;
+}
+
+template<class T, HeapOptional<T> Doc::Rare::*Field>
+void rareRecord(Doc &d, const JsonCursor &v, DocRest &)
+{
+    if (const std::optional<JObj> inner = v.asObj())
+        d.rareToWrite().*Field = T::of(*inner);
+}
+
 // Each member a document sends, read as its getter would read it by name.
 constexpr auto DOC_MEMBERS = Records::members<Doc, DocRest>({
     {"id", Records::asText<&Doc::id>},
     {"type", Records::asText<&Doc::type>},
     {"lang",
-     [](Doc &d, const JsonCursor &v, DocRest &) {
-         if (std::optional<QString> s = v.str())
-             d.lang = std::move(*s);
-         else
-             d.lang = QStringLiteral("he");
+     [](Doc &d, const JsonCursor &v, DocRest &t) {
+         // Not a string reads as the default, as does "he" itself.
+         if (v.kind() == Json::Kind::Str && v.utf8() != QByteArrayView("he"))
+             t.texts.take(v, d.rareToWrite().lang);
      }},
     {"total", [](Doc &d, const JsonCursor &v, DocRest &) { d.total = decimalAt(v); }},
     {"title", Records::asText<&Doc::title>},
-    {"notes", Records::asText<&Doc::notes>},
+    {"notes", rareText<&Doc::Rare::notes>},
     {"items",
      [](Doc &d, const JsonCursor &v, DocRest &) {
          for (const QString &item : stringsAt(v)) {
@@ -151,17 +201,13 @@ constexpr auto DOC_MEMBERS = Records::members<Doc, DocRest>({
     {"links", [](Doc &d, const JsonCursor &v, DocRest &) { d.links = Records::rowsOf<DocLink>(v); }},
     {"status", Records::asText<&Doc::status>},
     {"number", [](Doc &d, const JsonCursor &v, DocRest &) { d.number = Records::optIntegerAt(v); }},
-    {"notice", [](Doc &d, const JsonCursor &v, DocRest &) { d.notice = v.str(); }},
+    {"notice", rareOptText<&Doc::Rare::notice>},
     {"origin", [](Doc &d, const JsonCursor &v, DocRest &t) { t.origin = v.str(); }},
     {"dueDate", [](Doc &d, const JsonCursor &v, DocRest &) { d.dueDate = v.str(); }},
     {"vatRate", [](Doc &d, const JsonCursor &v, DocRest &) { d.vatRate = decimalAt(v); }},
-    {"payOpen", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().payOpen = v.dec(); }},
-    {"brandId", Records::asText<&Doc::brandId>},
-    {"cancels",
-     [](Doc &d, const JsonCursor &v, DocRest &) {
-         if (const std::optional<JObj> inner = v.asObj())
-             d.cancels = MinusRef::of(*inner);
-     }},
+    {"payOpen", rareOptDecimal<&Doc::Rare::payOpen>},
+    {"brandId", rareText<&Doc::Rare::brandId>},
+    {"cancels", rareRecord<MinusRef, &Doc::Rare::cancels>},
     {"typeName", Records::asText<&Doc::typeName>},
     {"clientId", [](Doc &d, const JsonCursor &v, DocRest &) { d.clientId = v.str(); }},
     {"currency",
@@ -173,29 +219,29 @@ constexpr auto DOC_MEMBERS = Records::members<Doc, DocRest>({
      }},
     {"subtotal", [](Doc &d, const JsonCursor &v, DocRest &) { d.subtotal = decimalAt(v); }},
     {"vatTotal", [](Doc &d, const JsonCursor &v, DocRest &) { d.vatTotal = decimalAt(v); }},
-    {"decision", Records::asText<&Doc::decision>},
+    {"decision", rareText<&Doc::Rare::decision>},
     {"imported", [](Doc &d, const JsonCursor &v, DocRest &t) { t.imported = v.asObj(); }},
-    {"issuedOn", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().issuedOn = v.str(); }},
+    {"issuedOn", rareOptText<&Doc::Rare::issuedOn>},
     {"issuedAt", Records::asText<&Doc::issuedAt>},
-    {"editedOn", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().editedOn = v.str(); }},
+    {"editedOn", rareOptText<&Doc::Rare::editedOn>},
     {"linkRole", Records::asText<&Doc::linkRole>},
-    {"creditOf", [](Doc &d, const JsonCursor &v, DocRest &) { d.creditOf = Records::rowsOf<CreditOf>(v); }},
+    {"creditOf",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         if (QList<CreditOf> rows = Records::rowsOf<CreditOf>(v); !rows.isEmpty())
+             d.rareToWrite().creditOf = std::move(rows);
+     }},
     {"delivery",
      [](Doc &d, const JsonCursor &v, DocRest &) {
          if (const std::optional<JObj> inner = v.asObj())
              d.delivery = DeliveryState::of(*inner);
      }},
-    {"rounding", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().rounding = decimalAt(v); }},
-    {"totalIls", [](Doc &d, const JsonCursor &v, DocRest &) { d.totalIls = v.dec(); }},
-    {"donation",
-     [](Doc &d, const JsonCursor &v, DocRest &) {
-         if (const std::optional<JObj> inner = v.asObj())
-             d.donation = DonationReport::of(*inner);
-     }},
+    {"rounding", rareDecimal<&Doc::Rare::rounding>},
+    {"totalIls", rareOptDecimal<&Doc::Rare::totalIls>},
+    {"donation", rareRecord<DonationReport, &Doc::Rare::donation>},
     {"issueDate", [](Doc &d, const JsonCursor &v, DocRest &) { d.issueDate = v.str(); }},
     {"paidTotal", [](Doc &d, const JsonCursor &v, DocRest &) { d.paidTotal = decimalAt(v); }},
-    {"basedOnId", [](Doc &d, const JsonCursor &v, DocRest &) { d.basedOnId = v.str(); }},
-    {"decidedAt", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().decidedAt); }},
+    {"basedOnId", rareOptText<&Doc::Rare::basedOnId>},
+    {"decidedAt", rareText<&Doc::Rare::decidedAt>},
     {"inReports", // as Records::flagOrTrue
      [](Doc &d, const JsonCursor &v, DocRest &) { d.inReports = !(v.kind() == Json::Kind::Bool && !v.boolValue()); }},
     {"suggested", Records::asFlag<&Doc::suggested>},
@@ -208,64 +254,62 @@ constexpr auto DOC_MEMBERS = Records::members<Doc, DocRest>({
          if (const std::optional<JObj> inner = v.asObj()) {
              PaidTwice twice = PaidTwice::of(*inner);
              if (twice.refund > Decimal())
-                 d.paidTwice = std::move(twice);
+                 d.rareToWrite().paidTwice = std::move(twice);
          }
      }},
-    {"creditRef",
-     [](Doc &d, const JsonCursor &v, DocRest &) {
-         if (const std::optional<JObj> inner = v.asObj())
-             d.creditRef = CreditRef::of(*inner);
-     }},
-    {"brandName", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().brandName); }},
+    {"creditRef", rareRecord<CreditRef, &Doc::Rare::creditRef>},
+    {"brandName", rareText<&Doc::Rare::brandName>},
     {"numberText", [](Doc &d, const JsonCursor &v, DocRest &) { d.numberText = v.str(); }},
     {"clientName", Records::asText<&Doc::clientName>},
-    {"voidReason", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().voidReason = v.str(); }},
-    {"originalAt", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().originalAt); }},
+    {"voidReason", rareOptText<&Doc::Rare::voidReason>},
+    {"originalAt", rareText<&Doc::Rare::originalAt>},
     {"openAmount", [](Doc &d, const JsonCursor &v, DocRest &) { d.openAmount = v.dec(); }},
     {"uninvoiced", [](Doc &d, const JsonCursor &v, DocRest &) { d.uninvoiced = v.dec(); }},
     {"fromClient", Records::asFlag<&Doc::fromClient>},
-    {"linkedNote", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().linkedNote); }},
-    {"cancelDocId", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().cancelDocId = v.str(); }},
-    {"decidedName", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().decidedName); }},
-    {"suggestedBy", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().suggestedBy); }},
-    {"suggestedAt", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().suggestedAt); }},
-    {"clientPhone", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().clientPhone); }},
+    {"linkedNote", rareText<&Doc::Rare::linkedNote>},
+    {"cancelDocId", rareOptText<&Doc::Rare::cancelDocId>},
+    {"decidedName", rareText<&Doc::Rare::decidedName>},
+    {"suggestedBy", rareText<&Doc::Rare::suggestedBy>},
+    {"suggestedAt", rareText<&Doc::Rare::suggestedAt>},
+    {"clientPhone", rareText<&Doc::Rare::clientPhone>},
     {"roundAgorot", Records::asFlag<&Doc::roundAgorot>},
     {"testPayment", Records::asFlag<&Doc::testPayment>},
-    {"receiptPaid",
-     [](Doc &d, const JsonCursor &v, DocRest &) {
-         if (const std::optional<JObj> inner = v.asObj())
-             d.receiptPaid = Doc::ReceiptPaid::of(*inner);
-     }},
-    {"vatTotalIls", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().vatTotalIls = v.dec(); }},
-    {"cancelledBy",
-     [](Doc &d, const JsonCursor &v, DocRest &) {
-         if (const std::optional<JObj> inner = v.asObj())
-             d.cancelledBy = MinusRef::of(*inner);
-     }},
-    {"currencyRate", [](Doc &d, const JsonCursor &v, DocRest &) { d.currencyRate = decimalAt(v, Decimal(1)); }},
-    {"decisionNote", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().decisionNote); }},
+    {"receiptPaid", rareRecord<Doc::ReceiptPaid, &Doc::Rare::receiptPaid>},
+    {"vatTotalIls", rareOptDecimal<&Doc::Rare::vatTotalIls>},
+    {"cancelledBy", rareRecord<MinusRef, &Doc::Rare::cancelledBy>},
+    {"currencyRate", rareDecimal<&Doc::Rare::currencyRate>},
+    {"decisionNote", rareText<&Doc::Rare::decisionNote>},
     {"allocRefused",
      [](Doc &d, const JsonCursor &v, DocRest &) {
          if (const std::optional<JObj> refused = v.asObj()) {
+             QString field = refused->text("field");
+             QString title = refused->text("title");
+             QString line = refused->text("line");
+             QString value = refused->text("value");
+             if (field.isEmpty() && title.isEmpty() && line.isEmpty() && value.isEmpty())
+                 return;
              Doc::Rare &rare = d.rareToWrite();
-             rare.allocRefusedField = refused->text("field");
-             rare.allocRefusedTitle = refused->text("title");
-             rare.allocRefusedLine = refused->text("line");
-             rare.allocRefusedValue = refused->text("value");
+             rare.allocRefusedField = std::move(field);
+             rare.allocRefusedTitle = std::move(title);
+             rare.allocRefusedLine = std::move(line);
+             rare.allocRefusedValue = std::move(value);
          }
      }},
-    {"creditReason", Records::asText<&Doc::creditReason>},
-    {"discountTotal", [](Doc &d, const JsonCursor &v, DocRest &) { d.discountTotal = decimalAt(v); }},
-    {"clientMessage", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().clientMessage); }},
+    {"creditReason", rareText<&Doc::Rare::creditReason>},
+    {"discountTotal", rareDecimal<&Doc::Rare::discountTotal>},
+    {"clientMessage", rareText<&Doc::Rare::clientMessage>},
     {"paymentMethods", [](Doc &d, const JsonCursor &v, DocRest &) { d.paymentMethods = stringsAt(v); }},
     {"allocationState", Records::asText<&Doc::allocationState>},
-    {"allocationError", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().allocationError = v.str(); }},
+    {"allocationError", rareOptText<&Doc::Rare::allocationError>},
     {"allocationNumber", [](Doc &d, const JsonCursor &v, DocRest &) { d.allocationNumber = v.str(); }},
     {"clientOccasional", Records::asFlag<&Doc::clientOccasional>},
-    {"currencyRateDate", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().rateDate); }},
-    {"allocationAttempts", [](Doc &d, const JsonCursor &v, DocRest &) { d.rareToWrite().allocationAttempts = Records::integerAt(v); }},
-    {"businessOriginalAt", [](Doc &d, const JsonCursor &v, DocRest &t) { t.texts.take(v, d.rareToWrite().businessOriginalAt); }},
+    {"currencyRateDate", rareText<&Doc::Rare::rateDate>},
+    {"allocationAttempts",
+     [](Doc &d, const JsonCursor &v, DocRest &) {
+         if (const qint64 n = Records::integerAt(v))
+             d.rareToWrite().allocationAttempts = n;
+     }},
+    {"businessOriginalAt", rareText<&Doc::Rare::businessOriginalAt>},
 });
 
 } // namespace
@@ -295,9 +339,9 @@ std::optional<MinusRef> Doc::minusPair() const
         return std::nullopt;
     // A minus receipt points at what it cancels even when it is itself cancelled.
     if (paidTotal < Decimal())
-        return cancels.toOptional();
+        return rare().cancels.toOptional();
     if (status == QLatin1StringView("cancelled"))
-        return cancelledBy.toOptional();
+        return rare().cancelledBy.toOptional();
     return std::nullopt;
 }
 
@@ -349,24 +393,24 @@ size_t qHash(const Doc::ReceiptPaid &d, size_t seed) noexcept
 
 size_t qHash(const Doc::Rare &d, size_t seed) noexcept
 {
-    seed = qHashMulti(seed, d.decidedName, d.decidedAt, d.originalAt, d.businessOriginalAt, d.suggestedBy,
-                      d.suggestedAt, d.clientMessage, d.decisionNote, d.clientPhone, d.allocRefusedField,
-                      d.allocRefusedTitle, d.allocRefusedLine, d.allocRefusedValue);
-    return qHashMulti(seed, d.linkedNote, d.rateDate, d.brandName, d.allocationError, d.cancelDocId, d.voidReason,
-                      d.editedOn, d.issuedOn, d.allocationAttempts, d.rounding, d.payOpen, d.vatTotalIls);
+    seed = qHashMulti(seed, d.notes, d.lang, d.decision, d.decidedName, d.decidedAt, d.originalAt, d.businessOriginalAt,
+                      d.suggestedBy, d.suggestedAt, d.clientMessage, d.decisionNote, d.clientPhone);
+    seed = qHashMulti(seed, d.allocRefusedField, d.allocRefusedTitle, d.allocRefusedLine, d.allocRefusedValue,
+                      d.linkedNote, d.creditReason, d.rateDate, d.brandId, d.brandName, d.basedOnId, d.notice);
+    seed = qHashMulti(seed, d.allocationError, d.cancelDocId, d.voidReason, d.editedOn, d.issuedOn,
+                      d.allocationAttempts, d.currencyRate, d.discountTotal, d.rounding, d.payOpen, d.totalIls,
+                      d.vatTotalIls);
+    return qHashMulti(seed, d.creditOf, d.paidTwice, d.creditRef, d.receiptPaid, d.donation, d.cancels,
+                      d.cancelledBy);
 }
 
 size_t qHash(const Doc &d, size_t seed) noexcept
 {
-    seed = qHashMulti(seed, d.id, d.type, d.typeName, d.status, d.number.has_value(),
-                      d.number.value_or(0), d.numberText, d.issueDate, d.dueDate, d.clientId,
-                      d.clientName, d.currency, d.currencyRate, d.vatRate, d.subtotal,
-                      d.discountTotal, d.vatTotal, d.total, d.paidTotal, d.title, d.notes);
-    seed = qHashMulti(seed, d.lang, d.basedOnId, d.notice, d.allocationState, d.allocationNumber,
-                      d.decision, d.origin, d.imported, d.inReports, d.openAmount, d.issuedAt);
-    seed = qHashMulti(seed, d.paymentMethods, d.suggested, d.alertSeen, d.uninvoiced, d.items, d.fromClient,
-                      d.clientOccasional, d.linkRole, d.links);
-    return qHashMulti(seed, d.creditOf, d.receiptOf, d.delivery, d.roundAgorot, d.payOnline, d.testPayment,
-                      d.paidTwice, d.creditReason, d.creditRef, d.receiptPaid, d.totalIls, d.donation, d.brandId,
-                      d.cancels, d.cancelledBy, d.rare());
+    seed = qHashMulti(seed, d.id, d.type, d.typeName, d.status, d.number.has_value(), d.number.value_or(0),
+                      d.numberText, d.issueDate, d.dueDate, d.clientId, d.clientName, d.currency, d.vatRate,
+                      d.subtotal, d.vatTotal, d.total, d.paidTotal, d.title);
+    seed = qHashMulti(seed, d.allocationState, d.allocationNumber, d.origin, d.imported, d.inReports, d.openAmount,
+                      d.issuedAt, d.paymentMethods, d.suggested, d.alertSeen, d.uninvoiced, d.items);
+    return qHashMulti(seed, d.fromClient, d.clientOccasional, d.linkRole, d.links, d.receiptOf, d.delivery,
+                      d.roundAgorot, d.payOnline, d.testPayment, d.rare());
 }

@@ -134,12 +134,17 @@ struct Doc
         bool operator==(const ReceiptPaid &) const = default;
     };
 
-    // The members a list's documents seldom carry (who decided a quote and when,
-    // an allocation the authority refused, a client's request, the sending and
-    // suggestion times, ...): on the heap, made when one is first written
+    // The members a list's documents seldom carry (a credit's reason and what it
+    // credits, a foreign currency's rate and shekel totals, who decided a quote
+    // and when, an allocation the authority refused, a client's request, the
+    // notes, the sending and suggestion times, a minus-receipt pair, ...): on the
+    // heap, made when the server sends one at other than its default
     // (Core/HeapPart.h). Read them through rare(), write through rareToWrite().
     struct Rare
     {
+        QString notes;
+        QString lang = QStringLiteral("he");
+        QString decision;
         QString decidedName;
         QString decidedAt;
         QString originalAt;
@@ -154,17 +159,31 @@ struct Doc
         QString allocRefusedLine;
         QString allocRefusedValue;
         QString linkedNote;
+        QString creditReason;
         QString rateDate;
+        QString brandId;
         QString brandName;
+        std::optional<QString> basedOnId;
+        std::optional<QString> notice;
         std::optional<QString> allocationError;
         std::optional<QString> cancelDocId;
         std::optional<QString> voidReason;
         std::optional<QString> editedOn;
         std::optional<QString> issuedOn;
         qint64 allocationAttempts = 0;
+        Decimal currencyRate = 1;
+        Decimal discountTotal;
         Decimal rounding;
         std::optional<Decimal> payOpen;
+        std::optional<Decimal> totalIls;
         std::optional<Decimal> vatTotalIls;
+        QList<CreditOf> creditOf;
+        HeapOptional<PaidTwice> paidTwice;
+        HeapOptional<CreditRef> creditRef;
+        HeapOptional<ReceiptPaid> receiptPaid;
+        HeapOptional<DonationReport> donation;
+        HeapOptional<MinusRef> cancels;
+        HeapOptional<MinusRef> cancelledBy;
 
         bool operator==(const Rare &) const = default;
     };
@@ -180,52 +199,35 @@ struct Doc
     std::optional<QString> clientId;
     QString clientName;
     QString currency = QStringLiteral("ILS");
-    Decimal currencyRate = 1;
     Decimal vatRate;
     Decimal subtotal;
-    Decimal discountTotal;
     Decimal vatTotal;
     Decimal total;
     Decimal paidTotal;
     QString title;
-    QString notes;
-    QString lang = QStringLiteral("he");
-    std::optional<QString> basedOnId;
-    std::optional<QString> notice;
     QString allocationState;
     std::optional<QString> allocationNumber;
-    QString decision;
     QString origin = QStringLiteral("mirul");
     HeapOptional<DocImported> imported;
-    bool inReports = true;
     std::optional<Decimal> openAmount;
     QString issuedAt;
     QStringList paymentMethods;
-    bool suggested = false;
-    bool alertSeen = false;
     std::optional<Decimal> uninvoiced;
     QStringList items;
-    bool fromClient = false;
-    bool clientOccasional = false;
     QString linkRole;
     QList<DocLink> links;
-    QList<CreditOf> creditOf;
     QList<CreditOf> receiptOf;
     HeapOptional<DeliveryState> delivery;
+    HeapPart<Rare> rarePart;
+    // The flags side by side, where each alone would take a word of its own.
+    bool inReports = true;
+    bool suggested = false;
+    bool alertSeen = false;
+    bool fromClient = false;
+    bool clientOccasional = false;
     bool roundAgorot = false;
     bool payOnline = false;
     bool testPayment = false;
-    HeapOptional<PaidTwice> paidTwice;
-    QString creditReason;
-    HeapOptional<CreditRef> creditRef;
-    HeapOptional<ReceiptPaid> receiptPaid;
-    std::optional<Decimal> totalIls;
-    HeapOptional<DonationReport> donation;
-    QString brandId;
-    HeapOptional<MinusRef> cancels;
-    HeapOptional<MinusRef> cancelledBy;
-
-    HeapPart<Rare> rarePart;
 
     const Rare &rare() const { return rarePart.get(); }
     Rare &rareToWrite() { return rarePart.write(); }

@@ -15,7 +15,7 @@ bool issuedOrCancelled(const Doc &doc)
 
 Decimal shekels(const Doc &doc, const Decimal &amount)
 {
-    return doc.currency == u"ILS" ? amount : amount * doc.currencyRate;
+    return doc.currency == u"ILS" ? amount : amount * doc.rare().currencyRate;
 }
 
 qint64 floorDiv(qint64 a, qint64 b)

@@ -24,7 +24,7 @@ QList<ClientTab> clientTabs(bool hasLeaseOrDraft, bool chequeLease)
 
 Decimal inShekels(const Doc &doc, const Decimal &amount)
 {
-    return doc.currency == u"ILS" ? amount : amount * doc.currencyRate;
+    return doc.currency == u"ILS" ? amount : amount * doc.rare().currencyRate;
 }
 
 QString docDateKey(const Doc &doc, const QString &today)

@@ -115,7 +115,7 @@ void ClientStats::add(const QList<Doc> &docs)
         }
         const Decimal open = openAmountOf(d);
         if (open > Decimal())
-            bal[client] += d.currency == u"ILS" ? open : open * d.currencyRate;
+            bal[client] += d.currency == u"ILS" ? open : open * d.rare().currencyRate;
     }
 }
 

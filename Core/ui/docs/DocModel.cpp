@@ -125,11 +125,11 @@ Task<void> DocModel::reload()
 
 Task<std::optional<Doc>> DocModel::standingBase(const Doc &credit)
 {
-    if (credit.type != u"credit_invoice" || credit.status != u"issued" || !credit.basedOnId || credit.creditOf.size() >= 2)
+    if (credit.type != u"credit_invoice" || credit.status != u"issued" || !credit.rare().basedOnId || credit.rare().creditOf.size() >= 2)
         co_return std::nullopt;
     DocDetail base;
     try {
-        auto reading = apiOf<DocsApi>(app).document(*credit.basedOnId);
+        auto reading = apiOf<DocsApi>(app).document(*credit.rare().basedOnId);
         base = co_await std::move(reading);
     } catch (const CancelledError &) {
         throw;
@@ -372,7 +372,7 @@ void DocModel::donationReport(const QString &id, bool anonymous)
     act(std::nullopt, true, [api, id, anonymous]() -> Task<std::optional<QString>> {
         auto reporting = api->donationReport(id, anonymous);
         const Doc doc = co_await std::move(reporting);
-        if (doc.donation && doc.donation->state == u"reported")
+        if (doc.rare().donation && doc.rare().donation->state == u"reported")
             co_return QStringLiteral("התרומה דווחה לרשות המיסים");
         co_return QStringLiteral("התרומה עוד לא דווחה");
     });

@@ -176,20 +176,20 @@ QList<TotalRow> totals(const DocDetail &detail, bool patur, const LocalDate &now
         }
     }
 
-    if (tax && doc.currency != u"ILS" && doc.currencyRate > Decimal() && doc.totalIls) {
+    if (tax && doc.currency != u"ILS" && doc.rare().currencyRate > Decimal() && doc.rare().totalIls) {
         QString source;
         if (!doc.rare().rateDate.isEmpty())
             source = QStringLiteral(" (") + I18n::t(QStringLiteral("בנק ישראל")) + QStringLiteral(", ") + dayMonthYear(doc.rare().rateDate) + u')';
-        rows.append({rateName(doc.currency) + QStringLiteral(": ") + rateText(doc.currencyRate) + source, std::nullopt,
+        rows.append({rateName(doc.currency) + QStringLiteral(": ") + rateText(doc.rare().currencyRate) + source, std::nullopt,
                      QStringLiteral("ILS"), false, true});
         const Decimal vatIls = doc.rare().vatTotalIls.value_or(Decimal());
         if (!noVat) {
-            rows.append({I18n::t(QStringLiteral("לפני מע״מ בשקלים")), *doc.totalIls - vatIls, QStringLiteral("ILS"), false, false, false,
+            rows.append({I18n::t(QStringLiteral("לפני מע״מ בשקלים")), *doc.rare().totalIls - vatIls, QStringLiteral("ILS"), false, false, false,
                          true});
             rows.append({vatWord + u' ' + ratePercent(doc.vatRate) + QStringLiteral("% ") + I18n::t(QStringLiteral("בשקלים")), vatIls,
                          QStringLiteral("ILS"), false, false, false, true});
         }
-        rows.append({I18n::t(QStringLiteral("סה״כ בשקלים")), doc.totalIls, QStringLiteral("ILS"), false, false, false, true, true});
+        rows.append({I18n::t(QStringLiteral("סה״כ בשקלים")), doc.rare().totalIls, QStringLiteral("ILS"), false, false, false, true, true});
     }
     return rows;
 }
@@ -211,21 +211,21 @@ std::optional<Note> note(const Doc &doc)
         return std::nullopt;
     const QString reason = doc.rare().voidReason.value_or(QString());
     if (doc.type == u"receipt") {
-        if (doc.status == u"void" || (doc.status == u"cancelled" && !doc.cancelledBy))
+        if (doc.status == u"void" || (doc.status == u"cancelled" && !doc.rare().cancelledBy))
             return Note::voided(reason, {});
         return std::nullopt;
     }
     if (doc.type == u"donation_receipt" && doc.status == u"cancelled")
-        return Note::voided(reason, doc.donation ? doc.donation->confirmation : QString());
+        return Note::voided(reason, doc.rare().donation ? doc.rare().donation->confirmation : QString());
     if (doc.type == u"quote" && doc.status == u"issued") {
-        if (doc.decision.isEmpty())
+        if (doc.rare().decision.isEmpty())
             return Note::waiting();
         QStringList parts;
         if (!doc.rare().decidedName.isEmpty())
             parts.append(doc.rare().decidedName);
         if (!doc.rare().decidedAt.isEmpty())
             parts.append(QChar(0x2066) + heDateTime(doc.rare().decidedAt) + QChar(0x2069));
-        return Note::decided(doc.decision == u"approved", parts.join(QStringLiteral(" · ")));
+        return Note::decided(doc.rare().decision == u"approved", parts.join(QStringLiteral(" · ")));
     }
     return std::nullopt;
 }
@@ -270,8 +270,8 @@ std::optional<QString> brand(const Doc &doc, const std::optional<Business> &biz)
     if (!biz)
         return std::nullopt;
     for (const BrandName &name : biz->shownNames())
-        if (name.id == doc.brandId)
-            return doc.brandId;
+        if (name.id == doc.rare().brandId)
+            return doc.rare().brandId;
     return std::nullopt;
 }
 
@@ -286,8 +286,8 @@ JObj invoiceLinesDraft(const Doc &doc, const QList<Line> &lines, const QString &
         {"clientId", doc.clientId},
         {"basedOnId", doc.id},
         {"currency", doc.currency},
-        {"currencyRate", doc.currencyRate},
-        {"lang", doc.lang},
+        {"currencyRate", doc.rare().currencyRate},
+        {"lang", doc.rare().lang},
         {"title", QString(typeName + QStringLiteral(" עבור ") + doc.typeName + QStringLiteral(" | ") + numberText(doc))},
         {"roundAgorot", doc.roundAgorot},
         {"lines", draftLines(doc, lines, biz)},
@@ -361,8 +361,8 @@ std::optional<JObj> monthlyDraft(const Doc &base, const QList<OpenNote> &notes, 
         {"clientId", base.clientId},
         {"basedOnId", sorted.first().id},
         {"currency", base.currency},
-        {"currencyRate", base.currencyRate},
-        {"lang", base.lang},
+        {"currencyRate", base.rare().currencyRate},
+        {"lang", base.rare().lang},
         {"notes", text},
         {"roundAgorot", base.roundAgorot},
         {"lines", lines},

@@ -21,8 +21,8 @@ std::optional<QString> shownBrand(const Doc &doc, const std::optional<Business> 
     if (!business)
         return std::nullopt;
     for (const BrandName &name : business->shownNames()) {
-        if (name.id == doc.brandId)
-            return doc.brandId;
+        if (name.id == doc.rare().brandId)
+            return doc.rare().brandId;
     }
     return std::nullopt;
 }
@@ -67,10 +67,10 @@ JObj duplicateDraft(const DocDetail &detail, const std::optional<Business> &busi
         {"type", doc.type},
         {"clientId", doc.clientId},
         {"currency", doc.currency},
-        {"currencyRate", doc.currencyRate},
-        {"lang", doc.lang},
+        {"currencyRate", doc.rare().currencyRate},
+        {"lang", doc.rare().lang},
         {"title", unlessBlank(doc.title)},
-        {"notes", unlessBlank(doc.notes)},
+        {"notes", unlessBlank(doc.rare().notes)},
         {"roundAgorot", doc.roundAgorot},
         {"lines", JArr(copiedLines(detail, business))},
         {"brandId", shownBrand(doc, business)},
@@ -87,8 +87,8 @@ JObj followDraft(const DocDetail &detail, const QString &type, const std::option
             {"clientId", doc.clientId},
             {"basedOnId", doc.id},
             {"currency", doc.currency},
-            {"currencyRate", doc.currencyRate},
-            {"lang", doc.lang},
+            {"currencyRate", doc.rare().currencyRate},
+            {"lang", doc.rare().lang},
             {"title", receiptTitle(doc)},
         });
     }
@@ -97,10 +97,10 @@ JObj followDraft(const DocDetail &detail, const QString &type, const std::option
         {"clientId", doc.clientId},
         {"basedOnId", doc.id},
         {"currency", doc.currency},
-        {"currencyRate", doc.currencyRate},
-        {"lang", doc.lang},
+        {"currencyRate", doc.rare().currencyRate},
+        {"lang", doc.rare().lang},
         {"title", unlessBlank(doc.title)},
-        {"notes", unlessBlank(doc.notes)},
+        {"notes", unlessBlank(doc.rare().notes)},
         {"roundAgorot", doc.roundAgorot},
         {"lines", JArr(copiedLines(detail, business))},
         {"brandId", shownBrand(doc, business)},
@@ -125,8 +125,8 @@ JObj creditDraft(const DocDetail &detail, const std::optional<Business> &busines
         {"clientId", doc.clientId},
         {"basedOnId", doc.id},
         {"currency", doc.currency},
-        {"currencyRate", doc.currencyRate},
-        {"lang", doc.lang},
+        {"currencyRate", doc.rare().currencyRate},
+        {"lang", doc.rare().lang},
         {"title", QString(QStringLiteral("זיכוי ל") + doc.typeName + QStringLiteral(" | ") + DraftText::numberText(doc))},
         {"roundAgorot", doc.roundAgorot},
         {"lines", JArr(copiedLines(detail, business))},
@@ -174,8 +174,8 @@ JObj receiptInvoiceDraft(const DocDetail &receipt, const QList<Payment> &chosen)
         {"clientId", doc.clientId},
         {"basedOnId", doc.id},
         {"currency", doc.currency},
-        {"currencyRate", doc.currencyRate},
-        {"lang", doc.lang},
+        {"currencyRate", doc.rare().currencyRate},
+        {"lang", doc.rare().lang},
         {"title", title},
         {"lines", JArr(QList<Json>{line})},
         {"receiptPayments", JArr(lineNos)},

@@ -108,7 +108,7 @@ Decimal openAmountOf(const Doc &doc)
 
 Decimal shekelRate(const Doc &doc)
 {
-    return doc.currency == u"ILS" ? Decimal(1) : doc.currencyRate;
+    return doc.currency == u"ILS" ? Decimal(1) : doc.rare().currencyRate;
 }
 
 std::optional<Decimal> openShekels(const Doc &doc)
@@ -175,7 +175,7 @@ StatusLabel statusOf(const Doc &doc, const LocalDate &now)
     if (alloc == QLatin1StringView("held"))
         return {QStringLiteral("ממתין לרשות"), Tone::warn};
     if (isType(doc, QLatin1StringView("credit_invoice"))) {
-        if (doc.basedOnId || doc.creditRef)
+        if (doc.rare().basedOnId || doc.rare().creditRef)
             return {QStringLiteral("סגור"), Tone::good};
         return {QStringLiteral("פתוח"), Tone::warn};
     }

@@ -82,8 +82,8 @@ JObj DocsListActions::receiptBody(const QList<Doc> &ordered, const QString &meth
     return obj({{"type", "receipt"},
                 {"clientId", first.clientId.value_or(QString())},
                 {"currency", first.currency},
-                {"currencyRate", plainDecimal(first.currencyRate)},
-                {"lang", first.lang},
+                {"currencyRate", plainDecimal(first.rare().currencyRate)},
+                {"lang", first.rare().lang},
                 {"title", receiptManyTitle(ordered)},
                 {"receiptOf", ids},
                 {"payments", QList<Json>{payment}}});

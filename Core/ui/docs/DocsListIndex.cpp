@@ -57,7 +57,7 @@ DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs))
             const Doc &doc = list.at(i);
             const Decimal shown = shownTotal(doc);
             const bool shekels = doc.currency == u"ILS";
-            amounts[size_t(i)] = Amount{shown, shown.abs(), shekels ? shown : shown * doc.currencyRate, ::openShekels(doc), 0};
+            amounts[size_t(i)] = Amount{shown, shown.abs(), shekels ? shown : shown * doc.rare().currencyRate, ::openShekels(doc), 0};
             monthOf[size_t(i)] = doc.issueDate ? QStringView(*doc.issueDate).left(7) : QStringView();
         }
     };

@@ -24,7 +24,7 @@ bool hasNonSpace(const QString &text)
 // An issued quote the client decided on, at any time.
 bool decided(const Doc &doc)
 {
-    return doc.type == QLatin1String("quote") && doc.status == QLatin1String("issued") && hasNonSpace(doc.decision)
+    return doc.type == QLatin1String("quote") && doc.status == QLatin1String("issued") && hasNonSpace(doc.rare().decision)
            && !isBlank(doc.rare().decidedAt);
 }
 
@@ -58,7 +58,7 @@ QList<ShipAlert> shipAlerts(const QList<Doc> &docs, qint64 now)
             a.kind = QStringLiteral("decided");
             a.at = doc.rare().decidedAt;
             a.seenAt = doc.delivery ? doc.delivery->seen.value(QStringLiteral("decided")) : QString();
-            a.decision = doc.decision;
+            a.decision = doc.rare().decision;
             a.name = doc.rare().decidedName;
             alerts.append(a);
         }

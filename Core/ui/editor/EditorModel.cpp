@@ -216,20 +216,20 @@ Task<void> EditorModel::loadPass()
         });
     }
     setTitle(doc.title);
-    setNotes(doc.notes);
-    creditPart_.setCreditReason(doc.creditReason);
+    setNotes(doc.rare().notes);
+    creditPart_.setCreditReason(doc.rare().creditReason);
     creditPart_.setCreditOther(!isBlank(creditPart_.creditReason()) && !CREDIT_REASONS().contains(creditPart_.creditReason()));
-    if (doc.creditRef) {
-        creditPart_.setCreditRefNumber(doc.creditRef->number);
-        creditPart_.setCreditRefDate(parseIso(doc.creditRef->date));
+    if (doc.rare().creditRef) {
+        creditPart_.setCreditRefNumber(doc.rare().creditRef->number);
+        creditPart_.setCreditRefDate(parseIso(doc.rare().creditRef->date));
         creditPart_.setCreditManual(true);
     }
-    setBrandId(doc.brandId);
+    setBrandId(doc.rare().brandId);
     if (d.lines.isEmpty())
         brandFromClient(doc.clientId);
     totalsPart_.setCurrency(doc.currency);
-    totalsPart_.setRate(plainText(doc.currencyRate));
-    setLang(doc.lang);
+    totalsPart_.setRate(plainText(doc.rare().currencyRate));
+    setLang(doc.rare().lang);
     totalsPart_.setRoundAgorot(doc.roundAgorot);
     setPayOnline(doc.payOnline);
 
@@ -285,7 +285,7 @@ Task<void> EditorModel::loadPass()
     const bool restored = restoreScratch();
     bool suggest = false;
     if (restored) {
-        suggest = doc.basedOnId && doc.type == u"receipt" && paymentsPart_.payments().isEmpty()
+        suggest = doc.rare().basedOnId && doc.type == u"receipt" && paymentsPart_.payments().isEmpty()
                   && paymentsPart_.editPay() == 0 && !paymentsPart_.payBuf().touched && isBlank(paymentsPart_.payBuf().amount);
     } else if (const auto t = type(); t && t->hasPayments && paymentsPart_.payments().isEmpty()) {
         paymentsPart_.setEditPay(0);
@@ -293,11 +293,11 @@ Task<void> EditorModel::loadPass()
         const auto left = remaining();
         buf.amount = left ? plainText(*left) : QString();
         paymentsPart_.setPayBuf(buf);
-        suggest = doc.basedOnId && doc.type == u"receipt";
+        suggest = doc.rare().basedOnId && doc.type == u"receipt";
     }
     if (suggest) {
         auto self = shared_from_this();
-        const QString baseId = *doc.basedOnId;
+        const QString baseId = *doc.rare().basedOnId;
         const std::optional<QString> clientId = doc.clientId;
         Async::spawn([self, baseId, clientId] { return self->suggestPay(baseId, clientId); });
     }
@@ -375,7 +375,7 @@ JObj EditorModel::body(std::optional<QList<Line>> lines, std::optional<QList<Pay
         in.payOnline = payOnline_;
     in.issueDate = numberingPart_.issueDate();
     in.terms = terms_;
-    in.basedOnId = doc.basedOnId;
+    in.basedOnId = doc.rare().basedOnId;
     const auto &business = BusinessStore::of(app_).business();
     if (business && std::any_of(business->names.cbegin(), business->names.cend(),
                                 [](const BrandName &n) { return !n.hidden; }))
@@ -757,7 +757,7 @@ bool EditorModel::abandonedEmpty() const
         return false;
     if (notDraft_ || issuing_)
         return false;
-    if (detail_->doc.basedOnId)
+    if (detail_->doc.rare().basedOnId)
         return false;
     if (!linesPart_.lines().isEmpty() || !paymentsPart_.payments().isEmpty())
         return false;
@@ -827,7 +827,7 @@ void EditorModel::brandFromClient(const std::optional<QString> &clientId)
         return;
     if (std::none_of(business->names.cbegin(), business->names.cend(), [](const BrandName &n) { return !n.hidden; }))
         return;
-    if (detail_ && detail_->doc.basedOnId)
+    if (detail_ && detail_->doc.rare().basedOnId)
         return;
     std::weak_ptr<EditorModel> weak = weak_from_this();
     const QString id = *clientId;

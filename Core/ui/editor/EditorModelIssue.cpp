@@ -108,15 +108,15 @@ Task<void> EditorModel::cancelOriginalDefault()
     if (!detail_)
         co_return;
     const Doc doc = detail_->doc;
-    if (!doc.basedOnId || doc.type != u"credit_invoice")
+    if (!doc.rare().basedOnId || doc.type != u"credit_invoice")
         co_return;
-    if (doc.creditOf.size() >= 2) {
+    if (doc.rare().creditOf.size() >= 2) {
         setCancelOriginal(true);
         co_return;
     }
     DocDetail base;
     try {
-        auto reading = api().document(*doc.basedOnId);
+        auto reading = api().document(*doc.rare().basedOnId);
         base = co_await std::move(reading);
     } catch (...) {
         co_return;
@@ -126,7 +126,7 @@ Task<void> EditorModel::cancelOriginalDefault()
 
 QString EditorModel::creditBaseText(const LocalDate &date) const
 {
-    return ::creditBaseText(date, detail_ && detail_->doc.creditOf.size() >= 2);
+    return ::creditBaseText(date, detail_ && detail_->doc.rare().creditOf.size() >= 2);
 }
 
 // ---- Issue date ----
@@ -142,7 +142,7 @@ IssueLimits EditorModel::limits() const
     l.earlierMinIssueDate = detail_->earlierMinIssueDate;
     l.creditBaseDate = detail_->creditBaseDate;
     l.canIssueEarlier = detail_->canIssueEarlier;
-    l.severalCredited = detail_->doc.creditOf.size() >= 2;
+    l.severalCredited = detail_->doc.rare().creditOf.size() >= 2;
     return l;
 }
 
@@ -291,7 +291,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
     }
     const LocalDate date = *numberingPart_.issueDate();
     const Doc draft = detail_->doc;
-    const bool cancelFlag = draft.basedOnId && draft.type == u"credit_invoice" && cancelOriginal_;
+    const bool cancelFlag = draft.rare().basedOnId && draft.type == u"credit_invoice" && cancelOriginal_;
 
     DocsApi::Issued issued;
     try {
@@ -301,14 +301,14 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
         failure = std::current_exception();
     }
     if (failure) {
-        auto failing = issueFailed(failure, cancelFlag ? draft.basedOnId : std::nullopt);
+        auto failing = issueFailed(failure, cancelFlag ? draft.rare().basedOnId : std::nullopt);
         IssueOutcome outcome = co_await std::move(failing);
         co_return outcome;
     }
 
     QString note; // translated
-    const bool several = draft.creditOf.size() >= 2;
-    if (draft.basedOnId && issued.doc.type == u"credit_invoice" && cancelFlag) {
+    const bool several = draft.rare().creditOf.size() >= 2;
+    if (draft.rare().basedOnId && issued.doc.type == u"credit_invoice" && cancelFlag) {
         if (issued.original) {
             if (several) {
                 note = issued.original->cancelled
@@ -320,7 +320,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
                                                   : I18n::t(BASE_NOT_CANCELLED, {issued.original->message});
             }
         } else {
-            auto cancelling = cancelBase(*draft.basedOnId, false);
+            auto cancelling = cancelBase(*draft.rare().basedOnId, false);
             note = co_await std::move(cancelling);
         }
     }

@@ -38,7 +38,7 @@ bool EditorModel::rcItems() const
     if (!detail_)
         return false;
     const Doc &doc = detail_->doc;
-    if (doc.type != u"receipt" || doc.basedOnId || !doc.receiptOf.isEmpty())
+    if (doc.type != u"receipt" || doc.rare().basedOnId || !doc.receiptOf.isEmpty())
         return false;
     const auto &business = BusinessStore::of(app_).business();
     if (!business || business->entityType != u"osek_patur")

@@ -229,7 +229,7 @@ std::optional<Decimal> openOf(const Doc &d)
     if (open.isNegative() || open.isZero())
         return std::nullopt;
     if (d.currency != u"ILS")
-        open = open * d.currencyRate;
+        open = open * d.rare().currencyRate;
     return open;
 }
 

@@ -20,7 +20,7 @@ namespace WalkClients {
 // A document's amount in shekels, at its own rate.
 inline Decimal inShekels(const Doc &d, const Decimal &amount)
 {
-    return d.currency == u"ILS" ? amount : amount * d.currencyRate;
+    return d.currency == u"ILS" ? amount : amount * d.rare().currencyRate;
 }
 
 // What the documents still wait for, in shekels, each rounded to the agora as the

@@ -225,7 +225,7 @@ private Q_SLOTS:
         const DocDetail credit = Async::waitFor(demo.api().client<DocsApi>().document(creditId));
         QCOMPARE(credit.doc.type, QStringLiteral("credit_invoice"));
         QCOMPARE(credit.doc.status, QStringLiteral("issued"));
-        QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
+        QCOMPARE(credit.doc.rare().basedOnId.value_or(QString()), invoiceId);
         QCOMPARE(lwMoney(credit.doc.total), lwMoney(invoice.doc.total));
         QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
         foundEverywhere(demo, creditId, lease.clientName, lease.clientId);

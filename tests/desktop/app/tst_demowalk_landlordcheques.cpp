@@ -326,7 +326,7 @@ private Q_SLOTS:
         Async::waitFor(demo.api().client<RentalsApi>().returnCheck(cheque->id));
         QList<Doc> credits;
         for (const Doc &d : lwAllDocs(demo.api())) {
-            if (d.type == u"credit_invoice" && d.basedOnId.value_or(QString()) == invoiceId)
+            if (d.type == u"credit_invoice" && d.rare().basedOnId.value_or(QString()) == invoiceId)
                 credits.append(d);
         }
         QCOMPARE(int(credits.size()), 1);

@@ -205,7 +205,7 @@ private Q_SLOTS:
         // the receipt for a tax invoice made from it (a plain receipt's, all of it).
         int madeFrom = 0;
         for (const Doc &d : Async::waitFor(demo.api().client<DocsApi>().documents(x.clientId)).items)
-            madeFrom += d.type == u"tax_invoice" && d.basedOnId.value_or(QString()) == receiptId ? 1 : 0;
+            madeFrom += d.type == u"tax_invoice" && d.rare().basedOnId.value_or(QString()) == receiptId ? 1 : 0;
         QCOMPARE(madeFrom, forRent.signum() > 0 ? 1 : 0);
         const DocDetail receipt = Async::waitFor(demo.api().client<DocsApi>().document(receiptId));
         QCOMPARE(lwMoney(receipt.doc.uninvoiced.value_or(Decimal(0))), lwMoney(money - forRent - forInvoice));

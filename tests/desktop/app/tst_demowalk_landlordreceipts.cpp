@@ -125,7 +125,7 @@ private Q_SLOTS:
         const QString invoiceId = w.docOf(w.lease(), QStringLiteral("tax_invoice"), w.today);
         QVERIFY(!invoiceId.isEmpty());
         const DocDetail invoice = Async::waitFor(demo.api().client<DocsApi>().document(invoiceId));
-        QCOMPARE(invoice.doc.basedOnId.value_or(QString()), receiptId);
+        QCOMPARE(invoice.doc.rare().basedOnId.value_or(QString()), receiptId);
         QCOMPARE(lwMoney(invoice.doc.total), lwMoney(take));
         QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
         foundEverywhere(demo, receiptId, x.clientName, x.clientId);
@@ -182,7 +182,7 @@ private Q_SLOTS:
             const QString creditId = w.docOf(w.lease(), QStringLiteral("credit_invoice"), w.today);
             QVERIFY(!creditId.isEmpty());
             const DocDetail credit = Async::waitFor(demo.api().client<DocsApi>().document(creditId));
-            QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
+            QCOMPARE(credit.doc.rare().basedOnId.value_or(QString()), invoiceId);
             QCOMPARE(lwMoney(credit.doc.total), lwMoney(take));
             foundEverywhere(demo, creditId, x.clientName, x.clientId);
             otherMonths -= back > 0 ? take : Decimal(0);

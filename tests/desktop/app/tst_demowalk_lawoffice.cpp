@@ -201,7 +201,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
                                               [](const Line &l) { return l.description == u"שליחויות"; });
             QVERIFY(courier != d.lines.cend());
             QCOMPARE(plainAmount(courier->vatRate.value_or(Decimal())), QStringLiteral("0.18"));
-            QCOMPARE(d.doc.notes.contains(u"אגרת פתיחת תיק"), mode == u"demand");
+            QCOMPARE(d.doc.rare().notes.contains(u"אגרת פתיחת תיק"), mode == u"demand");
         }
         for (const auto &[where, docs] : {std::pair{"documents", &listed}, std::pair{"client", &clients},
                                            std::pair{"search", &found}}) {
@@ -503,7 +503,7 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
     const DocDetail credit = Async::waitFor(api.client<DocsApi>().document(creditId));
     QCOMPARE(credit.doc.type, QStringLiteral("credit_invoice"));
     QCOMPARE(credit.doc.status, QStringLiteral("issued"));
-    QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
+    QCOMPARE(credit.doc.rare().basedOnId.value_or(QString()), invoiceId);
     QCOMPARE(credit.doc.clientId.value_or(QString()), client);
     QVERIFY((credit.doc.total - original.doc.total).abs() < WalkLaw::dec("0.05"));
     QCOMPARE(Async::waitFor(api.client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("cancelled"));

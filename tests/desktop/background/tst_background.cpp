@@ -50,7 +50,7 @@ Doc decidedQuote(const QString &id, qint64 now, qint64 ago, const QString &decis
     d.type = QStringLiteral("quote");
     d.typeName = QStringLiteral("הצעת מחיר");
     d.status = QStringLiteral("issued");
-    d.decision = decision;
+    d.rareToWrite().decision = decision;
     d.rareToWrite().decidedAt = stamp(now - ago);
     d.clientName = QStringLiteral("לקוח ") + id;
     return d;

@@ -637,7 +637,7 @@ private Q_SLOTS:
         const DocDetail made = Async::waitFor(apiOf<DocsApi>(*app).document(draft));
         QCOMPARE(made.doc.status, QStringLiteral("draft"));
         QCOMPARE(made.doc.clientId, std::optional<QString>(QStringLiteral("c-demo-3")));
-        QCOMPARE(made.doc.basedOnId, std::optional<QString>(QStringLiteral("d-note-3")));
+        QCOMPARE(made.doc.rare().basedOnId, std::optional<QString>(QStringLiteral("d-note-3")));
         // Made again, as from the sheet opened anew: the draft just made dropped the
         // remembered documents lists, and the sheet's new list of the notes, which
         // is remembered, names no client.
@@ -651,7 +651,7 @@ private Q_SLOTS:
         for (const OpenNote &n : handed)
             lines += n.lines.size();
         QCOMPARE(made.lines.size(), lines);
-        QVERIFY(made.doc.notes.startsWith(u"לפי תעודות משלוח "));
+        QVERIFY(made.doc.rare().notes.startsWith(u"לפי תעודות משלוח "));
     }
 
     void monthlyStates_data()
@@ -1007,7 +1007,7 @@ private Q_SLOTS:
         sheet->runButton()->click();
         QVERIFY(until([&] { return minus.has_value(); }));
         QVERIFY(minus->paidTotal.signum() < 0);
-        QCOMPARE(minus->cancels->id, pays->id);
+        QCOMPARE(minus->rare().cancels->id, pays->id);
         QCOMPARE(toastText(*app), QStringLiteral("הקבלה במינוס הופקה ונשלחה ללקוח"));
         // The new minus receipt opens, and the cancelled receipt refuses a second one.
         const DocDetail opened = Async::waitFor(apiOf<DocsApi>(*app).document(minus->id));

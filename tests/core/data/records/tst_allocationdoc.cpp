@@ -43,7 +43,7 @@ void tst_AllocationDoc::full()
     e.currency = u"ILS"_s;
     e.vatRate = dec("0.18");
     e.subtotal = 100;
-    e.discountTotal = 0;
+    e.rareToWrite().discountTotal = 0;
     e.vatTotal = 18;
     e.total = 118;
     e.paidTotal = 118;

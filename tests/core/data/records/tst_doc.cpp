@@ -2,6 +2,7 @@
 #include "tests/TestMain.h"
 
 #include "core/data/records/DocFixtures.h"
+#include "tests/ListRecordsByName.h"
 
 #include <QTest>
 
@@ -91,21 +92,21 @@ Lines describe(const Doc &d)
     Lines out;
     F(d, id), F(d, type), F(d, typeName), F(d, status), F(d, number), F(d, numberText),
         F(d, issueDate), F(d, dueDate), F(d, clientId), F(d, clientName), F(d, currency),
-        F(d, currencyRate), F(d, vatRate), F(d, subtotal), F(d, discountTotal), F(d, vatTotal),
-        F(d, total), F(d, paidTotal), F(d, title), F(d, notes), F(d, lang), F(d, basedOnId),
-        R(d, cancelDocId), R(d, voidReason), F(d, notice), F(d, allocationState),
-        F(d, allocationNumber), R(d, allocationError), R(d, allocationAttempts), F(d, decision),
+        R(d, currencyRate), F(d, vatRate), F(d, subtotal), R(d, discountTotal), F(d, vatTotal),
+        F(d, total), F(d, paidTotal), F(d, title), R(d, notes), R(d, lang), R(d, basedOnId),
+        R(d, cancelDocId), R(d, voidReason), R(d, notice), F(d, allocationState),
+        F(d, allocationNumber), R(d, allocationError), R(d, allocationAttempts), R(d, decision),
         R(d, decidedName), R(d, decidedAt), R(d, originalAt), R(d, businessOriginalAt),
         F(d, origin), F(d, imported), F(d, inReports), F(d, openAmount), R(d, issuedOn),
         F(d, issuedAt), R(d, editedOn), F(d, paymentMethods), F(d, suggested), R(d, suggestedBy),
         F(d, alertSeen), R(d, suggestedAt), F(d, uninvoiced), F(d, items), F(d, fromClient),
         F(d, clientOccasional), R(d, clientMessage), R(d, decisionNote), R(d, clientPhone),
         R(d, allocRefusedField), R(d, allocRefusedTitle), R(d, allocRefusedLine),
-        R(d, allocRefusedValue), F(d, linkRole), F(d, links), R(d, linkedNote), F(d, creditOf),
+        R(d, allocRefusedValue), F(d, linkRole), F(d, links), R(d, linkedNote), R(d, creditOf),
         F(d, receiptOf), F(d, delivery), F(d, roundAgorot), R(d, rounding), F(d, payOnline),
-        R(d, payOpen), F(d, testPayment), F(d, paidTwice), F(d, creditReason), F(d, creditRef),
-        F(d, receiptPaid), R(d, rateDate), F(d, totalIls), R(d, vatTotalIls), F(d, donation),
-        F(d, brandId), R(d, brandName), F(d, cancels), F(d, cancelledBy);
+        R(d, payOpen), F(d, testPayment), R(d, paidTwice), R(d, creditReason), R(d, creditRef),
+        R(d, receiptPaid), R(d, rateDate), R(d, totalIls), R(d, vatTotalIls), R(d, donation),
+        R(d, brandId), R(d, brandName), R(d, cancels), R(d, cancelledBy);
     return out;
 }
 #undef R
@@ -120,6 +121,9 @@ private Q_SLOTS:
     void wrongKinds();
     void oneMember_data();
     void oneMember();
+    void rarePart_data();
+    void rarePart();
+    void rarePartTogether();
     void equalityAndHash();
     void minusPair_data();
     void minusPair();
@@ -136,9 +140,10 @@ void tst_Doc::emptyObject()
     QCOMPARE(describe(d).lines.size(), 80);
 
     QCOMPARE(d.currency, u"ILS"_s);
-    QCOMPARE(d.lang, u"he"_s);
+    QCOMPARE(d.rare().lang, u"he"_s);
     QCOMPARE(d.origin, u"mirul"_s);
-    QCOMPARE(d.currencyRate, Decimal(1));
+    QCOMPARE(d.rare().currencyRate, Decimal(1));
+    QVERIFY(!d.rarePart.written());
     QCOMPARE(d.total, Decimal(0));
     QCOMPARE(d.inReports, true);
     QCOMPARE(d.suggested, false);
@@ -162,25 +167,25 @@ void tst_Doc::fullFixture()
     e.clientId = u"c-7"_s;
     e.clientName = u"כהן ובניו"_s;
     e.currency = u"USD"_s;
-    e.currencyRate = dec("3.642");
+    e.rareToWrite().currencyRate = dec("3.642");
     e.vatRate = dec("0.17");
     e.subtotal = 1000;
-    e.discountTotal = 50;
+    e.rareToWrite().discountTotal = 50;
     e.vatTotal = dec("161.5");
     e.total = dec("1111.5");
     e.paidTotal = dec("-1111.5");
     e.title = u"Title"_s;
-    e.notes = u"line 1\nline 2"_s;
-    e.lang = u"en"_s;
-    e.basedOnId = u"d-100"_s;
+    e.rareToWrite().notes = u"line 1\nline 2"_s;
+    e.rareToWrite().lang = u"en"_s;
+    e.rareToWrite().basedOnId = u"d-100"_s;
     e.rareToWrite().cancelDocId = u"d-099"_s;
     e.rareToWrite().voidReason = u""_s; // present though empty
-    e.notice = u"server remark"_s;
+    e.rareToWrite().notice = u"server remark"_s;
     e.allocationState = u"granted"_s;
     e.allocationNumber = u"123456789"_s;
     e.rareToWrite().allocationError = u"late"_s;
     e.rareToWrite().allocationAttempts = 2;
-    e.decision = u"approved"_s;
+    e.rareToWrite().decision = u"approved"_s;
     e.rareToWrite().decidedName = u"Dana"_s;
     e.rareToWrite().decidedAt = u"2024-03-06T10:00:00Z"_s;
     e.rareToWrite().originalAt = u"2024-03-05T09:00:00Z"_s;
@@ -215,7 +220,7 @@ void tst_Doc::fullFixture()
         DocLink{u"d-91"_s, {}, {}, {}, Decimal(0), u"ILS"_s, {}, false, {}},
     };
     e.rareToWrite().linkedNote = u"linked"_s;
-    e.creditOf = {CreditOf{u"d-80"_s, u"tax_invoice"_s, u"חשבונית מס"_s, u"80"_s, u"2024-01-01"_s},
+    e.rareToWrite().creditOf = {CreditOf{u"d-80"_s, u"tax_invoice"_s, u"חשבונית מס"_s, u"80"_s, u"2024-01-01"_s},
                   CreditOf{}};
     e.receiptOf = {CreditOf{u"d-90"_s, {}, {}, u"90"_s, {}}};
     DeliveryState delivery;
@@ -238,18 +243,18 @@ void tst_Doc::fullFixture()
     e.payOnline = true;
     e.rareToWrite().payOpen = Decimal(100);
     e.testPayment = true;
-    e.paidTwice = PaidTwice{Decimal(20), Decimal(40), 2};
-    e.creditReason = u"returned"_s;
-    e.creditRef = CreditRef{u"INV-5"_s, u"2024-01-02"_s};
-    e.receiptPaid = Doc::ReceiptPaid{Decimal(300), Decimal(250)};
+    e.rareToWrite().paidTwice = PaidTwice{Decimal(20), Decimal(40), 2};
+    e.rareToWrite().creditReason = u"returned"_s;
+    e.rareToWrite().creditRef = CreditRef{u"INV-5"_s, u"2024-01-02"_s};
+    e.rareToWrite().receiptPaid = Doc::ReceiptPaid{Decimal(300), Decimal(250)};
     e.rareToWrite().rateDate = u"2024-03-04"_s;
-    e.totalIls = dec("4048.08");
+    e.rareToWrite().totalIls = dec("4048.08");
     e.rareToWrite().vatTotalIls = dec("588.18");
-    e.donation = DonationReport{u"reported"_s, u"C-1"_s, u"t8"_s, true, u"m"_s, u"l"_s};
-    e.brandId = u"b-2"_s;
+    e.rareToWrite().donation = DonationReport{u"reported"_s, u"C-1"_s, u"t8"_s, true, u"m"_s, u"l"_s};
+    e.rareToWrite().brandId = u"b-2"_s;
     e.rareToWrite().brandName = u"Brand"_s;
-    e.cancels = MinusRef{u"d-50"_s, u"קבלה"_s, u"50"_s, u"2024-02-01"_s, dec("1111.5")};
-    e.cancelledBy = MinusRef{u"d-60"_s, {}, {}, {}, Decimal(-3)};
+    e.rareToWrite().cancels = MinusRef{u"d-50"_s, u"קבלה"_s, u"50"_s, u"2024-02-01"_s, dec("1111.5")};
+    e.rareToWrite().cancelledBy = MinusRef{u"d-60"_s, {}, {}, {}, Decimal(-3)};
 
     const Doc d = Doc::of(fixture(u"doc-full.json"_s));
     QCOMPARE(describe(d).lines, describe(e).lines);
@@ -419,6 +424,199 @@ void tst_Doc::oneMember()
     QFETCH(QString, field);
     QFETCH(QString, expected);
     QCOMPARE(describe(Doc::of(parseObj(json))).value(field), expected);
+}
+
+// Each seldom-sent member alone: the value read, whether the document's rare
+// part was made for it, and that a document read with it equals one written
+// with it (and, left unmade, one never written). A member sent at its default,
+// empty, or as another kind leaves the part unmade; any other value makes it.
+void tst_Doc::rarePart_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("made");
+
+    auto row = [](const char *name, const char *json, const char *field, const QString &expected, bool made) {
+        QTest::newRow(name) << QByteArray(json) << QString::fromLatin1(field) << expected << made;
+    };
+    // Texts whose default is empty.
+    for (const char *field : {"notes", "decision", "decidedName", "decidedAt", "originalAt", "businessOriginalAt",
+                              "suggestedBy", "suggestedAt", "clientMessage", "decisionNote", "clientPhone",
+                              "linkedNote", "creditReason", "brandId", "brandName"}) {
+        const QByteArray name(field);
+        const QString f = QString::fromLatin1(field);
+        QTest::addRow("%s sent", field) << QByteArray("{\"" + name + "\":\"x y\"}") << f << u"\"x y\""_s << true;
+        QTest::addRow("%s empty", field) << QByteArray("{\"" + name + "\":\"\"}") << f << u"\"\""_s << false;
+        QTest::addRow("%s as a number", field) << QByteArray("{\"" + name + "\":5}") << f << u"\"\""_s << false;
+        QTest::addRow("%s null", field) << QByteArray("{\"" + name + "\":null}") << f << u"\"\""_s << false;
+    }
+    row("rate date sent", R"({"currencyRateDate":"2024-01-01"})", "rateDate", u"\"2024-01-01\""_s, true);
+    row("rate date empty", R"({"currencyRateDate":""})", "rateDate", u"\"\""_s, false);
+    row("rate date under its field's name", R"({"rateDate":"2024-01-01"})", "rateDate", u"\"\""_s, false);
+
+    // The language: "he" is its default, so "he" itself leaves the part unmade.
+    row("lang other", R"({"lang":"en"})", "lang", u"\"en\""_s, true);
+    row("lang he", R"({"lang":"he"})", "lang", u"\"he\""_s, false);
+    row("lang empty", R"({"lang":""})", "lang", u"\"\""_s, true);
+    row("lang in capitals", R"({"lang":"HE"})", "lang", u"\"HE\""_s, true);
+    row("lang number", R"({"lang":1})", "lang", u"\"he\""_s, false);
+    row("lang null", R"({"lang":null})", "lang", u"\"he\""_s, false);
+
+    // Optional texts: none is the default, so an empty text is a value.
+    for (const char *field : {"basedOnId", "notice", "allocationError", "cancelDocId", "voidReason", "editedOn",
+                              "issuedOn"}) {
+        const QByteArray name(field);
+        const QString f = QString::fromLatin1(field);
+        QTest::addRow("%s sent", field) << QByteArray("{\"" + name + "\":\"d-1\"}") << f << u"\"d-1\""_s << true;
+        QTest::addRow("%s empty", field) << QByteArray("{\"" + name + "\":\"\"}") << f << u"\"\""_s << true;
+        QTest::addRow("%s as a number", field) << QByteArray("{\"" + name + "\":5}") << f << u"none"_s << false;
+        QTest::addRow("%s null", field) << QByteArray("{\"" + name + "\":null}") << f << u"none"_s << false;
+    }
+
+    // Amounts: the default's own digits leave the part unmade, any other form of
+    // the same value is kept as it came (shown here normalised); one the decimal
+    // cannot hold is not read, as a word is not.
+    row("currencyRate sent", R"({"currencyRate":"3.71"})", "currencyRate", u"3.71"_s, true);
+    row("currencyRate one", R"({"currencyRate":"1"})", "currencyRate", u"1"_s, false);
+    row("currencyRate one as a number", R"({"currencyRate":1})", "currencyRate", u"1"_s, false);
+    row("currencyRate one in other digits", R"({"currencyRate":"1.00"})", "currencyRate", u"1"_s, true);
+    row("currencyRate zero", R"({"currencyRate":0})", "currencyRate", u"0"_s, true);
+    row("currencyRate word", R"({"currencyRate":"one"})", "currencyRate", u"1"_s, false);
+    row("currencyRate beyond the decimal", R"({"currencyRate":"1e300"})", "currencyRate", u"1"_s, false);
+    row("discountTotal sent", R"({"discountTotal":"50.00"})", "discountTotal", u"50"_s, true);
+    row("discountTotal zero", R"({"discountTotal":"0"})", "discountTotal", u"0"_s, false);
+    row("discountTotal zero in other digits", R"({"discountTotal":"0.00"})", "discountTotal", u"0"_s, true);
+    row("discountTotal word", R"({"discountTotal":"x"})", "discountTotal", u"0"_s, false);
+    row("rounding sent", R"({"rounding":-0.5})", "rounding", u"-0.5"_s, true);
+    row("rounding zero", R"({"rounding":0})", "rounding", u"0"_s, false);
+    row("rounding null", R"({"rounding":null})", "rounding", u"0"_s, false);
+    for (const char *field : {"payOpen", "totalIls", "vatTotalIls"}) {
+        const QByteArray name(field);
+        const QString f = QString::fromLatin1(field);
+        QTest::addRow("%s sent", field) << QByteArray("{\"" + name + "\":\"12.50\"}") << f << u"12.5"_s << true;
+        QTest::addRow("%s zero", field) << QByteArray("{\"" + name + "\":0}") << f << u"0"_s << true;
+        QTest::addRow("%s word", field) << QByteArray("{\"" + name + "\":\"x\"}") << f << u"none"_s << false;
+        QTest::addRow("%s list", field) << QByteArray("{\"" + name + "\":[1]}") << f << u"none"_s << false;
+    }
+    row("allocationAttempts sent", R"({"allocationAttempts":"3"})", "allocationAttempts", u"3"_s, true);
+    row("allocationAttempts below one", R"({"allocationAttempts":0.9})", "allocationAttempts", u"0"_s, false);
+    row("allocationAttempts word", R"({"allocationAttempts":"x"})", "allocationAttempts", u"0"_s, false);
+
+    // Lists and nested records.
+    row("creditOf sent", R"({"creditOf":[{"id":"d-1"}]})", "creditOf",
+        u"[{id=\"d-1\", type=\"\", typeName=\"\", number=\"\", date=\"\"}]"_s, true);
+    row("creditOf empty", R"({"creditOf":[]})", "creditOf", u"[]"_s, false);
+    row("creditOf of no objects", R"({"creditOf":[1,"x",null]})", "creditOf", u"[]"_s, false);
+    row("creditOf an object", R"({"creditOf":{"id":"d-1"}})", "creditOf", u"[]"_s, false);
+    row("creditRef sent", R"({"creditRef":{"number":"5"}})", "creditRef", u"{number=\"5\", date=\"\"}"_s, true);
+    row("creditRef empty", R"({"creditRef":{}})", "creditRef", u"{number=\"\", date=\"\"}"_s, true);
+    row("creditRef text", R"({"creditRef":"5"})", "creditRef", u"none"_s, false);
+    row("receiptPaid sent", R"({"receiptPaid":{"open":3}})", "receiptPaid", u"{open=3, chosen=0}"_s, true);
+    row("receiptPaid list", R"({"receiptPaid":[{"open":3}]})", "receiptPaid", u"none"_s, false);
+    row("donation sent", R"({"donation":{"state":"reported"}})", "donation",
+        u"{state=\"reported\", confirmation=\"\", reportedAt=\"\", anonymous=false, message=\"\", line=\"\"}"_s, true);
+    row("donation number", R"({"donation":1})", "donation", u"none"_s, false);
+    row("cancels sent", R"({"cancels":{"id":"d-1"}})", "cancels",
+        u"{id=\"d-1\", typeName=\"\", number=\"\", date=\"\", amount=0}"_s, true);
+    row("cancels null", R"({"cancels":null})", "cancels", u"none"_s, false);
+    row("cancelledBy sent", R"({"cancelledBy":{"amount":"-3"}})", "cancelledBy",
+        u"{id=\"\", typeName=\"\", number=\"\", date=\"\", amount=-3}"_s, true);
+    row("cancelledBy text", R"({"cancelledBy":"d-1"})", "cancelledBy", u"none"_s, false);
+    row("paidTwice to refund", R"({"paidTwice":{"refund":"1"}})", "paidTwice", u"{refund=1, paid=0, receipts=0}"_s, true);
+    row("paidTwice nothing to refund", R"({"paidTwice":{"refund":0,"paid":5}})", "paidTwice", u"none"_s, false);
+    row("allocRefused sent", R"({"allocRefused":{"title":"T"}})", "allocRefusedTitle", u"\"T\""_s, true);
+    row("allocRefused of empty texts", R"({"allocRefused":{"field":"","title":7}})", "allocRefusedField", u"\"\""_s,
+        false);
+    row("allocRefused text", R"({"allocRefused":"T"})", "allocRefusedTitle", u"\"\""_s, false);
+
+    // Members the list's documents send stay in the document itself.
+    row("title", R"({"title":"t"})", "title", u"\"t\""_s, false);
+    row("origin", R"({"origin":"imported"})", "origin", u"\"imported\""_s, false);
+    row("allocationNumber", R"({"allocationNumber":"1"})", "allocationNumber", u"\"1\""_s, false);
+    row("openAmount", R"({"openAmount":"1"})", "openAmount", u"1"_s, false);
+    row("links", R"({"links":[{}]})", "links",
+        u"[{id=\"\", type=\"\", typeName=\"\", number=\"\", amount=0, currency=\"ILS\", kind=\"\", manual=false, "
+        u"payments=\"\"}]"_s,
+        false);
+    row("delivery", R"({"delivery":{}})", "delivery",
+        u"{state=\"none\", at=\"\", channel=\"\", recipient=\"\", reason=\"\", sentAt=\"\", deliveredAt=\"\", "
+        u"openedAt=\"\", failedAt=\"\", opens=0, sendings=0, stale=false, seen={}}"_s,
+        false);
+    row("a list's document", R"({"id":"d","type":"tax_invoice","status":"issued","number":1,"issueDate":"2025-01-01",)"
+        R"("clientId":"c","clientName":"n","currency":"ILS","total":"1.50","paidTotal":"0","linkRole":"invoice"})",
+        "total", u"1.5"_s, false);
+}
+
+void tst_Doc::rarePart()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    QFETCH(bool, made);
+    const JObj o = parseObj(json);
+    const Doc d = Doc::of(o);
+    QCOMPARE(describe(d).value(field), expected);
+    QCOMPARE(d.rarePart.written(), made);
+    // Read as it was sent, whatever the part: the same value as a document whose
+    // part is written with every member read by name.
+    const Doc byName = ListRecordsByName::documentByName(o);
+    QVERIFY(byName.rarePart.written());
+    QCOMPARE(describe(d).lines, describe(byName).lines);
+    QVERIFY(d == byName);
+    QCOMPARE(qHash(d), qHash(byName));
+    // A part left unmade reads, compares and hashes as the defaults.
+    if (!made) {
+        Doc unmade = d;
+        unmade.rareToWrite();
+        QVERIFY(unmade.rarePart.written());
+        QVERIFY(unmade == d);
+        QCOMPARE(qHash(unmade), qHash(d));
+    }
+}
+
+// Every seldom-sent member at once, in one part; one member back at its default
+// tells the documents apart, and equality reads the part whether made or not.
+void tst_Doc::rarePartTogether()
+{
+    const Doc full = Doc::of(fixture(u"doc-full.json"_s));
+    QVERIFY(full.rarePart.written());
+    Doc every;
+    Doc::Rare &r = every.rareToWrite();
+    r = full.rare();
+    QVERIFY(every.rare() == full.rare());
+    QVERIFY(&every.rare() != &full.rare()); // a copy, not the same part
+
+    // A copy of a document copies its part: a write to one leaves the other.
+    Doc copy = full;
+    copy.rareToWrite().notes = u"changed"_s;
+    QCOMPARE(full.rare().notes, u"line 1\nline 2"_s);
+    QVERIFY(!(copy == full));
+    QVERIFY(qHash(copy) != qHash(full));
+
+    // The whole part written back to its defaults equals a part never made.
+    Doc back = full;
+    back.rareToWrite() = Doc::Rare();
+    Doc none = full;
+    none.rarePart = HeapPart<Doc::Rare>();
+    QVERIFY(back.rarePart.written() && !none.rarePart.written());
+    QVERIFY(back == none);
+    QCOMPARE(qHash(back), qHash(none));
+
+    // Each member alone tells two documents apart.
+    const QList<QByteArray> each{
+        R"({"notes":"x"})", R"({"lang":"en"})", R"({"currencyRate":"2"})", R"({"discountTotal":"1"})",
+        R"({"basedOnId":""})", R"({"notice":"n"})", R"({"decision":"d"})", R"({"creditReason":"r"})",
+        R"({"brandId":"b"})", R"({"totalIls":"1"})", R"({"creditOf":[{}]})", R"({"creditRef":{}})",
+        R"({"receiptPaid":{}})", R"({"donation":{}})", R"({"cancels":{}})", R"({"cancelledBy":{}})",
+        R"({"paidTwice":{"refund":1}})", R"({"allocRefused":{"line":"1"}})", R"({"rounding":"0.1"})",
+    };
+    for (const QByteArray &json : each) {
+        const Doc one = Doc::of(parseObj(json));
+        QVERIFY2(one.rarePart.written(), json.constData());
+        QVERIFY2(!(one == Doc()), json.constData());
+        QVERIFY2(qHash(one) != qHash(Doc()), json.constData());
+    }
 }
 
 void tst_Doc::equalityAndHash()

@@ -5,6 +5,7 @@
 #include "Core/data/AnswerDecode.h"
 #include "Core/data/records/Books.h"
 #include "Core/data/records/Client.h"
+#include "Core/data/records/Doc.h"
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/LegalCase.h"
 #include "Core/data/records/RecordSupport.h"
@@ -17,8 +18,9 @@
 #include <QObject>
 #include <QTest>
 
-// The records of the long lists (cases, clients, expenses, a ledger's postings, the client-money
-// register's movements) are read member by member in the order sent; this compares that reading with one that asks the
+// The records of the long lists (cases, clients, documents, expenses, a ledger's postings, the
+// client-money register's movements) are read member by member in the order sent; this compares
+// that reading with one that asks the
 // object for each name, over records that send every member, none, every member
 // as each kind it is not, repeated names, names out of order, unknown names and
 // parts of another tree, and over whole answers, read in one piece and in parts.
@@ -38,6 +40,7 @@ namespace {
 
 using ListRecordsByName::caseByName;
 using ListRecordsByName::clientByName;
+using ListRecordsByName::documentByName;
 using ListRecordsByName::expenseByName;
 using ListRecordsByName::postingByName;
 using ListRecordsByName::registerRowByName;
@@ -80,6 +83,8 @@ const char *const EVERY_CLIENT = R"({
  "openTotal":"1200.50","bank":{"bank":"12","branch":"600","account":"123456"},"logo":3,"logoLight":true,
  "logoState":"auto","logoSource":"site","logoSite":"example.co.il","generalTotal":"99000"
 })";
+
+const char *const EVERY_DOC = R"({"id":"d-101","type":"receipt","typeName":"קבלה","status":"issued","number":1042,"numberText":"R-1042","issueDate":"2024-03-05","dueDate":"2024-04-04","clientId":"c-7","clientName":"כהן ובניו","currency":"USD","currencyRate":"3.6420","vatRate":0.17,"subtotal":1000,"discountTotal":"50.00","vatTotal":161.5,"total":1111.5,"paidTotal":-1111.5,"title":"Title","notes":"line 1\nline 2","lang":"en","basedOnId":"d-100","cancelDocId":"d-099","voidReason":"","notice":"server remark","allocationState":"granted","allocationNumber":"123456789","allocationError":"late","allocationAttempts":2.7,"decision":"approved","decidedName":"Dana","decidedAt":"2024-03-06T10:00:00Z","originalAt":"2024-03-05T09:00:00Z","businessOriginalAt":"2024-03-05T09:01:00Z","origin":"imported","imported":{"source":"other","ref":"X-1","sourceType":"inv","number":"77","allocation":"  ","withholding":"5%","original":true},"inReports":false,"openAmount":"0","issuedOn":"2024-03-05","issuedAt":"2024-03-05T09:00:00Z","editedOn":"2024-03-04","paymentMethods":["cash",3,"cheque"],"suggested":true,"suggestedBy":"bot","alertSeen":true,"suggestedAt":"2024-03-01T00:00:00Z","uninvoiced":"12.5","items":["Consulting","   ","",4,"  Design  "],"fromClient":true,"clientOccasional":true,"clientMessage":"thanks","decisionNote":"ok","clientPhone":"050-1234567","allocRefused":{"field":"taxId","title":"Tax id","line":"3","value":"000"},"linkRole":"receipt","links":[{"id":"d-90","type":"tax_invoice","typeName":"חשבונית מס","number":"90","amount":"500.00","currency":"","kind":"pays","manual":true,"payments":"2"},7,{"id":"d-91","number":91,"amount":"five"}],"linkedNote":"linked","creditOf":[{"id":"d-80","type":"tax_invoice","typeName":"חשבונית מס","number":"80","date":"2024-01-01"},null,{}],"receiptOf":[{"id":"d-90","number":"90"}],"delivery":{"state":"failed","at":"t1","channel":"email","recipient":"a@b.c","reason":"bounce","sentAt":"t2","deliveredAt":"t3","openedAt":"t4","failedAt":"t5","opens":"3","sendings":2.9,"stale":true,"seen":{"bounced":"t6","decided":"t7","count":3}},"roundAgorot":true,"rounding":-0.5,"payOnline":true,"payOpen":100,"testPayment":true,"paidTwice":{"refund":"20","paid":40,"receipts":2},"creditReason":"returned","creditRef":{"number":"INV-5","date":"2024-01-02"},"receiptPaid":{"open":300,"chosen":"250"},"currencyRateDate":"2024-03-04","totalIls":4048.08,"vatTotalIls":"588.18","donation":{"state":"reported","confirmation":"C-1","reportedAt":"t8","anonymous":true,"message":"m","line":"l"},"brandId":"b-2","brandName":"Brand","cancels":{"id":"d-50","typeName":"קבלה","number":"50","date":"2024-02-01","amount":1111.5},"cancelledBy":{"id":"d-60","amount":"-3"}})";
 
 const char *const EVERY_EXPENSE = R"({
  "id":"e1","date":"2025-03-05","supplierName":"פז \"דלק\"","supplierTaxId":"520000001","reference":"INV-9",
@@ -191,6 +196,8 @@ bool sameAsByName(const QString &kind, const JObj &o)
         return LegalCase::of(o) == caseByName(o);
     if (kind == u"client")
         return Client::of(o) == clientByName(o);
+    if (kind == u"doc")
+        return Doc::of(o) == documentByName(o);
     if (kind == u"posting") {
         const QList<BookLedger::Row> rows = BookLedger::of(obj({{"rows", QList<Json>{o}}})).rows;
         return rows.size() == 1 && samePosting(rows.constFirst(), postingByName(o));
@@ -229,6 +236,10 @@ const QByteArray POSTING_ROW = R"({"date":"2025-03-0%","number":#,"details":"ת�
 const QByteArray MOVEMENT_ROW = R"({"date":"2025-03-0%","caseId":"case-%","caseName":"תיק % נ׳ צד שכנגד",)"
                                 R"("clientName":"לקוח %","kind":"fee","amount":"1#.50","party":"צד #",)"
                                 R"("reference":"#","balance":"-#%.25","sign":-1,"pending":false})";
+const QByteArray DOC_ROW = R"({"id":"d#","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":#,)"
+                           R"("issueDate":"2025-03-0%","clientId":"c%","clientName":"לקוח %","currency":"ILS",)"
+                           R"("total":"1#.50","paidTotal":"0","lang":"he","currencyRate":"1","creditReason":"",)"
+                           R"("linkRole":"invoice","discountTotal":%})";
 const QByteArray EXPENSE_ROW = R"({"id":"e#","date":"2025-03-0%","supplierName":"ספק %","net":"1#","vat":"%",)"
                                R"("total":"#","needsAllocation":true,"original":{"name":"r.pdf"}})";
 
@@ -239,8 +250,8 @@ void TestListRead::recordAsReadByName_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<JObj>("record");
     const std::pair<const char *, const char *> kinds[] = {
-        {"case", EVERY_CASE},       {"client", EVERY_CLIENT},      {"expense", EVERY_EXPENSE},
-        {"posting", EVERY_POSTING}, {"movement", EVERY_MOVEMENT}};
+        {"case", EVERY_CASE},       {"client", EVERY_CLIENT},   {"doc", EVERY_DOC},
+        {"expense", EVERY_EXPENSE}, {"posting", EVERY_POSTING}, {"movement", EVERY_MOVEMENT}};
     for (const auto &[name, every] : kinds) {
         // A lambda may not name a structured binding in every compiler the build takes.
         const char *const kind = name;
@@ -324,6 +335,21 @@ void TestListRead::recordAsReadByName_data()
         << QStringLiteral("expense") << J(R"({"original":{"sourcePages":"6","pageFrom":null,"pageTo":"x"}})");
     QTest::newRow("expense: a file's source pages alone")
         << QStringLiteral("expense") << J(R"({"original":{"sourcePages":9}})");
+    // A document's seldom-sent members at their defaults, as other kinds, and
+    // sent twice: what its rare part leaves unmade reads as sent.
+    QTest::newRow("doc: the seldom-sent members at their defaults")
+        << QStringLiteral("doc")
+        << J(R"({"id":"d","lang":"he","currencyRate":"1","discountTotal":"0","rounding":0,"notes":"","creditReason":"",)"
+             R"("brandId":"","allocationAttempts":"0.9","creditOf":[],"allocRefused":{},"paidTwice":{"refund":0}})");
+    QTest::newRow("doc: the seldom-sent members in other digits of their defaults")
+        << QStringLiteral("doc")
+        << J(R"({"currencyRate":"1.00","discountTotal":"0.00","rounding":"-0","lang":"HE","totalIls":"0"})");
+    QTest::newRow("doc: repeated names, the last value counts")
+        << QStringLiteral("doc")
+        << J(R"({"lang":"en","notes":"a","lang":"he","currencyRate":"3.7","notes":"","currencyRate":null,)"
+             R"("decision":"approved","decision":7,"cancels":{"id":"a"},"cancels":[],"basedOnId":"x","basedOnId":""})");
+    QTest::newRow("doc: unknown names and near misses")
+        << QStringLiteral("doc") << J(R"({"Lang":"en","note":"x","currencyrate":"2","brandID":"b","id":"d"})");
     QTest::newRow("posting: repeated names, the last value counts")
         << QStringLiteral("posting")
         << J(R"({"details":"a","debit":"1","details":null,"number":"3","entryId":"je-1","debit":"2.50","number":{},)"
@@ -356,8 +382,8 @@ void TestListRead::answers_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("json"); // false: no record, as for any answer that is not JSON
     const std::tuple<const char *, const char *, QByteArray> lists[] = {
-        {"case", "cases", CASE_ROW}, {"client", "clients", CLIENT_ROW}, {"expense", "expenses", EXPENSE_ROW},
-        {"posting", "rows", POSTING_ROW}, {"movement", "rows", MOVEMENT_ROW}};
+        {"case", "cases", CASE_ROW}, {"client", "clients", CLIENT_ROW}, {"doc", "documents", DOC_ROW},
+        {"expense", "expenses", EXPENSE_ROW}, {"posting", "rows", POSTING_ROW}, {"movement", "rows", MOVEMENT_ROW}};
     for (const auto &[kind, list, row] : lists) {
         const QString k = QString::fromLatin1(kind);
         const QByteArray answer = numbered(list, 1200, row);
@@ -380,6 +406,7 @@ void TestListRead::answers()
         return CasesPage::of(o).cases;
     })
         : kind == u"client"  ? AnswerDecode::erased([](const JObj &o) { return Records::listOf<Client>(o, "clients"); })
+        : kind == u"doc"     ? AnswerDecode::erased([](const JObj &o) { return Records::listOf<Doc>(o, "documents"); })
         : kind == u"posting" ? AnswerDecode::erased([](const JObj &o) { return BookLedger::of(o).rows; })
         : kind == u"movement" ? AnswerDecode::erased([](const JObj &o) { return TrustBook::of(o).rows; })
                              : AnswerDecode::erased(
@@ -411,6 +438,14 @@ void TestListRead::answers()
             QCOMPARE(got.size(), rows.size());
             for (qsizetype i = 0; i < rows.size(); ++i)
                 QVERIFY2(sameRegisterRow(got.at(i), registerRowByName(rows.at(i))), qPrintable(got.at(i).reference));
+        } else if (kind == u"doc") {
+            const QList<Doc> got = AnswerDecode::take<QList<Doc>>(outcome.record);
+            QCOMPARE(got.size(), rows.size());
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                QVERIFY2(got.at(i) == documentByName(rows.at(i)), qPrintable(got.at(i).id));
+                // Only a discount other than zero makes the rare part.
+                QCOMPARE(got.at(i).rarePart.written(), i % 7 != 0);
+            }
         } else if (kind == u"posting") {
             const QList<BookLedger::Row> got = AnswerDecode::take<QList<BookLedger::Row>>(outcome.record);
             QCOMPARE(got.size(), rows.size());

@@ -134,12 +134,12 @@ void TestDemoDocs::everyPageAndCase()
     const QList<Doc> voided = filterDocs(all, {}, {"cancelled"}, {}, std::nullopt, {}, std::nullopt, std::nullopt);
     QCOMPARE(voided.size(), 1);
     QCOMPARE(voided.first().type, QStringLiteral("receipt"));
-    const auto credit = std::find_if(all.cbegin(), all.cend(), [](const Doc &d) { return d.basedOnId.has_value(); });
+    const auto credit = std::find_if(all.cbegin(), all.cend(), [](const Doc &d) { return d.rare().basedOnId.has_value(); });
     QVERIFY(credit != all.cend());
-    QVERIFY(ids.contains(*credit->basedOnId));
+    QVERIFY(ids.contains(*credit->rare().basedOnId));
     QCOMPARE(statusOf(*credit, israelToday()).text, QStringLiteral("סגור"));
     QVERIFY(std::any_of(all.cbegin(), all.cend(), [](const Doc &d) { return d.imported && d.imported->original; }));
-    QVERIFY(std::any_of(all.cbegin(), all.cend(), [](const Doc &d) { return d.donation.has_value(); }));
+    QVERIFY(std::any_of(all.cbegin(), all.cend(), [](const Doc &d) { return d.rare().donation.has_value(); }));
     QStringList kinds;
     for (const ShipAlert &a : shipAlerts(all, QDateTime::currentMSecsSinceEpoch()))
         kinds.append(a.kind);
@@ -237,7 +237,7 @@ void TestDemoDocs::businessAddsUp()
                 continue;
             const Decimal owed = d.total - d.paidTotal;
             if (owed > Decimal())
-                open += d.currency == u"ILS" ? owed : owed * d.currencyRate;
+                open += d.currency == u"ILS" ? owed : owed * d.rare().currencyRate;
         }
         QCOMPARE(c.openTotal.value_or(Decimal()).rounded(2, Decimal::Rounding::Plain),
                  open.rounded(2, Decimal::Rounding::Plain));
@@ -270,7 +270,7 @@ void TestDemoDocs::businessAddsUp()
     for (const Doc &d : all) {
         const Decimal owed = d.total - d.paidTotal;
         if (d.status == u"issued" && PAYABLE_TYPES().contains(d.type) && owed > Decimal()) {
-            owedAll += d.currency == u"ILS" ? owed : owed * d.currencyRate;
+            owedAll += d.currency == u"ILS" ? owed : owed * d.rare().currencyRate;
             ++owedCount;
         }
     }

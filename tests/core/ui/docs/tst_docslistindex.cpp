@@ -114,7 +114,7 @@ void figuresAreTheDirectOnes(const DocsListIndex &index, const QList<Doc> &list,
         const QString at = what + u' ' + d.id;
         const Decimal shown = shownTotal(d);
         QVERIFY2(index.shown(i) == shown, qPrintable(at));
-        QVERIFY2(index.shekels(i) == (d.currency == u"ILS" ? shown : shown * d.currencyRate), qPrintable(at));
+        QVERIFY2(index.shekels(i) == (d.currency == u"ILS" ? shown : shown * d.rare().currencyRate), qPrintable(at));
         QVERIFY2(index.openShekels(i) == openShekels(d), qPrintable(at));
         QVERIFY2(index.month(i) == d.issueDate.value_or(QString()).left(7), qPrintable(at));
     }
@@ -124,7 +124,7 @@ void figuresAreTheDirectOnes(const DocsListIndex &index, const QList<Doc> &list,
     Decimal openSum;
     for (const Doc &d : list) {
         const Decimal shown = shownTotal(d);
-        sum += d.currency == u"ILS" ? shown : shown * d.currencyRate;
+        sum += d.currency == u"ILS" ? shown : shown * d.rare().currencyRate;
         if (const std::optional<Decimal> left = openShekels(d)) {
             ++open;
             openSum += *left;
@@ -171,7 +171,7 @@ void TestDocsListIndex::keptFiguresAreTheDirectOnes()
     for (Doc &d : other) {
         d.total = d.total + dec("7");
         d.paidTotal = Decimal();
-        d.currencyRate = dec("2");
+        d.rareToWrite().currencyRate = dec("2");
         d.issueDate = d.issueDate ? std::optional<QString>(QStringLiteral("2024-11-30")) : std::optional<QString>(QStringLiteral("2026-05-01"));
     }
     figuresAreTheDirectOnes(DocsListIndex(docs), docs, QStringLiteral("made here"));
@@ -203,7 +203,7 @@ void TestDocsListIndex::longListFiguresMadeInParts()
             d.issueDate = QStringLiteral("20%1-%2-11").arg(24 + (i * 7) % 3).arg(1 + (i * 5) % 12, 2, 10, QChar(u'0'));
         if (i % 9 == 4) {
             d.currency = QStringLiteral("EUR");
-            d.currencyRate = dec("3.9");
+            d.rareToWrite().currencyRate = dec("3.9");
         }
         docs.append(d);
     }

@@ -130,7 +130,7 @@ bool figuresOf(const DocsListIndex &index, const QList<Doc> &list)
     for (qsizetype i = 0; i < list.size(); ++i) {
         const Doc &d = list.at(i);
         const Decimal shown = shownTotal(d);
-        if (index.shown(i) != shown || index.shekels(i) != (d.currency == u"ILS" ? shown : shown * d.currencyRate)
+        if (index.shown(i) != shown || index.shekels(i) != (d.currency == u"ILS" ? shown : shown * d.rare().currencyRate)
             || index.openShekels(i) != openShekels(d) || index.month(i) != d.issueDate.value_or(QString()).left(7))
             return false;
     }

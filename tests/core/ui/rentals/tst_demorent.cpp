@@ -226,7 +226,7 @@ void TestDemoRent::monthReceiptPaysTheMonthEverywhere()
     QVERIFY(until([&] { return receipt->detail().has_value() || receipt->loadError().has_value(); }));
     settle();
     QVERIFY(receipt->detail());
-    QCOMPARE(receipt->detail()->doc.basedOnId.value_or(QString()), bill);
+    QCOMPARE(receipt->detail()->doc.rare().basedOnId.value_or(QString()), bill);
     QCOMPARE(receipt->paymentsPart().payments().size(), 1);
     QCOMPARE(money(receipt->paymentsPart().payments().first().amount.value_or(Decimal(-1))), money(rent));
     receipt->mailPart().setSendEmail(false);
