@@ -442,22 +442,24 @@ void MHome::rebuild()
     const bool clientsFocus = clientsTitle && clientsTitle->field() && clientsTitle->field()->hasFocus();
     const bool docsFocus = docsTitle && docsTitle->field() && docsTitle->field()->hasFocus();
     if (m->error() && !m->docs()) {
-        body = nullptr;
+        dropContent();
         frame->setContent(new MError(*m->error(), [this] { m->load(); }));
     } else if (m->docs()) {
         // The page's cards are made once and then updated in place; a change of
         // language makes them afresh, since some of their texts are translated as
         // they are made.
-        if (!body || bodyLang != I18n::lang()) {
-            QWidget *fresh = makeContent();
-            refresh(*m->docs());
-            frame->setContent(fresh);
-        } else {
-            refresh(*m->docs());
-        }
+        if (body && bodyLang != I18n::lang())
+            dropContent();
+        if (!body)
+            makeContent();
+        refresh(*m->docs());
+        if (!std::exchange(bodyPlaced, true))
+            frame->setContent(body);
     } else {
-        body = nullptr;
+        if (bodyPlaced)
+            dropContent(); // one made ahead stays for the documents
         frame->setContent(new MLoading);
+        QTimer::singleShot(0, this, [this] { prepareContent(); });
     }
     if (clientsFocus && clientsTitle && clientsTitle->field() && !clientsTitle->field()->hasFocus())
         clientsTitle->field()->setFocus();
@@ -468,9 +470,7 @@ void MHome::rebuild()
 
 QString MHome::sampleText() const
 {
-    const HomeStyle &st = LOBBY();
     const auto css = [](const Color &c) { return c.now().name(QColor::HexArgb); };
-    Q_UNUSED(st);
     QString html = QStringLiteral("<span style=\"font-weight:600; color:%1\">%2</span> %3")
                        .arg(css(W::c().ink), I18n::t(QStringLiteral("כך ייראה הבית שלכם.")).toHtmlEscaped(),
                             I18n::t(QStringLiteral("הנתונים למטה הם דוגמה, ונעלמים כשמוסיפים משלכם."))

@@ -111,6 +111,9 @@ private:
     // The page's cards, made once; refresh() gives them what the model shows now
     // and makes again only the pieces whose content changed.
     QWidget *makeContent();
+    // The cards made ahead while the documents are loaded, not placed yet.
+    void prepareContent();
+    void dropContent();
     void refresh(const QList<Doc> &docs);
     void refreshOffer();
     void refreshGuide();
@@ -167,6 +170,7 @@ private:
 
     // The page's cards while the documents are shown, and what they show.
     QPointer<QWidget> body;
+    bool bodyPlaced = false; // body is the frame's content
     QString bodyLang;
     std::unique_ptr<Shown> shown;
     QPointer<QWidget> noticesSlot;
