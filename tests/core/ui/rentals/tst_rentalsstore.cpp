@@ -20,6 +20,21 @@ using ModelTest::settle;
 using ModelTest::until;
 using ModelTest::useMemoryDefaults;
 
+namespace {
+
+// The landlord's store with its rentals page read, or null when it was not.
+RentalsStore *landlordsPage(Fixture &f)
+{
+    AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    if (!app)
+        return nullptr;
+    RentalsStore &store = AppStores::of(*app).rentals();
+    store.loadRentals(true);
+    return until([&] { return store.rentals().has_value(); }) ? &store : nullptr;
+}
+
+} // namespace
+
 class TstRentalsStore : public QObject
 {
     Q_OBJECT
@@ -59,11 +74,9 @@ private Q_SLOTS:
     void lastPageStaysKnown()
     {
         Fixture f;
-        AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        QVERIFY(app);
-        RentalsStore &store = AppStores::of(*app).rentals();
-        store.loadRentals(true);
-        QVERIFY(until([&] { return store.rentals().has_value(); }));
+        RentalsStore *read = landlordsPage(f);
+        QVERIFY(read);
+        RentalsStore &store = *read;
         const RentalsPage page = *store.rentals();
         QVERIFY(!page.rentals.isEmpty());
         // A write throws the page away to read it again: the leases stay known.
@@ -89,11 +102,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, leaving);
         Fixture f;
-        AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        QVERIFY(app);
-        RentalsStore &store = AppStores::of(*app).rentals();
-        store.loadRentals(true);
-        QVERIFY(until([&] { return store.rentals().has_value(); }));
+        RentalsStore *read = landlordsPage(f);
+        QVERIFY(read);
+        RentalsStore &store = *read;
         const QList<Rental> leases = store.rentals()->rentals;
         QVERIFY(!leases.isEmpty());
         RentalsPage next;
