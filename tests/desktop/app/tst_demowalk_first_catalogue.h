@@ -76,4 +76,9 @@ void TestDemoWalkFirst::catalogueItemIsTheEditorsToOffer()
     QCOMPARE(offered.size(), 1);
     QCOMPARE(offered.first().id, made.first().id);
     QCOMPARE(offered.first().name, name);
+    // The editor's own work holds it past this line: it ends here, while the
+    // session's model it reads is still there, not in the next test's loop.
+    const std::weak_ptr<EditorModel> held = editor;
+    editor.reset();
+    QVERIFY(until([&] { return held.expired(); }));
 }
