@@ -210,9 +210,11 @@ void TaskScope::release()
         watch_->released = true;
         letGoCount += running();
     }
-    // Dropped handles: each frame frees itself once it has run to its end.
-    slots.clear();
-    loose.clear();
+    // Dropped handles: each frame frees itself once it has run to its end. A frame
+    // freed here may free what its callable held, and that may start or cancel work
+    // of this very scope: the lists are emptied before the handles go.
+    std::vector<Slot> slotsLetGo = std::exchange(slots, {});
+    std::vector<Task<void>> looseLetGo = std::exchange(loose, {});
 }
 
 int TaskScope::running() const
@@ -277,11 +279,21 @@ bool TaskScope::drainLetGo(std::chrono::milliseconds timeout)
 
 void TaskScope::prune()
 {
-    std::erase_if(loose, [](const Task<void> &t) { return t.isDone(); });
+    // An ended task's frame goes with its handle, and with it what its callable held:
+    // a model whose destructor may start or cancel work of this scope. So the handles
+    // leave the lists first, and go once the lists are whole again.
+    std::vector<Task<void>> ended;
+    for (Task<void> &t : loose) {
+        if (t.isDone())
+            ended.push_back(std::move(t));
+    }
+    std::erase_if(loose, [](const Task<void> &t) { return !t.isValid(); });
     for (Slot &s : slots) {
         if (s.task.isValid() && s.task.isDone())
-            s.task = Task<void>();
+            ended.push_back(std::exchange(s.task, Task<void>()));
     }
+    // A slot named for one owner (an editor's waiting save) is not kept once empty.
+    std::erase_if(slots, [](const Slot &s) { return !s.task.isValid(); });
 }
 
 void retire(QObject *owner, TaskScope &tasks)

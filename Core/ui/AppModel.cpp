@@ -1,6 +1,7 @@
 // The store itself: creation and wiring, the observed fields with hooks, the
 // toast, the step-up prompts, the settings highlight and the tasks it keeps.
 #include "Core/ui/AppModel.h"
+#include "Core/ui/SessionWork.h"
 #include "Core/ui/AppModelFields.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
@@ -217,6 +218,28 @@ void AppModel::Fields::closeAll()
 // feature stores, then runs the event loop until they, and what screens let go
 // (retired models, released tasks: TaskScope), have ended, or the time is up
 // (false then). Refuses new work from then on. Never from a destructor.
+namespace {
+
+std::string sessionSlot(std::string_view kind, const void *owner)
+{
+    return std::string(kind) + '@' + std::to_string(quintptr(owner));
+}
+
+} // namespace
+
+void SessionWork::start(AppModel &app, std::string_view kind, const void *owner, std::function<Task<void>()> op)
+{
+    app.tasks.start(sessionSlot(kind, owner), [op = std::move(op)]() -> Task<void> {
+        auto running = op();
+        co_await std::move(running);
+    });
+}
+
+void SessionWork::cancel(AppModel &app, std::string_view kind, const void *owner)
+{
+    app.tasks.cancel(sessionSlot(kind, owner));
+}
+
 bool AppModel::shutdown(std::chrono::milliseconds timeout)
 {
     d->closeAll();

@@ -169,7 +169,8 @@ public:
     // The user's answer to the prompt of that step shown now.
     void answerAsk(GraveStep step, bool yes);
     static Task<bool> awaitAnswer(Deferred<bool> answer);
-    // Starts op() (a Task) on its own; a failure other than cancellation is logged.
+    // Starts op() (a Task) on its own, in this model's scope (so also SessionWork's
+    // place); a failure other than cancellation is logged.
     template<class F>
     void detached(F op)
     {
@@ -263,6 +264,7 @@ private:
     // AppModelTest.
     friend class AppModelWrites;
     friend struct AppModelTest;
+    friend struct SessionWork;
     // Writes that are no field: the clock the instants come from, and a hook run
     // after the business's alert state was reset.
     void setWallClock(std::function<qint64()> clock);

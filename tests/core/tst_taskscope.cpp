@@ -300,6 +300,62 @@ private Q_SLOTS:
         QCOMPARE(log, (QStringList{"loose:start", "keyed:start", "loose:value:1", "keyed:value:1"}));
     }
 
+    void whatAnEndedTaskHeldMayStartWorkInItsScope()
+    {
+        // An ended task's callable may hold a model whose destructor starts or cancels
+        // work of the same scope (an editor let go by its page, telling the server of
+        // its last state): the scope's lists take that while it lets go of the handles.
+        Gate gate, later;
+        QStringList log;
+        TaskScope scope;
+        struct Starter
+        {
+            Starter(TaskScope *scope, Gate *later, QStringList *log, int n) : scope(scope), later(later), log(log), n(n) {}
+            Starter(const Starter &) = delete;
+            Starter &operator=(const Starter &) = delete;
+            TaskScope *scope;
+            Gate *later;
+            QStringList *log;
+            int n;
+            ~Starter()
+            {
+                const QString name = QStringLiteral("after") + QString::number(n);
+                scope->start([g = later, l = log, name] { return job(g, l, name); });
+                scope->start("again" + std::to_string(n), [g = later, l = log, name] { return job(g, l, name + QStringLiteral("k")); });
+                scope->cancel("keyed" + std::to_string(n + 1));
+            }
+        };
+        constexpr int COUNT = 8; // enough that the lists grow while they are let go of
+        for (int n = 0; n < COUNT; ++n) {
+            auto held = std::make_shared<Starter>(&scope, &later, &log, n);
+            const QString name = QStringLiteral("task") + QString::number(n);
+            if (n % 2 == 0) {
+                scope.start([&gate, &log, held, name]() -> Task<void> {
+                    auto waiting = job(&gate, &log, name);
+                    co_await std::move(waiting);
+                });
+            } else {
+                scope.start("keyed" + std::to_string(n), [&gate, &log, held, name]() -> Task<void> {
+                    auto waiting = job(&gate, &log, name);
+                    co_await std::move(waiting);
+                });
+            }
+        }
+        gate.open(1);
+        Async::drain();
+        QCoreApplication::processEvents();
+        Async::drain();
+        QCoreApplication::processEvents();
+        QCOMPARE(scope.running(), 2 * COUNT); // what each destructor started, all counted
+        for (int n = 0; n < COUNT; ++n)
+            QVERIFY(scope.isRunning("again" + std::to_string(n)));
+        later.open(2);
+        QVERIFY(scope.join(std::chrono::minutes(2)));
+        QCOMPARE(scope.running(), 0);
+        QCOMPARE(log.count(QStringLiteral("after3:value:2")), 1);
+        QCOMPARE(log.count(QStringLiteral("after3k:value:2")), 1);
+    }
+
     void whenIdleCallsOnceFromTheEventLoop()
     {
         Gate gate;

@@ -9,6 +9,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/SessionWork.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/editor/EditorModel.h"
 
@@ -16,6 +17,13 @@
 #include <chrono>
 
 using std::chrono::milliseconds;
+
+namespace {
+
+// A line's autosave waits in its slot of the session's scope: a newer one replaces it.
+constexpr std::string_view LINE_SAVE_WAIT = "editor-line-save";
+
+} // namespace
 
 bool EditorLinesPart::lineEmptyNew() const
 {
@@ -77,7 +85,7 @@ void EditorLinesPart::settleLineSave()
     const bool waiting = lineSaveWaiting_;
     stopLineSave();
     if (waiting && lineFrom(lineBuf(), editor_.lang()).line)
-        Async::spawn([self = editor_.shared_from_this()] { return self->linesPart().saveLineReporting(); });
+        editor_.app().detached([self = editor_.shared_from_this()] { return self->linesPart().saveLineReporting(); });
 }
 
 void EditorLinesPart::editLineDesc(const QString &text)
@@ -116,7 +124,7 @@ void EditorLinesPart::closeLine()
 
 void EditorLinesPart::stopLineSave()
 {
-    lineSave_.cancel();
+    SessionWork::cancel(editor_.app(), LINE_SAVE_WAIT, &editor_);
     lineSaveWaiting_ = false;
     ++lineSaveGen_; // a line save still running leaves the pending mark alone
     setLineSavePending(false);
@@ -125,14 +133,13 @@ void EditorLinesPart::stopLineSave()
 void EditorLinesPart::scheduleLineSave()
 {
     stopLineSave();
-    lineSave_ = Task<void>();
     if (editLine() < 0 || !lineFrom(lineBuf(), editor_.lang()).line)
         return;
     lineSaveWaiting_ = true;
     setLineSavePending(true);
     std::weak_ptr<EditorModel> weak = editor_.weak_from_this();
     const qint64 gen = lineSaveGen_;
-    lineSave_ = Async::startApart([weak, gen]() -> Task<void> {
+    SessionWork::start(editor_.app(), LINE_SAVE_WAIT, &editor_, [weak, gen]() -> Task<void> {
         auto self = weak.lock(); // a waiting line save holds the model until it has sent
         if (!self)
             co_return;
@@ -255,7 +262,7 @@ void EditorLinesPart::removeLine(qint64 index)
     QList<Line> copy = lines();
     copy.removeAt(index);
     auto self = editor_.shared_from_this();
-    Async::spawn([self, index, copy] { return self->linesPart().removeLineTask(index, copy); });
+    editor_.app().detached([self, index, copy] { return self->linesPart().removeLineTask(index, copy); });
 }
 
 Task<void> EditorLinesPart::removeLineTask(qint64 index, QList<Line> copy)

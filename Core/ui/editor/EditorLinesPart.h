@@ -133,7 +133,6 @@ private:
     Task<void> removeLineTask(qint64 index, QList<Line> copy);
 
     EditorModel &editor_;
-    Task<void> lineSave_;
     bool lineSaveWaiting_ = false; // lineSave_ still waits out its delay
     qint64 lineSaveGen_ = 0;       // which scheduled line save may clear the pending mark
     QList<Line> lines_;

@@ -26,6 +26,7 @@
 #include "Core/data/records/Integrations.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/SessionWork.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppStores.h"
@@ -98,6 +99,10 @@ const QStringList VAT_TYPES = {QStringLiteral("tax_invoice"), QStringLiteral("ta
 
 const QString SAVE_FAILED = QStringLiteral("השמירה נכשלה. נסו שוב.");
 
+// The editor's waits, each in its slot of the session's scope: a newer one replaces it.
+constexpr std::string_view SAVE_WAIT = "editor-save";
+constexpr std::string_view STATE_WAIT = "editor-state";
+
 } // namespace
 
 struct EditorModel::PreviewJoin
@@ -113,8 +118,10 @@ EditorModel::EditorModel(AppModel &app, QString docId, bool practice)
 
 EditorModel::~EditorModel()
 {
-    if (onMainThread())
+    if (onMainThread()) {
+        SessionWork::cancel(app_, STATE_WAIT, this); // a state push waits without holding the editor
         onCleared();
+    }
 }
 
 DocsApi &EditorModel::api() const
@@ -167,7 +174,7 @@ void EditorModel::start()
 void EditorModel::load()
 {
     auto self = shared_from_this();
-    Async::spawn([self] { return self->loadPass(); });
+    app_.detached([self] { return self->loadPass(); });
 }
 
 Task<void> EditorModel::loadPass()
@@ -207,7 +214,7 @@ Task<void> EditorModel::loadPass()
     paymentsPart_.setPayments(d.payments);
     if (cached) {
         std::weak_ptr<EditorModel> weak = weak_from_this();
-        Async::spawn([weak, d]() -> Task<void> {
+        app_.detached([weak, d]() -> Task<void> {
             auto self = weak.lock();
             if (!self)
                 co_return;
@@ -299,7 +306,7 @@ Task<void> EditorModel::loadPass()
         auto self = shared_from_this();
         const QString baseId = *doc.rare().basedOnId;
         const std::optional<QString> clientId = doc.clientId;
-        Async::spawn([self, baseId, clientId] { return self->suggestPay(baseId, clientId); });
+        app_.detached([self, baseId, clientId] { return self->suggestPay(baseId, clientId); });
     }
 
     if (!clientsTaken)
@@ -403,9 +410,8 @@ void EditorModel::scheduleSave(int ms)
 {
     setDirty(true);
     ++editCount_;
-    pendingSave_.cancel();
     std::weak_ptr<EditorModel> weak = weak_from_this();
-    pendingSave_ = Async::startApart([weak, ms]() -> Task<void> {
+    SessionWork::start(app_, SAVE_WAIT, this, [weak, ms]() -> Task<void> {
         auto self = weak.lock(); // a waiting save holds the model until it has sent
         if (!self)
             co_return;
@@ -503,7 +509,7 @@ Task<void> EditorModel::saveUnderLock(JObj body, qint64 builtAt)
 Task<void> EditorModel::flush()
 {
     auto self = shared_from_this();
-    pendingSave_.cancel();
+    SessionWork::cancel(app_, SAVE_WAIT, this);
     if (!dirty_ || !detail_)
         co_return;
     auto pushing = push(body());
@@ -514,7 +520,7 @@ Task<void> EditorModel::saveBeforeLeaving()
 {
     auto self = shared_from_this();
     if (abandonedEmpty()) {
-        pendingSave_.cancel();
+        SessionWork::cancel(app_, SAVE_WAIT, this);
         dropState();
         try {
             auto deleting = api().deleteDocument(docId_);
@@ -563,9 +569,8 @@ void EditorModel::saveScratch(bool user)
     });
     prefs().setText(scratchKey(), QString::fromUtf8(state.description()));
     unsentState_ = state;
-    statePush_.cancel();
     std::weak_ptr<EditorModel> weak = weak_from_this();
-    statePush_ = Async::startApart([weak]() -> Task<void> {
+    SessionWork::start(app_, STATE_WAIT, this, [weak]() -> Task<void> {
         try {
             auto waiting = Async::sleep(milliseconds(STATE_PUSH_DELAY_MS));
             co_await std::move(waiting);
@@ -656,7 +661,7 @@ Task<std::optional<QString>> EditorModel::stateSent()
 
 void EditorModel::dropState()
 {
-    statePush_.cancel();
+    SessionWork::cancel(app_, STATE_WAIT, this);
     unsentState_.reset();
     prefs().remove(scratchKey());
 }
@@ -664,7 +669,7 @@ void EditorModel::dropState()
 Task<void> EditorModel::deleteDraft()
 {
     auto self = shared_from_this();
-    pendingSave_.cancel();
+    SessionWork::cancel(app_, SAVE_WAIT, this);
     auto deleting = api().deleteDocument(docId_);
     co_await std::move(deleting);
     dropState();
@@ -722,7 +727,7 @@ Task<bool> EditorModel::deleteByUser()
 void EditorModel::runApart(Task<bool> (EditorModel::*flow)(), void (EditorModel::*ended)(bool))
 {
     std::shared_ptr<EditorModel> self = shared_from_this(); // the page may go while the write is on the wire
-    Async::spawn([self, flow, ended]() -> Task<void> {
+    app_.detached([self, flow, ended]() -> Task<void> {
         auto running = ((*self).*flow)();
         const bool done = co_await std::move(running);
         if (!Async::isCancelled())
@@ -743,7 +748,7 @@ void EditorModel::runDelete()
 void EditorModel::runPreview()
 {
     std::shared_ptr<EditorModel> self = shared_from_this();
-    Async::spawn([self]() -> Task<void> {
+    app_.detached([self]() -> Task<void> {
         auto making = self->previewForUser();
         const std::optional<QByteArray> bytes = co_await std::move(making);
         if (!Async::isCancelled())
@@ -776,7 +781,7 @@ void EditorModel::onCleared()
     DocsApi *a = &api();
     const QString id = docId_;
     if (abandonedEmpty()) {
-        pendingSave_.cancel();
+        SessionWork::cancel(app_, SAVE_WAIT, this);
         dropState();
         app_.detached([a, id]() -> Task<void> {
             try {
@@ -831,7 +836,7 @@ void EditorModel::brandFromClient(const std::optional<QString> &clientId)
         return;
     std::weak_ptr<EditorModel> weak = weak_from_this();
     const QString id = *clientId;
-    Async::spawn([weak, id]() -> Task<void> {
+    app_.detached([weak, id]() -> Task<void> {
         auto self = weak.lock();
         if (!self)
             co_return;
@@ -862,7 +867,7 @@ void EditorModel::vatFromClient(const std::optional<Client> &client, bool empty)
         return;
     std::weak_ptr<EditorModel> weak = weak_from_this();
     const Client c = *client;
-    Async::spawn([weak, c]() -> Task<void> {
+    app_.detached([weak, c]() -> Task<void> {
         auto self = weak.lock();
         if (!self)
             co_return;

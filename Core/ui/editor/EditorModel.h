@@ -62,7 +62,9 @@ struct EditorIssueOutcome
 // Ownership: the page holds the model through a std::shared_ptr. Work that must
 // finish holds it too (the load, a debounced save or line save still waiting to
 // send), so the model outlives its page until that work has sent; lookups that
-// only inform hold it weakly and drop their answer when it is gone. When the last
+// only inform hold it weakly and drop their answer when it is gone. All of it runs
+// in the session model's scope (AppModel::detached, SessionWork), so the session's
+// end cancels it and waits for it: the model never outlives the session's model. When the last
 // holder lets go on the main thread the destructor runs onCleared(): an untouched
 // empty draft is deleted and unsent interface state is pushed, in detached tasks
 // that no longer refer to the model.
@@ -420,8 +422,6 @@ private:
     std::shared_ptr<PreviewJoin> previewing_;
     SaveMutex saveLock_;
     qint64 editCount_ = 0; // scheduleSave calls so far: the edits a body holds
-    Task<void> pendingSave_;
-    Task<void> statePush_;
 
     EditorLinesPart linesPart_{*this};
     EditorPaymentsPart paymentsPart_{*this};

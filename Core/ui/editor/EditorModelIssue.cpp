@@ -241,7 +241,7 @@ std::optional<QString> EditorModel::issueBlocker() const
 void EditorModel::runIssue()
 {
     std::shared_ptr<EditorModel> self = shared_from_this(); // the issue outlives a page that goes
-    Async::spawn([self]() -> Task<void> {
+    app_.detached([self]() -> Task<void> {
         auto issuing = self->issue();
         const IssueOutcome outcome = co_await std::move(issuing);
         self->numberingPart().setNoAllocation(false); // one attempt only, whatever came of it
@@ -328,7 +328,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
     if (app_.me() && app_.me()->permissions.contains(QStringLiteral("documents.send"))) {
         DocsApi *a = &api();
         const QString id = issued.doc.id;
-        Async::spawn([a, id] { return warmQuietly(a, id); });
+        app_.detached([a, id] { return warmQuietly(a, id); });
     }
     auto refreshing = BusinessStore::of(app_).refreshCatalog();
     co_await std::move(refreshing);
@@ -488,7 +488,7 @@ void EditorModel::loadRate()
     if (code == u"ILS")
         return;
     std::weak_ptr<EditorModel> weak = weak_from_this();
-    Async::spawn([weak, code]() -> Task<void> {
+    app_.detached([weak, code]() -> Task<void> {
         auto self = weak.lock();
         if (!self)
             co_return;

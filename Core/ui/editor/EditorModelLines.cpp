@@ -95,7 +95,7 @@ void EditorModel::setRentMonth(const QString &title, const Decimal &rent, bool i
     else
         copy.append(target);
     auto self = shared_from_this();
-    Async::spawn([self, copy] { return self->rentSaveTask(copy); });
+    app_.detached([self, copy] { return self->rentSaveTask(copy); });
 }
 
 Task<void> EditorModel::rentSaveTask(QList<Line> copy)

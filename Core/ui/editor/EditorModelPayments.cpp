@@ -187,7 +187,7 @@ void EditorModel::dismissBankOffer()
 void EditorModel::saveBankOffer()
 {
     std::weak_ptr<EditorModel> weak = weak_from_this();
-    Async::spawn([weak]() -> Task<void> {
+    app_.detached([weak]() -> Task<void> {
         auto self = weak.lock();
         if (!self)
             co_return;

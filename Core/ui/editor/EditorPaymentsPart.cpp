@@ -70,7 +70,7 @@ void EditorPaymentsPart::commitPay()
         copy.append(*read.payment);
     auto self = editor_.shared_from_this();
     const Payment row = *read.payment;
-    Async::spawn([self, i, copy, row] { return self->paymentsPart().payTask(i, copy, row); });
+    editor_.app().detached([self, i, copy, row] { return self->paymentsPart().payTask(i, copy, row); });
 }
 
 void EditorPaymentsPart::deletePay()
@@ -85,7 +85,7 @@ void EditorPaymentsPart::deletePay()
     QList<Payment> copy = payments();
     copy.removeAt(i);
     auto self = editor_.shared_from_this();
-    Async::spawn([self, i, copy] { return self->paymentsPart().payTask(i, copy, std::nullopt); });
+    editor_.app().detached([self, i, copy] { return self->paymentsPart().payTask(i, copy, std::nullopt); });
 }
 
 Task<void> EditorPaymentsPart::payTask(qint64 index, QList<Payment> copy, std::optional<Payment> committed)

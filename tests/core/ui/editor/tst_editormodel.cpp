@@ -55,6 +55,8 @@ private Q_SLOTS:
     void pageFlowsTellTheirEnd_data();
     void pageFlowsTellTheirEnd();
     void pageGoneMidSave();
+    void sessionEndWaitsForItsEditors_data();
+    void sessionEndWaitsForItsEditors();
     void lateAnswersDropped();
     void previewCaches();
 };
@@ -756,6 +758,50 @@ void TestEditorModel::pageGoneMidSave()
                                 json(R"({"document":{"id":"d1","type":"tax_invoice","status":"draft","title":"ייעוץ"}})")));
     QVERIFY(net([&] { return kept.isNull(); }));
     QCOMPARE(toastText(fx.app()), QStringLiteral("הטיוטה נשמרה"));
+}
+
+void TestEditorModel::sessionEndWaitsForItsEditors_data()
+{
+    QTest::addColumn<QString>("work"); // what still holds the editor when its page has gone
+    QTest::newRow("its load, the draft not answered yet") << QStringLiteral("load");
+    QTest::newRow("a save waiting for the typing to pause") << QStringLiteral("save");
+    QTest::newRow("a line's save waiting likewise") << QStringLiteral("line");
+}
+
+// An editor whose page has gone lives on while its own work runs; the session's end
+// cancels that work and waits for it, so the editor goes while the session's model it
+// reads is still whole, not later inside some other event loop.
+void TestEditorModel::sessionEndWaitsForItsEditors()
+{
+    QFETCH(QString, work);
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, oneLine());
+    FakeClock clock;
+    std::weak_ptr<EditorModel> held;
+    if (work == u"load") {
+        fx.f.server.queue("GET", "/api/documents/d1", {ScriptedReply::never()});
+        auto m = fx.make(QStringLiteral("d1"));
+        m->start();
+        QVERIFY(net([&] { return fx.count("GET", "/api/documents/d1") == 1; }));
+        held = m;
+    } else {
+        auto m = fx.open(QStringLiteral("d1"));
+        QVERIFY(m->detail());
+        if (work == u"save") {
+            m->setTitle(QStringLiteral("עוד לא נשלח"));
+            m->scheduleSave(EditorModel::SAVE_DELAY_MS);
+        } else {
+            m->linesPart().openLine(0);
+            m->linesPart().editLineDesc(QStringLiteral("שעת ייעוץ"));
+            QVERIFY(m->linesPart().lineSavePending());
+        }
+        held = m;
+    }
+    QVERIFY(!held.expired()); // the page let go: only the editor's own work holds it
+    fx.f.model.reset();       // the session's end: its shutdown step, then the model goes
+    QVERIFY(held.expired());
+    settle();
 }
 
 void TestEditorModel::lateAnswersDropped()
