@@ -102,7 +102,9 @@ QList<bool> CasesPage::openOf(const QList<LegalCase> &cases)
 CasesPage CasesPage::of(const JObj &o)
 {
     CasesPage p;
-    p.cases = Records::listOf<LegalCase>(o, "cases");
+    // Each case as the list draws it: what only its own page shows is read
+    // when it is opened (LegalCase::listed(), whole()).
+    p.cases = Records::listBy(o, "cases", [](const JObj &item) { return LegalCase::listed(item); });
     p.open = openOf(p.cases);
     const JObj sum = o.obj("sum").value_or(JObj());
     p.unbilled = decimal(sum, "unbilled");

@@ -282,6 +282,13 @@ QMap<QString, Decimal> purposeAmountsAt(const JsonCursor &v)
     return out;
 }
 
+// What only the case's own page shows: passed over for a case of the list,
+// which keeps its object to read it from when it is opened (LegalCase::whole()).
+bool pageOnly(const LegalCase &c)
+{
+    return c.listedFrom.has_value();
+}
+
 // Each member a case sends, read as its getter would read it by name: a case
 // is asked for some fifty names and a list's case sends a dozen or two.
 constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
@@ -289,7 +296,11 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
     {"name", Records::asText<&LegalCase::name>},
     {"rate", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.rate = decOf(v); }},
     {"late", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.late = amountOf(v); }},
-    {"time", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.time = entriesOf<CaseTime>(TIME_MEMBERS, v, texts); }},
+    {"time",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
+         if (!pageOnly(c))
+             c.time = entriesOf<CaseTime>(TIME_MEMBERS, v, texts);
+     }},
     {"costs", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.costs = amountOf(v); }},
     {"trust", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.trust = amountOf(v); }},
     {"field", Records::asText<&LegalCase::field>},
@@ -297,10 +308,14 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
     {"ready", rareText<&LegalCase::Rare::ready>},
     {"links", rareCount<&LegalCase::Rare::links>},
     {"patur", Records::asFlag<&LegalCase::patur>},
-    {"files", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.files = entriesOf<CaseFile>(CASE_FILE_MEMBERS, v, texts); }},
+    {"files",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
+         if (!pageOnly(c))
+             c.files = entriesOf<CaseFile>(CASE_FILE_MEMBERS, v, texts);
+     }},
     {"rates",
      [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
-         if (v.size() > 0 && v.isArr())
+         if (!pageOnly(c) && v.size() > 0 && v.isArr())
              c.rareToWrite().rates = entriesOf<CaseRate>(CASE_RATE_MEMBERS, v, texts);
      }},
     {"active", Records::asFlag<&LegalCase::active>},
@@ -310,6 +325,8 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
     {"remind", Records::asFlag<&LegalCase::remind>},
     {"settle",
      [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) {
+         if (pageOnly(c))
+             return;
          if (const std::optional<JObj> s = v.asObj())
              c.settle = CaseSettle::of(*s);
      }},
@@ -317,21 +334,33 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
     {"waiting", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.waiting = amountOf(v); }},
     {"percent", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.percent = decOf(v); }},
     {"trustOn", Records::asFlag<&LegalCase::trustOn>},
-    {"trustBy", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.trustBy = purposeAmountsAt(v); }},
+    {"trustBy",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) {
+         if (!pageOnly(c))
+             c.trustBy = purposeAmountsAt(v);
+     }},
     {"clientId", Records::asText<&LegalCase::clientId>},
     {"unbilled", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.unbilled = amountOf(v); }},
     {"lateDays", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.lateDays = integerAt(v); }},
     {"opposing", Records::asText<&LegalCase::opposing>},
     {"totalFee", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.totalFee = decOf(v); }},
     {"closedOn", Records::asText<&LegalCase::closedOn>},
-    {"expenses", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.costsList = entriesOf<CaseCost>(CASE_COST_MEMBERS, v, texts); }},
+    {"expenses",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
+         if (!pageOnly(c))
+             c.costsList = entriesOf<CaseCost>(CASE_COST_MEMBERS, v, texts);
+     }},
     {"hoursUsed", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.hoursUsed = amountOf(v); }},
     {"hoursOpen", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.hoursOpen = amountOf(v); }},
     {"pageTrust", Records::asFlag<&LegalCase::pageTrust>},
-    {"documents", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.docs = entriesOf<CaseDoc>(CASE_DOC_MEMBERS, v, texts); }},
+    {"documents",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
+         if (!pageOnly(c))
+             c.docs = entriesOf<CaseDoc>(CASE_DOC_MEMBERS, v, texts);
+     }},
     {"conflicts",
      [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
-         if (v.size() > 0 && v.isArr())
+         if (!pageOnly(c) && v.size() > 0 && v.isArr())
              c.rareToWrite().conflicts = entriesOf<CaseConflict>(CASE_CONFLICT_MEMBERS, v, texts);
      }},
     {"linkUntil", rareText<&LegalCase::Rare::linkUntil>},
@@ -344,8 +373,16 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
              c.rareToWrite().percentMin = d;
      }},
     {"readyIndex", rareCount<&LegalCase::Rare::readyIndex>},
-    {"milestones", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.steps = entriesOf<CaseStep>(CASE_STEP_MEMBERS, v, texts); }},
-    {"trustMoves", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) { c.moves = entriesOf<CaseMove>(CASE_MOVE_MEMBERS, v, texts); }},
+    {"milestones",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
+         if (!pageOnly(c))
+             c.steps = entriesOf<CaseStep>(CASE_STEP_MEMBERS, v, texts);
+     }},
+    {"trustMoves",
+     [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
+         if (!pageOnly(c))
+             c.moves = entriesOf<CaseMove>(CASE_MOVE_MEMBERS, v, texts);
+     }},
     {"unitMinutes", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.unitMinutes = integerAt(v, 6); }},
     {"retainerDay",
      [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) {
@@ -355,7 +392,7 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
     {"retainerHours", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.retainerHours = decOf(v); }},
     {"agreementFile",
      [](LegalCase &c, const JsonCursor &v, JsonTextBatch &texts) {
-         if (v.isObj())
+         if (!pageOnly(c) && v.isObj())
              CASE_FILE_MEMBERS.read(c.agreementFile.emplace(), v, texts);
      }},
     {"retainerAmount", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.retainerAmount = decOf(v); }},
@@ -368,6 +405,21 @@ LegalCase LegalCase::of(const JObj &o)
 {
     // The case's texts and its time entries' in one allocation.
     return Records::recordOf(CASE_MEMBERS, JsonCursor(o));
+}
+
+LegalCase LegalCase::listed(const JObj &o)
+{
+    LegalCase c;
+    c.listedFrom = o; // before the members: their readers pass the page's own over
+    JsonTextBatch texts;
+    CASE_MEMBERS.read(c, JsonCursor(o), texts);
+    texts.finish();
+    return c;
+}
+
+LegalCase LegalCase::whole() const
+{
+    return listedFrom ? of(*listedFrom) : *this;
 }
 
 QString LegalCase::sub() const

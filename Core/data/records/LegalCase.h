@@ -277,11 +277,23 @@ struct LegalCase
     HeapOptional<CaseFile> agreementFile; // rare in a list: kept apart (Core/HeapOptional.h)
     HeapOptional<CaseSettle> settle; // only a "percent" case has one
     HeapPart<Rare> rarePart;
+    // A case of the cases list is read without what only its own page shows
+    // (its time, documents, costs, milestones, client money and its purposes,
+    // files, the settlement, conflicts and rates): the list draws none of it,
+    // and in a law office's list it is most of what there is to decode. The
+    // case's object in the answer is kept instead, and whole() reads the case
+    // from it when it is opened. None for a case read whole.
+    std::optional<JObj> listedFrom;
 
     const Rare &rare() const { return rarePart.get(); }
     Rare &rareToWrite() { return rarePart.write(); }
 
     static LegalCase of(const JObj &o);
+    // The case as the cases list reads it (listedFrom above).
+    static LegalCase listed(const JObj &o);
+    // The case with all it was sent: read again from its object when it was
+    // listed, else itself. The same as of() gives for that object.
+    LegalCase whole() const;
 
     // The case number and the name, those that are not blank, joined by " · ".
     QString sub() const;

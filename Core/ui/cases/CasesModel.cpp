@@ -157,7 +157,8 @@ void CasesModel::stopTimer()
 
 void CasesModel::opening(const LegalCase &c)
 {
-    AppStores::of(app).cases().shared().setOne(c);
+    // The list's case without its own lists: the case page draws them at once.
+    AppStores::of(app).cases().shared().setOne(c.whole());
 }
 
 void CasesModel::startingNew()

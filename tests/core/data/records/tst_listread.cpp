@@ -190,10 +190,36 @@ JObj wide(const char *every)
     return J(out);
 }
 
+// A case as the cases list reads it, without what only its own page shows:
+// the rest is the case read whole, and whole() makes it that case again.
+LegalCase withoutItsPage(LegalCase c)
+{
+    c.time.clear();
+    c.costsList.clear();
+    c.steps.clear();
+    c.moves.clear();
+    c.docs.clear();
+    c.files.clear();
+    c.trustBy.clear();
+    c.agreementFile.reset();
+    c.settle.reset();
+    if (c.rarePart.written()) {
+        c.rareToWrite().conflicts.clear();
+        c.rareToWrite().rates.clear();
+    }
+    c.listedFrom.reset();
+    return c;
+}
+
+bool listedAsWhole(const LegalCase &listed, const LegalCase &whole)
+{
+    return listed.listedFrom && withoutItsPage(listed) == withoutItsPage(whole) && listed.whole() == whole;
+}
+
 bool sameAsByName(const QString &kind, const JObj &o)
 {
     if (kind == u"case")
-        return LegalCase::of(o) == caseByName(o);
+        return LegalCase::of(o) == caseByName(o) && listedAsWhole(LegalCase::listed(o), caseByName(o));
     if (kind == u"client")
         return Client::of(o) == clientByName(o);
     if (kind == u"doc")
@@ -427,7 +453,7 @@ void TestListRead::answers()
             const QList<LegalCase> got = AnswerDecode::take<QList<LegalCase>>(outcome.record);
             QCOMPARE(got.size(), rows.size());
             for (qsizetype i = 0; i < rows.size(); ++i)
-                QVERIFY2(got.at(i) == caseByName(rows.at(i)), qPrintable(got.at(i).id));
+                QVERIFY2(listedAsWhole(got.at(i), caseByName(rows.at(i))), qPrintable(got.at(i).id));
         } else if (kind == u"client") {
             const QList<Client> got = AnswerDecode::take<QList<Client>>(outcome.record);
             QCOMPARE(got.size(), rows.size());

@@ -127,6 +127,7 @@ private Q_SLOTS:
     void formSaveGoesIntoTheList();
     void suggestionsForAnEmptyPage();
     void pageDrawsTheStoredCaseAtOnce();
+    void pageOpenedFromTheListDrawsTheWholeCase();
     void pageFailsFirstReadAndGoesBackOn404();
     void tabRequestConsumed();
     void pageSheetRetiredWhileReadingCallsNothing();
@@ -328,6 +329,34 @@ void TstCaseModels::pageDrawsTheStoredCaseAtOnce()
     settle();
     QVERIFY(m->lcase().has_value());
     QVERIFY(!m->error());
+}
+
+// The list reads its cases without what only a case's own page shows (its time,
+// documents, costs, milestones, client money, files): a case opened from a row
+// draws all of it at once, the very case its own read then gives.
+void TstCaseModels::pageOpenedFromTheListDrawsTheWholeCase()
+{
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CasesModel> list = l.readList();
+    QVERIFY(list);
+    CaseHandOver &shared = AppStores::of(*l.app).cases().shared();
+    int withLists = 0;
+    for (const LegalCase &c : list->page()->cases) {
+        list->opening(c);
+        ModelPtr<CaseModel> shown(new CaseModel(*l.app, c.id));
+        QVERIFY2(shown->lcase().has_value(), qPrintable(c.id));
+        const LegalCase atOnce = *shown->lcase();
+        shown.reset();
+        shared.setOne(std::nullopt);
+        ModelPtr<CaseModel> read = l.readCase(c.id);
+        QVERIFY2(read, qPrintable(c.id));
+        QVERIFY2(atOnce == *read->lcase(), qPrintable(c.id));
+        if (!atOnce.time.isEmpty() && !atOnce.docs.isEmpty())
+            ++withLists;
+    }
+    QVERIFY(withLists > 0);
+    QVERIFY(l.f.server.waitForIdle());
 }
 
 void TstCaseModels::pageFailsFirstReadAndGoesBackOn404()
