@@ -278,6 +278,22 @@ void BM_CasesWholeAnswerToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_CasesWholeAnswerToFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// What a case's row hands to the case's page when it is opened: the list reads
+// its cases without what only that page shows, which is read then, one case of
+// a law office's list of 10,000 at a time, on the main thread.
+void BM_CaseOpenedWhole(benchmark::State &state)
+{
+    const Json tree = JsonParser::parse(wholePageJson(10000));
+    const CasesPage page = CasesPage::of(*tree.asObj());
+    qsizetype at = 0;
+    for (auto _ : state) {
+        const LegalCase whole = page.cases.at(at).whole();
+        benchmark::DoNotOptimize(whole.time.size());
+        at = (at + 997) % page.cases.size();
+    }
+}
+BENCHMARK(BM_CaseOpenedWhole)->Unit(benchmark::kMicrosecond);
+
 // Where the answer's pool job goes, step by step, for the same answers: the
 // inflating, the parse and the decoding, each timed inside one job of the pool
 // as the transport's (parts spread over the pool's threads), so that no hand-over
@@ -422,7 +438,8 @@ public:
         }
         printAnswerVerdict("5,000 cases", "cases5000", 0.016, "from the answer", "^BM_CasesAnswerToFrame/5000/");
         printAnswerVerdict("10,000 cases", "cases10000", 0.016, "from the answer", "^BM_CasesAnswerToFrame/10000/");
-        printAnswerVerdict("10,000 cases with their parts", "whole cases10000", 0.016, "from the answer");
+        printAnswerVerdict("10,000 cases with their parts", "whole cases10000", 0.016, "from the answer",
+                           "^BM_CasesWholeAnswerToFrame/10000/");
     }
 };
 
