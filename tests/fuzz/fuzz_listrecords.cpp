@@ -1,6 +1,7 @@
 // A case, a client and an expense from any bytes: when they parse to an object,
 // each record's own reading (member by member, in the order sent) gives the
-// record a reading by name gives.
+// record a reading by name gives; a case as the cases list reads it, made
+// whole, gives that case too.
 
 #include "Core/Json.h"
 #include "Core/data/records/Client.h"
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<JObj> record = FuzzSupport::rootObject(data, size);
     if (!record)
         return 0;
-    if (!(LegalCase::of(*record) == ListRecordsByName::caseByName(*record)))
+    const LegalCase byName = ListRecordsByName::caseByName(*record);
+    if (!(LegalCase::of(*record) == byName) || !(LegalCase::listed(*record).whole() == byName))
         std::abort();
     if (!(Client::of(*record) == ListRecordsByName::clientByName(*record)))
         std::abort();
