@@ -1,16 +1,22 @@
 // The desk table at the size the busiest pages can reach: 100,000 rows. Sorting,
-// a page's filter handing the table a new list, the first paint of a fresh table
-// and one frame of scrolling, on the offscreen platform.
+// a page's filter handing the table a new list, and select-all; and, as the user
+// waits for them in a window on screen, a fresh table's first frame and a frame
+// of scrolling, each painted through the window's backing store, on the offscreen
+// platform. Goals: each of those frames within one 16 ms frame; the verdicts are
+// printed as their slower case's time over the frame.
 #include "Core/UserDefaults.h"
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Style/RubikFont.h"
+#include "ShownWindow.h"
+#include "TimeGoals.h"
 
 #include <QApplication>
-#include <QImage>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -73,10 +79,32 @@ std::unique_ptr<MDeskTable> makeTable(bool grouped)
     return table;
 }
 
-void paintViewport(MDeskTable &table, QImage &into)
+// The window a page's table lies in, as the program's window holds it: shown
+// once, its table filling it, so that the frames below are painted through the
+// window's own backing store as the user sees them.
+struct Host
 {
-    into.fill(Qt::transparent);
-    table.viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+    QWidget window;
+    QVBoxLayout *box;
+
+    Host() : box(new QVBoxLayout(&window))
+    {
+        box->setContentsMargins(0, 0, 0, 0);
+        window.resize(1100, 826); // a body of 800 under the header
+    }
+};
+
+// The frame the event loop paints next: it runs until the table's body has been
+// painted (what was posted first: a new table's showing, the layout it asks for,
+// then the window's update request, which paints what changed through its
+// backing store). False when it never is.
+bool paintedFrame(const PaintCount &painted)
+{
+    const qint64 before = painted.count;
+    const QDeadlineTimer hang(5000); // only to report a frame never painted
+    while (painted.count == before && !hang.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return painted.count > before;
 }
 
 void BM_SortByName(benchmark::State &state)
@@ -125,39 +153,75 @@ void BM_Filter(benchmark::State &state)
 }
 BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond);
 
-// From nothing to the first drawn frame: build, hand over the rows, lay out, paint.
+// From nothing to the table's first frame in a window already on screen: the
+// table made, its columns and the page's rows handed over, laid out in the
+// window and painted through its backing store. The table goes untimed.
 void BM_FirstPaint(benchmark::State &state)
 {
-    QImage frame(1100, 800, QImage::Format_ARGB32_Premultiplied);
+    Host host;
+    if (!showWindow(host.window, state))
+        return;
+    const bool grouped = state.range(0) != 0;
+    PaintCount windowPainted;
+    host.window.installEventFilter(&windowPainted);
     for (auto _ : state) {
-        auto table = makeTable(state.range(0) != 0);
-        table->show();
-        paintViewport(*table, frame);
+        auto *table = new MDeskTable(QStringLiteral("bench"));
+        PaintCount painted;
+        table->viewport()->installEventFilter(&painted);
+        table->setCols(cols());
+        if (grouped)
+            table->setGroup<Row>([](const Row &r) { return r.month; });
+        table->setRows(rows());
+        host.box->addWidget(table);
+        const bool shown = paintedFrame(painted);
         state.PauseTiming();
-        table.reset();
+        delete table; // and the window painted without it, as before the next one
+        if (!shown || !paintedFrame(windowPainted)) {
+            state.SkipWithError("the table's first frame was not painted");
+            return;
+        }
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_FirstPaint)->Arg(0)->Arg(1)->ArgName("grouped")->Unit(benchmark::kMillisecond);
 
-// One frame of scrolling: move by a page and paint what is in view.
+// One frame of scrolling in a shown window, from the user's move to the painted
+// frame: a notch of the wheel (three rows on), or the scroll bar's thumb dragged
+// a page on, every row in view a new one. Grouped by month, with a selection.
 void BM_ScrollFrame(benchmark::State &state)
 {
-    auto table = makeTable(true);
-    table->show();
+    Host host;
+    auto *table = new MDeskTable(QStringLiteral("bench"));
+    table->setCols(cols());
+    table->setGroup<Row>([](const Row &r) { return r.month; });
+    table->setRows(rows());
     table->setSel({QStringLiteral("r5"), QStringLiteral("r50000")});
-    QImage frame(1100, 800, QImage::Format_ARGB32_Premultiplied);
+    host.box->addWidget(table);
+    if (!showWindow(host.window, state))
+        return;
+    PaintCount painted;
+    table->viewport()->installEventFilter(&painted);
     QScrollBar *bar = table->verticalScrollBar();
-    int step = bar->pageStep();
+    const bool wheel = state.range(0) == 0;
+    const QPointF at(table->viewport()->width() / 2.0, table->viewport()->height() / 2.0);
+    int direction = -1; // the wheel turned toward the user: down the list
     for (auto _ : state) {
-        int next = bar->value() + step;
-        if (next >= bar->maximum() || next <= 0)
-            step = -step;
-        bar->setValue(bar->value() + step);
-        paintViewport(*table, frame);
+        if (bar->value() >= bar->maximum() || bar->value() <= 0)
+            direction = bar->value() <= 0 ? -1 : 1;
+        if (wheel) {
+            QWheelEvent notch(at, table->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * direction),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(table->viewport(), &notch);
+        } else {
+            bar->setValue(bar->value() - direction * bar->pageStep());
+        }
+        if (!paintedFrame(painted)) {
+            state.SkipWithError("the scrolled frame was not painted");
+            return;
+        }
     }
 }
-BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollFrame)->Arg(0)->Arg(1)->ArgName("page")->Unit(benchmark::kMicrosecond);
 
 // Ctrl+A and a Shift-range across the whole list.
 void BM_SelectAll(benchmark::State &state)
@@ -186,7 +250,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    TimeGoals goals({{"BM_ScrollFrame", "a frame of scrolling 100,000 rows, a wheel's notch or the thumb dragged a "
+                                        "page, the slower, to the painted frame"},
+                     {"BM_FirstPaint", "the first frame of a table of 100,000 rows in a shown window, grouped or "
+                                       "not, the slower"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;
 }
