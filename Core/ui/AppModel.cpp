@@ -254,12 +254,29 @@ bool AppModel::shutdown(std::chrono::milliseconds timeout)
     return ended;
 }
 
-// shutdown() for the program's quit, which runs no loop of its own: the same
-// cancelling, then `ended` is called from the event loop once that work has ended
-// (true) or the time is up (false), whichever comes first.
+// shutdown() for the program's quit, which runs no loop of its own. What still waits
+// to be sent (an editor's save waiting for the typing to pause, a line's) goes first,
+// as on a change of business; then the same cancelling, and `ended` is called from the
+// event loop once that work has ended (true) or the time is up (false), whichever
+// comes first.
 void AppModel::closeDown(std::chrono::milliseconds timeout, std::function<void(bool ended)> ended)
 {
-    d->closeAll();
+    Async::spawn([self = QPointer<AppModel>(this), timeout, ended = std::move(ended)]() mutable -> Task<void> {
+        auto saving = self->saveUnsaved();
+        co_await std::move(saving);
+        if (!self) {
+            if (ended)
+                ended(false);
+            co_return;
+        }
+        self->d->closeDown(timeout, std::move(ended));
+    });
+}
+
+void AppModel::Fields::closeDown(std::chrono::milliseconds timeout, std::function<void(bool ended)> ended)
+{
+    AppModel *const model = &q;
+    closeAll();
     struct Wait
     {
         std::function<void(bool)> ended;
@@ -277,11 +294,11 @@ void AppModel::closeDown(std::chrono::milliseconds timeout, std::function<void(b
     };
     auto wait = std::make_shared<Wait>();
     wait->ended = std::move(ended);
-    wait->limit = new QTimer(this);
+    wait->limit = new QTimer(model);
     const std::weak_ptr<Wait> weak = wait;
     // Looks at the work whenever a part of it has ended, and asks each part still
     // running to say when it has: the stores' ends may let go of more.
-    wait->look = [self = QPointer<AppModel>(this), weak] {
+    wait->look = [self = QPointer<AppModel>(model), weak] {
         const std::shared_ptr<Wait> w = weak.lock();
         if (!w || !self) {
             if (w)
@@ -311,13 +328,13 @@ void AppModel::closeDown(std::chrono::milliseconds timeout, std::function<void(b
             w->answer(true);
     };
     wait->limit->setSingleShot(true);
-    connect(wait->limit, &QTimer::timeout, this, [weak] {
+    QObject::connect(wait->limit, &QTimer::timeout, model, [weak] {
         if (const std::shared_ptr<Wait> w = weak.lock())
             w->answer(false);
     });
     wait->limit->start(timeout);
     QMetaObject::invokeMethod(
-        this,
+        model,
         [wait] {
             if (wait->look)
                 wait->look();

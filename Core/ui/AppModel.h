@@ -73,7 +73,8 @@ public:
     // Cancels every task and waits for the work to end (false when the time is
     // up); refuses new work from then on. Never from a destructor.
     bool shutdown(std::chrono::milliseconds timeout = std::chrono::seconds(30));
-    // shutdown() for the program's quit: `ended` is called from the event loop.
+    // shutdown() for the program's quit, after the saves of saveUnsaved() have run:
+    // `ended` is called from the event loop.
     void closeDown(std::chrono::milliseconds timeout, std::function<void(bool ended)> ended);
     AppModel(const AppModel &) = delete;
     AppModel &operator=(const AppModel &) = delete;

@@ -84,6 +84,8 @@ struct AppModel::Fields
     Task<void> logoutTask();
     void forgetStores();
     void closeAll();
+    // closeDown()'s cancelling and its wait, once the leave-time saves have run.
+    void closeDown(std::chrono::milliseconds timeout, std::function<void(bool ended)> ended);
 
     AppModel &q;
 

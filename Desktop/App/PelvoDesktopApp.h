@@ -32,9 +32,10 @@ class QMenuBar;
 // The program ends through leave(), whoever asks: its menu, its last window, or
 // the desktop (a log-out quits the application, and the program holds that quit
 // until leave() is done). Its windows go at once and it takes no link, item or
-// input any more; the work still on its way (a write's answer, what screens let
-// go) is given QUIT_WAIT to end while the event loop runs on, in no loop of its
-// own; then the event loop ends.
+// input any more; what waits to be sent (an edit waiting for the typing to pause)
+// is sent, then the work still on its way (a write's answer, what screens let go)
+// is given QUIT_WAIT to end while the event loop runs on, in no loop of its own
+// (AppModel::closeDown); then the event loop ends.
 class PelvoDesktopApp : public QObject
 {
     Q_OBJECT

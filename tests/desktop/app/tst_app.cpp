@@ -248,6 +248,40 @@ private Q_SLOTS:
         QCOMPARE(leavings, 1);
         QCOMPARE(ends, 1);
     }
+
+    // An edit still waiting for the typing to pause holds a leave-time save: a quit
+    // sends it first (its answer awaited), and only then ends the work and the loop.
+    void quittingSendsWhatWaits()
+    {
+        Fixture f;
+        AppModel *m = readyDemo(f);
+        QVERIFY(m);
+        MRouter router;
+        PelvoDesktopApp app(*m, router, {});
+        int ends = 0;
+        app.ended = [&] { ++ends; };
+        app.finishLaunching();
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QVERIFY(f.server.waitForIdle());
+
+        f.server.queue("POST", "/api/waiting-save", {ScriptedReply::never()});
+        const int waiting = 0; // the owner's identity only
+        m->setUnsaved(&waiting, [http = f.http.get()]() -> Task<void> {
+            auto writing = http->post(TestWrite::post, QStringLiteral("/api/waiting-save"));
+            co_await std::move(writing);
+        });
+        const int before = f.server.requestCount();
+        app.quit();
+        QVERIFY(!app.window()->isVisible());
+        QVERIFY(f.server.waitForRequests(before + 1));
+        QCOMPARE(f.server.requestsTo("POST", "/api/waiting-save").size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(ends, 0); // its answer is still out
+        QVERIFY(f.server.respond(f.server.requestsTo("POST", "/api/waiting-save").constFirst().index,
+                                 ScriptedReply::json(200, "{}")));
+        QVERIFY(until([&] { return ends == 1; }));
+        m->removeUnsaved(&waiting);
+    }
 };
 
 PELVO_TEST_MAIN(TestApp)
