@@ -23,6 +23,9 @@ void MDeskList::setTable(QWidget *table)
 {
     auto *work = static_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(layout())->itemAt(1)->layout());
     if (area) {
+        // Out of sight at once: until it goes, the replaced view (a loading
+        // spinner, an empty line) would still be painted under its successor.
+        area->hide();
         work->removeWidget(area);
         area->deleteLater();
     }

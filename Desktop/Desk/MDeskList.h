@@ -18,7 +18,7 @@ public:
     MDeskBar *bar() const { return top; }
     MDeskPanel *panel() const { return side; }
     // The table area: the desk table, or the empty-state line in its place. The
-    // previous one is deleted.
+    // previous one is hidden at once and deleted.
     void setTable(QWidget *table);
     QWidget *table() const { return area; }
 

@@ -219,27 +219,37 @@ private Q_SLOTS:
 
     // Loading, error, empty and table replace one another; a loading view or an
     // empty line already up stays (no flicker of a new one).
+    // Each state's view takes the table area's place; the one it replaces is out
+    // of sight at once (not painted beneath it while it waits to be deleted).
     void tableAreaStates()
     {
         MRouter router;
         ProbePage page(router, std::nullopt);
-        auto *loading = qobject_cast<MLoading *>(page.content());
+        page.resize(600, 400);
+        page.show();
+        QPointer<QWidget> loading = qobject_cast<MLoading *>(page.content());
         QVERIFY(loading);
         page.setRows(std::nullopt);
-        QCOMPARE(page.content(), loading);
+        QCOMPARE(page.content(), loading.data());
 
         page.fail(QStringLiteral("השרת אינו זמין"));
-        QVERIFY(qobject_cast<MError *>(page.content()));
-        QVERIFY(static_cast<MError *>(page.content())->retryButton());
+        QPointer<QWidget> error = qobject_cast<MError *>(page.content());
+        QVERIFY(error);
+        QVERIFY(static_cast<MError *>(error.data())->retryButton());
+        QVERIFY(!loading || loading->isHidden());
 
         page.setRows(QList<PageRow>());
-        auto *empty = qobject_cast<MDeskEmpty *>(page.content());
+        QPointer<QWidget> empty = qobject_cast<MDeskEmpty *>(page.content());
         QVERIFY(empty);
+        QVERIFY(!error || error->isHidden());
         page.setRows(QList<PageRow>());
-        QCOMPARE(page.content(), empty);
+        QCOMPARE(page.content(), empty.data());
+        QVERIFY(empty->isVisible());
 
         page.setRows(pageRows({"a"}));
         QCOMPARE(page.content(), page.table());
+        QVERIFY(page.table()->isVisible());
+        QVERIFY(!empty || empty->isHidden());
         QCOMPARE(page.subText(), QStringLiteral("1"));
     }
 
