@@ -334,7 +334,7 @@ QList<DeskCol<Client>> MClientsList::columns(std::function<const ClientStats &()
                          p.setPen(state.ink);
                          const QRectF nameBox =
                              Kit::mirrored(QRectF(nameX, 0, nameW, box.height()), box.width(), state.rtl).translated(box.topLeft());
-                         p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeading, name);
+                         Kit::drawLine(p, nameBox, Qt::AlignVCenter | Qt::AlignLeading, name);
                          if (chipW > 0) {
                              const QRectF chipBox = Kit::mirrored(QRectF(nameX + nameW + st.badgeGap, 0, chipW, box.height()),
                                                                   box.width(), state.rtl)

@@ -77,7 +77,9 @@ void MDeskChip::paint(QPainter &p, const QRectF &box, const QString &text, Tone 
     p.fillPath(Kit::rounded(chip, Kit::CAPSULE), fillColor(tone));
     p.setFont(Kit::font(CHIP.face));
     p.setPen(textColor(tone));
-    p.drawText(chip, Qt::AlignCenter, I18n::t(text));
+    // Shaped once and kept: a table draws the same few chips row after row, frame
+    // after frame.
+    Kit::drawLine(p, chip, Qt::AlignCenter, I18n::t(text));
 }
 
 QSize MDeskChip::sizeHint() const
