@@ -14,6 +14,8 @@
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/App/StartFaces.h"
+#include "Desktop/Components/Kit.h"
 #include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Docs/MDocPage.h"
@@ -241,7 +243,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
-    TextWarmUp::run(); // as the program does once its first window has painted
+    Kit::useInterfaceFont(); // as the program's start does
+    TextWarmUp::alsoFor(startFaces()); // as the program does once its first window has painted
+    TextWarmUp::run();
     PoolWarmUp::run(); // so too
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);
