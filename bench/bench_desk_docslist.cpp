@@ -1,7 +1,8 @@
 // The documents list at the size a busy business reaches: 10,000 documents
 // served by the loopback server. One keystroke of the search box (filters, sums,
 // status line, table and panel), a column sort, and the first paint of a fresh
-// list screen (its documents from the recent answers). Each within a 16 ms frame;
+// list screen (its documents from the recent answers), a frame of the shown
+// screen painted again. Each within a 16 ms frame;
 // and a new list screen opened from the recent answers, and one opened for the
 // first time in the session (from its request to the test server), to its
 // painted frame within one frame, the main thread never busy longer than a frame
@@ -25,6 +26,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
+#include "ShownWindow.h"
 #include "TimeGoals.h"
 #include "tests/core/ui/AppModelTestSupport.h"
 
@@ -167,6 +169,31 @@ void BM_FirstPaint(benchmark::State &state)
 }
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
 
+// A frame of a shown list screen painted again whole, as its window paints it
+// (through the window's own backing store, where what a part covering itself
+// whole hides is not painted beneath it): what each full repaint of the page
+// costs the main thread.
+void BM_ShownRepaint(benchmark::State &state)
+{
+    auto list = setup().list();
+    if (!showWindow(*list, state))
+        return;
+    // Every part made dirty, as a resize or a change of appearance makes them: a
+    // part that paints itself whole is then painted once, not over its parent's
+    // background.
+    const QList<QWidget *> parts = list->findChildren<QWidget *>();
+    PaintCount painted;
+    list->findChild<MDeskTable *>()->viewport()->installEventFilter(&painted);
+    for (auto _ : state) {
+        for (QWidget *part : parts)
+            part->update();
+        list->repaint();
+    }
+    // The table's body is painted in every frame (1).
+    state.counters["body_paints"] = double(painted.count) / double(state.iterations());
+}
+BENCHMARK(BM_ShownRepaint)->Unit(benchmark::kMillisecond);
+
 // A new list screen to its painted frame (bench/AnswerToFrame.h): the rows
 // worked out, the bar, the table and the panel drawn; `closed` runs after each,
 // untimed.
@@ -253,7 +280,8 @@ int main(int argc, char **argv)
         return 1;
     TimeGoals goals({{"BM_TypedSearch", "a keystroke in the search of a list of 10,000 documents"},
                      {"BM_SortColumn", "a click on the amount header of a list of 10,000 documents"},
-                     {"BM_FirstPaint", "the first paint of a new list screen of 10,000 documents"}});
+                     {"BM_FirstPaint", "the first paint of a new list screen of 10,000 documents"},
+                     {"BM_ShownRepaint", "a frame of the shown list screen of 10,000 documents painted again"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
     printAnswerVerdict("a new list screen of 10,000 documents", "docs", 0.016, "from the recent answers",
                        "^BM_OpenToFrame/");
