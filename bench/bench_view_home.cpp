@@ -10,6 +10,7 @@
 // to its painted frame (openToFrame, bench/AnswerToFrame.h), opened from the
 // recent answers and, as the session's first opening, from its requests to the
 // test server: the main thread is never busy longer than a frame on the way.
+// And that large home redrawn for other choices of the overview, within a frame.
 #include "Core/ui/home/HomeModel.h"
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Components/Kit.h"
@@ -205,6 +206,54 @@ void BM_HomeFreshToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_HomeFreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The overview's choices changed on the home of a large business (10,000
+// documents and clients, from its requests): what the main thread does between
+// the click and the painted page, the figures of the new choices worked out
+// there, the page laid out and painted once by its shown window. Each iteration
+// switches between two states whose figures differ, as BM_HomeRedraw does.
+void BM_HomeLargeChoice(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    serveLargeHome(f);
+    if (!ModelTest::settle()) {
+        state.SkipWithError("the sign-in's reads did not end");
+        return;
+    }
+    MRouter router;
+    MHome home(*signedIn, router);
+    home.resize(1200, 1900);
+    home.show();
+    if (!ModelTest::until([&] {
+            return home.model().docs() && home.model().docs()->size() == LARGE && home.model().clientList()
+                   && !home.model().loading();
+        })) {
+        state.SkipWithError("no documents");
+        return;
+    }
+    if (!showWindow(home, state))
+        return;
+    PaintCount painted;
+    home.installEventFilter(&painted);
+    bool second = false;
+    for (auto _ : state) {
+        second = !second;
+        home.setPeriod(second ? 3 : 12);
+        home.setWithVat(second);
+        home.rebuildNow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        home.repaint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+    }
+    if (painted.count < state.iterations())
+        state.SkipWithError("the page was not painted every time");
+    state.counters["documents"] = double(home.model().docs()->size());
+}
+BENCHMARK(BM_HomeLargeChoice)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -221,7 +270,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TimeGoals goals({{"BM_HomeRedraw", "a full redraw of the home screen over the demo business"}});
+    TimeGoals goals({{"BM_HomeRedraw", "a full redraw of the home screen over the demo business"},
+                     {"BM_HomeLargeChoice",
+                      "the overview's months and VAT changed on the home of 10,000 documents and clients"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
     printAnswerVerdict("the home screen of 10,000 documents and clients", "home", 0.016, "from the recent answers",
                        "^BM_HomeOpenToFrame/");
