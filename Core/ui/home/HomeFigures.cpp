@@ -329,25 +329,24 @@ HomeBoardFor HomeBoardFor::of(const QList<Doc> &docs, qint64 period, bool withVa
 HomeBoardFor HomeBoardFor::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
                               const LocalDate &today, bool patur, bool sample, const HomeBoardFor *kept)
 {
-    HomeBoardFor f{docs, period, withVat, signs, today, patur, sample, HomeBoard(), QList<qsizetype>(), HomeClientDocs()};
-    const bool same = kept && kept->docs.isSharedWith(docs) && kept->docs.size() == docs.size();
-    if (same) {
-        f.newest = kept->newest;
-        f.clientDocs = kept->clientDocs;
-    }
+    if (kept && kept->docs.isSharedWith(docs) && kept->docs.size() == docs.size())
+        return of(docs, period, withVat, signs, today, patur, sample,
+                  HomeDocsIndex{kept->newest, kept->clientDocs, kept->open});
+    HomeBoardFor f{docs, period, withVat, signs, today, patur, sample, HomeBoard(), {}, {}, {}};
     // The figures, the documents card's order and the clients' documents read
     // the list apart: in a pool job that may spread its work, side by side.
-    const int pieces = same ? 1 : 3;
-    const int parts = Spread::parts(pieces, 1);
+    const int parts = Spread::parts(3, 1);
     Spread::run(parts, [&](int part) {
-        for (int piece = part; piece < pieces; piece += parts) {
-            if (piece == 0)
-                f.board = HomeBoard::of(docs, period, withVat, signs, today, patur, sample, DUE_ROWS,
+        for (int piece = part; piece < 3; piece += parts) {
+            if (piece == 0) {
+                f.open = HomeOpenDocs::of(docs, DUE_ROWS);
+                f.board = HomeBoard::of(docs, period, withVat, signs, today, patur, sample, f.open,
                                         withVat && !patur, patur);
-            else if (piece == 1)
+            } else if (piece == 1) {
                 f.newest = HomeRules::newestFirst(docs);
-            else
+            } else {
                 f.clientDocs = HomeClientDocs::of(docs);
+            }
         }
     });
     return f;
@@ -366,7 +365,8 @@ HomeBoardFor HomeBoardFor::of(const QList<Doc> &docs, qint64 period, bool withVa
                         HomeBoard::of(docs, period, withVat, signs, today, patur, sample, index.open,
                                       withVat && !patur, patur),
                         index.newest,
-                        index.clientDocs};
+                        index.clientDocs,
+                        index.open};
 }
 
 HomeDocsIndex HomeDocsIndex::of(const QList<Doc> &docs)

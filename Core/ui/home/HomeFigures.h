@@ -182,11 +182,14 @@ struct HomeBoardFor
     HomeBoard board;
     QList<qsizetype> newest; // HomeRules::newestFirst(docs), the documents card's order
     HomeClientDocs clientDocs; // HomeClientDocs::of(docs), what the clients card reads of them
+    HomeOpenDocs open;         // HomeOpenDocs::of(docs, DUE_ROWS), which the board's open figures read
 
     // The main clients count VAT as the overview does, and what an exempt dealer received.
     // In a pool job that may spread (Core/Spread.h) the board, the order and the
-    // clients' documents are worked out side by side; `clientDocs` is taken from
-    // `kept` when it was worked out for the same list (it depends on no choice).
+    // clients' documents are worked out side by side. What depends on no choice
+    // (the order, the clients' documents, the open documents) is taken from
+    // `kept` when it was worked out for the same list: other choices over the
+    // list held work out only their own figures.
     static HomeBoardFor of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
                            const LocalDate &today, bool patur, bool sample, const HomeBoardFor *kept);
     static HomeBoardFor of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,

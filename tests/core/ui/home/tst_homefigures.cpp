@@ -47,6 +47,8 @@ private Q_SLOTS:
     void sampleDocs();
     void boardAsTheFigures_data();
     void boardAsTheFigures();
+    void boardOfOtherChoices_data();
+    void boardOfOtherChoices();
 };
 
 void TestHomeFigures::months_data()
@@ -411,8 +413,6 @@ void TestHomeFigures::sampleDocs()
     QCOMPARE(homeExpensesFrom(), QString("2023-04-01"));
 }
 
-PELVO_TEST_GUILESS_MAIN(TestHomeFigures)
-#include "tst_homefigures.moc"
 
 void TestHomeFigures::boardAsTheFigures_data()
 {
@@ -468,3 +468,47 @@ void TestHomeFigures::boardAsTheFigures()
     QCOMPARE(ids(b.due), ids(f.openByDue().mid(0, dueRows)));
     QCOMPARE(b.shares, HomeShares::of(f.inPeriod, SIGNS, sharesVat, patur));
 }
+
+void TestHomeFigures::boardOfOtherChoices_data()
+{
+    QTest::addColumn<qint64>("period");
+    QTest::addColumn<bool>("withVat");
+    QTest::addColumn<bool>("patur");
+    QTest::addColumn<int>("days");
+    QTest::newRow("three months with VAT") << qint64(3) << true << false << 0;
+    QTest::newRow("an exempt dealer's year") << qint64(12) << false << true << 0;
+    QTest::newRow("the same choices a month later") << qint64(12) << false << false << 31;
+    QTest::newRow("one month, two months later") << qint64(1) << true << false << 62;
+}
+
+// Other choices of the overview over the list a board was worked out for (the
+// page redrawn as the user picks months or VAT): the board is the one worked
+// out afresh, its open charges aged on the new day, and what depends on no
+// choice is the board's kept one, not read from the list again.
+void TestHomeFigures::boardOfOtherChoices()
+{
+    QFETCH(qint64, period);
+    QFETCH(bool, withVat);
+    QFETCH(bool, patur);
+    QFETCH(int, days);
+    QList<Doc> docs = Sample::docs(MARCH_15);
+    docs.append(doc(R"("id":"x1","status":"issued","type":"tax_invoice","total":"50","subtotal":"42","issueDate":"2024-01-01","dueDate":"2024-03-20","clientId":"c1","clientName":"א")"));
+    docs.append(doc(R"("id":"x2","status":"issued","type":"proforma","total":"10","openAmount":"100","currency":"USD","currencyRate":"3.7","issueDate":"2023-11-10")"));
+    docs.append(doc(R"("id":"x3","status":"issued","type":"receipt","paidTotal":"40","issueDate":"2024-02-10","clientId":"c2","clientName":"ב")"));
+    const HomeBoardFor first = HomeBoardFor::of(docs, 12, false, SIGNS, MARCH_15, false, false);
+    const LocalDate day = MARCH_15.plusDays(days);
+    const HomeBoardFor other = HomeBoardFor::of(docs, period, withVat, SIGNS, day, patur, false, &first);
+    const HomeBoardFor fresh = HomeBoardFor::of(docs, period, withVat, SIGNS, day, patur, false);
+    QCOMPARE(other.board, fresh.board);
+    QVERIFY(other.serves(docs, period, withVat, SIGNS, day, patur, false));
+    QCOMPARE(other.newest, fresh.newest);
+    QCOMPARE(other.open.sum, fresh.open.sum);
+    QCOMPARE(ids(other.open.due), ids(fresh.open.due));
+    QVERIFY(other.open.each.isSharedWith(first.open.each));
+    QVERIFY(other.newest.isSharedWith(first.newest));
+    if (days > 0)
+        QVERIFY(other.board.ageing != first.board.ageing);
+}
+
+PELVO_TEST_GUILESS_MAIN(TestHomeFigures)
+#include "tst_homefigures.moc"
