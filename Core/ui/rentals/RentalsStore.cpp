@@ -4,6 +4,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
@@ -18,7 +19,27 @@ constexpr qint64 RENTALS_FRESH_MS = 60000;
 
 } // namespace
 
-RentalsStore::RentalsStore(AppModel &app) : FeatureStore(app) {}
+RentalsStore::RentalsStore(AppModel &app) : FeatureStore(app)
+{
+    // A lease, cheque or building changed, or a document that bills or pays a month
+    // was issued, paid or taken back: the page held is no longer what the server
+    // has, whether or not the rentals page is open. Nobody reads it as fresh again
+    // (the alerts panel, the client page's rental tabs), and a page held is read
+    // again once the change's own reads have started: the rentals page reads it
+    // itself, and a read under way then is left to bring the page.
+    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS, ApiRoot::DOCUMENTS}, [this] {
+        rentalsAt = DISTANT_PAST;
+        if (!rentals_)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (rentals_ && rentalsAt == DISTANT_PAST && !tasks.isRunning("rentals"))
+                    loadRentals(true);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void RentalsStore::setRentals(std::optional<RentalsPage> value)
 {
@@ -128,7 +149,7 @@ void RentalsStore::loadRentals(bool force)
 
 void RentalsStore::leasesShown()
 {
-    if (BusinessStore::of(app).rentalsOn() && !rentals_)
+    if (BusinessStore::of(app).rentalsOn() && (!rentals_ || rentalsAt == DISTANT_PAST))
         loadRentals(false);
 }
 
