@@ -4,9 +4,11 @@
 #include "Core/data/ApiChange.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/cases/CasesModel.h"
 
 #include <algorithm>
 #include <string>
@@ -29,7 +31,28 @@ void addFigures(CasesPage &page, const LegalCase &c, int sign)
 
 } // namespace
 
-CasesStore::CasesStore(AppModel &app) : FeatureStore(app) {}
+CasesStore::CasesStore(AppModel &app) : FeatureStore(app)
+{
+    // The lawyers' data changed by a write that is not the store's own (whose
+    // answer it puts into its page): an invoice of a case issued, paid or taken
+    // back, client money moved. The page held is no longer what the server has,
+    // whether or not the cases list is open, so nobody reads it as fresh again (the
+    // alerts panel), and a page held is read again once the change's own reads have
+    // started: the cases list reads it itself, and a read under way then is left to
+    // bring the page.
+    AppChanges::of(app).onChange(this, lawyersRoots(), [this] {
+        casesAt = DISTANT_PAST;
+        if (!cases_)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (cases_ && casesAt == DISTANT_PAST && !tasks.isRunning("cases"))
+                    loadCases(true);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void CasesStore::setCases(std::optional<CasesPage> value)
 {
