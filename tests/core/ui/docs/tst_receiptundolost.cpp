@@ -111,7 +111,7 @@ void TstReceiptUndoLost::undoneOnceWhateverTheAnswer_data()
     }
 }
 
-// Part of the open invoice paid by a receipt issued today, then the receipt undone
+// 400 of the open invoice paid by a receipt issued today, then the receipt undone
 // as the row says: every screen shows the invoice as it was before the receipt,
 // answered or not, and the undoing was made once.
 void TstReceiptUndoLost::undoneOnceWhateverTheAnswer()
