@@ -38,27 +38,11 @@
 
 namespace {
 
-void BM_HomeRedraw(benchmark::State &state)
+// Each iteration switches the shown home between two states of the overview's
+// choices whose figures differ, and lays out and paints the page once through its
+// shown window, as the event loop would after the click.
+void redrawForChoices(MHome &home, benchmark::State &state)
 {
-    ModelTest::Fixture f;
-    if (!f.startDemo()) {
-        state.SkipWithError("no demo server");
-        return;
-    }
-    AppModel &app = f.make();
-    if (!ModelTest::outcomeOf(app.demoLogin()).isEmpty()
-        || !ModelTest::until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business(); })) {
-        state.SkipWithError("no demo sign-in");
-        return;
-    }
-    MRouter router;
-    MHome home(app, router);
-    home.resize(1200, 1900);
-    home.show();
-    if (!ModelTest::until([&] { return home.model().docs() && home.model().clientList(); })) {
-        state.SkipWithError("no documents");
-        return;
-    }
     if (!showWindow(home, state))
         return;
     PaintCount painted;
@@ -80,6 +64,30 @@ void BM_HomeRedraw(benchmark::State &state)
     if (painted.count < state.iterations())
         state.SkipWithError("the page was not painted every time");
     state.counters["documents"] = double(home.model().docs()->size());
+}
+
+void BM_HomeRedraw(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    if (!f.startDemo()) {
+        state.SkipWithError("no demo server");
+        return;
+    }
+    AppModel &app = f.make();
+    if (!ModelTest::outcomeOf(app.demoLogin()).isEmpty()
+        || !ModelTest::until([&] { return app.phase() == Phase::ready && BusinessStore::of(app).business(); })) {
+        state.SkipWithError("no demo sign-in");
+        return;
+    }
+    MRouter router;
+    MHome home(app, router);
+    home.resize(1200, 1900);
+    home.show();
+    if (!ModelTest::until([&] { return home.model().docs() && home.model().clientList(); })) {
+        state.SkipWithError("no documents");
+        return;
+    }
+    redrawForChoices(home, state);
 }
 BENCHMARK(BM_HomeRedraw)->Unit(benchmark::kMillisecond);
 
@@ -233,24 +241,7 @@ void BM_HomeLargeChoice(benchmark::State &state)
         state.SkipWithError("no documents");
         return;
     }
-    if (!showWindow(home, state))
-        return;
-    PaintCount painted;
-    home.installEventFilter(&painted);
-    bool second = false;
-    for (auto _ : state) {
-        second = !second;
-        home.setPeriod(second ? 3 : 12);
-        home.setWithVat(second);
-        home.rebuildNow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        home.repaint();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents();
-    }
-    if (painted.count < state.iterations())
-        state.SkipWithError("the page was not painted every time");
-    state.counters["documents"] = double(home.model().docs()->size());
+    redrawForChoices(home, state);
 }
 BENCHMARK(BM_HomeLargeChoice)->Unit(benchmark::kMillisecond);
 
