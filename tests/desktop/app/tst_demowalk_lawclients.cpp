@@ -107,7 +107,9 @@ void TestLawClientsWalk::cardEditShowsInTheListThePageAndTheCase()
     QVERIFY(until([&] { return page->client() && page->client()->phone == phone; }));
     QCOMPARE(page->client()->name, expectedName);
 
-    // The case names its client as the list does.
+    // The case names its client as the list does, in a read of its own once what was
+    // on its way has ended.
+    settle();
     const int reads = f.count("GET", "/api/cases");
     ModelPtr<CasesModel> cases(new CasesModel(*app));
     cases->load();

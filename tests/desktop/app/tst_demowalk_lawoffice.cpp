@@ -121,6 +121,9 @@ bool TestLawOfficeWalk::open(const QString &business)
 CasesPage TestLawOfficeWalk::casesPage()
 {
     // The list draws the page it holds at once, then reads it again: the page read now.
+    // What was already on its way ends first (the cases store reads the page it holds
+    // again after a change): a read of the list's own joins none of it.
+    settle();
     const int before = f->count("GET", "/api/cases");
     ModelPtr<CasesModel> list(new CasesModel(*app));
     list->load();
