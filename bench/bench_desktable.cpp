@@ -2,10 +2,13 @@
 // a page's filter handing the table a new list, and select-all; and, as the user
 // waits for them in a window on screen, a fresh table's first frame and a frame
 // of scrolling, each painted through the window's backing store, on the offscreen
-// platform. Goals: each of those frames within one 16 ms frame; the verdicts are
-// printed as their slower case's time over the frame.
+// platform, and a click on a column's header over a long list's 10,000 rows to
+// its painted frame in the new order. Goals: each of those frames within one
+// 16 ms frame; the verdicts are printed as their slower case's time over the
+// frame.
 #include "Core/UserDefaults.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/Desk/DeskSort.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Style/RubikFont.h"
 #include "ShownWindow.h"
@@ -14,13 +17,17 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -223,6 +230,111 @@ void BM_ScrollFrame(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollFrame)->Arg(0)->Arg(1)->ArgName("page")->Unit(benchmark::kMicrosecond);
 
+// A long list's rows as a page hands them over, and its columns as the pages
+// sort them: the name column in the collator's order of the language shown.
+const QList<Row> &listRows()
+{
+    static const QList<Row> some = rows().mid(1, 10000); // not the row of amount 0
+    return some;
+}
+
+QList<DeskCol<Row>> pageCols()
+{
+    QList<DeskCol<Row>> out = cols();
+    out[0].sort = deskByName<Row>([](const Row &r) { return r.name; });
+    return out;
+}
+
+// The first row in view after each click of a header's cycle (ascending,
+// descending, page order grouped by month: its first row), so that the frame
+// waited for is the one in the new order.
+std::array<QString, 3> firstAfterEachClick(bool byName)
+{
+    const QList<Row> &all = listRows();
+    const auto before = [byName](const Row &a, const Row &b) {
+        return byName ? deskNameBefore(a.name, b.name) : a.amount < b.amount;
+    };
+    // Ties keep the page's order both ways: the first of the equal rows leads
+    // (as min_element and max_element pick it).
+    const Row &least = *std::min_element(all.begin(), all.end(), before);
+    const Row &most = *std::max_element(all.begin(), all.end(), before);
+    return {least.id, most.id, all.first().id};
+}
+
+// A click on a column's header, sent as the user's press and release.
+void clickHeader(MDeskTable &table, const QString &col)
+{
+    QWidget *header = table.header();
+    const QPointF at = table.headerCellRect(table.columnIndex(col)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, header->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(header, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, header->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(header, &release);
+}
+
+// The event loop runs until the table's body is painted with `first` as its
+// first row, in a frame begun once that row leads: the frame in the new order.
+bool paintedWithFirst(const MDeskTable &table, const PaintCount &painted, const QString &first)
+{
+    std::optional<qint64> orderedAt;
+    const QDeadlineTimer hang(5000); // only to report a frame never painted
+    while (!hang.hasExpired()) {
+        if (!orderedAt && table.rowId(0) == first)
+            orderedAt = painted.count;
+        if (orderedAt && painted.count > *orderedAt)
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return false;
+}
+
+// A click on a column's header over 10,000 rows grouped by month in a shown
+// window, from the click to the painted frame in the new order, for each click
+// of the header's cycle (ascending, descending, back to page order with its
+// groups; the others of the cycle untimed), on the name column or the amount
+// column.
+void BM_HeaderClick(benchmark::State &state)
+{
+    Host host;
+    auto *table = new MDeskTable(QStringLiteral("bench"));
+    table->setCols(pageCols());
+    table->setGroup<Row>([](const Row &r) { return r.month; });
+    table->setRows(listRows());
+    host.box->addWidget(table);
+    if (!showWindow(host.window, state))
+        return;
+    const bool byName = state.range(0) == 0;
+    const QString col = byName ? QStringLiteral("name") : QStringLiteral("amount");
+    const size_t timed = size_t(state.range(1));
+    const std::array<QString, 3> firsts = firstAfterEachClick(byName);
+    if (firsts[0] == firsts[2] || firsts[1] == firsts[2]) {
+        state.SkipWithError("the rows do not tell the orders apart by their first row");
+        return;
+    }
+    PaintCount painted;
+    table->viewport()->installEventFilter(&painted);
+    for (auto _ : state) {
+        for (size_t step = 0; step < firsts.size(); ++step) {
+            if (step != timed)
+                state.PauseTiming();
+            clickHeader(*table, col);
+            const bool shown = paintedWithFirst(*table, painted, firsts[step]);
+            if (step != timed)
+                state.ResumeTiming();
+            if (!shown) {
+                state.SkipWithError("the frame in the new order was not painted");
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(BM_HeaderClick)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"amount", "click"})
+    ->Unit(benchmark::kMillisecond);
+
 // Ctrl+A and a Shift-range across the whole list.
 void BM_SelectAll(benchmark::State &state)
 {
@@ -253,7 +365,9 @@ int main(int argc, char **argv)
     TimeGoals goals({{"BM_ScrollFrame", "a frame of scrolling 100,000 rows, a wheel's notch or the thumb dragged a "
                                         "page, the slower, to the painted frame"},
                      {"BM_FirstPaint", "the first frame of a table of 100,000 rows in a shown window, grouped or "
-                                       "not, the slower"}});
+                                       "not, the slower"},
+                     {"BM_HeaderClick", "a click on a header of 10,000 rows to the painted frame in the new order, "
+                                        "by name or by amount, each click of its cycle, the slowest"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;
