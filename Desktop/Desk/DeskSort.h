@@ -18,6 +18,14 @@ bool deskNameBefore(const QString &a, const QString &b);
 // one deskNameBefore gives, an empty name first.
 std::vector<int> deskNameRanks(const QStringList &names);
 
+// The language names are ordered in now: ranks made in another are not its order.
+QString deskNameLanguage();
+
+// Row positions put in the order of their ranks (rank[row], none below 0) in a
+// pass or two, without comparing: rows of one rank keep their order in `order`
+// either way, as a stable sort by the ranks keeps it.
+void deskOrderByRank(const std::vector<int> &rank, bool ascending, std::vector<int> &order);
+
 // The order of a desk table column of names (its `sort`): a column sorted by
 // deskByName<Row>(name) ranks its rows with deskNameRanks instead of collating at
 // every comparison, in the same order.

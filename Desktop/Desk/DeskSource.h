@@ -52,6 +52,18 @@ public:
     std::function<QList<DeskAct>(const QList<Row> &)> menuFor;
     std::function<void(const Row &)> spaceRow;
 
+    // The ranks of a column of names, made by its last sort (see sort()); the
+    // rows' or the columns' setter drops them.
+    mutable std::vector<int> ranked;
+    mutable int rankedCol = -1;
+    mutable QString rankedLang;
+
+    void dropRanks()
+    {
+        ranked = {};
+        rankedCol = -1;
+    }
+
     int count() const override { return int(rows.size()); }
     QString id(int row) const override { return deskRowId(rows.at(row)); }
     bool sortable(int col) const override
@@ -62,19 +74,22 @@ public:
     void sort(int col, bool ascending, std::vector<int> &order) const override
     {
         const auto &before = cols.at(col).sort;
-        // A column of names is ranked first, each name collated once; the
-        // stable sort then compares ranks.
+        // A column of names is ranked, each name collated once, and the rows
+        // are put in the ranks' order without comparing. The ranks stay while
+        // the rows, the columns and the language do: the column's next click
+        // (the other way, or back to it after another column) collates nothing.
         if (const auto *byName = before.template target<DeskByName<Row>>()) {
-            QStringList names;
-            names.reserve(rows.size());
-            for (const Row &r : rows)
-                names.append(byName->name(r));
-            const std::vector<int> rank = deskNameRanks(names);
-            const int *at = rank.data();
-            if (ascending)
-                std::stable_sort(order.begin(), order.end(), [at](int a, int b) { return at[a] < at[b]; });
-            else
-                std::stable_sort(order.begin(), order.end(), [at](int a, int b) { return at[b] < at[a]; });
+            const QString lang = deskNameLanguage();
+            if (rankedCol != col || rankedLang != lang) {
+                QStringList names;
+                names.reserve(rows.size());
+                for (const Row &r : rows)
+                    names.append(byName->name(r));
+                ranked = deskNameRanks(names);
+                rankedCol = col;
+                rankedLang = lang;
+            }
+            deskOrderByRank(ranked, ascending, order);
             return;
         }
         const Row *data = rows.constData();

@@ -38,7 +38,7 @@ class MDeskTableHeader;
 //
 // A click on a sortable header cycles page order → ascending → descending → page
 // order; while a sort is in force there are no group lines. A column of names
-// sorts with deskByName (DeskSort.h), which collates each name once per sort. Columns with a width
+// sorts with deskByName (DeskSort.h), which collates each name once per list of rows. Columns with a width
 // can be dragged wider or narrower (44…520) at the handle on their trailing edge;
 // the widths are kept under "desk.cols." + name in the user-defaults store, read
 // each time the table comes on screen and written at the end of each drag.
@@ -300,6 +300,7 @@ void MDeskTable::setCols(QList<DeskCol<Row>> newCols)
     for (const auto &c : newCols)
         specs.append(DeskColSpec{c.id, c.title, c.width, c.end, bool(c.sort), c.minWidth, c.spoken});
     typed<Row>().cols = std::move(newCols);
+    typed<Row>().dropRanks();
     colsChanged(std::move(specs));
 }
 
@@ -307,6 +308,7 @@ template<class Row>
 void MDeskTable::setRows(QList<Row> rows)
 {
     typed<Row>().rows = std::move(rows);
+    typed<Row>().dropRanks();
     rowsChanged();
 }
 

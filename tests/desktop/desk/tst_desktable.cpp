@@ -233,6 +233,55 @@ private Q_SLOTS:
         }
     }
 
+    // A column of names keeps its ranks from one click to the next, and its
+    // order still follows what changed since: the rows handed over again (a name
+    // changed, a row more), the language shown, and a column of names that now
+    // reads another field. Each check is the order collating at every
+    // comparison gives.
+    void namesOrderFollowsTheRowsColumnsAndLanguage()
+    {
+        const auto collated = [](QList<Payee> rows, bool asc, const std::function<QString(const Payee &)> &name) {
+            std::stable_sort(rows.begin(), rows.end(), [&](const Payee &a, const Payee &b) {
+                return asc ? deskNameBefore(name(a), name(b)) : deskNameBefore(name(b), name(a));
+            });
+            QStringList ids;
+            for (const Payee &p : rows)
+                ids.append(p.id);
+            return ids;
+        };
+        const auto byName = [](const Payee &p) { return p.name; };
+        useLang(QStringLiteral("he"));
+        MDeskTable table(QStringLiteral("payees"));
+        table.setCols(payeeCols());
+        QList<Payee> rows = payees();
+        table.setRows(rows);
+        table.sortBy(QStringLiteral("name"));
+        QCOMPARE(table.flatIds(), collated(rows, true, byName));
+        table.sortBy(QStringLiteral("name"));
+        QCOMPARE(table.flatIds(), collated(rows, false, byName));
+
+        rows[1].name = QStringLiteral("תבור"); // was Apple: from the end to the front going down
+        table.setRows(rows);
+        QCOMPARE(table.flatIds(), collated(rows, false, byName));
+        rows.append(Payee{QStringLiteral("j"), QStringLiteral("אאא"), 0, QString()});
+        table.setRows(rows);
+        QCOMPARE(table.flatIds(), collated(rows, false, byName));
+
+        table.sortBy(QStringLiteral("name")); // page order
+        useLang(QStringLiteral("en")); // Latin names before Hebrew ones now
+        table.sortBy(QStringLiteral("name"));
+        QCOMPARE(table.flatIds(), collated(rows, true, byName));
+        table.sortBy(QStringLiteral("name"));
+        QCOMPARE(table.flatIds(), collated(rows, false, byName));
+
+        QList<DeskCol<Payee>> byDate = payeeCols();
+        const auto date = [](const Payee &p) { return p.date; };
+        byDate[0].sort = deskByName<Payee>(date);
+        table.setCols(byDate);
+        QCOMPARE(table.sortId(), std::optional<QString>(QStringLiteral("name")));
+        QCOMPARE(table.flatIds(), collated(rows, false, date));
+    }
+
     void sortCycleBringsTheGroupsBack()
     {
         QList<ClientRow> rows{{"a", "גימל", "A", 3}, {"b", "אלף", "B", 1}, {"c", "בית", "A", 2}};
