@@ -292,9 +292,9 @@ bool paintedWithFirst(const MDeskTable &table, const PaintCount &painted, const 
 
 // A click on a column's header over 10,000 rows grouped by month in a shown
 // window, from the click to the painted frame in the new order, for each click
-// of the header's cycle (ascending, descending, back to page order with its
-// groups; the others of the cycle untimed), on the name column or the amount
-// column.
+// of the header's cycle (ascending: the first click on the rows just handed
+// over; descending; back to page order with its groups; the others of the cycle
+// untimed), on the name column or the amount column.
 void BM_HeaderClick(benchmark::State &state)
 {
     Host host;
@@ -316,6 +316,16 @@ void BM_HeaderClick(benchmark::State &state)
     PaintCount painted;
     table->viewport()->installEventFilter(&painted);
     for (auto _ : state) {
+        // The cycle begins on the rows as a page hands them over, so that its
+        // first click is the one the user meets first: nothing of the rows'
+        // order by that column made before.
+        state.PauseTiming();
+        table->setRows(listRows());
+        if (!paintedFrame(painted)) {
+            state.SkipWithError("the rows handed over were not painted");
+            return;
+        }
+        state.ResumeTiming();
         for (size_t step = 0; step < firsts.size(); ++step) {
             if (step != timed)
                 state.PauseTiming();
