@@ -179,6 +179,21 @@ void BM_HomeOpenToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_HomeOpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Signed in to a large business whose home the loopback test server answers
+// (serveLargeHome), the sign-in's own reads ended; null (the run skipped) else.
+AppModel *largeHomeSignedIn(ModelTest::Fixture &f, benchmark::State &state)
+{
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return nullptr;
+    serveLargeHome(f);
+    if (!ModelTest::settle()) {
+        state.SkipWithError("the sign-in's reads did not end");
+        return nullptr;
+    }
+    return signedIn;
+}
+
 // The session's first opening of the home, as each iteration's: its documents and
 // clients not remembered, so its reads ask the loopback test server for them, and
 // the wire, the inflating, the parse and the decoding in the pool, the model and
@@ -187,14 +202,9 @@ BENCHMARK(BM_HomeOpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_HomeFreshToFrame(benchmark::State &state)
 {
     ModelTest::Fixture f;
-    AppModel *signedIn = benchSignedIn(f, state);
+    AppModel *signedIn = largeHomeSignedIn(f, state);
     if (!signedIn)
         return;
-    serveLargeHome(f);
-    if (!ModelTest::settle()) {
-        state.SkipWithError("the sign-in's reads did not end");
-        return;
-    }
     f.http->forgetAll();
     const auto reads = [&f] {
         return std::pair(f.server.requestsTo("GET", "/api/documents").size(),
@@ -222,14 +232,9 @@ BENCHMARK(BM_HomeFreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_HomeLargeChoice(benchmark::State &state)
 {
     ModelTest::Fixture f;
-    AppModel *signedIn = benchSignedIn(f, state);
+    AppModel *signedIn = largeHomeSignedIn(f, state);
     if (!signedIn)
         return;
-    serveLargeHome(f);
-    if (!ModelTest::settle()) {
-        state.SkipWithError("the sign-in's reads did not end");
-        return;
-    }
     MRouter router;
     MHome home(*signedIn, router);
     home.resize(1200, 1900);
