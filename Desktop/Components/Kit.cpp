@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QPointer>
 #include <QRawFont>
 #include <QVarLengthArray>
 #include <QVBoxLayout>
@@ -769,10 +770,45 @@ bool menuKey(const QKeyEvent *event)
            || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
 }
 
+namespace {
+
+// A view that goes while the focus is in it hands the focus to the parent it leaves,
+// which keeps it in its region of the window: hidden with the focus, it would send
+// the focus on to the window's next control, which may be at its other end (the
+// business switcher), where a keyboard or a screen reader would land after a step
+// of a page. Once what takes its place is there, the parent's first control that
+// takes Tab has the focus.
+void keepFocusFrom(QWidget *going)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *stays = going->parentWidget();
+    if (!focus || !stays || !stays->isVisible() || (focus != going && !going->isAncestorOf(focus)))
+        return;
+    stays->setFocus(Qt::OtherFocusReason);
+    const QPointer<QWidget> held = QApplication::focusWidget(); // the parent, or the proxy it names
+    QMetaObject::invokeMethod(
+        stays,
+        [stays, held] {
+            if (!held || QApplication::focusWidget() != held)
+                return; // someone gave the focus on meanwhile
+            for (QWidget *w = stays->nextInFocusChain(); w && w != stays; w = w->nextInFocusChain()) {
+                if (stays->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+                    && w->isVisibleTo(stays->window())) {
+                    w->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
 void dispose(QWidget *widget)
 {
     if (!widget)
         return;
+    keepFocusFrom(widget);
     widget->hide();
     widget->deleteLater();
 }
@@ -781,6 +817,7 @@ void discard(QWidget *widget)
 {
     if (!widget)
         return;
+    keepFocusFrom(widget);
     widget->hide();
     widget->setParent(nullptr);
     widget->deleteLater();

@@ -154,7 +154,9 @@ void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, cons
 // Keeps a layer over the whole of its parent, now and after every resize of the parent.
 void coverParent(QWidget *layer);
 // Takes a widget out of sight at once and deletes it once the events in flight, which
-// may still name it, are handled. Null is fine.
+// may still name it, are handled. Null is fine. The focus in it stays in its parent's
+// region: once what replaces it is there, the parent's first control that takes Tab
+// has it (also for discard()).
 void dispose(QWidget *widget);
 // Takes a widget out of sight and out of the tree at once, so that nothing finds it
 // any more (a press may still be running in it), and deletes it once the events in

@@ -184,6 +184,52 @@ private Q_SLOTS:
         QVERIFY2(ink >= b.height() / 3, qPrintable(QStringLiteral("leading side of the ring: %1 pixels").arg(ink)));
     }
 
+    // A step of a page replaced while its control has the focus (a wizard's row
+    // picked with Return): the focus stays in the page and lands on the new step's
+    // first control, not on the window's next control at its other end.
+    void focusStaysWhereItsViewIsReplaced_data()
+    {
+        QTest::addColumn<bool>("discarded");
+        QTest::newRow("disposed") << false;
+        QTest::newRow("discarded") << true;
+    }
+    void focusStaysWhereItsViewIsReplaced()
+    {
+        QFETCH(bool, discarded);
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *outside = new MBtn(QStringLiteral("מחוץ לעמוד"), MBtnKind::grey, [] {});
+        row->addWidget(outside);
+        auto *page = new QWidget;
+        auto *pageBox = new QVBoxLayout(page);
+        row->addWidget(page);
+        auto *step = new QWidget;
+        auto *stepBox = new QVBoxLayout(step);
+        auto *picked = new MBtn(QStringLiteral("הלקוח"), MBtnKind::blue, [] {});
+        stepBox->addWidget(picked);
+        pageBox->addWidget(step);
+        window.resize(400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        picked->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focused(), picked);
+
+        pageBox->removeWidget(step);
+        if (discarded)
+            Kit::discard(step);
+        else
+            Kit::dispose(step);
+        auto *next = new QWidget;
+        auto *nextBox = new QVBoxLayout(next);
+        auto *field = new MField(std::nullopt, QStringLiteral("כותרת"));
+        nextBox->addWidget(field);
+        pageBox->addWidget(next);
+        next->show();
+        QVERIFY(QTest::qWaitFor([&] { return focused() != page; }, Hang::MS));
+        QVERIFY(focused() != outside);
+        QVERIFY(field->isAncestorOf(focused()) || focused() == field);
+    }
+
     void spaceAndReturnAct()
     {
         useLang(QStringLiteral("he"));

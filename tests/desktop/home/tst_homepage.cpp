@@ -505,7 +505,8 @@ private Q_SLOTS:
         const auto caseCard = [&] { return home.findChild<MCaseOfferCard *>(); };
         QVERIFY(until([&] { return homeShown(home) && rentalCard() != nullptr; }));
         QVERIFY(rentalCard()->textLine()->text().contains(QStringLiteral("יוסי אברהם")));
-        QVERIFY(AppStores::of(*app).cases().caseOffer().has_value());
+        // The case offer is read beside the rentals one and may come after its card.
+        QVERIFY(until([&] { return AppStores::of(*app).cases().caseOffer().has_value(); }));
         QVERIFY(!caseCard());
 
         const QString refusal = QStringLiteral("לא ניתן להוסיף את האזור כרגע.");
