@@ -229,10 +229,7 @@ std::string sessionSlot(std::string_view kind, const void *owner)
 
 void SessionWork::start(AppModel &app, std::string_view kind, const void *owner, std::function<Task<void>()> op)
 {
-    app.tasks.start(sessionSlot(kind, owner), [op = std::move(op)]() -> Task<void> {
-        auto running = op();
-        co_await std::move(running);
-    });
+    app.tasks.start(sessionSlot(kind, owner), std::move(op));
 }
 
 void SessionWork::cancel(AppModel &app, std::string_view kind, const void *owner)

@@ -4,11 +4,13 @@
 #include "Core/TaskScope.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -82,6 +84,14 @@ protected:
                 answered(std::move(got));
         });
     }
+
+    // Follows the changes to `roots` written by others than the store: what it holds
+    // is no longer taken as fresh (`freshAt` goes to DISTANT_PAST), whether or not its
+    // screen is open, and while it holds a page (`held`) `reread` runs once the
+    // change's own reads have started, unless the store's read in the slot `loading`
+    // is under way then (it brings the page) or one has ended meanwhile.
+    void followChanges(QStringList roots, qint64 &freshAt, std::function<bool()> held, std::string loading,
+                       std::function<void()> reread);
 
     AppModel &app;
     TaskScope tasks;

@@ -411,9 +411,7 @@ LegalCase LegalCase::listed(const JObj &o)
 {
     LegalCase c;
     c.listedFrom = o; // before the members: their readers pass the page's own over
-    JsonTextBatch texts;
-    CASE_MEMBERS.read(c, JsonCursor(o), texts);
-    texts.finish();
+    Records::readInto(c, CASE_MEMBERS, JsonCursor(o));
     return c;
 }
 

@@ -235,14 +235,21 @@ consteval Members<R, T, N> members(const Member<R, T> (&list)[N])
 }
 
 // A record read alone from its object: one pass over the members sent, in
-// their order, its texts made in one allocation (JsonTextBatch).
+// their order, its texts made in one allocation (JsonTextBatch). readInto() reads
+// into a record as it is given (a member its readers look at first).
+template<class R, std::size_t N>
+void readInto(R &r, const Members<R, JsonTextBatch, N> &table, const JsonCursor &row)
+{
+    JsonTextBatch texts;
+    table.read(r, row, texts);
+    texts.finish();
+}
+
 template<class R, std::size_t N>
 R recordOf(const Members<R, JsonTextBatch, N> &table, const JsonCursor &row)
 {
     R r;
-    JsonTextBatch texts;
-    table.read(r, row, texts);
-    texts.finish();
+    readInto(r, table, row);
     return r;
 }
 

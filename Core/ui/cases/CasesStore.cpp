@@ -4,7 +4,6 @@
 #include "Core/data/ApiChange.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
-#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
@@ -40,18 +39,8 @@ CasesStore::CasesStore(AppModel &app) : FeatureStore(app)
     // alerts panel), and a page held is read again once the change's own reads have
     // started: the cases list reads it itself, and a read under way then is left to
     // bring the page.
-    AppChanges::of(app).onChange(this, lawyersRoots(), [this] {
-        casesAt = DISTANT_PAST;
-        if (!cases_)
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (cases_ && casesAt == DISTANT_PAST && !tasks.isRunning("cases"))
-                    loadCases(true);
-            },
-            Qt::QueuedConnection);
-    });
+    followChanges(
+        lawyersRoots(), casesAt, [this] { return cases_.has_value(); }, "cases", [this] { loadCases(true); });
 }
 
 void CasesStore::setCases(std::optional<CasesPage> value)

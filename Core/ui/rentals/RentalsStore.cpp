@@ -4,7 +4,6 @@
 #include "Core/data/Http.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"
-#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
@@ -27,18 +26,9 @@ RentalsStore::RentalsStore(AppModel &app) : FeatureStore(app)
     // (the alerts panel, the client page's rental tabs), and a page held is read
     // again once the change's own reads have started: the rentals page reads it
     // itself, and a read under way then is left to bring the page.
-    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS, ApiRoot::DOCUMENTS}, [this] {
-        rentalsAt = DISTANT_PAST;
-        if (!rentals_)
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (rentals_ && rentalsAt == DISTANT_PAST && !tasks.isRunning("rentals"))
-                    loadRentals(true);
-            },
-            Qt::QueuedConnection);
-    });
+    followChanges(
+        {ApiRoot::RENTALS.toString(), ApiRoot::DOCUMENTS.toString()}, rentalsAt, [this] { return rentals_.has_value(); },
+        "rentals", [this] { loadRentals(true); });
 }
 
 void RentalsStore::setRentals(std::optional<RentalsPage> value)
