@@ -144,6 +144,15 @@ void MEditor::showBar()
         totalLabel->setText(label);
         totalAmount->setText(money(amount, detail->doc.currency));
     }
+    // What stopped the issue goes once it no longer holds (the open payment closed,
+    // the date put right): the bar does not go on asking for what was done.
+    if (issueErrBlocks && issueErr) {
+        const auto block = editor->issueBlock();
+        if (!block || block->text != *issueErr) {
+            issueErr.reset();
+            issueErrBlocks = false;
+        }
+    }
     bar->setText(issueErr.value_or(QString()));
     bar->setVisible(issueErr.has_value());
     offers->setVisible(issueErr.has_value() && offerLaterOn);
@@ -171,9 +180,11 @@ QString MEditor::barTotalText() const
 void MEditor::openSummary()
 {
     issueErr.reset();
+    issueErrBlocks = false;
     offerLaterOn = false;
     if (auto block = editor->issueBlock()) {
         issueErr = block->text;
+        issueErrBlocks = true;
         showBar();
         refreshSheet();
         showBlocking(block->field);
@@ -186,9 +197,11 @@ void MEditor::openSummary()
 void MEditor::issue(bool later)
 {
     issueErr.reset();
+    issueErrBlocks = false;
     offerLaterOn = false;
     if (auto block = editor->issueBlock()) {
         issueErr = block->text;
+        issueErrBlocks = true;
         showBar();
         setSheet(std::nullopt);
         showBlocking(block->field);

@@ -393,6 +393,7 @@ void MEditor::showLineEditor()
     const auto &error = editor->linesPart().lineError();
     lineError->setText(error.value_or(QString()));
     lineError->setVisible(error.has_value());
+    showBar(); // a closed line may settle what stopped the issue
 }
 
 void MEditor::sendLine(bool)

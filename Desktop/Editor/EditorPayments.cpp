@@ -312,6 +312,7 @@ void MEditor::showPayments()
     receivedRow->setVisible(type && !type->hasLines);
     if (detail)
         receivedAmount->setText(money(detail->doc.paidTotal, cur));
+    showBar(); // a closed payment may settle what stopped the issue
 }
 
 MFloatField *MEditor::payFieldNamed(const QString &label) const

@@ -321,6 +321,7 @@ private:
     // The page's view states the sheets and the bar share.
     std::optional<QString> sheet;
     std::optional<QString> issueErr;
+    bool issueErrBlocks = false; // issueErr is what stopped the issue here, not the server's refusal
     bool offerLaterOn = false;
     QString noVatText;
     std::optional<QByteArray> preview;

@@ -148,10 +148,17 @@ void TestEditorPage::paymentOnReceipt()
     QVERIFY(!w.page->addPayButton()->isVisibleTo(w.page));
     w.typeInto(w.page->payAmount(), QStringLiteral("250"));
     QCOMPARE(w.page->model()->paymentsPart().payBuf().amount, QStringLiteral("250"));
+    // Issued while the payment is still open: the bar says so, and nothing is sent.
+    w.page->model()->mailPart().setSendEmail(false);
+    QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
+    QCOMPARE(w.page->barText(), QStringLiteral("יש תשלום פתוח לעריכה. לחצו ״עדכן״ או סגרו אותו"));
+    QCOMPARE(fx.count("POST", "/api/documents/r1/issue"), 0);
     QTest::mouseClick(w.page->commitPayButton(), Qt::LeftButton);
     QVERIFY(until([&] { return w.page->model()->paymentsPart().payments().size() == 1; }));
     QVERIFY(until([&] { return fx.count("PUT", "/api/documents/r1") >= 1; }));
     QVERIFY(until([&] { return w.page->model()->paymentsPart().editPay() < 0; }));
+    // The payment closed, the bar no longer asks for it.
+    QCOMPARE(w.page->barText(), QString());
     QCOMPARE(w.page->payRows(), 1); // the editor stood in the row's place until the save
     QVERIFY(w.page->addPayButton()->isVisibleTo(w.page));
     const auto sentPays = bodyOf(fx.sent("PUT", "/api/documents/r1").last()).value("payments").toArray();
@@ -196,6 +203,7 @@ void TestEditorPage::issueOutcomes()
     QCOMPARE(w.page->model()->numberingPart().issueDate(), std::optional<LocalDate>(israelToday()));
     QVERIFY(!w.page->dateField()->bad());
     QCOMPARE(w.page->dateField()->date(), std::optional<LocalDate>(israelToday()));
+    QCOMPARE(w.page->barText(), QString()); // the date put right, the bar no longer asks for it
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
     QCOMPARE(w.page->sheetKey(), std::optional<QString>(QStringLiteral("issue")));
     auto *confirm = w.page->sheetView()->findChild<MBtn *>(QStringLiteral("confirmIssue"));
