@@ -66,6 +66,14 @@ QString letters()
     text += QStringLiteral("\u2190\u2192\u2191\u2193\u2039\u203A");
     // The marks that keep an amount or a number in its own direction.
     text += QStringLiteral("\u200E\u200F\u2066\u2067\u2068\u2069");
+    // The same marks and arrows inside Hebrew words, as a row's texts hold them (the
+    // mark before the amount of "מתוכם ₪120 באיחור", the arrow of "הכל ←"): a font
+    // keeps its fallbacks apart for each script, and the bundled face has none of
+    // these, so each face's first Hebrew text with one of them asked the system's
+    // font configuration for its fallback fonts and opened one, on the first long
+    // list's first frame.
+    text += QStringLiteral(" \u05D0\u200E\u20AA1\u200F\u05D1\u2066\u05D2\u2067\u05D3\u2068\u05D4\u2069\u05D5 "
+                           "\u05D6\u2190\u2192\u2191\u2193\u05D7\u2039\u203A\u05D8");
     return text;
 }
 

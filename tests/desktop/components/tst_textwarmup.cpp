@@ -38,10 +38,12 @@ private Q_SLOTS:
     }
 
 private:
-    // A table row's texts: Hebrew, Latin, an amount in figures, each face's weight.
+    // A table row's texts: Hebrew, Latin, an amount in figures, and a Hebrew line
+    // with a direction mark before its amount and a link's arrow (drawn by a
+    // fallback font), each face's weight.
     static QImage line()
     {
-        QImage image(360, 60, QImage::Format_ARGB32_Premultiplied);
+        QImage image(360, 104, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter p(&image);
         p.setPen(Qt::black);
@@ -51,6 +53,8 @@ private:
             p.setFont(font);
             p.drawText(QPointF(2.3, y), QStringLiteral("לקוח מספר 17 Client ₪"));
             Kit::drawTabular(p, 240.6, QRectF(0, y - 12, 100, 16), QStringLiteral("1,250.75"), font);
+            y += 22;
+            p.drawText(QPointF(2.3, y), QStringLiteral("מתוכם \u200E₪120,000 באיחור · הכל \u2190"));
             y += 22;
         }
         return image;
