@@ -208,21 +208,25 @@ std::unique_ptr<QNetworkAccessManager> Http::makeNetwork()
     return manager;
 }
 
-// Qt 6.4's HTTP layer can leave its connection to a server that went away (the
-// refusals of some requests told while others were cancelled) in a state where
-// the requests it takes next never go out: no socket, no error, until the idle
-// time-out ends them. So after a failure of the line itself the requests that
-// follow go through a fresh manager; the one replaced keeps its requests still
-// out until they end.
+// Qt 6.4's HTTP layer can strand a request: it never goes out and never fails (no
+// socket, no error) until the idle time-out ends it, and stays so after the server
+// is back. One way there is a read put on a kept-alive connection that the server
+// has reset (it went away, or was restarted) before the network layer's thread took
+// the reset in: the layer sends the read again on a new connection, and when that
+// is refused, or even when it is answered, the read may be left waiting. Another is
+// the refusals of some requests told while others were cancelled. So after a failure
+// of the line itself, of any request, the requests that follow go through fresh
+// managers, with no connection kept from before the failure; the ones replaced keep
+// their requests still out until they end. Writes keep no connection (each ends
+// its own), but reads do, and a write is often what meets the failure first. The
+// failures of requests sent before a renewal renew nothing more.
 void Http::renewAfter(QNetworkReply *failed)
 {
     QNetworkAccessManager *manager = failed->manager();
-    for (std::unique_ptr<QNetworkAccessManager> *current : {&network, &writeNetwork}) {
-        if (current->get() == manager) {
-            retired.push_back(std::exchange(*current, makeNetwork()));
-            return;
-        }
-    }
+    if (manager != network.get() && manager != writeNetwork.get())
+        return;
+    retired.push_back(std::exchange(network, makeNetwork()));
+    retired.push_back(std::exchange(writeNetwork, makeNetwork()));
 }
 
 void Http::dropRetired()
@@ -479,6 +483,12 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     owner.taken();
     if (life.expired())
         throw CancelledError(); // the transport has gone; nothing of it may be touched
+    // A failure of the line itself, told even to a read nobody waits for any more:
+    // the connections kept to the server are as dead as this one.
+    if (owner.reply && !owner.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
+        && (timedOut || (owner.reply->error() != QNetworkReply::NoError
+                         && owner.reply->error() != QNetworkReply::OperationCanceledError)))
+        renewAfter(owner.reply);
     if (*abandoned)
         throw CancelledError(); // whatever the reply's end: nobody waits for it
     idle.stop();
@@ -497,11 +507,8 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
         throw tooLarge();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || !isHttpLevel(reply->error())) {
-        if (!status.isValid() && (timedOut || reply->error() != QNetworkReply::OperationCanceledError))
-            renewAfter(reply);
+    if (!status.isValid() || !isHttpLevel(reply->error()))
         throw unknown ? outcomeUnknown() : transportFailure(reply->error(), timedOut || expired);
-    }
     // The whole answer may have come in one piece after the last check.
     if (reply->bytesAvailable() > maxBytes)
         throw tooLarge();

@@ -361,8 +361,8 @@ private:
     // A network manager as the transport uses it (no cookies, no redirects, replies
     // deleted by their owner).
     static std::unique_ptr<QNetworkAccessManager> makeNetwork();
-    // After a failure of the line itself, the manager that sent the request is
-    // replaced (renewAfter), and kept until its replies have gone (dropRetired).
+    // After a failure of the line itself on a manager in use, both managers are
+    // replaced (renewAfter), each kept until its replies have gone (dropRetired).
     void renewAfter(QNetworkReply *failed);
     void dropRetired();
 

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void cancelledReads();
     void readsCancelledAsTheirRequestFails_data();
     void readsCancelledAsTheirRequestFails();
+    void readsAfterALineFailure_data();
+    void readsAfterALineFailure();
     void cancelledWriteStillTakesCookies();
     void transportFailureWhileCancelledIsReported();
     void unauthenticatedClearsFirstThenCallsHandler();
@@ -698,6 +700,51 @@ void TestHttp::readsCancelledAsTheirRequestFails()
     for (Task<JObj> &task : tasks)
         QVERIFY(failsWith<CancelledError>(std::move(task)));
     QVERIFY(!f.http->cache().isInflight(QStringLiteral("/api/me")));
+}
+
+void TestHttp::readsAfterALineFailure_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a write's connection reset by the server") << "reset" << "outcome_unknown";
+    QTest::newRow("a write refused, the server down, then back") << "down" << "network";
+}
+
+// Reads keep their connections to the server alive between requests. Once a
+// request has failed on the line itself (a write's connection reset, a server that
+// refuses), those kept connections are as suspect as the one that failed: a read put
+// on one the server has already reset can be left waiting by the network layer
+// (Qt 6.4), with no socket and no error, even once the server is back. So the reads
+// after the failure go out on connections of their own, none of those kept before it.
+void TestHttp::readsAfterALineFailure()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, told);
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/a", ScriptedReply::json(200, R"({"n":"a"})"));
+    f.server.on("GET", "/api/b", ScriptedReply::json(200, R"({"n":"b"})"));
+    f.server.on("POST", "/api/w", ScriptedReply::closeConnection());
+    // Connections kept alive, idle when the failure comes.
+    Task<JObj> a = f.http->get(QStringLiteral("/api/a"));
+    Task<JObj> b = f.http->get(QStringLiteral("/api/b"));
+    QCOMPARE(Async::waitFor(std::move(a)).text("n"), QStringLiteral("a"));
+    QCOMPARE(Async::waitFor(std::move(b)).text("n"), QStringLiteral("b"));
+    const int kept = f.server.connectionCount();
+
+    const quint16 port = f.server.port();
+    if (how == u"down")
+        f.server.stop();
+    const auto failed = apiError(f.http->post(TestWrite::post, QStringLiteral("/api/w")));
+    QVERIFY(failed);
+    QCOMPARE(failed->code, told);
+    if (how == u"down")
+        QVERIFY(f.server.start(port));
+
+    QCOMPARE(Async::waitFor(f.http->get(QStringLiteral("/api/a"))).text("n"), QStringLiteral("a"));
+    const RecordedRequest read = f.server.lastRequest();
+    QCOMPARE(read.path(), QByteArray("/api/a"));
+    QVERIFY2(read.connection >= kept, "a connection kept from before the failure was used");
 }
 
 void TestHttp::cancelledWriteStillTakesCookies()
