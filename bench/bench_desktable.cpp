@@ -37,6 +37,7 @@ struct Row
     QString name;
     QString month;
     qint64 amount;
+    int monthNumber; // the month's place in the year, made with the row as a page makes it where it decodes
 };
 
 const QStringList NAMES = {QStringLiteral("כהן שיווק"), QStringLiteral("לוי ובניו"), QStringLiteral("Acme"),
@@ -51,7 +52,8 @@ const QList<Row> &rows()
         for (int i = 0; i < 100000; ++i) {
             const int k = (i * 7919) % 100000; // shuffled, so that sorting has work to do
             out.append(Row{QStringLiteral("r%1").arg(i), NAMES.at(k % NAMES.size()) + QStringLiteral(" %1").arg(k),
-                           QStringLiteral("2024-%1").arg(1 + k % 12, 2, 10, QLatin1Char('0')), (k * 37) % 1000000});
+                           QStringLiteral("2024-%1").arg(1 + k % 12, 2, 10, QLatin1Char('0')), (k * 37) % 1000000,
+                           k % 12});
         }
         return out;
     }();
@@ -80,7 +82,7 @@ std::unique_ptr<MDeskTable> makeTable(bool grouped)
     auto table = std::make_unique<MDeskTable>(QStringLiteral("bench"));
     table->setCols(cols());
     if (grouped)
-        table->setGroup<Row>([](const Row &r) { return r.month; });
+        table->setGroup<Row>([](const Row &r) { return r.month; }, [](const Row &r) { return r.monthNumber; });
     table->setRows(rows());
     table->resize(1100, 800);
     return table;
@@ -177,7 +179,7 @@ void BM_FirstPaint(benchmark::State &state)
         table->viewport()->installEventFilter(&painted);
         table->setCols(cols());
         if (grouped)
-            table->setGroup<Row>([](const Row &r) { return r.month; });
+            table->setGroup<Row>([](const Row &r) { return r.month; }, [](const Row &r) { return r.monthNumber; });
         table->setRows(rows());
         host.box->addWidget(table);
         const bool shown = paintedFrame(painted);
@@ -200,7 +202,7 @@ void BM_ScrollFrame(benchmark::State &state)
     Host host;
     auto *table = new MDeskTable(QStringLiteral("bench"));
     table->setCols(cols());
-    table->setGroup<Row>([](const Row &r) { return r.month; });
+    table->setGroup<Row>([](const Row &r) { return r.month; }, [](const Row &r) { return r.monthNumber; });
     table->setRows(rows());
     table->setSel({QStringLiteral("r5"), QStringLiteral("r50000")});
     host.box->addWidget(table);
@@ -300,7 +302,7 @@ void BM_HeaderClick(benchmark::State &state)
     Host host;
     auto *table = new MDeskTable(QStringLiteral("bench"));
     table->setCols(pageCols());
-    table->setGroup<Row>([](const Row &r) { return r.month; });
+    table->setGroup<Row>([](const Row &r) { return r.month; }, [](const Row &r) { return r.monthNumber; });
     table->setRows(listRows());
     host.box->addWidget(table);
     if (!showWindow(host.window, state))

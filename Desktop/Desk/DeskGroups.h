@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -33,5 +34,60 @@ std::vector<DeskGroup> deskGroups(const std::vector<int> &order, const KeyOf &ke
         }
         groups[size_t(last)].rows.push_back(r);
     }
+    return groups;
+}
+
+// The same groups told apart by a number of each row (`number[row]`, by row
+// position) made where the rows were made: rows of one number share a key, rows
+// of two numbers have two. Only each group's first row has its key read, so a
+// long list's first frame reads a few texts instead of one a row, and the
+// numbers lie side by side in memory where the keys lie each in its own place.
+// Numbers spread no wider than the rows are many are looked up in a table, any
+// others in a hash.
+template<class KeyOf>
+std::vector<DeskGroup> deskNumberedGroups(const std::vector<int> &order, const std::vector<int> &number,
+                                          const KeyOf &keyOf)
+{
+    std::vector<DeskGroup> groups;
+    if (order.empty())
+        return groups;
+    std::vector<int> groupOf(order.size()); // each row's group, in the order's places
+    std::vector<int> first;                  // each group's first row
+    std::vector<int> count;
+    const auto joined = [&](int &group, int row) {
+        if (group < 0) {
+            group = int(first.size());
+            first.push_back(row);
+            count.push_back(0);
+        }
+        ++count[size_t(group)];
+        return group;
+    };
+    const auto [least, most] = std::minmax_element(number.begin(), number.end());
+    const qint64 span = qint64(*most) - qint64(*least) + 1;
+    if (span <= qint64(order.size()) + 4096) {
+        std::vector<int> groupOfNumber(size_t(span), -1);
+        const int base = *least;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int row = order[i];
+            groupOf[i] = joined(groupOfNumber[size_t(qint64(number[size_t(row)]) - base)], row);
+        }
+    } else {
+        QHash<int, int> groupOfNumber;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int row = order[i];
+            auto at = groupOfNumber.find(number[size_t(row)]);
+            if (at == groupOfNumber.end())
+                at = groupOfNumber.insert(number[size_t(row)], -1);
+            groupOf[i] = joined(*at, row);
+        }
+    }
+    groups.resize(first.size());
+    for (size_t g = 0; g < groups.size(); ++g) {
+        groups[g].key = keyOf(first[g]);
+        groups[g].rows.reserve(size_t(count[g]));
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+        groups[size_t(groupOf[i])].rows.push_back(order[i]);
     return groups;
 }

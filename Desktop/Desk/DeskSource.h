@@ -29,6 +29,10 @@ public:
     virtual void sort(int col, bool ascending, std::vector<int> &order) const = 0;
     virtual bool grouped() const = 0;
     virtual QString groupKey(int row) const = 0;
+    // Whether the groups are told apart by a number of each row as well
+    // (MDeskTable::setGroup with a number), and those numbers in row order.
+    virtual bool numbered() const = 0;
+    virtual std::vector<int> groupNumbers() const = 0;
     virtual DeskCell cell(int col, int row, bool selected) const = 0;
     // The tooltip over a cell; empty for none.
     virtual QString tip(int col, int row) const = 0;
@@ -48,6 +52,7 @@ public:
     QList<Row> rows;
     QList<DeskCol<Row>> cols;
     std::function<QString(const Row &)> group;
+    std::function<int(const Row &)> groupNumber; // empty: the groups are told apart by their keys
     std::function<void(const Row &, bool)> openRow;
     std::function<QList<DeskAct>(const QList<Row> &)> menuFor;
     std::function<void(const Row &)> spaceRow;
@@ -100,6 +105,15 @@ public:
     }
     bool grouped() const override { return bool(group); }
     QString groupKey(int row) const override { return group(rows.at(row)); }
+    bool numbered() const override { return bool(group) && bool(groupNumber); }
+    std::vector<int> groupNumbers() const override
+    {
+        std::vector<int> out;
+        out.reserve(size_t(rows.size()));
+        for (const Row &r : rows)
+            out.push_back(groupNumber(r));
+        return out;
+    }
     DeskCell cell(int col, int row, bool selected) const override
     {
         const auto &c = cols.at(col);

@@ -203,7 +203,10 @@ void MDeskTable::rebuild()
     flat.reserve(size_t(n));
     lineOfRow.reserve(size_t(n));
     if (!sortCol && src && src->grouped()) {
-        for (DeskGroup &group : deskGroups(order, [this](int r) { return src->groupKey(r); })) {
+        const auto keyOf = [this](int r) { return src->groupKey(r); };
+        std::vector<DeskGroup> groups =
+            src->numbered() ? deskNumberedGroups(order, src->groupNumbers(), keyOf) : deskGroups(order, keyOf);
+        for (DeskGroup &group : groups) {
             lines.push_back(Line{-1 - int(heads.size()), -1});
             heads.push_back(Head{std::move(group.key), int(group.rows.size())});
             for (int r : group.rows) {

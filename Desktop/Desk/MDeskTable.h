@@ -77,6 +77,13 @@ public:
     // Groups rows by a key (empty function: no group lines).
     template<class Row>
     void setGroup(std::function<QString(const Row &)> group);
+    // Groups rows by a key told apart by a number of each row that the page
+    // works out where it makes its rows (a long list's, in the pool where they
+    // are decoded): rows of one number share a key, rows of two numbers have
+    // two. The table then reads the key of each group's first row only, not of
+    // every row, when it puts the rows in their groups.
+    template<class Row>
+    void setGroup(std::function<QString(const Row &)> group, std::function<int(const Row &)> number);
     template<class Row>
     void setOpen(std::function<void(const Row &, bool)> open);
     // Act is any record with `label`, `danger` and `run` (the page's row action).
@@ -315,7 +322,14 @@ void MDeskTable::setRows(QList<Row> rows)
 template<class Row>
 void MDeskTable::setGroup(std::function<QString(const Row &)> group)
 {
+    setGroup<Row>(std::move(group), nullptr);
+}
+
+template<class Row>
+void MDeskTable::setGroup(std::function<QString(const Row &)> group, std::function<int(const Row &)> number)
+{
     typed<Row>().group = std::move(group);
+    typed<Row>().groupNumber = std::move(number);
     rowsChanged();
 }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +28,7 @@ struct ClientRow
     QString name;
     QString group;
     int bal = 0;
+    int groupNumber = 0; // tells the group apart, as a page numbers its rows' groups where it makes them
 };
 
 struct Act
@@ -363,6 +365,75 @@ private Q_SLOTS:
         QCOMPARE(img.pixelColor(x, f.table->rowRect(0).top() + 2), QColor(W::c().deskBg));
         QCOMPARE(img.pixelColor(x, f.table->rowRect(1).top() + 2), QColor(W::c().deskBgAlt));
         QCOMPARE(img.pixelColor(x, f.table->rowRect(2).top() + 2), QColor(W::c().deskBg));
+    }
+
+    // Groups told apart by a number of each row are the groups of their keys,
+    // in the order of their first rows, however the numbers run (in runs, out
+    // of their order, spread wide or below 0), and they stay so through a sort
+    // and back, a filter's fewer rows and a row changed; only each group's
+    // first row has its key read.
+    void numberedGroupsAreTheKeysGroups_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("runs") << QStringList{"A", "A", "B", "A", "A", "C", "C"} << QList<int>{0, 0, 1, 0, 0, 2, 2}
+                              << QStringList{"h:A", "0", "1", "3", "4", "h:B", "2", "h:C", "5", "6"};
+        QTest::newRow("numbers out of the groups' order")
+            << QStringList{"B", "A", "B", "C"} << QList<int>{5, 1, 5, 0}
+            << QStringList{"h:B", "0", "2", "h:A", "1", "h:C", "3"};
+        QTest::newRow("spread wide and below 0")
+            << QStringList{"X", "Y", "X", "Z"} << QList<int>{-7, 1 << 30, -7, -(1 << 30)}
+            << QStringList{"h:X", "0", "2", "h:Y", "1", "h:Z", "3"};
+        QTest::newRow("one group") << QStringList{"", "", ""} << QList<int>{3, 3, 3}
+                                   << QStringList{"h:", "0", "1", "2"};
+    }
+
+    void numberedGroupsAreTheKeysGroups()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QList<int>, numbers);
+        QFETCH(QStringList, lines);
+        QList<ClientRow> rows;
+        for (int i = 0; i < keys.size(); ++i)
+            rows.append(ClientRow{QString::number(i), QStringLiteral("לקוח %1").arg(char16_t(u'א' + i)), keys.at(i),
+                                  i, numbers.at(i)});
+        TableFixture byKey(rows);
+        byKey.table->setGroup<ClientRow>([](const ClientRow &c) { return c.group; });
+        TableFixture byNumber(rows);
+        int keysRead = 0;
+        byNumber.table->setGroup<ClientRow>(
+            [&keysRead](const ClientRow &c) {
+                ++keysRead;
+                return c.group;
+            },
+            [](const ClientRow &c) { return c.groupNumber; });
+        QCOMPARE(byNumber.table->lineIds(), lines);
+        QCOMPARE(byKey.table->lineIds(), lines);
+        const QStringList groups = lines.filter(QRegularExpression(QStringLiteral("^h:")));
+        QCOMPARE(keysRead, groups.size());
+        for (const QString &head : groups)
+            QCOMPARE(byNumber.table->groupCount(head.mid(2)), byKey.table->groupCount(head.mid(2)));
+
+        const auto same = [&] { return byNumber.table->lineIds() == byKey.table->lineIds(); };
+        for (int click = 0; click < 3; ++click) { // ascending, descending, back to the groups
+            byKey.clickHeader(QStringLiteral("bal"));
+            byNumber.clickHeader(QStringLiteral("bal"));
+            QVERIFY(same());
+        }
+        QCOMPARE(byNumber.table->lineIds(), lines);
+
+        QList<ClientRow> fewer = rows; // a filter hands over the rows from the second on
+        fewer.removeFirst();
+        byKey.table->setRows(fewer);
+        byNumber.table->setRows(fewer);
+        QVERIFY(same());
+        fewer.last().group = QStringLiteral("new"); // a row changed into a group of its own
+        fewer.last().groupNumber = 99;
+        byKey.table->setRows(fewer);
+        byNumber.table->setRows(fewer);
+        QVERIFY(same());
+        QCOMPARE(byNumber.table->groupCount(QStringLiteral("new")), 1);
     }
 
     void minimumWidths_data()
