@@ -14,6 +14,7 @@ struct DocRow
     const Doc *doc;
     Decimal shown; // shownTotal(*doc), worked out once for sorting and sums
     QString month; // the issue date's year and month, the row's group
+    int monthNumber; // that month's number in the list's index, which tells the groups apart
 };
 
 inline QString deskRowId(const DocRow &row)

@@ -427,7 +427,7 @@ MDeskTable *MDocsList::makeTable()
                      return cell;
                  }});
     t->setCols(cols);
-    t->setGroup<DocRow>([](const DocRow &r) { return r.month; });
+    t->setGroup<DocRow>([](const DocRow &r) { return r.month; }, [](const DocRow &r) { return r.monthNumber; });
     t->setGroupName([](const QString &key) {
         if (const auto month = YearMonth::parseOrNull(key))
             return I18n::t(monthLabel(*month));
@@ -531,7 +531,7 @@ void MDocsList::redraw()
     const DocsListIndex::Sums figures = listed.sumsOf(passes);
     for (const qsizetype i : passes) {
         const Doc &d = all[i];
-        now.append(DocRow{&d, listed.shown(i), listed.month(i)});
+        now.append(DocRow{&d, listed.shown(i), listed.month(i), listed.monthNumber(i)});
         if (!picks.isEmpty() && picks.contains(d.id))
             chosen.append(d);
     }

@@ -43,6 +43,9 @@ public:
     // Its issue date's first seven characters (year and month; empty without a
     // date), one text shared by every document of the month.
     const QString &month(qsizetype at) const { return months[size_t(amounts[size_t(at)].month)]; }
+    // That month's number: the documents of one month share it, those of two
+    // months have two (the order the months first come in the list).
+    int monthNumber(qsizetype at) const { return int(amounts[size_t(at)].month); }
     // The shekels() added up, how many have an openShekels() and those added up.
     struct Sums
     {
