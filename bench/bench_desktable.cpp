@@ -36,7 +36,7 @@ struct Row
     QString id;
     QString name;
     QString month;
-    qint64 amount;
+    int amount;
     int monthNumber; // the month's place in the year, made with the row as a page makes it where it decodes
 };
 

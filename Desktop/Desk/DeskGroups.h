@@ -43,24 +43,31 @@ std::vector<DeskGroup> deskGroups(const std::vector<int> &order, const KeyOf &ke
 // long list's first frame reads a few texts instead of one a row, and the
 // numbers lie side by side in memory where the keys lie each in its own place.
 // Numbers spread no wider than the rows are many are looked up in a table, any
-// others in a hash.
-template<class KeyOf>
-std::vector<DeskGroup> deskNumberedGroups(const std::vector<int> &order, const std::vector<int> &number,
-                                          const KeyOf &keyOf)
+// others in a hash. The groups come as their keys and sizes and each row's
+// group (by its place in `order`), for the table to lay its lines out in one pass.
+struct DeskNumberedGroups
 {
-    std::vector<DeskGroup> groups;
-    if (order.empty())
-        return groups;
-    std::vector<int> groupOf(order.size()); // each row's group, in the order's places
-    std::vector<int> first;                  // each group's first row
+    std::vector<QString> keys;
     std::vector<int> count;
+    std::vector<int> groupOf;
+};
+
+template<class KeyOf>
+DeskNumberedGroups deskNumberedGroups(const std::vector<int> &order, const std::vector<int> &number,
+                                      const KeyOf &keyOf)
+{
+    DeskNumberedGroups out;
+    if (order.empty())
+        return out;
+    out.groupOf.resize(order.size());
+    std::vector<int> first; // each group's first row
     const auto joined = [&](int &group, int row) {
         if (group < 0) {
             group = int(first.size());
             first.push_back(row);
-            count.push_back(0);
+            out.count.push_back(0);
         }
-        ++count[size_t(group)];
+        ++out.count[size_t(group)];
         return group;
     };
     const auto [least, most] = std::minmax_element(number.begin(), number.end());
@@ -70,7 +77,7 @@ std::vector<DeskGroup> deskNumberedGroups(const std::vector<int> &order, const s
         const int base = *least;
         for (size_t i = 0; i < order.size(); ++i) {
             const int row = order[i];
-            groupOf[i] = joined(groupOfNumber[size_t(qint64(number[size_t(row)]) - base)], row);
+            out.groupOf[i] = joined(groupOfNumber[size_t(qint64(number[size_t(row)]) - base)], row);
         }
     } else {
         QHash<int, int> groupOfNumber;
@@ -79,15 +86,11 @@ std::vector<DeskGroup> deskNumberedGroups(const std::vector<int> &order, const s
             auto at = groupOfNumber.find(number[size_t(row)]);
             if (at == groupOfNumber.end())
                 at = groupOfNumber.insert(number[size_t(row)], -1);
-            groupOf[i] = joined(*at, row);
+            out.groupOf[i] = joined(*at, row);
         }
     }
-    groups.resize(first.size());
-    for (size_t g = 0; g < groups.size(); ++g) {
-        groups[g].key = keyOf(first[g]);
-        groups[g].rows.reserve(size_t(count[g]));
-    }
-    for (size_t i = 0; i < order.size(); ++i)
-        groups[size_t(groupOf[i])].rows.push_back(order[i]);
-    return groups;
+    out.keys.reserve(first.size());
+    for (const int row : first)
+        out.keys.push_back(keyOf(row));
+    return out;
 }
