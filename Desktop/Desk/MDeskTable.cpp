@@ -202,46 +202,14 @@ void MDeskTable::rebuild()
     lines.reserve(size_t(n));
     flat.reserve(size_t(n));
     lineOfRow.reserve(size_t(n));
-    const auto keyOf = [this](int r) { return src->groupKey(r); };
-    if (!sortCol && src && src->numbered()) {
-        // Each group's lines begin after the ones before it: every row goes
-        // straight to its line and its place in the display list.
-        DeskNumberedGroups groups = deskNumberedGroups(order, src->groupNumbers(), keyOf);
-        const size_t count = groups.keys.size();
-        std::vector<int> nextLine(count);
-        std::vector<int> nextRow(count);
-        lines.resize(order.size() + count);
-        flat.resize(order.size());
-        lineOfRow.resize(order.size());
-        heads.reserve(count);
-        int line = 0;
-        int row = 0;
-        for (size_t g = 0; g < count; ++g) {
-            lines[size_t(line)] = Line{-1 - int(g), -1};
+    if (!sortCol && src && src->grouped()) {
+        const auto keyOf = [this](int r) { return src->groupKey(r); };
+        DeskGrouping groups =
+            src->numbered() ? deskNumberedGroups(order, src->groupNumbers(), keyOf) : deskGroups(order, keyOf);
+        deskGroupLines(order, groups, lines, flat, lineOfRow);
+        heads.reserve(groups.keys.size());
+        for (size_t g = 0; g < groups.keys.size(); ++g)
             heads.push_back(Head{std::move(groups.keys[g]), groups.count[g]});
-            nextLine[g] = line + 1;
-            nextRow[g] = row;
-            line += groups.count[g] + 1;
-            row += groups.count[g];
-        }
-        for (size_t i = 0; i < order.size(); ++i) {
-            const size_t g = size_t(groups.groupOf[i]);
-            const int at = nextLine[g]++;
-            const int num = nextRow[g]++;
-            lines[size_t(at)] = Line{order[i], num};
-            flat[size_t(num)] = order[i];
-            lineOfRow[size_t(num)] = at;
-        }
-    } else if (!sortCol && src && src->grouped()) {
-        for (DeskGroup &group : deskGroups(order, keyOf)) {
-            lines.push_back(Line{-1 - int(heads.size()), -1});
-            heads.push_back(Head{std::move(group.key), int(group.rows.size())});
-            for (int r : group.rows) {
-                lineOfRow.push_back(int(lines.size()));
-                lines.push_back(Line{r, int(flat.size())});
-                flat.push_back(r);
-            }
-        }
     } else {
         for (int r : order) {
             lineOfRow.push_back(int(lines.size()));
