@@ -48,8 +48,8 @@ DeskGrouping deskGroups(const std::vector<int> &order, const KeyOf &keyOf)
 // of two numbers have two. Only each group's first row has its key read, so a
 // long list's first frame reads a few texts instead of one a row, and the
 // numbers lie side by side in memory where the keys lie each in its own place.
-// Numbers spread no wider than the rows are many are looked up in a table, any
-// others in a hash.
+// Numbers spread no wider than the rows are many (and a few thousand more) are
+// looked up in a table, any others in a hash.
 template<class KeyOf>
 DeskGrouping deskNumberedGroups(const std::vector<int> &order, const std::vector<int> &number,
                                 const KeyOf &keyOf)
