@@ -2,6 +2,12 @@
 
 #include "Core/JsonInternal.h"
 
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <tuple>
+#include <utility>
+
 using namespace JsonInternal;
 
 namespace {
@@ -159,22 +165,58 @@ void JsonCursor::fetchAhead(const Json &node, Ahead step)
 
 namespace {
 
+// Eight bytes of plain ASCII at p written as their eight UTF-16 units at out.
+[[gnu::always_inline]] inline void widenEight(const uchar *p, char16_t *out)
+{
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+#else
+    for (int i = 0; i < 8; ++i)
+        out[i] = p[i];
+#endif
+}
+
+constexpr quint64 HIGH_BITS = 0x8080808080808080ull;
+
 // The UTF-16 form of valid UTF-8 (as every string of a tree is), written at
 // out, as QString::fromUtf8 makes it: a byte order mark at the very start is
-// dropped. Answers the end of what was written.
+// dropped. Answers the end of what was written. Eight bytes are looked at
+// together where the text has them: plain ASCII (ids, numbers, dates, mail
+// addresses) goes eight at a time, and a word of Hebrew letters, two bytes
+// each, in a loop of its own. The room at out holds a unit for every byte, so
+// eight units may be written where fewer are kept.
 char16_t *utf16Of(const uchar *p, const uchar *end, char16_t *out)
 {
     if (end - p >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf)
         p += 3;
     while (p < end) {
-        const uchar c = *p;
-        if (c < 0x80) {
-            *out++ = c;
-            ++p;
-        } else if (c < 0xe0) {
-            *out++ = char16_t(((c & 0x1f) << 6) | (p[1] & 0x3f));
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            const quint64 high = word & HIGH_BITS;
+            widenEight(p, out);
+            if (high == 0) {
+                p += 8;
+                out += 8;
+                continue;
+            }
+            const int ascii = std::countr_zero(high) >> 3;
+            p += ascii;
+            out += ascii;
+        } else if (*p < 0x80) {
+            *out++ = *p++;
+            continue;
+        }
+        // p is at a letter of two bytes or more.
+        while (end - p >= 2 && (p[0] & 0xe0) == 0xc0) {
+            *out++ = char16_t(((p[0] & 0x1f) << 6) | (p[1] & 0x3f));
             p += 2;
-        } else if (c < 0xf0) {
+        }
+        if (p == end || *p < 0x80)
+            continue;
+        const uchar c = *p;
+        if (c < 0xf0) {
             *out++ = char16_t(((c & 0x0f) << 12) | ((p[1] & 0x3f) << 6) | (p[2] & 0x3f));
             p += 3;
         } else {
@@ -214,24 +256,100 @@ void JsonTextBatch::take(const JsonCursor &value, QString &into)
     units_ += utf8.size() + 1;
 }
 
+namespace {
+
+// The room the texts of a scope's records are made in, on its thread: one block
+// holds the texts of many records, each a QString onto its own stretch of it,
+// as a record's texts share one block otherwise. A long list's part then costs
+// one allocation for some tens of rows rather than one a row, and its texts lie
+// packed in the order they are read, each taking the units it has and no more
+// (a Hebrew letter is two bytes and one unit). The room holds its block until a
+// record's texts no longer fit or the scope ends; the block is freed with the
+// last of its texts.
+class TextRoom
+{
+public:
+    // Units a block holds; a record whose texts take more than a quarter of it
+    // gets a block of its own.
+    static constexpr qsizetype BLOCK = 2048;
+
+    TextRoom() = default;
+    TextRoom(const TextRoom &) = delete;
+    TextRoom &operator=(const TextRoom &) = delete;
+    ~TextRoom() { letGo(); }
+
+    static TextRoom *ofScope()
+    {
+        static const char key = 0;
+        return static_cast<TextRoom *>(
+            JsonTextShare::kept(&key, [] { return std::shared_ptr<void>(std::make_shared<TextRoom>()); }));
+    }
+
+    // Room for `units` at most, to be taken by `holders` texts: the block and
+    // where they start. The room's own hold is kept.
+    std::pair<QTypedArrayData<char16_t> *, char16_t *> take(qsizetype units, int holders)
+    {
+        if (end_ - next_ < units) {
+            letGo();
+            auto [header, room] = QTypedArrayData<char16_t>::allocate(BLOCK);
+            if (!header)
+                qBadAlloc();
+            // The room's hold, and the holders': the block is no one else's yet.
+            header->ref_.storeRelaxed(1 + holders);
+            header_ = header;
+            next_ = room;
+            end_ = room + BLOCK;
+        } else {
+            header_->ref_.fetchAndAddRelaxed(holders);
+        }
+        return {header_, next_};
+    }
+    // Where the texts just made ended.
+    void madeUpTo(char16_t *end) { next_ = end; }
+
+private:
+    void letGo()
+    {
+        if (header_ && !header_->deref())
+            QTypedArrayData<char16_t>::deallocate(header_);
+        header_ = nullptr;
+        next_ = end_ = nullptr;
+    }
+
+    QTypedArrayData<char16_t> *header_ = nullptr;
+    char16_t *next_ = nullptr;
+    char16_t *end_ = nullptr;
+};
+
+} // namespace
+
 void JsonTextBatch::finish()
 {
     if (count_ == 0)
         return;
-    auto [header, room] = QTypedArrayData<char16_t>::allocate(units_);
-    if (!header)
-        qBadAlloc();
-    // The block's first holder has the count allocate() gave; each other one adds one.
+    TextRoom *shared = units_ <= TextRoom::BLOCK / 4 && shared_ ? TextRoom::ofScope() : nullptr;
+    QTypedArrayData<char16_t> *header;
+    char16_t *room;
+    if (shared) {
+        std::tie(header, room) = shared->take(units_, count_);
+    } else {
+        std::tie(header, room) = QTypedArrayData<char16_t>::allocate(units_);
+        if (!header)
+            qBadAlloc();
+        // The block is no one's yet: its count is set once to its holders',
+        // rather than raised for each (an atomic step a text).
+        header->ref_.storeRelaxed(count_);
+    }
     for (int i = 0; i < count_; ++i) {
         const Pending &p = pending_[i];
         const auto *bytes = reinterpret_cast<const uchar *>(p.bytes);
         char16_t *end = utf16Of(bytes, bytes + p.size, room);
         *end = u'\0';
-        if (i > 0)
-            header->ref();
         *p.into = QString(QString::DataPointer(header, room, end - room));
         room = end + 1;
     }
+    if (shared)
+        shared->madeUpTo(room);
     count_ = 0;
     units_ = 0;
 }
