@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTest>
 
+#include <array>
 #include <optional>
 
 // A cursor reads each member as the getters read it by name: the same text,
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void textBatch_data();
     void textBatch();
     void textBatchTextsStandAlone();
+    void textsOfManyRecordsStandAlone();
     void fetchAheadLeavesNodes_data();
     void fetchAheadLeavesNodes();
 };
@@ -56,6 +58,10 @@ QString cursorRead(const JsonCursor &v)
         .arg(int(v.kind()))
         .arg(v.size());
 }
+
+// About the units of memory a long list's texts are made in together, so that
+// what the test frees is given out again to texts of the same size.
+constexpr qsizetype TextRoomUnits = 2048;
 
 } // namespace
 
@@ -188,6 +194,22 @@ void TestJsonCursor::textBatch_data()
     many += ']';
     QTest::newRow("more than one allocation holds") << many << false;
     QTest::newRow("more than one allocation holds, shared copies") << many << true;
+    // Runs of plain ASCII on both sides of eight bytes, other letters at each
+    // place of an eight-byte stretch, and ASCII tails shorter than eight.
+    QByteArray runs = "[";
+    const QList<QByteArray> letters = {"א", "€", "😀", "é", "״"};
+    for (int before = 0; before <= 17; ++before) {
+        for (const QByteArray &letter : letters) {
+            for (int after : {0, 1, 6, 7, 8, 9, 16}) {
+                runs += (runs.size() > 1 ? ",\"" : "\"") + QByteArray(before, char('a' + before % 26)) + letter
+                        + QByteArray(after, char('0' + after % 10)) + '"';
+            }
+        }
+        runs += ",\"" + QByteArray(before, 'q') + '"';
+    }
+    runs += R"(,"שלום עולם, מה שלומך היום?","ab\ufeffcd efgh","12345678שם","\ufeffabcdefghij","€€€€€€€€€ab"])";
+    QTest::newRow("runs of letters") << runs << false;
+    QTest::newRow("runs of letters, shared copies") << runs << true;
     QTest::newRow("a long text") << QByteArray("[\"" + QByteArray(5000, 'x') + "\",\"" + QByteArray(300, 'y') + "\"]")
                                  << true;
 }
@@ -249,6 +271,70 @@ void TestJsonCursor::textBatchTextsStandAlone()
     QCOMPARE(name, QStringLiteral("לקוח!"));
     name.squeeze();
     QCOMPARE(name, QStringLiteral("לקוח!"));
+}
+
+// The texts of many records decoded in one scope, each record's in a batch of
+// its own as a list's decoding makes them, stay each its own however the others
+// go: some dropped while later records are still being made, the scope ended,
+// the memory they took given out again, one changed in place.
+void TestJsonCursor::textsOfManyRecordsStandAlone()
+{
+    constexpr int RECORDS = 60;
+    QByteArray json = "[";
+    for (int i = 0; i < RECORDS; ++i)
+        json += (i ? "," : "") + QByteArray(R"(["c)") + QByteArray::number(i) + R"(","לקוח מספר )"
+                + QByteArray::number(i) + R"(","office)" + QByteArray::number(i) + R"(@example.co.il"])";
+    json += ']';
+    const auto expected = [](int i, int text) {
+        switch (text) {
+        case 0:
+            return QStringLiteral("c%1").arg(i);
+        case 1:
+            return QStringLiteral("לקוח מספר %1").arg(i);
+        default:
+            return QStringLiteral("office%1@example.co.il").arg(i);
+        }
+    };
+    const Json tree = JsonParser::parse(json);
+    const JsonCursor list(tree);
+    QList<std::array<QString, 3>> records(RECORDS);
+    {
+        const JsonTextShare scope;
+        for (int i = 0; i < RECORDS; ++i) {
+            JsonTextBatch texts;
+            for (int text = 0; text < 3; ++text)
+                texts.take(list.at(i).at(text), records[i][size_t(text)]);
+            texts.finish();
+            // Every third record's texts are let go as soon as it is made,
+            // and the memory freed given out to others.
+            if (i % 3 == 0) {
+                records[i] = {};
+                const QString other(TextRoomUnits, u'Z');
+                QCOMPARE(other.size(), TextRoomUnits);
+            }
+        }
+    }
+    // The scope is gone, and with it what it held; so are a few more records'.
+    for (int i = 1; i < RECORDS; i += 3)
+        records[i] = {};
+    QList<QString> others;
+    for (int k = 0; k < 8; ++k)
+        others.append(QString(TextRoomUnits, QChar(u'0' + k)));
+    for (int i = 0; i < RECORDS; ++i) {
+        for (int text = 0; text < 3; ++text)
+            QCOMPARE(records[i][size_t(text)], i % 3 == 2 ? expected(i, text) : QString());
+    }
+    // Changed in place, a text leaves the ones beside it as they were.
+    for (int i = 2; i < RECORDS; i += 3) {
+        records[i][0].append(QStringLiteral("-and-more-than-it-had-before"));
+        records[i][1].prepend(u'!');
+        records[i][2][0] = u'O';
+    }
+    for (int i = 2; i < RECORDS; i += 3) {
+        QCOMPARE(records[i][0], expected(i, 0) + QStringLiteral("-and-more-than-it-had-before"));
+        QCOMPARE(records[i][1], u'!' + expected(i, 1));
+        QCOMPARE(records[i][2], u'O' + expected(i, 2).mid(1));
+    }
 }
 
 PELVO_TEST_APPLESS_MAIN(TestJsonCursor)
