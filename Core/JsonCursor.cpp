@@ -249,6 +249,26 @@ void JsonTextBatch::take(const JsonCursor &value, QString &into)
         into = *shared;
         return;
     }
+    add(into, utf8);
+}
+
+void JsonTextBatch::takeOwn(const JsonCursor &value, QString &into)
+{
+    const Store *s = value.store_;
+    if (!s || s->nodes[value.index_].kind != StrNode) {
+        into = QString();
+        return;
+    }
+    const QByteArrayView utf8 = s->text(s->nodes[value.index_]);
+    if (utf8.isEmpty()) {
+        into = getterTextOf(utf8);
+        return;
+    }
+    add(into, utf8);
+}
+
+void JsonTextBatch::add(QString &into, QByteArrayView utf8)
+{
     if (count_ == ROOM)
         finish();
     pending_[count_++] = {&into, utf8.data(), utf8.size()};

@@ -96,9 +96,14 @@ public:
 
     // into = value.text(), now or at finish().
     void take(const JsonCursor &value, QString &into);
+    // The same for a text that no other row repeats (an id): made here, not
+    // looked for among the scope's shared copies. The text is the same.
+    void takeOwn(const JsonCursor &value, QString &into);
     void finish();
 
 private:
+    void add(QString &into, QByteArrayView utf8);
+
     struct Pending
     {
         QString *into;

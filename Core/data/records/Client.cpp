@@ -11,21 +11,21 @@ namespace {
 constexpr auto ADDRESS_MEMBERS = Records::members<Address>({
     {"zip", Records::asText<&Address::zip>},
     {"city", Records::asText<&Address::city>},
-    {"street", Records::asText<&Address::street>},
+    {"street", Records::asOwnText<&Address::street>},
     {"country", Records::asText<&Address::country>},
 });
 
 // Each member a client sends, read as its getter would read it by name: a list
 // of thousands of clients, most of them sending half the names asked for.
 constexpr auto CLIENT_MEMBERS = Records::members<Client>({
-    {"id", Records::asText<&Client::id>},
-    {"name", Records::asText<&Client::name>},
+    {"id", Records::asOwnText<&Client::id>},
+    {"name", Records::asOwnText<&Client::name>},
     {"kind", Records::asText<&Client::kind>},
     {"logo", [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.logo = Records::integerAt(v); }},
     {"bank", [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.bank = BankAccount::of(v.asObj()); }},
-    {"taxId", Records::asText<&Client::taxId>},
-    {"email", Records::asText<&Client::email>},
-    {"phone", Records::asText<&Client::phone>},
+    {"taxId", Records::asOwnText<&Client::taxId>},
+    {"email", Records::asOwnText<&Client::email>},
+    {"phone", Records::asOwnText<&Client::phone>},
     {"notes", Records::asText<&Client::notes>},
     {"number", [](Client &c, const JsonCursor &v, JsonTextBatch &) { c.number = Records::integerAt(v); }},
     {"status", Records::asText<&Client::status>},

@@ -292,8 +292,8 @@ bool pageOnly(const LegalCase &c)
 // Each member a case sends, read as its getter would read it by name: a case
 // is asked for some fifty names and a list's case sends a dozen or two.
 constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
-    {"id", Records::asText<&LegalCase::id>},
-    {"name", Records::asText<&LegalCase::name>},
+    {"id", Records::asOwnText<&LegalCase::id>},
+    {"name", Records::asOwnText<&LegalCase::name>},
     {"rate", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.rate = decOf(v); }},
     {"late", [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) { c.late = amountOf(v); }},
     {"time",
@@ -365,7 +365,7 @@ constexpr auto CASE_MEMBERS = Records::members<LegalCase>({
      }},
     {"linkUntil", rareText<&LegalCase::Rare::linkUntil>},
     {"clientName", Records::asText<&LegalCase::clientName>},
-    {"caseNumber", Records::asText<&LegalCase::caseNumber>},
+    {"caseNumber", Records::asOwnText<&LegalCase::caseNumber>},
     {"opposingId", rareText<&LegalCase::Rare::opposingId>},
     {"percentMin",
      [](LegalCase &c, const JsonCursor &v, JsonTextBatch &) {

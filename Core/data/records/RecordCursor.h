@@ -78,6 +78,17 @@ void asText(RecordOf<Field> &r, const JsonCursor &v, T &t)
     else
         textsOf(t).take(v, r.*Field);
 }
+// A text each row has its own (an id, a name, a mail address): made as asText
+// makes it, but not looked for among the scope's shared copies, where it would
+// not be found and would only take the place of a text that repeats.
+template<auto Field, class T>
+void asOwnText(RecordOf<Field> &r, const JsonCursor &v, T &t)
+{
+    if constexpr (std::is_same_v<T, NoTexts>)
+        r.*Field = v.text();
+    else
+        textsOf(t).takeOwn(v, r.*Field);
+}
 // A flag: true for a JSON true only.
 template<auto Field, class T>
 void asFlag(RecordOf<Field> &r, const JsonCursor &v, T &)
