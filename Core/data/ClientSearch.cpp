@@ -349,35 +349,42 @@ bool startsGrapheme(QChar next)
 
 // The initial of a Latin or Hebrew letter or an ASCII digit, made once per
 // letter and shared: a list of thousands of clients asks for its rows' initials
-// on every rebuild (its letter groups), and the same few letters come back. Null
-// for the characters outside those ranges, which are made when asked for.
+// on every rebuild (its letter groups), and the same few letters come back. The
+// texts lie in static storage and are handed out without a count of their
+// copies (QString::fromRawData): copying one, and dropping the copy, costs no
+// atomic operation. Null for the characters outside those ranges, which are
+// made when asked for.
 const QString &commonInitial(QChar first)
 {
     constexpr char16_t HEBREW_FIRST = 0x05D0; // alef
     constexpr char16_t HEBREW_LAST = 0x05EA;  // tav
+    constexpr std::size_t ASCII = 0x80;
+    constexpr std::size_t HEBREW = HEBREW_LAST - HEBREW_FIRST + 1;
     struct Table
     {
-        std::array<QString, 0x80> ascii;
-        std::array<QString, HEBREW_LAST - HEBREW_FIRST + 1> hebrew;
+        char16_t letters[ASCII + HEBREW] = {};
+        std::array<QString, ASCII + HEBREW> initial;
     };
-    static const Table table = [] {
-        Table t;
-        for (char16_t u = 0; u < t.ascii.size(); ++u) {
-            if (QChar(u).isLetterOrNumber())
-                t.ascii[u] = QString(QChar(u)).toUpper();
+    static const Table &table = *[] {
+        static Table t;
+        for (char16_t u = 0; u < ASCII + HEBREW; ++u) {
+            const QChar c(u < ASCII ? u : char16_t(HEBREW_FIRST + (u - ASCII)));
+            if (u < ASCII ? !c.isLetterOrNumber() : !c.isLetter())
+                continue;
+            const QString upper = QString(c).toUpper();
+            if (upper.size() != 1)
+                continue;
+            t.letters[u] = upper.at(0).unicode();
+            t.initial[u] = QString::fromRawData(reinterpret_cast<const QChar *>(&t.letters[u]), 1);
         }
-        for (char16_t u = HEBREW_FIRST; u <= HEBREW_LAST; ++u) {
-            if (QChar(u).isLetter())
-                t.hebrew[u - HEBREW_FIRST] = QString(QChar(u)).toUpper();
-        }
-        return t;
+        return &t;
     }();
     static const QString none;
     const char16_t u = first.unicode();
-    if (u < table.ascii.size())
-        return table.ascii[u];
+    if (u < ASCII)
+        return table.initial[u];
     if (u >= HEBREW_FIRST && u <= HEBREW_LAST)
-        return table.hebrew[u - HEBREW_FIRST];
+        return table.initial[ASCII + (u - HEBREW_FIRST)];
     return none;
 }
 
@@ -388,13 +395,23 @@ QString firstLetter(const QString &name)
     // Most names start with a letter or digit of the alphabets below U+0900 (no
     // Hangul, no letter there joins what follows it) standing alone: that is the
     // first grapheme, with no break finder over the whole name, which a list of
-    // thousands of clients asks for once a row.
+    // thousands of clients asks for once a row. Nothing below U+0300 but the soft
+    // hyphen joins the character before it, nor does a Hebrew letter.
     if (!name.isEmpty()) {
         const QChar first = name.at(0);
-        if (first.unicode() < 0x0900 && !first.isSurrogate() && (first.isLetter() || first.isNumber())
-            && (name.size() == 1 || startsGrapheme(name.at(1)))) {
-            if (const QString &common = commonInitial(first); !common.isNull())
+        const auto startsAlone = [&name] {
+            if (name.size() == 1)
+                return true;
+            const char16_t next = name.at(1).unicode();
+            if ((next < 0x0300 && next != 0x00AD) || (next >= 0x05D0 && next <= 0x05EA))
+                return true;
+            return startsGrapheme(name.at(1));
+        };
+        if (const QString &common = commonInitial(first); !common.isNull()) {
+            if (startsAlone())
                 return common;
+        } else if (first.unicode() < 0x0900 && !first.isSurrogate() && (first.isLetter() || first.isNumber())
+                   && startsAlone()) {
             return QString(first).toUpper();
         }
     }

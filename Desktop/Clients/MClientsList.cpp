@@ -433,7 +433,8 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &a
         panel->addWidget(title);
         int owing = 0;
         Decimal owed;
-        for (const qsizetype i : rows) {
+        // No balance is known until the documents are read: no client to look at.
+        for (const qsizetype i : stats.bal.isEmpty() ? QList<qsizetype>() : rows) {
             const Decimal b = stats.balanceOf(all.at(i).id);
             if (b > Decimal()) {
                 ++owing;

@@ -5,7 +5,10 @@
 // dark, under <build>/shots/clients/.
 
 #include "Core/FakeClock.h"
+#include "Core/data/ClientSearch.h"
+#include "Core/data/Money.h"
 #include "Core/ui/clients/ClientsFigures.h"
+#include "Core/ui/clients/ClientsListLogic.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Desktop/Clients/MClientsList.h"
 #include "Desktop/Components/MBtn.h"
@@ -140,6 +143,19 @@ private Q_SLOTS:
         QStringList panel = panelTexts(list);
         QVERIFY(panel.contains(QStringLiteral("בחרו לקוח כדי לראות את פרטיו")));
         QVERIFY(panel.contains(u"לקוחות מוצגים=" + QString::number(list.shown().size())));
+        // The shown clients' debts, once the documents are read.
+        int owing = 0;
+        Decimal owed;
+        for (const Client &c : list.shown()) {
+            const Decimal b = list.figures().stats().balanceOf(c.id);
+            if (b > Decimal()) {
+                ++owing;
+                owed += b;
+            }
+        }
+        QVERIFY(owing > 0);
+        QVERIFY(panel.contains(u"עם יתרת חוב=" + QString::number(owing)));
+        QVERIFY(panel.contains(u"סך יתרות החוב=" + money(owed, u"ILS")));
         list.setSel({QStringLiteral("c-demo-11")});
         panel = panelTexts(list);
         QVERIFY(panel.contains(QStringLiteral("Acme Israel Ltd")));
@@ -245,6 +261,63 @@ private Q_SLOTS:
         MClientsList list(app, router);
         QVERIFY(until([&] { return qobject_cast<MDeskTable *>(list.content()) != nullptr; }));
         QCOMPARE(list.subText(), count);
+    }
+
+    // A long list read from the server (decoded in the pool, in parts): the
+    // table's rows and letter groups are those of the list's rules client by
+    // client (the shown clients, grouped by firstLetter in the groups' order of
+    // first rows), with the toggle off and on and for a query of a quote mark
+    // alone (no search, yet it shows the inactive clients too).
+    void longListRowsAndGroups()
+    {
+        const QStringList names = {QStringLiteral("אבי"),   QStringLiteral("acme"), QStringLiteral("3M"),
+                                   QStringLiteral("שָׁלוֹם"), QStringLiteral("(דנה"), QStringLiteral("Ärzte"),
+                                   QStringLiteral("محمد"),  QStringLiteral("---"),  QStringLiteral("ßen")};
+        QStringList rows;
+        for (int i = 0; i < 3000; ++i) {
+            rows.append(QStringLiteral(R"({"id":"c%1","number":%2,"name":"%3 %1","status":"%4","logoState":"none"})")
+                            .arg(i)
+                            .arg(i + 1)
+                            .arg(names.at(i % names.size()), i % 5 == 2 ? QStringLiteral("archived") : QString()));
+        }
+        Fixture f;
+        f.server.on("GET", "/api/clients", json(QStringLiteral(R"({"clients":[%1]})").arg(rows.join(u',')).toUtf8()));
+        f.server.on("GET", "/api/documents", json(R"({"documents":[]})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MClientsList list(app, router);
+        QVERIFY(until([&] { return qobject_cast<MDeskTable *>(list.content()) != nullptr; }));
+        const QList<Client> all = *list.model().clients();
+        QCOMPARE(all.size(), 3000);
+        const auto check = [&](const QString &what) {
+            auto *table = qobject_cast<MDeskTable *>(list.content());
+            QVERIFY2(table, qPrintable(what));
+            const QList<Client> shown = shownClients(all, list.query(), list.inactive());
+            QStringList keys;
+            QHash<QString, QStringList> grouped;
+            for (const Client &c : shown) {
+                const QString key = firstLetter(c.name);
+                if (!grouped.contains(key))
+                    keys.append(key);
+                grouped[key].append(c.id);
+            }
+            QStringList expected;
+            for (const QString &key : keys) {
+                QVERIFY2(table->groupCount(key) == grouped.value(key).size(), qPrintable(what + u' ' + key));
+                expected += grouped.value(key);
+            }
+            QStringList ids;
+            for (int i = 0; i < table->rowCount(); ++i)
+                ids.append(table->rowId(i));
+            QVERIFY2(ids == expected, qPrintable(what));
+        };
+        check(QStringLiteral("active only"));
+        list.setInactive(true);
+        check(QStringLiteral("inactive too"));
+        list.setInactive(false);
+        list.findChild<MDeskSearch *>()->findChild<QLineEdit *>()->insert(QStringLiteral("\""));
+        check(QStringLiteral("a quote mark"));
     }
 
     // While a logo is looked for the list is read every 12 s, at most 8 times.
