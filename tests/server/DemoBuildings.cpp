@@ -81,25 +81,29 @@ QString bdTypeName(const QString &type)
 
 } // namespace
 
-void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOverlay overlay, Adopt adopt,
-                              MoreClients more)
+void DemoBuildings::installOn(TestServer &server, BusinessOf business, const QStringList &empty, LeaseOverlay overlay,
+                              Adopt adopt, MoreClients more)
 {
     // The routes own the part: it lives as long as the server keeps them.
     auto self = std::make_shared<DemoBuildings>();
     self->businessOf = std::move(business);
+    self->empty = empty;
     self->overlay = std::move(overlay);
     self->adopt = std::move(adopt);
     self->moreClients = std::move(more);
     server.also("GET", "/api/rentals", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
-        if (!self->landlord(r) || !r.query().isEmpty())
+        // The landlord's page of another month is the seeded one's (tests/server/DemoClients.h).
+        const std::optional<QString> business = self->kept(r);
+        if (!business || (!r.query().isEmpty() && *business == QLatin1String(DemoService::LANDLORD_BUSINESS)))
             return std::nullopt;
-        return ScriptedReply::json(200, self->page());
+        return ScriptedReply::json(200, self->page(*business));
     });
     server.also("GET", "/api/rentals/*", [self](const RecordedRequest &r) { return self->read(r); });
     server.also("POST", "/api/rentals", [self](const RecordedRequest &r) { return self->create(r); });
     server.also("PUT", "/api/rentals/*", [self](const RecordedRequest &r) { return self->update(r); });
     server.also("POST", "/api/rentals/*", [self](const RecordedRequest &r) { return self->post(r); });
     server.also("DELETE", "/api/rentals/units/*", [self](const RecordedRequest &r) { return self->unit(r); });
+    server.also("DELETE", "/api/rentals/drafts/*", [self](const RecordedRequest &r) { return self->dropDraft(r); });
 }
 
 namespace {
@@ -121,16 +125,32 @@ ScriptedReply bdNameRefused()
 
 } // namespace
 
-bool DemoBuildings::landlord(const RecordedRequest &request) const
+std::optional<QString> DemoBuildings::kept(const RecordedRequest &request) const
 {
-    return businessOf && businessOf(request) == QLatin1String(DemoService::LANDLORD_BUSINESS);
+    const std::optional<QString> business = businessOf ? businessOf(request) : std::nullopt;
+    if (!business || (*business != QLatin1String(DemoService::LANDLORD_BUSINESS) && !empty.contains(*business)))
+        return std::nullopt;
+    return business;
 }
 
-void DemoBuildings::seed(const QJsonObject &base)
+QJsonObject DemoBuildings::basePage(const QString &business) const
 {
-    if (seeded)
+    if (business == QLatin1String(DemoService::LANDLORD_BUSINESS))
+        return demoLandlordRentals(demoToday());
+    const QDate today = demoToday();
+    return QJsonObject{{"month", QJsonObject{{"period", QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM"))}}},
+                       {"rentals", QJsonArray()},
+                       {"buildings", QJsonArray()},
+                       {"drafts", QJsonArray()}};
+}
+
+void DemoBuildings::seed(Held &h, const QJsonObject &base)
+{
+    if (h.seeded)
         return;
-    seeded = true;
+    h.seeded = true;
+    QList<QJsonObject> &buildings = h.buildings;
+    QHash<QString, QList<QJsonObject>> &units = h.units;
     for (const QJsonValue &v : base.value("buildings").toArray()) {
         QJsonObject b = v.toObject();
         const QString id = b.value("id").toString();
@@ -210,41 +230,42 @@ QJsonArray byUrgency(const QJsonArray &rentals)
 
 } // namespace
 
-QJsonObject DemoBuildings::page()
+QJsonObject DemoBuildings::page(const QString &business)
 {
-    QJsonObject base = demoLandlordRentals(demoToday());
-    seed(base);
+    QJsonObject base = basePage(business);
+    Held &h = held[business];
+    seed(h, base);
     QJsonArray rentals;
     QHash<QString, QJsonObject> byId;
     for (const QJsonValue &v : base.value("rentals").toArray()) {
         const QString id = v.toObject().value("id").toString();
-        QJsonObject r = changed.value(id, v.toObject());
+        QJsonObject r = h.changed.value(id, v.toObject());
         if (overlay)
-            r = overlay(r);
+            r = overlay(business, r);
         rentals.append(r);
         byId.insert(id, r);
     }
-    for (const QJsonObject &r : added) {
+    for (const QJsonObject &r : h.added) {
         // A lease made here shows as the seeded ones do: its months, cheques and
         // balance as the leases keep them now.
-        QJsonObject shown = changed.value(r.value("id").toString(), r);
+        QJsonObject shown = h.changed.value(r.value("id").toString(), r);
         if (overlay && adopt)
-            shown = overlay(shown);
+            shown = overlay(business, shown);
         rentals.append(shown);
         byId.insert(shown.value("id").toString(), shown);
     }
     QJsonArray draftList;
     for (const QJsonValue &v : base.value("drafts").toArray()) {
-        if (!doneDrafts.contains(v.toObject().value("id").toString()))
+        if (!h.doneDrafts.contains(v.toObject().value("id").toString()))
             draftList.append(v);
     }
-    for (const QJsonObject &d : drafts) {
-        if (!doneDrafts.contains(d.value("id").toString()))
+    for (const QJsonObject &d : h.drafts) {
+        if (!h.doneDrafts.contains(d.value("id").toString()))
             draftList.append(d);
     }
     QJsonArray buildingList;
-    for (QJsonObject b : buildings) {
-        const QList<QJsonObject> list = units.value(b.value("id").toString());
+    for (QJsonObject b : h.buildings) {
+        const QList<QJsonObject> list = h.units.value(b.value("id").toString());
         QJsonArray unitArray;
         int rented = 0;
         for (const QJsonObject &u : list) {
@@ -258,8 +279,8 @@ QJsonObject DemoBuildings::page()
     // The page comes in urgency order, the list's default sort.
     rentals = byUrgency(rentals);
     // Each lease and draft names its tenant as the clients list does now.
-    name(rentals);
-    name(draftList);
+    name(business, rentals);
+    name(business, draftList);
     base.insert("rentals", rentals);
     base.insert("drafts", draftList);
     base.insert("buildings", buildingList);
@@ -269,18 +290,18 @@ QJsonObject DemoBuildings::page()
     return base;
 }
 
-QJsonObject DemoBuildings::lease(const QString &id)
+QJsonObject DemoBuildings::lease(const QString &business, const QString &id)
 {
-    for (const QJsonValue &v : page().value("rentals").toArray()) {
+    for (const QJsonValue &v : page(business).value("rentals").toArray()) {
         if (v.toObject().value("id").toString() == id)
             return v.toObject();
     }
     return {};
 }
 
-QString DemoBuildings::clientName(const QString &id)
+QString DemoBuildings::clientName(const QString &business, const QString &id)
 {
-    for (const QJsonValue &v : clients()) {
+    for (const QJsonValue &v : clients(business)) {
         if (v.toObject().value("id").toString() == id)
             return v.toObject().value("name").toString();
     }
@@ -304,18 +325,19 @@ QList<QJsonObject> DemoBuildings::seededClients()
     return out;
 }
 
-QJsonArray DemoBuildings::clients()
+QJsonArray DemoBuildings::clients(const QString &business)
 {
     QJsonArray out;
-    for (const QJsonObject &c : moreClients ? moreClients() : seededClients())
+    const bool landlord = business == QLatin1String(DemoService::LANDLORD_BUSINESS);
+    for (const QJsonObject &c : moreClients ? moreClients(business) : landlord ? seededClients() : QList<QJsonObject>())
         out.append(c);
     return out;
 }
 
-void DemoBuildings::name(QJsonArray &rows)
+void DemoBuildings::name(const QString &business, QJsonArray &rows)
 {
     QHash<QString, QString> names;
-    for (const QJsonValue &v : clients())
+    for (const QJsonValue &v : clients(business))
         names.insert(v.toObject().value("id").toString(), v.toObject().value("name").toString());
     for (qsizetype k = 0; k < rows.size(); ++k) {
         QJsonObject row = rows.at(k).toObject();
@@ -326,14 +348,14 @@ void DemoBuildings::name(QJsonArray &rows)
     }
 }
 
-QJsonObject DemoBuildings::leaseOf(const QJsonObject &in, QJsonObject r)
+QJsonObject DemoBuildings::leaseOf(const QString &business, const QJsonObject &in, QJsonObject r)
 {
     const QString type = in.value("type").toString(QStringLiteral("tax_invoice"));
     const QString rent = in.value("rent").toString();
     for (const char *key : {"clientId", "address", "kind", "payMethod", "startsOn", "endsOn", "guaranteeKind", "type",
                             "firstMonth"})
         r.insert(QLatin1String(key), in.value(QLatin1String(key)).toString());
-    r.insert("clientName", clientName(in.value("clientId").toString()));
+    r.insert("clientName", clientName(business, in.value("clientId").toString()));
     r.insert("description", in.value("description").toString());
     if (!in.value("description").toString().isEmpty())
         r.insert("unitName", in.value("description").toString());
@@ -356,9 +378,10 @@ QJsonObject DemoBuildings::leaseOf(const QJsonObject &in, QJsonObject r)
 std::optional<ScriptedReply> DemoBuildings::read(const RecordedRequest &request)
 {
     const QStringList parts = bdSegments(request, "/api/rentals/");
-    if (!landlord(request) || parts.size() != 1 || parts[0] == u"switch")
+    const std::optional<QString> business = kept(request);
+    if (!business || parts.size() != 1 || parts[0] == u"switch")
         return std::nullopt;
-    const QJsonObject r = lease(parts[0]);
+    const QJsonObject r = lease(*business, parts[0]);
     if (r.isEmpty())
         return bdRefused(404, QStringLiteral("השכירות לא נמצאה."));
     return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(r, demoToday())}});
@@ -366,8 +389,10 @@ std::optional<ScriptedReply> DemoBuildings::read(const RecordedRequest &request)
 
 std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &request)
 {
-    if (!landlord(request))
+    const std::optional<QString> business = kept(request);
+    if (!business)
         return std::nullopt;
+    Held &h = held[*business];
     const QJsonObject in = request.json();
     const QString client = in.value("clientId").toString();
     if (client.isEmpty())
@@ -378,15 +403,15 @@ std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &reques
             missing.append(QLatin1String(key));
     }
     if (!in.value("draftId").toString().isEmpty())
-        doneDrafts.insert(in.value("draftId").toString());
+        h.doneDrafts.insert(in.value("draftId").toString());
     if (!missing.isEmpty()) {
         const QString id = in.value("draftId").toString().isEmpty() ? QStringLiteral("rdn-%1").arg(next++)
                                                                      : in.value("draftId").toString();
-        doneDrafts.remove(id);
-        drafts.removeIf([&](const QJsonObject &d) { return d.value("id").toString() == id; });
-        const QJsonObject draft{{"id", id}, {"clientId", client}, {"clientName", clientName(client)},
+        h.doneDrafts.remove(id);
+        h.drafts.removeIf([&](const QJsonObject &d) { return d.value("id").toString() == id; });
+        const QJsonObject draft{{"id", id}, {"clientId", client}, {"clientName", clientName(*business, client)},
                                 {"missing", missing}, {"data", in}};
-        drafts.append(draft);
+        h.drafts.append(draft);
         return ScriptedReply::json(201, QJsonObject{{"draft", draft}});
     }
     // The lease's months start where the form says: its first month to bill, else the
@@ -414,9 +439,9 @@ std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &reques
                   {"months", months}, {"year", year}};
     if (first <= thisMonth)
         r.insert("month", months.last());
-    r = leaseOf(in, r);
+    r = leaseOf(*business, in, r);
     const QString unitId = in.value("unitId").toString();
-    for (auto it = units.begin(); it != units.end() && !unitId.isEmpty(); ++it) {
+    for (auto it = h.units.begin(); it != h.units.end() && !unitId.isEmpty(); ++it) {
         for (QJsonObject &u : it.value()) {
             if (u.value("id").toString() == unitId) {
                 u.insert("rentalId", r.value("id").toString());
@@ -426,22 +451,24 @@ std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &reques
         }
     }
     if (adopt) {
-        r = adopt(r);
+        r = adopt(*business, r);
         if (overlay)
-            r = overlay(r);
+            r = overlay(*business, r);
     }
-    added.append(r);
+    h.added.append(r);
     return ScriptedReply::json(201, QJsonObject{{"rental", demoLeaseShown(r, demoToday())}});
 }
 
 std::optional<ScriptedReply> DemoBuildings::update(const RecordedRequest &request)
 {
-    if (!landlord(request))
+    const std::optional<QString> business = kept(request);
+    if (!business)
         return std::nullopt;
+    Held &h = held[*business];
     const QStringList parts = bdSegments(request, "/api/rentals/");
     const QJsonObject in = request.json();
     if (parts.size() == 2 && parts[0] == u"units") {
-        for (QList<QJsonObject> &list : units) {
+        for (QList<QJsonObject> &list : h.units) {
             for (QJsonObject &u : list) {
                 if (u.value("id").toString() != parts[1])
                     continue;
@@ -463,19 +490,23 @@ std::optional<ScriptedReply> DemoBuildings::update(const RecordedRequest &reques
     }
     if (parts.size() != 1 || parts[0] == u"switch")
         return std::nullopt;
-    const QJsonObject old = lease(parts[0]);
+    const QJsonObject old = lease(*business, parts[0]);
     if (old.isEmpty())
         return bdRefused(404, QStringLiteral("השכירות לא נמצאה."));
-    const QJsonObject r = leaseOf(in, old);
-    changed.insert(parts[0], r);
+    const QJsonObject r = leaseOf(*business, in, old);
+    h.changed.insert(parts[0], r);
     return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(r, demoToday())}});
 }
 
 std::optional<ScriptedReply> DemoBuildings::post(const RecordedRequest &request)
 {
-    if (!landlord(request))
+    const std::optional<QString> business = kept(request);
+    if (!business)
         return std::nullopt;
-    page(); // seeds the buildings
+    page(*business); // seeds the buildings
+    Held &h = held[*business];
+    QList<QJsonObject> &buildings = h.buildings;
+    QHash<QString, QList<QJsonObject>> &units = h.units;
     const QStringList parts = bdSegments(request, "/api/rentals/");
     const QJsonObject in = request.json();
     if (parts.size() == 1 && parts[0] == u"buildings") {
@@ -517,7 +548,7 @@ std::optional<ScriptedReply> DemoBuildings::post(const RecordedRequest &request)
         return ScriptedReply::json(201, QJsonObject{{"ok", true}});
     }
     if (parts.size() == 2 && parts[1] == u"building") {
-        QJsonObject r = lease(parts[0]);
+        QJsonObject r = lease(*business, parts[0]);
         if (r.isEmpty())
             return bdRefused(404, QStringLiteral("השכירות לא נמצאה."));
         const int count = std::max(1, in.value("units").toInt());
@@ -541,7 +572,7 @@ std::optional<ScriptedReply> DemoBuildings::post(const RecordedRequest &request)
         units.insert(id, list);
         r.insert("buildingId", id);
         r.insert("unitName", mine);
-        changed.insert(parts[0], r);
+        h.changed.insert(parts[0], r);
         return ScriptedReply::json(201, QJsonObject{{"buildingId", id}});
     }
     return std::nullopt;
@@ -549,15 +580,15 @@ std::optional<ScriptedReply> DemoBuildings::post(const RecordedRequest &request)
 
 std::optional<ScriptedReply> DemoBuildings::unit(const RecordedRequest &request)
 {
-    if (!landlord(request))
+    const std::optional<QString> business = kept(request);
+    if (!business)
         return std::nullopt;
-    page();
     const QStringList parts = bdSegments(request, "/api/rentals/units/");
-    const QJsonObject shown = page();
+    const QJsonObject shown = page(*business);
     QSet<QString> leases;
     for (const QJsonValue &v : shown.value("rentals").toArray())
         leases.insert(v.toObject().value("id").toString());
-    for (QList<QJsonObject> &list : units) {
+    for (QList<QJsonObject> &list : held[*business].units) {
         for (qsizetype k = 0; k < list.size(); ++k) {
             if (parts.size() != 1 || list[k].value("id").toString() != parts[0])
                 continue;
@@ -568,4 +599,21 @@ std::optional<ScriptedReply> DemoBuildings::unit(const RecordedRequest &request)
         }
     }
     return bdRefused(404, QStringLiteral("היחידה לא נמצאה."));
+}
+
+std::optional<ScriptedReply> DemoBuildings::dropDraft(const RecordedRequest &request)
+{
+    const std::optional<QString> business = kept(request);
+    if (!business)
+        return std::nullopt;
+    const QStringList parts = bdSegments(request, "/api/rentals/drafts/");
+    bool found = false;
+    for (const QJsonValue &v : page(*business).value("drafts").toArray())
+        found = found || (parts.size() == 1 && v.toObject().value("id").toString() == parts[0]);
+    if (!found)
+        return bdRefused(404, QStringLiteral("הטיוטה לא נמצאה."));
+    Held &h = held[*business];
+    h.drafts.removeIf([&](const QJsonObject &d) { return d.value("id").toString() == parts[0]; });
+    h.doneDrafts.insert(parts[0]); // a seeded draft leaves the page
+    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
 }

@@ -395,46 +395,23 @@ ScriptedReply DemoClients::rentals(const RecordedRequest &request) const
         demoRentalsAlerts(page, demoToday());
         return ScriptedReply::json(200, page);
     }
-    QJsonArray mine;
-    if (firstBusiness(request)) {
-        for (const QJsonObject &d : drafts)
-            mine.append(d);
-    }
-    // No lease is kept here: nothing to alert about.
-    QJsonObject page{{"rentals", QJsonArray()}, {"drafts", mine}};
+    // A business whose rentals are kept elsewhere (tests/server/DemoBuildings.h) answers
+    // there; any other has no lease and no draft: nothing to alert about.
+    QJsonObject page{{"rentals", QJsonArray()}, {"drafts", QJsonArray()}};
     demoRentalsAlerts(page, demoToday());
     return ScriptedReply::json(200, page);
 }
 
-ScriptedReply DemoClients::makeTenant(const RecordedRequest &request)
+ScriptedReply DemoClients::makeTenant(const RecordedRequest &request) const
 {
     if (!demo->businessOf(request))
         return signedOut();
-    const QString client = request.json().value("clientId").toString();
-    if (!firstBusiness(request) || client.isEmpty())
-        return ScriptedReply::error(400, QStringLiteral("bad_request"), QStringLiteral("הבקשה אינה תקינה."));
-    QString name;
-    for (const QJsonObject &c : list) {
-        if (c.value("id").toString() == client)
-            name = c.value("name").toString();
-    }
-    const QJsonObject draft{{"id", QStringLiteral("rd-%1").arg(nextDraft++)},
-                            {"clientId", client},
-                            {"clientName", name},
-                            {"missing", QJsonArray{"address", "rent", "start"}}};
-    drafts.append(draft);
-    return ScriptedReply::json(201, QJsonObject{{"draft", draft}});
+    return ScriptedReply::error(400, QStringLiteral("bad_request"), QStringLiteral("הבקשה אינה תקינה."));
 }
 
-ScriptedReply DemoClients::deleteDraft(const RecordedRequest &request)
+ScriptedReply DemoClients::deleteDraft(const RecordedRequest &request) const
 {
     if (!demo->businessOf(request))
         return signedOut();
-    const QStringList parts = segmentsOf(request, "/api/rentals/drafts/");
-    const qsizetype before = drafts.size();
-    if (parts.size() == 1)
-        drafts.removeIf([&](const QJsonObject &d) { return d.value("id").toString() == parts[0]; });
-    if (drafts.size() == before)
-        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הטיוטה לא נמצאה."));
-    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הטיוטה לא נמצאה."));
 }

@@ -20,20 +20,22 @@ struct RecordedRequest;
 // documents first name them) with tax ids, phones, e-mails and cities, and a few
 // more that have no documents: two inactive ones and one abroad. Two clients'
 // logos are still being looked for and are found on the third read of the list.
-// The clients' active switch and the tenant switch change the data:
+// The clients' active switch changes the data:
 //
 //   GET    /api/clients                       all clients ("status" "archived" when inactive)
 //   POST   /api/clients/<id>/archive|activate marks a client inactive or active again
-//   GET    /api/rentals                       no leases; the rental drafts made here
-//   POST   /api/rentals {"clientId"}          makes a tenant: a draft waiting for its details
-//   DELETE /api/rentals/drafts/<id>           deletes a rental draft
+//   GET    /api/rentals                       the landlord's seeded page (of another month
+//                                              too); no leases for a business whose rentals
+//                                              no other part keeps (tests/server/DemoBuildings.h)
+//   POST   /api/rentals, DELETE /api/rentals/drafts/<id>
+//                                              refused for such a business
 //
 // Every other business keeps its own list the same way: the law office's the
 // clients its cases name, the landlord's its tenants and the few waiting for a
 // lease (seed()), and any business the clients an import brought or the user
 // made. Each list is the one every read of that business shows and every write
-// changes: the list, one client, its card, its status and its logo. Only the first
-// business has rental drafts here. Handlers run on the server's thread.
+// changes: the list, one client, its card, its status and its logo. Handlers run on
+// the server's thread.
 class DemoClients
 {
 public:
@@ -86,8 +88,8 @@ private:
     std::optional<ScriptedReply> clientState(const RecordedRequest &request);
     std::optional<ScriptedReply> lateLogo(const RecordedRequest &request) const;
     ScriptedReply rentals(const RecordedRequest &request) const;
-    ScriptedReply makeTenant(const RecordedRequest &request);
-    ScriptedReply deleteDraft(const RecordedRequest &request);
+    ScriptedReply makeTenant(const RecordedRequest &request) const;
+    ScriptedReply deleteDraft(const RecordedRequest &request) const;
     bool firstBusiness(const RecordedRequest &request) const;
     QList<QJsonObject> &listOf(const QString &business);
 
@@ -96,7 +98,5 @@ private:
     QList<QJsonObject> list;
     QHash<QString, QList<QJsonObject>> elsewhere; // other businesses' clients, each with its status
     QHash<QString, QString> status; // client id: "archived" or ""
-    QList<QJsonObject> drafts;
     int reads = 0;
-    int nextDraft = 1;
 };

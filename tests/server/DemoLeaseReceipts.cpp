@@ -147,7 +147,7 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
         docs.append(mine);
         // The tax invoice of what the receipt took: the month's income, issued with
         // the receipt and paid by it, so the rent counts once.
-        const QString invoiceId = QStringLiteral("dgr-%1").arg(nextIssued++);
+        const QString invoiceId = docId("r", nextIssued++);
         const QString number = QString::number(nextNumber ? nextNumber(QStringLiteral("tax_invoice")) : 0);
         QJsonObject invoice{{"id", invoiceId},
                                   {"type", "tax_invoice"},

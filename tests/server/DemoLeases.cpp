@@ -178,11 +178,15 @@ QSet<QString> DemoLeases::clientIds()
     return ids;
 }
 
+DemoLeases::DemoLeases(QString business, bool seeded) : business(std::move(business)), seeded(seeded) {}
+
 QJsonObject *DemoLeases::lease(const QString &id)
 {
-    const bool made = !leases.isEmpty();
+    const bool made = upTo.isValid();
     if (!made) {
-        const QJsonArray rows = demoLandlordRentals(demoToday()).value("rentals").toArray();
+        // The landlord starts with the page's leases; a business that starts with
+        // none has only those made in its rental form.
+        const QJsonArray rows = seeded ? demoLandlordRentals(demoToday()).value("rentals").toArray() : QJsonArray();
         for (int i = 0; i < rows.size(); ++i) {
             const QJsonObject r = full(rows.at(i).toObject(), i + 1);
             leases.insert(r.value("id").toString(), r);
@@ -368,7 +372,7 @@ void DemoLeases::seedRentDoc(const QJsonObject &lease, const QJsonObject &month,
             d.insert("dueDate", due);
     }
     const QString amount = doc.value("amount").toString(month.value("amount").toString());
-    seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d, rentLines(lease, amount),
+    seedDocument(business, d, rentLines(lease, amount),
                  receipt ? rentPayment(lease, month, amount) : payments);
 }
 
@@ -397,7 +401,7 @@ void DemoLeases::seedChequeReceipts(const QJsonObject &lease)
         if (ref.value("status").toString() == u"issued")
             demoIssuedAs(d, ref);
         // The cheques came in the day the receipt was made for them, the later ones post-dated.
-        seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d, {},
+        seedDocument(business, d, {},
                      demoChequePayments(cheques.value(id), ref.value("date").toString()));
     }
 }
@@ -417,7 +421,7 @@ void DemoLeases::seedChequeInvoices(const QJsonObject &lease)
         QJsonObject d = demoLeaseDoc(lease, ref.value("id"), "tax_invoice", "issued", title);
         demoIssuedAs(d, ref);
         const QJsonArray paid = demoChequePayments(QJsonArray{k}, k.value("statusOn").toString(ref.value("date").toString()));
-        seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d,
+        seedDocument(business, d,
                      rentLines(lease, ref.value("amount").toString()), paid);
     }
 }
@@ -514,7 +518,7 @@ QJsonObject DemoLeases::issueRentDoc(const QJsonObject &lease, const QJsonObject
                                      qint64 amount, const QString &date)
 {
     const bool receipt = type == u"tax_receipt";
-    QJsonObject ref{{"id", QStringLiteral("dgi-%1").arg(nextIssued++)},
+    QJsonObject ref{{"id", docId("i", nextIssued++)},
                     {"type", type},
                     {"typeName", receipt ? QStringLiteral("חשבונית מס קבלה") : QStringLiteral("חשבון עסקה")},
                     {"number", QString::number(nextNumber ? nextNumber(type) : 0)},
@@ -606,11 +610,27 @@ std::optional<std::pair<QString, QString>> DemoLeases::docAt(const QString &docI
     return std::nullopt;
 }
 
+QString DemoLeases::docId(const char *kind, int n) const
+{
+    // The landlord's documents "dg…", another business's "ds…": two businesses' lease
+    // documents never share an id.
+    return QStringLiteral("%1%2-%3").arg(seeded ? u"dg" : u"ds", QLatin1String(kind)).arg(n);
+}
+
+bool DemoLeases::holdsAny(const QStringList &docIds)
+{
+    return std::any_of(docIds.cbegin(), docIds.cend(), [this](const QString &id) { return docAt(id).has_value(); });
+}
+
 std::optional<ScriptedReply> DemoLeases::docCard(const QString &docId)
 {
     const auto at = docAt(docId);
+    // A document of no lease: the landlord says so; a business that started with
+    // no leases leaves its other documents to the routes before this part.
+    if (!at && !seeded)
+        return std::nullopt;
     if (!at)
-        return ScriptedReply::json(200, QJsonObject{}); // a document of no lease
+        return ScriptedReply::json(200, QJsonObject{});
     const QJsonObject doc{{"period", at->second}, {"counted", true}, {"moved", docHome.contains(docId)}};
     return ScriptedReply::json(200, QJsonObject{{"rental", shownLease(*lease(at->first))}, {"doc", doc}});
 }
@@ -667,7 +687,7 @@ QJsonObject DemoLeases::monthDraft(const QJsonObject &lease, const QJsonObject &
     // their share of the same document (demoLeaseStanding).
     const qint64 rent = demoAgorot(month.value("amount"));
     const QJsonValue pays = rent > 0 && rent < demoAgorot(amount) ? month.value("amount") : amount;
-    const QJsonObject draft{{"id", QStringLiteral("dgd-%1").arg(nextDraft++)},
+    const QJsonObject draft{{"id", docId("d", nextDraft++)},
                             {"type", lease.value("type").toString(QStringLiteral("tax_invoice"))},
                             {"typeName", lease.value("typeName").toString(QStringLiteral("חשבונית מס"))},
                             {"status", "draft"},
@@ -738,7 +758,7 @@ std::optional<ScriptedReply> DemoLeases::deposit(const QString &checkId)
 std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
 {
     const QStringList s = segments(r);
-    if (businessOf(r) != QLatin1String(DemoService::LANDLORD_BUSINESS))
+    if (businessOf(r) != business)
         return std::nullopt;
     if (s.size() == 3 && s.at(0) == u"checks" && s.at(2) == u"deposit")
         return deposit(s.at(1));
@@ -885,9 +905,7 @@ std::optional<ScriptedReply> DemoLeases::mark(QJsonObject &x, const QString &p, 
 void DemoLeases::install(TestServer &server, BusinessOf of)
 {
     businessOf = std::move(of);
-    const auto landlord = [this](const RecordedRequest &r) {
-        return businessOf(r) == QLatin1String(DemoService::LANDLORD_BUSINESS);
-    };
+    const auto landlord = [this](const RecordedRequest &r) { return businessOf(r) == business; };
     server.also("GET", "/api/rentals/*", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         const QStringList s = segments(r);
         if (!landlord(r))

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -16,8 +17,9 @@
 class TestServer;
 struct RecordedRequest;
 
-// The demo landlord's leases one by one, as the lease pane reads and changes
-// them: each lease of the rentals page with its year of months, documents, files
+// A business's leases one by one, as the lease pane reads and changes them: the
+// demo landlord's, seeded from its rentals page, or those another business makes
+// in its rental form (it starts with none). For either: each lease of the rentals page with its year of months, documents, files
 // and a rent change; ending and reopening, renewing, rent changes, month marks,
 // the monthly automation switches, files added, fetched and removed, and cheque
 // deposits, each making a draft of the lease's document for the month. The rent
@@ -38,8 +40,11 @@ class DemoLeases
 {
 public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+    // The leases of `business`; `seeded`: it starts with the landlord's rentals page.
+    DemoLeases(QString business, bool seeded);
+    // Answers the requests of its business only.
     void install(TestServer &server, BusinessOf businessOf);
-    // The lease as this part keeps it (null for no lease of the landlord), for the
+    // The lease as this part keeps it (null for no lease of the business), for the
     // parts that change the same record (tests/server/DemoTenantChecks.h).
     QJsonObject *record(const QString &id);
     // A tenant renamed in the client's card: its leases, and the documents they make
@@ -102,9 +107,16 @@ public:
     // it) and a credit note takes back the tax invoice it was given; another invoice
     // it paid owes that again.
     void receiptCancelled(const QString &receiptId);
+    // Whether a document of the list is one of the leases' months' (a bill a receipt
+    // may pay), and whether the receipt paid any of them.
+    bool holdsAny(const QStringList &docIds);
+    bool paidLeases(const QString &receiptId) const { return receipts.contains(receiptId); }
 
 private:
     QJsonObject *lease(const QString &id);
+    // The id of the n-th document of a kind the leases make ("i" issued, "r" a
+    // receipt's tax invoice, "d" a deposit's draft).
+    QString docId(const char *kind, int n) const;
     // The lease as an answer carries it, and the answer of one.
     QJsonObject shownLease(const QJsonObject &lease) const;
     ScriptedReply answerWith(const QJsonObject &lease) const;
@@ -142,6 +154,8 @@ private:
     QJsonObject issueRentDoc(const QJsonObject &lease, const QJsonObject &month, const QString &type, qint64 amount,
                              const QString &date);
 
+    QString business;
+    bool seeded = false;
     BusinessOf businessOf;
     QHash<QString, QJsonObject> leases;
     QHash<QString, QString> fileNames; // file id → name, of every lease

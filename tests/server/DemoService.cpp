@@ -186,11 +186,22 @@ void DemoService::install(TestServer &server)
     });
     clientCard.install(server, *this, clients);
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    // The landlord's rentals, and the studio's from the day its rentals are turned on:
+    // a lease made in either is kept with that business's leases.
+    const auto studio = [](const QString &business) { return business == QLatin1String(FIRST_BUSINESS); };
     DemoBuildings::installOn(
-        server, [this](const RecordedRequest &request) { return businessOf(request); },
-        [this](QJsonObject lease) { return extraCharges.apply(tenantChecks.apply(std::move(lease))); },
-        [this](QJsonObject lease) { return leases.adopt(std::move(lease)); },
-        [this] { return clients.of(QString::fromLatin1(LANDLORD_BUSINESS)); });
+        server, [this](const RecordedRequest &request) { return businessOf(request); }, {QString::fromLatin1(FIRST_BUSINESS)},
+        [this, studio](const QString &business, QJsonObject lease) {
+            if (studio(business)) {
+                const QJsonObject *kept = studioLeases.record(lease.value("id").toString());
+                return kept ? *kept : lease;
+            }
+            return extraCharges.apply(tenantChecks.apply(std::move(lease)));
+        },
+        [this, studio](const QString &business, QJsonObject lease) {
+            return (studio(business) ? studioLeases : leases).adopt(std::move(lease));
+        },
+        [this](const QString &business) { return clients.of(business); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     wireClients();
@@ -219,6 +230,7 @@ void DemoService::install(TestServer &server)
     addons.setRightsOf([this](const RecordedRequest &request) { return permissionsOf(request); });
     // Late: its answers come before the rentals routes of the parts above.
     leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    wireStudioLeases(server);
     // Last: the cheques and charges of a lease answer before the leases' own routes.
     tenantChecks.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },

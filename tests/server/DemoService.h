@@ -254,6 +254,18 @@ private:
     // The landlord's own documents (tests/server/DemoServiceLandlord.cpp): its cheques'
     // receipts, its PDFs and the document types it issues.
     void wireLandlord(TestServer &server);
+    // A business's leases wired to its documents: what their documents number next in
+    // the business's series (taken by the call), their documents found and changed,
+    // and the credit note that takes back one of their income documents.
+    struct LeaseWiring
+    {
+        std::function<qint64(const QString &type)> take;
+        DemoLeases::CreditDocument credit;
+    };
+    LeaseWiring wireLeases(DemoLeases &kept, const QString &business);
+    DemoLeases::CreditDocument creditOfLease(const QString &business, const std::function<qint64(const QString &)> &take);
+    // The leases the studio makes in its rental form, kept as the landlord's are.
+    void wireStudioLeases(TestServer &server);
     // The law office's documents from before the run (its cases' issued ones), in its
     // list of documents: their pages open, and a credit note cancels them.
     void wireOffice(TestServer &server);
@@ -317,7 +329,8 @@ private:
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
     DemoImport importer; // imports from other programs and the allocation check (tests/server/DemoImport.h)
     DemoOffers offers; // the rentals and lawyers area offers (tests/server/DemoOffers.h)
-    DemoLeases leases; // the landlord's leases one by one (tests/server/DemoLeases.h)
+    DemoLeases leases{QString::fromLatin1(LANDLORD_BUSINESS), true}; // the landlord's leases one by one (tests/server/DemoLeases.h)
+    DemoLeases studioLeases{QString::fromLatin1(FIRST_BUSINESS), false}; // the leases the studio makes
     DemoNames names;     // the business's trading names (tests/server/DemoNames.h)
     DemoPayroll payroll; // the monthly payroll summaries (tests/server/DemoPayroll.h)
     DemoBooks books{*this, payroll, docs}; // the double-entry books (tests/server/DemoBooks.h)

@@ -186,6 +186,8 @@ void DemoService::wireClients()
             lawCases.renameClient(id, name);
         else if (business == QLatin1String(LANDLORD_BUSINESS))
             leases.renameClient(id, name);
+        else if (business == QLatin1String(FIRST_BUSINESS))
+            studioLeases.renameClient(id, name);
     };
     // A document's page names its client as the document's lists do.
     drafts.listedClientName = [this](const QString &business, const QString &id) {
@@ -223,6 +225,44 @@ void DemoService::seedListed(const QString &business, const QJsonObject &doc, co
     const QString id = doc.value("id").toString();
     publishDraft(business, id, drafts.listed(business, id));
 }
+
+namespace {
+
+// A receipt issued or cancelled for a business's leases' bills (`paid`: what it
+// names), taken by its leases (the landlord's, the studio's); false when they have
+// no part in it.
+bool leasesTook(DemoLeases &leases, DemoLeases &studioLeases, const QString &business, const QJsonObject &document,
+                const QStringList &paid)
+{
+    using S = DemoService;
+    if (document.value("type").toString() != u"receipt")
+        return false;
+    const QString status = document.value("status").toString();
+    const QString id = document.value("id").toString();
+    // Every receipt of the landlord is its leases': they pay its other invoices too.
+    if (business == QLatin1String(S::LANDLORD_BUSINESS)) {
+        if (status == u"issued" && !paid.isEmpty())
+            leases.receiptIssued(document, paid);
+        else if (status == u"cancelled")
+            leases.receiptCancelled(id);
+        return true;
+    }
+    // The studio's receipt for its leases' bills is theirs as the landlord's are; its
+    // other receipts pay what they name as the first business's always have.
+    if (business != QLatin1String(S::FIRST_BUSINESS))
+        return false;
+    if (status == u"issued" && !paid.isEmpty() && studioLeases.holdsAny(paid)) {
+        studioLeases.receiptIssued(document, paid);
+        return true;
+    }
+    if (status == u"cancelled" && studioLeases.paidLeases(id)) {
+        studioLeases.receiptCancelled(id);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void DemoService::publishDraft(const QString &business, const QString &id, const std::optional<QJsonObject> &listed)
 {
@@ -271,15 +311,10 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
                       [](QJsonObject &d) { d.insert("uninvoiced", demoAmount(demoUninvoiced(d))); });
         return;
     }
-    // The landlord's bills are its leases' months: the leases take the payment, and
-    // give the rent its tax invoice; its other invoices are paid as the others' are.
-    if (business == QLatin1String(LANDLORD_BUSINESS) && document.value("type").toString() == u"receipt") {
-        if (document.value("status").toString() == u"issued" && !paid.isEmpty())
-            leases.receiptIssued(document, paid);
-        else if (document.value("status").toString() == u"cancelled")
-            leases.receiptCancelled(document.value("id").toString());
+    // The leases' bills are their months: the leases take the payment, and give the
+    // rent its tax invoice; other invoices are paid as the others' are.
+    if (leasesTook(leases, studioLeases, business, document, paid))
         return;
-    }
     if (document.value("type").toString() != u"receipt"
         || (business != QLatin1String(FIRST_BUSINESS) && business != QLatin1String(LAW_BUSINESS)))
         return;
@@ -719,6 +754,8 @@ void DemoService::wireImport()
             named.unite(lawCases.clientIds());
         else if (business == QLatin1String(LANDLORD_BUSINESS))
             named.unite(leases.clientIds());
+        else if (business == QLatin1String(FIRST_BUSINESS))
+            named.unite(studioLeases.clientIds());
         return named;
     };
     // The office's cases name their clients from its clients list.

@@ -35,63 +35,14 @@ void DemoService::wireLandlord(TestServer &server)
     // What the leases issue on their own (a month's invoice-receipt or its credit, a
     // late month's bill) goes on from the business's series, and their bills close
     // as the business's documents.
-    const auto take = [this](const QString &type) {
-        const QString business = QString::fromLatin1(LANDLORD_BUSINESS);
-        const qint64 next = drafts.upcoming(business, type);
-        drafts.continueAt(business, type, next + 1);
-        return next;
-    };
+    const auto [take, credit] = wireLeases(leases, QString::fromLatin1(LANDLORD_BUSINESS));
     tenantChecks.setNumbering(take);
     tenantChecks.setSettle([this](QJsonObject &lease, bool billToday) { leases.settle(lease, billToday); });
-    // A credit note of the business for the whole of an issued income document,
-    // dated today, next in its series, cancelling the document it is based on.
-    const auto credit = [this, take, made = std::make_shared<int>(0)](const QJsonObject &lease, const QString &id,
-                                                                       const QString &reason) -> std::optional<QJsonObject> {
-        const QString business = QString::fromLatin1(LANDLORD_BUSINESS);
-        const std::optional<QJsonObject> income = drafts.listed(business, id);
-        if (!income || income->value("status").toString() != u"issued" || incomeSign(business, *income) <= 0)
-            return std::nullopt;
-        const qint64 number = take(QStringLiteral("credit_invoice"));
-        const QString today = demoToday().toString(Qt::ISODate);
-        const QString creditId = QStringLiteral("dgc-%1").arg(++*made);
-        QJsonObject doc = demoLeaseDoc(lease, creditId, "credit_invoice", "issued",
-                                       QStringLiteral("זיכוי ל") + income->value("typeName").toString() + QStringLiteral(" | ")
-                                           + QString::number(income->value("number").toInteger()),
-                                       reason);
-        doc.insert("number", number);
-        doc.insert("numberText", QString::number(number));
-        doc.insert("issueDate", today);
-        doc.insert("basedOnId", id);
-        doc.insert("creditReason", reason);
-        const bool vat = demoAgorot(income->value("vatTotal")) != 0;
-        const QJsonArray lines{QJsonObject{{"description", QStringLiteral("שכר דירה")},
-                                           {"quantity", 1},
-                                           {"unitPrice", income->value("total")},
-                                           {"priceIncludesVat", true},
-                                           {"discountPct", 0},
-                                           {"vatKind", vat ? "standard" : "exempt"}}};
-        seedListed(business, doc, lines, {});
-        drafts.change(business, id, [](QJsonObject &d) { d.insert("status", "cancelled"); });
-        return QJsonObject{{"id", creditId},
-                           {"type", "credit_invoice"},
-                           {"typeName", QStringLiteral("חשבונית זיכוי")},
-                           {"number", QString::number(number)},
-                           {"status", "issued"},
-                           {"date", today},
-                           {"amount", income->value("total")}};
-    };
     tenantChecks.setCredit([credit](const QJsonObject &lease, const QString &id) {
         return credit(lease, id, QStringLiteral("הצ׳ק חזר מהבנק"));
     });
-    leases.setCredit(credit);
     // A lease read or changed shows its extra charges as stopped or deleted.
     leases.setShown([this](QJsonObject lease) { return extraCharges.apply(std::move(lease)); });
-    leases.setNumbering(
-        take,
-        [this](const QString &id, const std::function<void(QJsonObject &)> &edit) {
-            drafts.change(QString::fromLatin1(LANDLORD_BUSINESS), id, edit);
-        });
-    leases.setDocumentOf([this](const QString &id) { return drafts.listed(QString::fromLatin1(LANDLORD_BUSINESS), id); });
     // The leases' documents are in the books before anyone reads them: the first read
     // of the landlord's documents makes the leases, and with them their documents.
     docs.makeOnFirstRead(QString::fromLatin1(LANDLORD_BUSINESS), [this] { leases.record(QString()); });
@@ -129,6 +80,75 @@ void DemoService::wireLandlord(TestServer &server)
             else
                 drafts.seed(business, doc, lines);
         });
+}
+
+DemoService::LeaseWiring DemoService::wireLeases(DemoLeases &kept, const QString &business)
+{
+    const auto take = [this, business](const QString &type) {
+        const qint64 next = drafts.upcoming(business, type);
+        drafts.continueAt(business, type, next + 1);
+        return next;
+    };
+    kept.setNumbering(take, [this, business](const QString &id, const std::function<void(QJsonObject &)> &edit) {
+        drafts.change(business, id, edit);
+    });
+    kept.setDocumentOf([this, business](const QString &id) { return drafts.listed(business, id); });
+    const DemoLeases::CreditDocument credit = creditOfLease(business, take);
+    kept.setCredit(credit);
+    return {take, credit};
+}
+
+DemoLeases::CreditDocument DemoService::creditOfLease(const QString &business, const std::function<qint64(const QString &)> &take)
+{
+    // A credit note of the business for the whole of an issued income document,
+    // dated today, next in its series, cancelling the document it is based on.
+    return [this, business, take, made = std::make_shared<int>(0)](const QJsonObject &lease, const QString &id,
+                                                                    const QString &reason) -> std::optional<QJsonObject> {
+        const std::optional<QJsonObject> income = drafts.listed(business, id);
+        if (!income || income->value("status").toString() != u"issued" || incomeSign(business, *income) <= 0)
+            return std::nullopt;
+        const qint64 number = take(QStringLiteral("credit_invoice"));
+        const QString today = demoToday().toString(Qt::ISODate);
+        // Each business's credits named apart, so two businesses' never share an id.
+        const QString creditId =
+            QStringLiteral("%1-%2").arg(business == QLatin1String(LANDLORD_BUSINESS) ? u"dgc" : u"dsc").arg(++*made);
+        QJsonObject doc = demoLeaseDoc(lease, creditId, "credit_invoice", "issued",
+                                       QStringLiteral("זיכוי ל") + income->value("typeName").toString() + QStringLiteral(" | ")
+                                           + QString::number(income->value("number").toInteger()),
+                                       reason);
+        doc.insert("number", number);
+        doc.insert("numberText", QString::number(number));
+        doc.insert("issueDate", today);
+        doc.insert("basedOnId", id);
+        doc.insert("creditReason", reason);
+        const bool vat = demoAgorot(income->value("vatTotal")) != 0;
+        const QJsonArray lines{QJsonObject{{"description", QStringLiteral("שכר דירה")},
+                                           {"quantity", 1},
+                                           {"unitPrice", income->value("total")},
+                                           {"priceIncludesVat", true},
+                                           {"discountPct", 0},
+                                           {"vatKind", vat ? "standard" : "exempt"}}};
+        seedListed(business, doc, lines, {});
+        drafts.change(business, id, [](QJsonObject &d) { d.insert("status", "cancelled"); });
+        return QJsonObject{{"id", creditId},
+                           {"type", "credit_invoice"},
+                           {"typeName", QStringLiteral("חשבונית זיכוי")},
+                           {"number", QString::number(number)},
+                           {"status", "issued"},
+                           {"date", today},
+                           {"amount", income->value("total")}};
+    };
+}
+
+void DemoService::wireStudioLeases(TestServer &server)
+{
+    // The studio's leases, made in its rental form, keep their months and documents
+    // as the landlord's do: their bills, invoice-receipts and credits are documents
+    // of the studio, in its series.
+    wireLeases(studioLeases, QString::fromLatin1(FIRST_BUSINESS));
+    studioLeases.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                                        const QJsonArray &payments) { seedListed(business, doc, lines, payments); });
+    studioLeases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
 }
 
 void DemoService::addInvoiceReceiptTypes(QJsonArray &types)
