@@ -38,6 +38,7 @@
 #include "tests/server/DemoService.h"
 
 #include <QDateTime>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 
@@ -199,13 +200,15 @@ private Q_SLOTS:
 
         // Paid on the rentals page, its strip too, the receipt and its tax invoice
         // among the month's documents; the months after it still owe.
+        QSignalSpy reread(&store, &RentalsStore::rentalsChanged);
         store.loadRentals(true);
-        QVERIFY(until([&] {
-            const std::optional<Rental> r = store.rentals() ? leaseOn(*store.rentals(), TENANT) : std::nullopt;
-            return r && monthOf(*r, firstMonth) && monthOf(*r, firstMonth)->status == u"ok";
-        }));
+        QVERIFY(until([&] { return !reread.isEmpty() && f.server.waitForIdle(); }));
+        QVERIFY(settle());
+        QVERIFY(leaseOn(*store.rentals(), TENANT));
         const Rental paid = *leaseOn(*store.rentals(), TENANT);
         const RentalMonth *paidMonth = monthOf(paid, firstMonth);
+        QVERIFY(paidMonth);
+        QCOMPARE(paidMonth->status, QStringLiteral("ok"));
         QCOMPARE(paidMonth->paid, Decimal(4800));
         QCOMPARE(stripOf(paid, firstMonth), QStringLiteral("ok"));
         QVERIFY(!docOf(*paidMonth, QStringLiteral("tax_invoice")).isEmpty());
