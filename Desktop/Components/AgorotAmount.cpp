@@ -2,6 +2,7 @@
 
 #include "Core/data/Money.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Style/RubikFont.h"
 
@@ -20,6 +21,10 @@ const AgorotStyle AGOROT;
 AgorotAmount::AgorotAmount(const QString &text, qreal size, qreal w, QWidget *parent)
     : QWidget(parent), source(text), nominal(size), weight(w)
 {
+    // A reader hears the figure whole, its agorot with it.
+    static const bool spoken =
+        (KitAccess::speakAs("AgorotAmount", [](const QWidget *w) { return static_cast<const AgorotAmount *>(w)->text(); }), true);
+    Q_UNUSED(spoken);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setLayoutDirection(Qt::LeftToRight);
 }

@@ -10,6 +10,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QByteArray>
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
 
@@ -63,6 +65,35 @@ public:
             return static_cast<const MText *>(widget())->shown();
         return QAccessibleWidget::text(t);
     }
+};
+
+// The painted classes that speak their words (speakAs), by class name.
+QHash<QByteArray, Words> &spokenClasses()
+{
+    static QHash<QByteArray, Words> classes;
+    return classes;
+}
+
+Words wordsOf(const QObject *o)
+{
+    return spokenClasses().value(QByteArray(o->metaObject()->className()));
+}
+
+// A painted figure or label reads as the words it shows.
+class PaintedAccess : public QAccessibleWidget
+{
+public:
+    PaintedAccess(QWidget *w, Words words) : QAccessibleWidget(w, QAccessible::StaticText), words(words) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return words(widget());
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    Words words;
 };
 
 // A text a reader reads and cannot change: the value a pop-up choice shows.
@@ -395,6 +426,10 @@ void wordsUnder(const QWidget *w, QStringList &out)
             const QString shown = text->shown().simplified();
             if (!shown.isEmpty())
                 out.append(shown);
+        } else if (const Words words = wordsOf(kid)) {
+            const QString shown = words(kid).simplified();
+            if (!shown.isEmpty())
+                out.append(shown);
         }
         wordsUnder(kid, out);
     }
@@ -431,6 +466,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new LayerAccess(static_cast<MScrimLayer *>(object));
     if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
+    if (const Words words = wordsOf(object))
+        return new PaintedAccess(static_cast<QWidget *>(object), words);
     if (object->property(DIALOG).toBool() && !qobject_cast<MScrimLayer *>(object))
         return new LayerAccess(static_cast<QWidget *>(object));
     if (object->property(HOST).toBool())
@@ -440,6 +477,12 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (object->property(TABS).isValid())
         return new ListAccess(static_cast<QWidget *>(object), QAccessible::PageTabList, TABS);
     return nullptr;
+}
+
+void speakAs(const char *className, Words words)
+{
+    install();
+    spokenClasses().insert(QByteArray(className), words);
 }
 
 void markHost(QWidget *host)

@@ -17,6 +17,12 @@ namespace KitAccess {
 
 // Installs the interface factory once per process.
 void install();
+// What a painted figure or label of a class shows now (its words in the
+// interface's language): a reader hears it as static text, and a row or button
+// it lies in says it with the rest of its words (shownWords). Registered once
+// per class, by the class's name.
+using Words = QString (*)(const QWidget *);
+void speakAs(const char *className, Words words);
 QAccessibleInterface *factory(const QString &className, QObject *object);
 // Marks the widget a modal layer covers (see MScrimLayer).
 void markHost(QWidget *host);
@@ -33,7 +39,7 @@ void markTabList(QWidget *strip, const QString &name);
 // A piece of a row hidden only while something covers it (the hover bar's
 // buttons): its words still belong to the row's name (shownWords).
 void setCovered(QWidget *piece, bool covered);
-// The words the kit texts under a widget show, in tree order, skipping those of
+// The words the kit texts and painted figures under a widget show, in tree order, skipping those of
 // the buttons inside it (a row's own buttons speak for themselves) and of hidden
 // widgets, unless a cover hides them (setCovered).
 QString shownWords(const QWidget *root);

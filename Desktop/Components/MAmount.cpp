@@ -1,6 +1,7 @@
 #include "Desktop/Components/MAmount.h"
 
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/RubikFont.h"
 
 #include <QFontMetricsF>
@@ -10,6 +11,9 @@
 MAmount::MAmount(const QString &text, qreal size, qreal w, const Color &color, QWidget *parent)
     : QWidget(parent), source(text), nominal(size), weight(w), ink(color)
 {
+    // A reader hears the figure as it is shown, with its currency and sign.
+    static const bool spoken = (KitAccess::speakAs("MAmount", [](const QWidget *w) { return static_cast<const MAmount *>(w)->text(); }), true);
+    Q_UNUSED(spoken);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QPainter>
@@ -21,6 +22,9 @@ const PillStyle PILL;
 
 MPill::MPill(const QString &text, Tone tone, QWidget *parent) : QWidget(parent), source(text), kind(tone)
 {
+    static const bool spoken =
+        (KitAccess::speakAs("MPill", [](const QWidget *w) { return I18n::t(static_cast<const MPill *>(w)->text()); }), true);
+    Q_UNUSED(spoken);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,6 +11,8 @@
 MTag::MTag(const QString &text, const Color &ink, const Color &fill, const Look &look, QWidget *parent)
     : QWidget(parent), source(text), inkColor(ink), fillColor(fill), look(look)
 {
+    static const bool spoken = (KitAccess::speakAs("MTag", [](const QWidget *w) { return static_cast<const MTag *>(w)->shown(); }), true);
+    Q_UNUSED(spoken);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Style/Color.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QFontMetricsF>
@@ -49,6 +50,9 @@ const ToneColors &colorsOf(Tone tone)
 
 MDeskChip::MDeskChip(const QString &text, Tone tone, QWidget *parent) : QWidget(parent), source(text), kind(tone)
 {
+    static const bool spoken =
+        (KitAccess::speakAs("MDeskChip", [](const QWidget *w) { return I18n::t(static_cast<const MDeskChip *>(w)->text()); }), true);
+    Q_UNUSED(spoken);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -20,6 +20,8 @@ class MDeskChip : public QWidget
 public:
     MDeskChip(const QString &text, Tone tone, QWidget *parent = nullptr);
 
+    QString text() const { return source; }
+
     static QColor textColor(Tone tone);
     static QColor fillColor(Tone tone);
     // The natural size of a chip, and drawing one in a table cell: vertically

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QFontMetricsF>
@@ -32,6 +33,14 @@ qreal between()
 
 MDeskKV::MDeskKV(const QString &key, const QString &value, QWidget *parent) : QWidget(parent), k(key), v(value)
 {
+    // A reader hears the key and then its value, as they stand side by side.
+    static const bool spoken = (KitAccess::speakAs("MDeskKV",
+                                                   [](const QWidget *w) -> QString {
+                                                       const auto *kv = static_cast<const MDeskKV *>(w);
+                                                       return I18n::t(kv->key()) + QStringLiteral(": ") + kv->value();
+                                                   }),
+                                true);
+    Q_UNUSED(spoken);
     QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);

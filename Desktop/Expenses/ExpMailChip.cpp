@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QPainter>
@@ -52,6 +53,10 @@ const Color &ExpMailChip::good()
 
 ExpMailChip::ExpMailChip(DocState state, bool missing, QWidget *parent) : QWidget(parent), st(state), miss(missing)
 {
+    static const bool spoken = (KitAccess::speakAs("ExpMailChip",
+                                                   [](const QWidget *w) { return I18n::t(static_cast<const ExpMailChip *>(w)->text()); }),
+                                true);
+    Q_UNUSED(spoken);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -115,6 +120,10 @@ void ExpMailChip::paintEvent(QPaintEvent *)
 
 ExpMailTag::ExpMailTag(const QString &text, QWidget *parent) : QWidget(parent), source(text)
 {
+    static const bool spoken = (KitAccess::speakAs("ExpMailTag",
+                                                   [](const QWidget *w) { return I18n::t(static_cast<const ExpMailTag *>(w)->text()); }),
+                                true);
+    Q_UNUSED(spoken);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

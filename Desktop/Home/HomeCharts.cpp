@@ -5,6 +5,7 @@
 #include "Core/data/Money.h"
 #include "Core/ui/home/HomeRules.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Home/HomeKit.h"
@@ -56,6 +57,8 @@ void MTile::setContent(const QString &label, const std::optional<QString> &meta,
     setProperty("hasMeta", bool(meta));
     setProperty("value", value);
     setAccessibleName(I18n::t(label) + u' ' + value);
+    // The note under the label (the period, what the figure counts).
+    setAccessibleDescription(meta ? I18n::t(*meta) : QString());
     const qreal h = st.tilePad * 2 + QFontMetricsF(Kit::font(st.tileLabel)).height() + st.tileLineGap
                     + (meta ? QFontMetricsF(Kit::font(st.tileMeta)).height() + st.tileLineGap : 0) + st.tileValueGap
                     + st.tileValueHeight;
@@ -178,6 +181,9 @@ void MChoicePill::paintEvent(QPaintEvent *)
 MBarChart::MBarChart(QList<YearMonth> months, QList<Decimal> amounts, QWidget *parent)
     : QWidget(parent), months(std::move(months)), amounts(amounts)
 {
+    static const bool spoken =
+        (KitAccess::speakAs("MBarChart", [](const QWidget *w) { return static_cast<const MBarChart *>(w)->spokenMonths(); }), true);
+    Q_UNUSED(spoken);
     for (const Decimal &d : amounts)
         values.append(HomeRules::toDouble(d));
     setFixedHeight(qRound(LOBBY().chartHeight));
@@ -197,6 +203,14 @@ void MBarChart::setData(QList<YearMonth> newMonths, QList<Decimal> newAmounts)
     if (hovered && *hovered >= values.size())
         hovered.reset();
     update();
+}
+
+QString MBarChart::spokenMonths() const
+{
+    QStringList said;
+    for (qsizetype i = 0; i < months.size() && i < amounts.size(); ++i)
+        said.append(I18n::t(monthLabel(months[i])) + u' ' + money0(amounts[i]));
+    return said.join(QStringLiteral(", "));
 }
 
 double MBarChart::top() const

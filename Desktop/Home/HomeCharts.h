@@ -74,6 +74,8 @@ public:
 
     std::optional<qsizetype> hover() const { return hovered; }
     double top() const;
+    // What a reader hears: each month with its amount, as the pointer shows them.
+    QString spokenMonths() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -29,7 +29,7 @@ ReportGoBtn::ReportGoBtn(QString range, std::function<void()> action, QWidget *p
     PointingHand::apply(this);
     spin->setColor(W::c().white);
     spin->hide();
-    setAccessibleName(I18n::t(QStringLiteral("הפקת הדוח")));
+    spokenRange();
     connect(this, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
         if (!isBusy && action)
             action();
@@ -41,9 +41,16 @@ void ReportGoBtn::setRange(const QString &range)
     if (range == rangeText)
         return;
     rangeText = range;
+    spokenRange();
     updateGeometry();
     resizeEvent(nullptr);
     update();
+}
+
+// A reader hears the period the button produces the report for, as it shows it.
+void ReportGoBtn::spokenRange()
+{
+    setAccessibleName(I18n::t(QStringLiteral("הפקת הדוח")) + QStringLiteral(" · ") + rangeText);
 }
 
 void ReportGoBtn::setBusy(bool busy)

@@ -39,6 +39,7 @@ protected:
 
 private:
     qreal contentWidth() const;
+    void spokenRange();
     QString rangeText;
     bool isBusy = false;
     bool hover = false;

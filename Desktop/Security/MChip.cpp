@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Security/SecKit.h"
 
@@ -20,6 +21,9 @@ const ChipStyle CHIP;
 
 MChip::MChip(const QString &text, MChipTone tone, QWidget *parent) : QWidget(parent), source(text), kind(tone)
 {
+    static const bool spoken =
+        (KitAccess::speakAs("MChip", [](const QWidget *w) { return I18n::t(static_cast<const MChip *>(w)->text()); }), true);
+    Q_UNUSED(spoken);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
