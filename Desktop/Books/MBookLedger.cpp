@@ -111,7 +111,20 @@ QWidget *MBookLedger::card(const BookLedger &d, std::function<void(QString)> ope
             fig(b.tail(st.figureW + st.cellGap, st.figureW), bookPlainOrBlank(r.credit), true);
             fig(b.tail(0, st.figureW), bookPlain(r.balance), true);
         },
-        [rows, open](int i) { open(rows[i].entryId); }));
+        // A figure is heard with its column's head: debit, credit or balance.
+        [rows](int i) -> QString {
+            const BookLedger::Row &r = rows[i];
+            QStringList said{bookDate(r.date), u'#' + QString::number(r.number), r.details};
+            const QList<std::pair<QString, QString>> figures{
+                {I18n::t(I18n::inContext(u"debit", QStringLiteral("חובה"))), bookPlainOrBlank(r.debit)},
+                {I18n::t(QStringLiteral("זכות")), bookPlainOrBlank(r.credit)},
+                {I18n::t(QStringLiteral("יתרה")), bookPlain(r.balance)}};
+            for (const auto &[head, value] : figures)
+                if (!value.trimmed().isEmpty())
+                    said.append(head + u' ' + value);
+            return said.join(u' ');
+        },
+        [rows, open](int i) { open(rows[i].entryId); }, QStringLiteral("כרטסת")));
 
     card->addWidget(new MRowLine);
     QWidget *closing = gridRow(s.totalMinH);

@@ -228,7 +228,11 @@ QWidget *MBookList::entriesCard(const QList<BookEntryRow> &list, std::function<v
             p.setPen(QColor(W::c().ink));
             bookPaintFigure(p, b.tail(0, amountW), amount, st.figure, Type::SEMIBOLD, true, b.rtl);
         },
-        [list, open](int i) { open(list[i].id); }));
+        [list](int i) -> QString {
+            const BookEntryRow &e = list[i];
+            return entryTitle(e) + u' ' + entrySub(e) + u' ' + money(e.total);
+        },
+        [list, open](int i) { open(list[i].id); }, QStringLiteral("פקודות יומן")));
     return c;
 }
 
