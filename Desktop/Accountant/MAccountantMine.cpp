@@ -9,6 +9,7 @@
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MLoading.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MRowLine.h"
@@ -25,7 +26,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QMargins>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -101,15 +101,16 @@ private:
 
 // A row of the accountant box: the avatar, the heading with its chip, the e-mail
 // and the last sign-in; a click opens its sheet.
-class MineRow : public QWidget
+class MineRow : public MHandButton
 {
 public:
     MineRow(const QString &title, const QString &sub, const std::optional<QString> &sub2,
             const std::optional<QString> &chip, std::function<void()> action)
-        : run(std::move(action))
     {
+        // A button of the kit: Tab reaches it, Return or Space opens its sheet as
+        // a click does, and a reader hears the words it shows.
+        setAction(std::move(action));
         const MineStyle &st = mineStyle();
-        setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(st.rowPad);
         row->setSpacing(st.rowGap);
@@ -133,14 +134,7 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && run)
-            run();
-    }
-
-private:
-    std::function<void()> run;
+    void paintEvent(QPaintEvent *) override {}
 };
 
 // The person header of the sheets.
