@@ -5,6 +5,7 @@
 #include "Core/data/Money.h"
 #include "Core/ui/home/HomeRules.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QFontMetricsF>
@@ -27,6 +28,10 @@ MClientChart::MClientChart(QList<YearMonth> months, QList<Decimal> income, std::
                            QWidget *parent)
     : QWidget(parent), months(std::move(months)), income(std::move(income)), receipts(std::move(receipts))
 {
+    static const bool spoken = (KitAccess::speakAs("MClientChart",
+                                                   [](const QWidget *w) { return static_cast<const MClientChart *>(w)->spokenMonths(); }),
+                                true);
+    Q_UNUSED(spoken);
     setMouseTracking(true);
     // Months run from left to right in every language.
     setLayoutDirection(Qt::LeftToRight);
@@ -119,6 +124,17 @@ QPainterPath MClientChart::barPath(const QRectF &bar)
     path.lineTo(bar.right(), bar.bottom());
     path.closeSubpath();
     return path;
+}
+
+QString MClientChart::spokenMonths() const
+{
+    const QList<double> inc = incomeNumbers();
+    const QList<double> rec = receiptsNumbers();
+    QStringList said;
+    for (int i = 0; i < int(months.size()); ++i)
+        if (const std::optional<Tip> t = tip(i, inc, rec))
+            said.append(t->lines.join(u' '));
+    return said.join(QStringLiteral(", "));
 }
 
 std::optional<MClientChart::Tip> MClientChart::tip(int i, const QList<double> &inc, const QList<double> &rec) const

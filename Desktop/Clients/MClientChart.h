@@ -77,6 +77,8 @@ public:
         bool rtl = false;
     };
     std::optional<Tip> tip(int i, const QList<double> &inc, const QList<double> &rec) const;
+    // What a reader hears: each month's tip, its month, income and receipts.
+    QString spokenMonths() const;
 
     // The placement of everything for the current size.
     struct Layout

@@ -17,6 +17,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -224,6 +225,25 @@ void MClientForm::row(QGridLayout *grid, const QString &label, QWidget *control,
     grid->addWidget(control, r, 1, Qt::AlignLeading | Qt::AlignVCenter);
     if (caption)
         *caption = name;
+    spokenRow(control, label);
+}
+
+// A reader hears each box of a row by the row's label (the fields of the form
+// have no captions of their own), a box of several by what it asks for too.
+void MClientForm::spokenRow(QWidget *control, const QString &label)
+{
+    const QString said = I18n::t(label);
+    if (auto *pick = qobject_cast<MSelect *>(control)) {
+        pick->setAccessibleName(said);
+        return;
+    }
+    QList<MClientField *> boxes = control->findChildren<MClientField *>();
+    if (auto *own = qobject_cast<MClientField *>(control))
+        boxes.prepend(own);
+    for (MClientField *box : std::as_const(boxes)) {
+        const QString asks = box->field()->edit()->placeholderText();
+        box->field()->setSpokenName(boxes.size() > 1 && !asks.isEmpty() ? said + QStringLiteral(": ") + asks : said);
+    }
 }
 
 MClientField *MClientForm::field(const QString &key) const
@@ -284,6 +304,8 @@ void MClientForm::restate()
 {
     const ClientFormValues v = shown();
     taxCaption->setText(taxLabelFor(v.kind));
+    if (MClientField *tax = field(QStringLiteral("taxId")))
+        spokenRow(tax, taxLabelFor(v.kind));
     const bool bad = clientIdBad(v.taxId, v.kind != u"foreign", left);
     field(QStringLiteral("taxId"))->setBelow(bad ? std::optional<QString>(QStringLiteral("מספר לא תקין")) : std::nullopt);
     const bool changes = hasChanges();

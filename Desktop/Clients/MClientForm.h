@@ -61,6 +61,7 @@ private:
     void restate();
     MClientField *text(const QString &key, bool ltr, const QString &placeholder = QString());
     void row(QGridLayout *grid, const QString &label, QWidget *control, MText **caption = nullptr);
+    void spokenRow(QWidget *control, const QString &label);
 
     AppModel &app;
     Client client;

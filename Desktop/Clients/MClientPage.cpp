@@ -808,6 +808,8 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
             notesPane = pageStack(st.notesPaneGap);
             notesEdit = new QPlainTextEdit;
             notesEdit->setObjectName(QStringLiteral("notes"));
+            // A reader hears the box by its tab's name: nothing else names it.
+            notesEdit->setAccessibleName(I18n::t(QStringLiteral("הערות")));
             notesEdit->setPlainText(m->notesPending().value_or(m->client() ? m->client()->notes : QString()));
             notesEdit->setMinimumHeight(st.notesHeight);
             connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] {

@@ -115,6 +115,12 @@ void MField::setPlaceholder(const QString &placeholder)
     nameBox();
 }
 
+void MField::setSpokenName(const QString &name)
+{
+    setAccessibleName(name);
+    nameBox();
+}
+
 void MField::nameBox()
 {
     // A reader names the box by the field's own name, else its caption, else

@@ -46,6 +46,9 @@ public:
     QLineEdit *edit() const { return line; }
     QWidget *box() const { return frame; }
     MText *caption() const { return cap; } // null without a label
+    // Names the box for a reader where a label beside the field, not its own
+    // caption, says what it holds (translated by the caller).
+    void setSpokenName(const QString &name);
     // The outline as drawn now: its width and colour.
     qreal outlineWidth() const;
     QColor outlineColor() const;
