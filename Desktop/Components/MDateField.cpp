@@ -9,6 +9,7 @@
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QFocusEvent>
@@ -308,6 +309,23 @@ QCalendarWidget *MDateField::openCalendar()
     stack->addWidget(picker);
     // Its own editor would take digits in the calendar's format: the field's typing takes them.
     picker->setDateEditEnabled(false);
+    // A reader hears the calendar and its days by the field's label, and the month
+    // arrows (Qt's own, nameless) in the interface's language; Tab reaches the
+    // arrows, the month and the year as a click does.
+    picker->setAccessibleName(I18n::t(caption));
+    const QList<std::pair<const char *, QString>> spoken{
+        {"qt_calendar_calendarview", I18n::t(caption)},
+        {"qt_calendar_prevmonth", I18n::t(QStringLiteral("החודש הקודם"))},
+        {"qt_calendar_nextmonth", I18n::t(QStringLiteral("החודש הבא"))},
+        {"qt_calendar_monthbutton", QString()},
+        {"qt_calendar_yearbutton", QString()}};
+    for (const auto &[objectName, said] : spoken)
+        if (auto *part = picker->findChild<QWidget *>(QLatin1String(objectName))) {
+            if (!said.isEmpty())
+                part->setAccessibleName(said);
+            if (qobject_cast<QAbstractButton *>(part))
+                part->setFocusPolicy(Qt::TabFocus);
+        }
     frame->installEventFilter(this);
     for (QWidget *inside : frame->findChildren<QWidget *>())
         inside->installEventFilter(this);
