@@ -56,7 +56,9 @@ private:
 class TabButton : public MHandButton
 {
 public:
-    TabButton(const QString &title, bool chosen)
+    // The chosen tab stays chosen when pressed again (a checked button would
+    // turn itself off): the page draws its tabs anew when another is chosen.
+    TabButton(const QString &title, bool chosen) : on(chosen)
     {
         const CaseStyle &st = caseStyle();
         auto *col = new QVBoxLayout(this);
@@ -68,16 +70,17 @@ public:
         bar->setFixedHeight(qCeil(st.tabBar));
         col->addWidget(bar);
         setAccessibleName(I18n::t(title));
-        setCheckable(true);
-        setChecked(chosen);
     }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }
     Speaks speaks() const override { return Speaks::pageTab; }
-    bool spokenOn() const override { return isChecked(); }
+    bool spokenOn() const override { return on; }
 
 protected:
     void paintEvent(QPaintEvent *) override {}
+
+private:
+    bool on;
 };
 
 // A draft waiting to be issued: the whole yellow line is the button.
