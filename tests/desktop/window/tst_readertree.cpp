@@ -8,24 +8,46 @@
 // the page behind it left. Every button, and whatever shows the pointing hand as
 // one, is reached by the keyboard, and no control takes the focus by a click
 // alone. A list with a row picked shows the row's actions in the top bar, named
-// too.
+// too. What a screen shows a reader hears: every text its widgets paint, and
+// every figure, status and key of the kit's, is said by the control it lies in
+// (as the focus on it reads it) or, outside any control, by what holds it; a
+// chart says its months' figures. The walk also opens the screens reached from
+// others (the books' lists and ledger, a payroll month, the add-ons, a name, the
+// forms of an existing case and lease), the accountant's, and the tabs of a
+// client's page, a case and the document settings (the chosen one pressed again
+// too); the date field's calendar and a choice's menu are walked in both
+// languages as well.
 
+#include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
+#include "Core/ui/business/BusinessStore.h"
+#include "Desktop/Components/AgorotAmount.h"
+#include "Desktop/Components/MAmount.h"
+#include "Desktop/Components/MDateField.h"
+#include "Desktop/Components/MFloatMenu.h"
+#include "Desktop/Components/MPill.h"
 #include "Desktop/Components/MSheet.h"
+#include "Desktop/Components/MTag.h"
+#include "Desktop/Desk/MDeskChip.h"
+#include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Settings/BusinessKit.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Window/MShell.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/LangCheck.h"
+#include "desktop/LayoutCheck.h"
 #include "desktop/window/WindowLayers.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoAccountant.h"
 #include "tests/server/DemoService.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCalendarWidget>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -100,7 +122,7 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
         w.reached.append(widget);
     // A control that shows and works but that no key reaches: a button, or what
     // shows the pointing hand as one does.
-    const bool clickable = widget
+    const bool clickable = widget && !widget->testAttribute(Qt::WA_TransparentForMouseEvents)
                            && (qobject_cast<QAbstractButton *>(widget)
                                || (widget->testAttribute(Qt::WA_SetCursor)
                                    && widget->cursor().shape() == Qt::PointingHandCursor));
@@ -176,7 +198,7 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
                                        [&](const QString &t) { return I18n::t(t) == title; });
             for (int r = 0; r < table->rowCount() && !said; ++r)
                 if (QAccessibleInterface *cell = table->cellAt(r, c))
-                    said = !cell->text(QAccessible::Value).trimmed().isEmpty();
+                    said = !QString(cell->text(QAccessible::Value) + cell->text(QAccessible::Name)).trimmed().isEmpty();
             if (!said)
                 w.faults.append(QStringLiteral("a column blank in every row of %1, column %2").arg(cls).arg(c));
         }
@@ -184,6 +206,117 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
     }
     for (int i = 0; i < face->childCount(); ++i)
         walk(face->child(i), w, depth + 1);
+}
+
+// A text without the marks that only hold its direction, its white space made one.
+QString plainWords(QString text)
+{
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x2066 && u <= 0x2069) || (u >= 0x202A && u <= 0x202E) || u == 0x200E || u == 0x200F;
+    });
+    return text.simplified();
+}
+
+// What a reader hears of a control: its name, value and description.
+QString heardOf(QAccessibleInterface *face)
+{
+    return plainWords(face->text(QAccessible::Name) + u' ' + face->text(QAccessible::Value) + u' '
+                      + face->text(QAccessible::Description));
+}
+
+// The kit's painted figures and labels, by class, with what each shows now.
+QStringList paintedTexts(const QWidget *w)
+{
+    if (const auto *a = qobject_cast<const MAmount *>(w))
+        return {a->text()};
+    if (const auto *a = qobject_cast<const AgorotAmount *>(w))
+        return {a->text()};
+    if (const auto *pill = qobject_cast<const MPill *>(w))
+        return {I18n::t(pill->text())};
+    if (const auto *tag = qobject_cast<const MTag *>(w))
+        return {tag->shown()};
+    if (const auto *chip = qobject_cast<const MDeskChip *>(w))
+        return {I18n::t(chip->text())};
+    if (const auto *kv = qobject_cast<const MDeskKV *>(w))
+        return {I18n::t(kv->key()), kv->value()};
+    return {};
+}
+
+// Charts, which draw their figures as bars: a reader hears each month's (their
+// axes' marks are a scale, not a figure).
+const QStringList CHARTS{QStringLiteral("MBarChart"), QStringLiteral("MClientChart")};
+
+// Marks that picture a name said beside them: a brand's logo, a person's or a
+// business's initial.
+bool mark(const QWidget *w)
+{
+    static const QStringList MARKS{QStringLiteral("MAddonMark"), QStringLiteral("MAvatar"), QStringLiteral("MBrandTile")};
+    return MARKS.contains(QString::fromLatin1(w->metaObject()->className()));
+}
+
+// Whether a reader hears the text a widget shows: the first control at or above
+// it says it (as the focus on the control reads it), or, outside any control, the
+// widget or a part it lies in names it; a table's cells and heads speak for what
+// the table paints.
+bool heard(const QWidget *painter, const QString &shown, const QWidget *root)
+{
+    const QString words = plainWords(shown).remove(QChar(0x2026)).trimmed();
+    // A mark with no letter or figure (a separator, a close cross), or an initial
+    // drawn as the picture of a name said beside it.
+    const qsizetype letters = std::count_if(words.cbegin(), words.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (letters <= 1)
+        return true;
+    // What the widget paints for the items a reader finds in it: a field's label
+    // names the text box it lies around, a painted list's rows are its items.
+    const std::function<bool(QAccessibleInterface *, int)> within = [&](QAccessibleInterface *face, int depth) {
+        for (int i = 0; face && depth < 8 && i < face->childCount(); ++i)
+            if (QAccessibleInterface *kid = face->child(i);
+                kid && ((control(kid->role()) && heardOf(kid).contains(words)) || within(kid, depth + 1)))
+                return true;
+        return false;
+    };
+    if (within(QAccessible::queryAccessibleInterface(const_cast<QWidget *>(painter)), 0))
+        return true;
+    for (const QWidget *w = painter; w; w = w->parentWidget()) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(w));
+        if (!face)
+            continue;
+        // A table's cells are read above; its group and day lines only draw (each
+        // cell says its date).
+        if (face->tableInterface())
+            return true;
+        const QString said = heardOf(face);
+        if (said.contains(words))
+            return true;
+        if (control(face->role()) && face->state().focusable)
+            return false;
+        if (w == root)
+            break;
+    }
+    return false;
+}
+
+// The texts a screen shows that no reader hears: the words its widgets paint and
+// the kit's figures and labels.
+QStringList unheard(QWidget *root)
+{
+    QStringList faults;
+    for (const ViewkitTest::DrawnText &t : ViewkitTest::drawnTexts(root))
+        if (t.painter && t.painter->isVisible() && !t.seen.isEmpty() && !mark(t.painter)
+            && !CHARTS.contains(QString::fromLatin1(t.painter->metaObject()->className())) && !heard(t.painter, t.text, root))
+            faults.append(QStringLiteral("shown, not heard: \"%1\" of %2").arg(plainWords(t.text), QString::fromLatin1(t.painter->metaObject()->className())));
+    for (QWidget *w : root->findChildren<QWidget *>())
+        if (w->isVisible()) {
+            if (CHARTS.contains(QString::fromLatin1(w->metaObject()->className()))
+                && QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).trimmed().isEmpty())
+                faults.append(QStringLiteral("a chart a reader hears nothing of: ") + QString::fromLatin1(w->metaObject()->className()));
+            for (const QString &shown : paintedTexts(w))
+                if (!heard(w, shown, root))
+                    faults.append(QStringLiteral("shown, not heard: \"%1\" of %2")
+                                      .arg(plainWords(shown), QString::fromLatin1(w->metaObject()->className())));
+        }
+    return faults;
 }
 
 // A name of the program's own left in the other language: Hebrew on an English
@@ -197,7 +330,9 @@ QStringList languageFaults(const QStringList &names, const QString &lang)
     const QStringList allowed = ViewkitTest::DEMO_DATA + AnsweredTexts::hebrew()
                                 + QStringList{QStringLiteral("Bixol"), QStringLiteral("Pelvo"), QStringLiteral("SUMIT"),
                                               QStringLiteral("iCount"), QStringLiteral("Acme Israel Ltd"),
-                                              QStringLiteral("Globex GmbH")};
+                                              QStringLiteral("Globex GmbH"), QStringLiteral("Google Drive"),
+                                              QStringLiteral("Shopify"), QStringLiteral("Claude"), QStringLiteral("ChatGPT"),
+                                              QStringLiteral("IBAN"), QStringLiteral("נועם")};
     for (const QString &name : names) {
         if (lang == u"he") {
             if (latinOnly.match(name).hasMatch() && !allowed.contains(name))
@@ -212,10 +347,13 @@ QStringList languageFaults(const QStringList &names, const QString &lang)
     return faults;
 }
 
+// The screens of the demo's accountant, signed in as the accountant of its businesses.
+constexpr const char *ACCOUNTANT = "accountant";
+
 struct Screen
 {
     const char *name;
-    const char *business; // the demo's business the screen belongs to; null: the first
+    const char *business; // the demo's business the screen belongs to (null: the first), or ACCOUNTANT
     MScreen screen;
     // A sheet the screen opens, over the shell's screens; none for the screen alone.
     WindowLayers::Make sheet;
@@ -234,6 +372,122 @@ void pickFirstRow(MShell &shell)
             QAccessible::queryAccessibleInterface(table)->tableInterface()->selectRow(0);
             return;
         }
+}
+
+// A tab of the screen picked, as a reader presses it: the page's own tab strips
+// name their tabs "tab:<key>" or "tab-<key>".
+std::function<void(MShell &)> openTab(const char *key)
+{
+    return [key](MShell &shell) {
+        const QString name = QString::fromLatin1(key);
+        for (auto *tab : shell.screensArea()->findChildren<QAbstractButton *>())
+            if (tab->isVisible() && (tab->objectName() == u"tab:" + name || tab->objectName() == u"tab-" + name)) {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(tab);
+                if (QAccessibleActionInterface *act = face->actionInterface())
+                    act->doAction(QAccessibleActionInterface::pressAction());
+                return;
+            }
+        QFAIL(qPrintable(QStringLiteral("no tab ") + name));
+    };
+}
+
+// The screens walked, each with the sheet it opens and what the user does there
+// first; grouped by the demo's business (a business is signed in once).
+QList<Screen> walkedScreens()
+{
+    return {
+        {"home", nullptr, MScreen(MScreen::Kind::home), {}},
+        {"income documents", nullptr, MScreen(MScreen::Kind::docs), {}},
+        {"income documents, a row picked", nullptr, MScreen(MScreen::Kind::docs), {}, {}, pickFirstRow},
+        {"new document, client step", nullptr, MScreen(MScreen::Kind::wclient), {}},
+        {"new document, type step", nullptr, MScreen::wtype(), {}},
+        {"document editor", nullptr, MScreen::editor(), {}},
+        {"clients", nullptr, MScreen(MScreen::Kind::clients), {}},
+        {"new-client sheet", nullptr, MScreen(MScreen::Kind::clients), WindowLayers::newClient},
+        {"client page", nullptr, MScreen::client(QStringLiteral("c-demo-1")), {}},
+        {"client page, its tab pressed again", nullptr, MScreen::client(QStringLiteral("c-demo-1")), {}, {}, openTab("overview")},
+        {"client page, documents", nullptr, MScreen::client(QStringLiteral("c-demo-1")), {}, {}, openTab("docs")},
+        {"client page, contact", nullptr, MScreen::client(QStringLiteral("c-demo-1")), {}, {}, openTab("contact")},
+        {"client page, notes", nullptr, MScreen::client(QStringLiteral("c-demo-1")), {}, {}, openTab("notes")},
+        {"statement sheet", nullptr, MScreen(MScreen::Kind::clients), WindowLayers::statement},
+        {"bank's document window", nullptr, MScreen(MScreen::Kind::cash), WindowLayers::bankDocument},
+        {"e-mail dialog", nullptr, MScreen(MScreen::Kind::appsettings), WindowLayers::emailDialog},
+        {"business settings", nullptr, MScreen(MScreen::Kind::settings), {}},
+        {"drafts", nullptr, MScreen(MScreen::Kind::drafts), {}},
+        {"catalogue", nullptr, MScreen(MScreen::Kind::items), {}},
+        {"expenses", nullptr, MScreen(MScreen::Kind::expenses), {}, {QStringLiteral("תיאור")}},
+        {"receipts", nullptr, MScreen(MScreen::Kind::receipts), {}},
+        {"suppliers", nullptr, MScreen(MScreen::Kind::suppliers), {}},
+        {"expense classes", nullptr, MScreen(MScreen::Kind::classes), {}},
+        {"open charges", nullptr, MScreen(MScreen::Kind::due), {}},
+        {"reports", nullptr, MScreen::reports(), {}},
+        {"VAT report sheet", nullptr, MScreen::reports(), WindowLayers::vatSheet},
+        {"licensed dealer", nullptr, MScreen(MScreen::Kind::settings), WindowLayers::licensedDialog},
+        {"bank", nullptr, MScreen(MScreen::Kind::cash), {}},
+        {"VAT report", nullptr, MScreen(MScreen::Kind::vat), {}},
+        {"account and app settings", nullptr, MScreen(MScreen::Kind::appsettings), {}},
+        {"document settings", nullptr, MScreen(MScreen::Kind::docsettings), {}},
+        {"document settings, its tab pressed again", nullptr, MScreen(MScreen::Kind::docsettings), {}, {}, openTab("design")},
+        {"document settings, content", nullptr, MScreen(MScreen::Kind::docsettings), {}, {}, openTab("content")},
+        {"document settings, mail", nullptr, MScreen(MScreen::Kind::docsettings), {}, {}, openTab("mail")},
+        {"document settings, numbering", nullptr, MScreen(MScreen::Kind::docsettings), {}, {}, openTab("numbering")},
+        {"document settings, remind", nullptr, MScreen(MScreen::Kind::docsettings), {}, {}, openTab("remind")},
+        {"document settings, general", nullptr, MScreen(MScreen::Kind::docsettings), {}, {}, openTab("general")},
+        {"books settings", nullptr, MScreen(MScreen::Kind::acctsettings), {}},
+        {"users", nullptr, MScreen(MScreen::Kind::users), {}},
+        {"business names", nullptr, MScreen(MScreen::Kind::names), {}},
+        {"tax authority", nullptr, MScreen(MScreen::Kind::itaconnect), {}},
+        {"received invoices", nullptr, MScreen(MScreen::Kind::received), {}},
+        {"allocation check", nullptr, MScreen(MScreen::Kind::allocheck), {}},
+        {"importer", nullptr, MScreen(MScreen::Kind::importer), {}},
+        {"payroll", nullptr, MScreen(MScreen::Kind::payroll), {}},
+        {"year summary", nullptr, MScreen(MScreen::Kind::yearend), {}},
+        {"books", nullptr, MScreen(MScreen::Kind::books), {}},
+        {"new journal entry", nullptr, MScreen(MScreen::Kind::bookNew), {}},
+        {"opening balances", nullptr, MScreen::bookOpen(2026), {}},
+        {"search", nullptr, MScreen::search(QStringLiteral("דנה")), {}},
+        {"a document", nullptr, MScreen::doc(QStringLiteral("d-0001")), {}},
+        {"add-ons", nullptr, MScreen::market(QStringLiteral("all")), {}},
+        {"add-on drive", nullptr, MScreen::addon(QStringLiteral("gdrive")), {}},
+        {"add-on ai", nullptr, MScreen::addon(QStringLiteral("ai")), {}},
+        {"add-on api", nullptr, MScreen::addon(QStringLiteral("api")), {}},
+        {"add-on cpa", nullptr, MScreen::addon(QStringLiteral("cpa")), {}},
+        {"add-on zap", nullptr, MScreen::addon(QStringLiteral("zap")), {}},
+        {"add-on shopify", nullptr, MScreen::addon(QStringLiteral("shopify")), {}},
+        {"folder", nullptr, MScreen(MScreen::Kind::folder), {}},
+        {"new name", nullptr, MScreen::nameform(QString()), {}},
+        {"payroll month", nullptr, MScreen::payrollMonth(QStringLiteral("2026-11")), {}},
+        {"book entries", nullptr, MScreen::bookList(QStringLiteral("entries")), {}},
+        {"book accounts", nullptr, MScreen::bookList(QStringLiteral("accounts")), {}},
+        {"book trial", nullptr, MScreen::bookList(QStringLiteral("trial")), {}},
+        {"book pnl", nullptr, MScreen::bookList(QStringLiteral("pnl")), {}},
+        {"book balance", nullptr, MScreen::bookList(QStringLiteral("balance")), {}},
+        {"book close", nullptr, MScreen::bookList(QStringLiteral("close")), {}},
+        {"book bank", nullptr, MScreen::bookList(QStringLiteral("bank")), {}},
+        {"ledger", nullptr, MScreen::bookLedger(QStringLiteral("a-bank")), {}},
+        {"entry", nullptr, MScreen::bookEntry(QStringLiteral("je-1")), {}},
+        {"income report", nullptr, MScreen::reports(QStringLiteral("income")), {}},
+        {"pnl report", nullptr, MScreen::reports(QStringLiteral("pnl")), {}},
+        {"export", nullptr, MScreen::reports(QStringLiteral("export")), {}},
+        {"alerts", nullptr, MScreen(MScreen::Kind::alerts), {}},
+        {"cases", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::cases), {}},
+        {"trust book", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::caseTrust), {}},
+        {"a case", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}},
+        {"a case, case", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {}, openTab("case")},
+        {"a case, costs", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {}, openTab("costs")},
+        {"a case, trust", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {}, openTab("trust")},
+        {"a case, its tab pressed again", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {}, openTab("work")},
+        {"new case", DemoService::LAW_BUSINESS, MScreen::caseForm(QString()), {}},
+        {"edit case", DemoService::LAW_BUSINESS, MScreen::caseForm(QStringLiteral("case-1")), {}},
+        {"rentals", DemoService::LANDLORD_BUSINESS, MScreen(MScreen::Kind::rentals), {}},
+        {"new tenant", DemoService::LANDLORD_BUSINESS, MScreen::rentalForm(QString()), {}},
+        {"new building", DemoService::LANDLORD_BUSINESS, MScreen::rentalBuilding(QStringLiteral("new")), {}},
+        {"a lease", DemoService::LANDLORD_BUSINESS, MScreen::rental(QStringLiteral("rg-1")), {}},
+        {"a building", DemoService::LANDLORD_BUSINESS, MScreen::rentalBuilding(QStringLiteral("bg1")), {}},
+        {"edit lease", DemoService::LANDLORD_BUSINESS, MScreen::rentalForm(QStringLiteral("rg-1")), {}},
+        {"accountant's files", ACCOUNTANT, MScreen(MScreen::Kind::cpafiles), {}},
+        {"a client file", ACCOUNTANT, MScreen::cpafile(QStringLiteral("cf-001"), QStringLiteral("2026-11")), {}},
+    };
 }
 
 } // namespace
@@ -262,63 +516,17 @@ private Q_SLOTS:
     // asked for when the reader asks: a row of the business settings, a sheet's
     // close button.
     void kitWordsFollowTheLanguage();
+
+    // The pop-ups a field opens, walked as a reader walks them: the date field's
+    // calendar and a choice's menu, in the interface's language.
+    void popUpsInTheLanguage_data() { everyControlNamed_data(); }
+    void popUpsInTheLanguage();
 };
 
 void TestReaderTree::everyControlNamed()
 {
     QFETCH(QString, lang);
-    const QList<Screen> screens{
-        {"home", nullptr, MScreen(MScreen::Kind::home), {}},
-        {"income documents", nullptr, MScreen(MScreen::Kind::docs), {}},
-        {"income documents, a row picked", nullptr, MScreen(MScreen::Kind::docs), {}, {}, pickFirstRow},
-        {"new document, client step", nullptr, MScreen(MScreen::Kind::wclient), {}},
-        {"new document, type step", nullptr, MScreen::wtype(), {}},
-        {"document editor", nullptr, MScreen::editor(), {}},
-        {"clients", nullptr, MScreen(MScreen::Kind::clients), {}},
-        {"new-client sheet", nullptr, MScreen(MScreen::Kind::clients), WindowLayers::newClient},
-        {"client page", nullptr, MScreen::client(QStringLiteral("c-demo-1")), {}},
-        {"statement sheet", nullptr, MScreen(MScreen::Kind::clients), WindowLayers::statement},
-        {"bank's document window", nullptr, MScreen(MScreen::Kind::cash), WindowLayers::bankDocument},
-        {"e-mail dialog", nullptr, MScreen(MScreen::Kind::appsettings), WindowLayers::emailDialog},
-        {"business settings", nullptr, MScreen(MScreen::Kind::settings), {}},
-        {"drafts", nullptr, MScreen(MScreen::Kind::drafts), {}},
-        {"catalogue", nullptr, MScreen(MScreen::Kind::items), {}},
-        {"expenses", nullptr, MScreen(MScreen::Kind::expenses), {}, {QStringLiteral("תיאור")}},
-        {"receipts", nullptr, MScreen(MScreen::Kind::receipts), {}},
-        {"suppliers", nullptr, MScreen(MScreen::Kind::suppliers), {}},
-        {"expense classes", nullptr, MScreen(MScreen::Kind::classes), {}},
-        {"open charges", nullptr, MScreen(MScreen::Kind::due), {}},
-        {"reports", nullptr, MScreen::reports(), {}},
-        {"VAT report sheet", nullptr, MScreen::reports(), WindowLayers::vatSheet},
-        {"licensed dealer", nullptr, MScreen(MScreen::Kind::settings), WindowLayers::licensedDialog},
-        {"bank", nullptr, MScreen(MScreen::Kind::cash), {}},
-        {"VAT report", nullptr, MScreen(MScreen::Kind::vat), {}},
-        {"account and app settings", nullptr, MScreen(MScreen::Kind::appsettings), {}},
-        {"document settings", nullptr, MScreen(MScreen::Kind::docsettings), {}},
-        {"books settings", nullptr, MScreen(MScreen::Kind::acctsettings), {}},
-        {"users", nullptr, MScreen(MScreen::Kind::users), {}},
-        {"business names", nullptr, MScreen(MScreen::Kind::names), {}},
-        {"tax authority", nullptr, MScreen(MScreen::Kind::itaconnect), {}},
-        {"received invoices", nullptr, MScreen(MScreen::Kind::received), {}},
-        {"allocation check", nullptr, MScreen(MScreen::Kind::allocheck), {}},
-        {"importer", nullptr, MScreen(MScreen::Kind::importer), {}},
-        {"payroll", nullptr, MScreen(MScreen::Kind::payroll), {}},
-        {"year summary", nullptr, MScreen(MScreen::Kind::yearend), {}},
-        {"books", nullptr, MScreen(MScreen::Kind::books), {}},
-        {"new journal entry", nullptr, MScreen(MScreen::Kind::bookNew), {}},
-        {"opening balances", nullptr, MScreen::bookOpen(2026), {}},
-        {"search", nullptr, MScreen::search(QStringLiteral("דנה")), {}},
-        {"a document", nullptr, MScreen::doc(QStringLiteral("d-0001")), {}},
-        {"cases", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::cases), {}},
-        {"trust book", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::caseTrust), {}},
-        {"a case", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}},
-        {"new case", DemoService::LAW_BUSINESS, MScreen::caseForm(QString()), {}},
-        {"rentals", DemoService::LANDLORD_BUSINESS, MScreen(MScreen::Kind::rentals), {}},
-        {"new tenant", DemoService::LANDLORD_BUSINESS, MScreen::rentalForm(QString()), {}},
-        {"new building", DemoService::LANDLORD_BUSINESS, MScreen::rentalBuilding(QStringLiteral("new")), {}},
-        {"a lease", DemoService::LANDLORD_BUSINESS, MScreen::rental(QStringLiteral("rg-1")), {}},
-        {"a building", DemoService::LANDLORD_BUSINESS, MScreen::rentalBuilding(QStringLiteral("bg1")), {}},
-    };
+    const QList<Screen> screens = walkedScreens();
     QStringList faults;
     QString business;
     std::unique_ptr<Fixture> f;
@@ -328,7 +536,15 @@ void TestReaderTree::everyControlNamed()
         if (!f || wanted != business) {
             app = nullptr;
             f = std::make_unique<Fixture>();
-            app = wanted.isEmpty() ? readyDemo(*f) : readyDemoIn(*f, wanted);
+            if (wanted == QLatin1String(ACCOUNTANT)) {
+                QVERIFY(f->startDemo());
+                AppModel &m = f->make();
+                QVERIFY(outcomeOf(m.login(QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL), QStringLiteral("x"))).isEmpty());
+                QVERIFY(until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).business(); }));
+                app = &m;
+            } else {
+                app = wanted.isEmpty() ? readyDemo(*f) : readyDemoIn(*f, wanted);
+            }
             QVERIFY2(app, s.name);
             business = wanted;
             useLang(lang);
@@ -359,9 +575,13 @@ void TestReaderTree::everyControlNamed()
         Walk w;
         w.blankAllowed = s.blankColumns;
         walk(QAccessible::queryAccessibleInterface(&shell), w);
+        for (const QString &fault : unheard(sheet ? sheet.data() : shell.screensArea()))
+            w.faults.append(fault);
         if (w.reached.size() < 10)
             faults.append(where + QStringLiteral("the tree holds almost nothing"));
-        if (s.prepare && router.acts().value(router.active()).isEmpty())
+        using Pick = void (*)(MShell &);
+        const Pick *pick = s.prepare.target<Pick>();
+        if (pick && *pick == &pickFirstRow && router.acts().value(router.active()).isEmpty())
             faults.append(where + QStringLiteral("no row's actions in the top bar"));
         for (const QString &fault : std::as_const(w.faults) + languageFaults(w.names, lang))
             faults.append(where + fault);
@@ -409,6 +629,64 @@ void TestReaderTree::kitWordsFollowTheLanguage()
                      qPrintable(QStringLiteral("%1 in %2: \"%3\"").arg(QString::fromLatin1(what), lang, name)));
         }
     }
+}
+
+void TestReaderTree::popUpsInTheLanguage()
+{
+    QFETCH(QString, lang);
+    useLang(lang);
+    QWidget layer;
+    layer.setLayoutDirection(lang == u"he" ? Qt::RightToLeft : Qt::LeftToRight);
+    layer.resize(800, 600);
+    auto *date = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, &layer);
+    date->setDate(LocalDate(2026, 12, 15));
+    auto *choice = new MFloatMenu(QStringLiteral("תנאי תשלום"), W::c().card, &layer);
+    choice->move(0, 100);
+    choice->setOptions({{QStringLiteral("0"), QStringLiteral("מיידי")}, {QStringLiteral("30"), QStringLiteral("שוטף + 30")}});
+    choice->setText(QStringLiteral("מיידי"));
+    layer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&layer));
+    QStringList faults;
+    const QList<std::pair<const char *, std::function<QWidget *()>>> popUps{
+        {"the date field's calendar",
+         [&]() -> QWidget * {
+             QCalendarWidget *calendar = date->openCalendar();
+             return calendar ? calendar->window() : nullptr;
+         }},
+        {"a choice's menu",
+         [&]() -> QWidget * {
+             choice->openMenu();
+             return choice->optionsMenu();
+         }},
+    };
+    for (const auto &[what, open] : popUps) {
+        QPointer<QWidget> popUp = open();
+        QVERIFY2(popUp, what);
+        QVERIFY(QTest::qWaitForWindowExposed(popUp));
+        Walk w;
+        walk(QAccessible::queryAccessibleInterface(popUp), w);
+        // Every name a reader meets in it, a menu's items and a calendar's days too.
+        QStringList heard;
+        const std::function<void(QAccessibleInterface *, int)> names = [&](QAccessibleInterface *face, int depth) {
+            if (!face || depth > 12)
+                return;
+            if (const QString name = face->text(QAccessible::Name).trimmed(); !name.isEmpty())
+                heard.append(name);
+            for (int i = 0; i < face->childCount(); ++i)
+                names(face->child(i), depth + 1);
+        };
+        names(QAccessible::queryAccessibleInterface(popUp), 0);
+        if (heard.isEmpty())
+            faults.append(QString::fromLatin1(what) + QStringLiteral(": a reader hears nothing"));
+        for (const QString &fault : std::as_const(w.faults) + languageFaults(heard, lang))
+            faults.append(QString::fromLatin1(what) + QStringLiteral(" (") + lang + QStringLiteral("): ") + fault);
+        popUp->close();
+        QVERIFY(until([&] { return !popUp || !popUp->isVisible(); }));
+    }
+    useLang(QStringLiteral("he"));
+    for (const QString &fault : std::as_const(faults))
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 PELVO_TEST_MAIN(TestReaderTree)
