@@ -51,16 +51,44 @@ public:
     }
 };
 
-QAccessibleInterface *linkAccess(const QString &className, QObject *object)
+// What a reader hears of a painted text: static text, its words whole (as the
+// window shows them, even where the line is cut).
+class TextAccess : public QAccessibleWidget
 {
-    auto *area = qobject_cast<LinkArea *>(object);
-    return area && className == QLatin1String("LinkArea") ? new LinkAccess(area) : nullptr;
+public:
+    explicit TextAccess(WText *text) : QAccessibleWidget(text, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const WText *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *partsAccess(const QString &className, QObject *object)
+{
+    if (auto *area = qobject_cast<LinkArea *>(object); area && className == QLatin1String("LinkArea"))
+        return new LinkAccess(area);
+    if (auto *text = qobject_cast<WText *>(object); text && className == QLatin1String("WText"))
+        return new TextAccess(text);
+    return nullptr;
+}
+
+void installPartsAccess()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&partsAccess);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 } // namespace
 
 WText::WText(const QString &text, const Look &look, QWidget *parent) : QWidget(parent), shown(text), look(look)
 {
+    installPartsAccess();
     setFont(rubik(look.size, look.weight));
     QSizePolicy policy(look.cut ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
     policy.setHeightForWidth(look.wrap);
@@ -135,11 +163,7 @@ LinkArea::LinkArea(const QUrl &link, QWidget *parent) : QWidget(parent), target(
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    static const bool installed = [] {
-        QAccessible::installFactory(&linkAccess);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installPartsAccess();
 }
 
 QString LinkArea::spokenName() const

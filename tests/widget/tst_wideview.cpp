@@ -349,6 +349,39 @@ private Q_SLOTS:
         QVERIFY(area->ringShown());
     }
 
+    // Every text the window shows a reader hears: a link says the texts inside
+    // it, and a text outside every link (the list's title, the message that
+    // stands for the rows) is static text of its own words.
+    void everyTextHeard_data() { render_data(); }
+    void everyTextHeard()
+    {
+        QFETCH(QString, name);
+        QFETCH(PelvoEntry, entry);
+        QFETCH(QString, message);
+        PelvoWindow window;
+        window.showEntry(entry);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList unheard;
+        for (WText *text : window.findChildren<WText *>()) {
+            if (!text->isVisible() || text->text().trimmed().isEmpty())
+                continue;
+            QWidget *speaker = text;
+            for (QWidget *up = text; up && up != &window; up = up->parentWidget())
+                if (qobject_cast<LinkArea *>(up))
+                    speaker = up;
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(speaker);
+            if (!face || !face->text(QAccessible::Name).contains(text->text()))
+                unheard.append(text->text());
+        }
+        QVERIFY2(unheard.isEmpty(), qPrintable(name + u' ' + entry.lang + QStringLiteral(": ") + unheard.join(QStringLiteral(" | "))));
+        if (!message.isEmpty()) {
+            QAccessibleInterface *said = QAccessible::queryAccessibleInterface(named(&window, QStringLiteral("message")));
+            QCOMPARE(said->role(), QAccessible::StaticText);
+            QCOMPARE(said->text(QAccessible::Name), message);
+        }
+    }
+
     void rightClickOpensNothing()
     {
         PelvoWindow window;
