@@ -440,6 +440,9 @@ void BankDocWindow::redraw()
         if (c.bank.has())
             details += QStringLiteral(" · ") + c.bank.text();
         texts->addWidget(docText(details, st.detail, st.muted, 1, true));
+        // A reader hears the client's numbers and why it is suggested after its name.
+        btn->setAccessibleDescription(sugg && c.id == sugg->id && !reason.isEmpty() ? details + QStringLiteral(" · ") + reason
+                                                                                    : details);
         face->addLayout(texts, 1);
         if (sugg && c.id == sugg->id && !reason.isEmpty()) {
             auto *why = new QHBoxLayout;

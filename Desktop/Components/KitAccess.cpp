@@ -151,11 +151,16 @@ public:
             return button()->spokenName();
         case QAccessible::Value:
             return button()->spokenValue();
-        case QAccessible::Description:
-            // The tooltip when it is not already the name.
-            if (button()->toolTip() == button()->spokenName())
-                return widget()->accessibleDescription();
-            return QAccessibleWidget::text(t);
+        case QAccessible::Description: {
+            // The tooltip when it is not already the name, else the words the
+            // button shows beyond a name given to it (a row's lines under its title).
+            const QString name = button()->spokenName();
+            const QString given = button()->toolTip() == name ? widget()->accessibleDescription() : QAccessibleWidget::text(t);
+            if (!given.isEmpty())
+                return given;
+            const QString shown = shownWords(button());
+            return shown == name ? QString() : shown;
+        }
         default:
             return QAccessibleWidget::text(t);
         }
@@ -430,6 +435,9 @@ void wordsUnder(const QWidget *w, QStringList &out)
             const QString shown = words(kid).simplified();
             if (!shown.isEmpty())
                 out.append(shown);
+        } else if (!kid->accessibleName().isEmpty() && !kid->findChild<QWidget *>()) {
+            // A painted piece that names what it shows (a status chip).
+            out.append(kid->accessibleName().simplified());
         }
         wordsUnder(kid, out);
     }

@@ -7,7 +7,8 @@ class QWidget;
 
 // What assistive technology reads of the kit's own widgets: a painted text is
 // static text with its words, a hand button speaks through MHandButton's spoken
-// role, name, value and state, and a modal layer is a dialog named by its title.
+// role, name, value and state (the words it shows beyond a name given to it as its
+// description), and a modal layer is a dialog named by its title.
 // A pop-up choice (a hand button that speaks as a combo box) also gives the value
 // it shows as its text, which the platform's bridge carries where a value text
 // alone does not reach, and its show-menu action opens it as a click does. A menu
@@ -39,7 +40,8 @@ void markTabList(QWidget *strip, const QString &name);
 // A piece of a row hidden only while something covers it (the hover bar's
 // buttons): its words still belong to the row's name (shownWords).
 void setCovered(QWidget *piece, bool covered);
-// The words the kit texts and painted figures under a widget show, in tree order, skipping those of
+// The words the kit texts and painted figures under a widget show (and a painted
+// piece's own accessible name), in tree order, skipping those of
 // the buttons inside it (a row's own buttons speak for themselves) and of hidden
 // widgets, unless a cover hides them (setCovered).
 QString shownWords(const QWidget *root);

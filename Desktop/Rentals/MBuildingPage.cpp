@@ -302,8 +302,9 @@ QWidget *MBuildingPage::unitRow(const RentalUnit &u, const RentalBuilding &b, co
     const auto found = byId.constFind(u.rentalId);
     if (!u.rentalId.isEmpty() && found != byId.constEnd()) {
         const Rental r = *found;
+        // A reader hears the row's words: the unit, its tenant, the rent, the
+        // month's state and what is open.
         auto *button = new MRowButton(0, c.hover);
-        button->setAccessibleName(u.name);
         auto *label = new QWidget;
         QHBoxLayout *line = bpRowBox(label);
         bpCell(line, unitCell(u, canEdit), bpSt().colUnit);
