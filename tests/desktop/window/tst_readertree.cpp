@@ -278,6 +278,7 @@ bool heard(const QWidget *painter, const QString &shown, const QWidget *root)
     };
     if (within(QAccessible::queryAccessibleInterface(const_cast<QWidget *>(painter)), 0))
         return true;
+    // Inside a control, the control says it: the focus on it reads its name.
     for (const QWidget *w = painter; w; w = w->parentWidget()) {
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(w));
         if (!face)
@@ -286,11 +287,16 @@ bool heard(const QWidget *painter, const QString &shown, const QWidget *root)
         // cell says its date).
         if (face->tableInterface())
             return true;
-        const QString said = heardOf(face);
-        if (said.contains(words))
+        if (control(face->role()) && face->role() != QAccessible::Dialog && face->state().focusable)
+            return heardOf(face).contains(words);
+        if (w == root)
+            break;
+    }
+    // Outside any control, the widget or a part it lies in names it.
+    for (const QWidget *w = painter; w; w = w->parentWidget()) {
+        if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(w));
+            face && heardOf(face).contains(words))
             return true;
-        if (control(face->role()) && face->state().focusable)
-            return false;
         if (w == root)
             break;
     }
