@@ -35,8 +35,9 @@ void DemoService::wireLandlord(TestServer &server)
     // What the leases issue on their own (a month's invoice-receipt or its credit, a
     // late month's bill) goes on from the business's series, and their bills close
     // as the business's documents.
-    const auto [take, credit] = wireLeases(leases, QString::fromLatin1(LANDLORD_BUSINESS));
-    tenantChecks.setNumbering(take);
+    const auto wired = wireLeases(leases, QString::fromLatin1(LANDLORD_BUSINESS));
+    const auto credit = wired.credit;
+    tenantChecks.setNumbering(wired.take);
     tenantChecks.setSettle([this](QJsonObject &lease, bool billToday) { leases.settle(lease, billToday); });
     tenantChecks.setCredit([credit](const QJsonObject &lease, const QString &id) {
         return credit(lease, id, QStringLiteral("הצ׳ק חזר מהבנק"));
