@@ -77,6 +77,8 @@ private Q_SLOTS:
     void makesOnlyTheRowsItPaints();
     void pointerRunsTheRowPressed();
     void keyboardMovesAndOpens();
+    void modifiedKeysPassOn_data();
+    void modifiedKeysPassOn();
     void readAsAList_data();
     void readAsAList();
     void pressedThroughItsItems();
@@ -213,6 +215,47 @@ void TestCaseRowList::keyboardMovesAndOpens()
     MCaseRowList plain;
     plain.setRows(3, [](qsizetype) { return rowSpec(QStringLiteral("case")); });
     QCOMPARE(plain.focusPolicy(), Qt::NoFocus);
+}
+
+// Only a key with no modifier but the keypad's moves the highlight or opens a
+// row: the rest are left to the page (its shortcuts, the focus chain).
+void TestCaseRowList::modifiedKeysPassOn_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<qsizetype>("current");
+    QTest::addColumn<QList<qsizetype>>("ran");
+    const int none = Qt::NoModifier;
+    const int pad = Qt::KeypadModifier;
+    QTest::newRow("down") << int(Qt::Key_Down) << none << qsizetype(2) << QList<qsizetype>{};
+    QTest::newRow("keypad down") << int(Qt::Key_Down) << pad << qsizetype(2) << QList<qsizetype>{};
+    QTest::newRow("control down") << int(Qt::Key_Down) << int(Qt::ControlModifier) << qsizetype(1) << QList<qsizetype>{};
+    QTest::newRow("shift end") << int(Qt::Key_End) << int(Qt::ShiftModifier) << qsizetype(1) << QList<qsizetype>{};
+    QTest::newRow("alt home") << int(Qt::Key_Home) << int(Qt::AltModifier) << qsizetype(1) << QList<qsizetype>{};
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << pad << qsizetype(1) << QList<qsizetype>{1};
+    QTest::newRow("shift return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << qsizetype(1) << QList<qsizetype>{};
+    QTest::newRow("control space") << int(Qt::Key_Space) << int(Qt::ControlModifier) << qsizetype(1) << QList<qsizetype>{};
+}
+
+void TestCaseRowList::modifiedKeysPassOn()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(qsizetype, current);
+    QFETCH(QList<qsizetype>, ran);
+    MCaseRowList list;
+    QList<qsizetype> opened;
+    list.setRows(5, [](qsizetype) { return rowSpec(QStringLiteral("case")); });
+    list.setAction([&opened](qsizetype i) { opened.append(i); });
+    list.resize(500, list.height());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.current(), 1);
+    QTest::keyClick(&list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(list.current(), current);
+    QCOMPARE(opened, ran);
 }
 
 void TestCaseRowList::readAsAList_data()
