@@ -1,147 +1,16 @@
 #include "Desktop/Books/BookRows.h"
 
-#include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitSizes.h"
-#include "Desktop/Components/LeafAccess.h"
 #include "Desktop/Style/Palette.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
-#include <QHash>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QPointer>
-#include <QScrollArea>
-#include <QWindow>
+
+#include <algorithm>
 
 namespace {
-
-constexpr const char *LIST_NAME = "pelvoBookRowsName";
-
-// One row as a reader finds it: an item of the list that holds only its place
-// and reads the list when asked.
-class BookRowAccess : public LeafAccess, public QAccessibleActionInterface
-{
-public:
-    BookRowAccess(BookRows *list, int row) : owner(list), row(row) {}
-
-    bool isValid() const override { return owner && row >= 0 && row < owner->count(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return owner && owner->window() ? owner->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(owner.data()); }
-    int index() const { return row; }
-
-    QString text(QAccessible::Text t) const override
-    {
-        return isValid() && t == QAccessible::Name ? owner->rowWords(row) : QString();
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect box = owner->rowRect(row);
-        return QRect(owner->mapToGlobal(box.topLeft()), box.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        const bool live = owner->opens();
-        s.focusable = live;
-        s.selectable = live;
-        s.focused = live && owner->hasFocus() && owner->current() == row;
-        s.selected = s.focused;
-        s.invisible = !owner->visibleRegion().intersects(owner->rowRect(row));
-        s.offscreen = s.invisible;
-        return s;
-    }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override
-    {
-        return isValid() && owner->opens() ? QStringList{pressAction()} : QStringList();
-    }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && isValid())
-            owner->open(row); // may close the page and the list with it: touch nothing after
-    }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
-private:
-    QPointer<BookRows> owner;
-    int row;
-};
-
-// The rows as a reader finds them: a list named by its source text in the
-// interface's language, its rows its items.
-class BookRowsAccess : public QAccessibleWidget
-{
-public:
-    explicit BookRowsAccess(BookRows *list) : QAccessibleWidget(list, QAccessible::List) {}
-    ~BookRowsAccess() override
-    {
-        for (const QAccessible::Id id : std::as_const(items))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    BookRows *list() const { return static_cast<BookRows *>(widget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return I18n::t(widget()->property(LIST_NAME).toString());
-        return QAccessibleWidget::text(t);
-    }
-    int childCount() const override { return list()->count(); }
-    QAccessibleInterface *child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (const auto found = items.constFind(index); found != items.cend())
-            return QAccessible::accessibleInterface(*found);
-        auto *made = new BookRowAccess(list(), index);
-        items.insert(index, QAccessible::registerAccessibleInterface(made));
-        return made;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        const auto *item = dynamic_cast<const BookRowAccess *>(child);
-        return item && child->parent() == this ? item->index() : -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        const int row = list()->rowAt(list()->mapFromGlobal(QPoint(x, y)));
-        return row < 0 ? nullptr : child(row);
-    }
-    QAccessibleInterface *focusChild() const override
-    {
-        const BookRows *l = list();
-        return l->hasFocus() && l->opens() && l->current() >= 0 ? child(l->current()) : nullptr;
-    }
-
-private:
-    mutable QHash<int, QAccessible::Id> items; // row → registered item
-};
-
-QAccessibleInterface *bookRowsFactory(const QString &className, QObject *object)
-{
-    if (!object || className != QLatin1String(object->metaObject()->className()))
-        return nullptr;
-    auto *list = qobject_cast<BookRows *>(object);
-    return list ? new BookRowsAccess(list) : nullptr;
-}
 
 struct BookRowsStyle
 {
@@ -164,12 +33,10 @@ QRectF BookRowBox::tail(qreal fromTrailing, qreal width) const
 
 BookRows::BookRows(int count, int rowHeight, bool lineBeforeFirst, Paint paint, Words words, std::function<void(int)> open,
                    const QString &listName, QWidget *parent)
-    : QWidget(parent), rows(count), height(rowHeight), lineFirst(lineBeforeFirst), paint(std::move(paint)),
+    : PaintedRows(parent), rows(count), height(rowHeight), lineFirst(lineBeforeFirst), paint(std::move(paint)),
       words(std::move(words)), onOpen(std::move(open))
 {
-    static const bool installed = (QAccessible::installFactory(&bookRowsFactory), true);
-    Q_UNUSED(installed);
-    setProperty(LIST_NAME, listName);
+    setReaderName(listName);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // A hairline between rows, and before the first when asked.
     setFixedHeight(rows > 0 ? rows * (height + KitSizes::hairline) - (lineFirst ? 0 : KitSizes::hairline) : 0);
@@ -193,17 +60,9 @@ void BookRows::setCurrent(int index)
     if (hot < 0)
         return;
     // The page scrolls to the highlighted row.
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(w); area && area->widget() && area->widget()->isAncestorOf(this)) {
-            const QPoint mid = mapTo(area->widget(), rowRect(hot).center());
-            area->ensureVisible(mid.x(), mid.y(), 0, height);
-            break;
-        }
-    if (hasFocus() && QAccessible::isActive()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(hot);
-        QAccessible::updateAccessibility(&focus);
-    }
+    scrollPageTo(hot, height);
+    if (hasFocus())
+        tellReaderHighlight(hot, false);
 }
 
 bool BookRows::event(QEvent *e)
@@ -218,47 +77,6 @@ bool BookRows::event(QEvent *e)
         update();
     }
     return QWidget::event(e);
-}
-
-void BookRows::keyPressEvent(QKeyEvent *event)
-{
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (!onOpen || rows == 0 || !plain) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    int to = -1;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        to = std::max(0, hot - 1);
-        break;
-    case Qt::Key_Down:
-        to = std::min(rows - 1, hot + 1);
-        break;
-    case Qt::Key_Home:
-        to = 0;
-        break;
-    case Qt::Key_End:
-        to = rows - 1;
-        break;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (hot >= 0) {
-            event->accept();
-            open(hot); // the last thing: opening may close the page and this list with it
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    if (to < 0) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    setCurrent(to);
 }
 
 QRect BookRows::rowRect(int index) const

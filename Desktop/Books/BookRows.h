@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "Desktop/Components/PaintedRows.h"
 
 #include <functional>
 
@@ -27,7 +27,7 @@ struct BookRowBox
 // scrolls to it) and Return, Enter or Space open the highlighted one. A reader
 // finds a list named by its source text, each row an item that says the words it
 // shows (words) and opens by its press action.
-class BookRows : public QWidget
+class BookRows : public PaintedRows
 {
     Q_OBJECT
 
@@ -54,9 +54,16 @@ protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void moveHighlight(qsizetype to) override { setCurrent(int(to)); }
 
 private:
+    qsizetype rowTotal() const override { return count(); }
+    QRect rowPlace(qsizetype index) const override { return rowRect(int(index)); }
+    qsizetype rowUnder(const QPoint &at) const override { return rowAt(at); }
+    QString rowSaid(qsizetype index) const override { return rowWords(int(index)); }
+    bool rowsOpen() const override { return opens(); }
+    void openRow(qsizetype index) override { open(int(index)); }
+    qsizetype highlight() const override { return current(); }
     int lineAbove(int index) const { return (index > 0 || lineFirst) ? 1 : 0; }
     void setCurrent(int index);
 

@@ -4,14 +4,11 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/PointingHand.h"
-#include "Desktop/Cases/CaseRowListAccess.h"
 #include "Desktop/Style/Palette.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QStringList>
 
 #include <algorithm>
@@ -26,9 +23,8 @@ const RowListStyle ROWLIST;
 
 } // namespace
 
-MCaseRowList::MCaseRowList(QWidget *parent) : QWidget(parent), in(new Kit::Fade(this)), out(new Kit::Fade(this))
+MCaseRowList::MCaseRowList(QWidget *parent) : PaintedRows(parent), in(new Kit::Fade(this)), out(new Kit::Fade(this))
 {
-    CaseRowListAccess::install();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(0);
 }
@@ -50,7 +46,7 @@ void MCaseRowList::setRows(qsizetype count, Make rowOf)
     // Ten thousand rows stand well inside a widget's greatest height.
     setFixedHeight(int(std::min<qsizetype>(rows ? rows * pitch() - KitSizes::hairline : 0, QWIDGETSIZE_MAX)));
     update();
-    CaseRowListAccess::announceRows(this);
+    tellReaderRows();
 }
 
 void MCaseRowList::setAction(Action run)
@@ -124,21 +120,12 @@ void MCaseRowList::setHot(qsizetype index)
         in->go(true, ROWLIST.fadeMs);
     update();
     if (hasFocus())
-        CaseRowListAccess::announceFocus(this, hot);
+        tellReaderHighlight(hot, true);
 }
 
 void MCaseRowList::showRow(qsizetype index)
 {
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        auto *area = qobject_cast<QScrollArea *>(w);
-        if (!area)
-            continue;
-        if (area->widget() && area->widget()->isAncestorOf(this)) {
-            const QPoint mid = mapTo(area->widget(), rowRect(index).center());
-            area->ensureVisible(mid.x(), mid.y(), 0, pitch());
-        }
-        return;
-    }
+    scrollPageTo(index, pitch());
 }
 
 bool MCaseRowList::event(QEvent *e)
@@ -220,44 +207,8 @@ void MCaseRowList::mouseReleaseEvent(QMouseEvent *event)
         press(at); // the last thing: the action may close the page and this list with it
 }
 
-void MCaseRowList::keyPressEvent(QKeyEvent *event)
+void MCaseRowList::moveHighlight(qsizetype to)
 {
-    if (!action || !rows) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    qsizetype to = -1;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        to = std::max<qsizetype>(0, hot - 1);
-        break;
-    case Qt::Key_Down:
-        to = std::min(rows - 1, hot + 1);
-        break;
-    case Qt::Key_Home:
-        to = 0;
-        break;
-    case Qt::Key_End:
-        to = rows - 1;
-        break;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (plain && hot >= 0) {
-            event->accept();
-            press(hot); // the last thing: the action may close the page and this list with it
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    if (to < 0 || !plain) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
     setHot(to);
     showRow(to);
 }

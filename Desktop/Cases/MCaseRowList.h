@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Desktop/Cases/MCaseKit.h"
-
-#include <QWidget>
+#include "Desktop/Components/PaintedRows.h"
 
 #include <functional>
 
@@ -24,10 +23,11 @@ class Fade;
 // under the pointer, a click runs the action with the row's index. Tab reaches the
 // list, the arrows move the highlight, Space, Return and Enter run the action.
 //
-// Assistive technology reads it as a list of its rows (CaseRowListAccess): each row
-// named by its texts, the keyboard's highlight as the focused row, a row with an
-// action pressed as a click presses it.
-class MCaseRowList : public QWidget
+// Assistive technology reads it as a list of its rows (PaintedRows): each row
+// named by its texts in reading order (title, second line, amount, note), the
+// keyboard's highlight as the focused and selected row, a row with an action
+// pressed as a click presses it.
+class MCaseRowList : public PaintedRows
 {
     Q_OBJECT
 
@@ -65,9 +65,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void moveHighlight(qsizetype to) override;
 
 private:
+    qsizetype rowTotal() const override { return count(); }
+    QRect rowPlace(qsizetype index) const override { return rowRect(index); }
+    qsizetype rowUnder(const QPoint &at) const override { return rowAt(at); }
+    QString rowSaid(qsizetype index) const override { return rowText(index); }
+    bool rowsOpen() const override { return hasAction(); }
+    void openRow(qsizetype index) override { press(index); }
+    qsizetype highlight() const override { return current(); }
     int pitch() const { return rowHeight + 1; }
     void setHot(qsizetype index);
     void showRow(qsizetype index);
