@@ -235,24 +235,15 @@ JsonTextBatch::JsonTextBatch() : shared_(sharedTextTable()) {}
 
 void JsonTextBatch::take(const JsonCursor &value, QString &into)
 {
-    const Store *s = value.store_;
-    if (!s || s->nodes[value.index_].kind != StrNode) {
-        into = QString();
-        return;
-    }
-    const QByteArrayView utf8 = s->text(s->nodes[value.index_]);
-    if (utf8.isEmpty()) {
-        into = getterTextOf(utf8);
-        return;
-    }
-    if (const QString *shared = sharedTextOf(shared_, utf8)) {
-        into = *shared;
-        return;
-    }
-    add(into, utf8);
+    takeText(value, into, true);
 }
 
 void JsonTextBatch::takeOwn(const JsonCursor &value, QString &into)
+{
+    takeText(value, into, false);
+}
+
+void JsonTextBatch::takeText(const JsonCursor &value, QString &into, bool lookShared)
 {
     const Store *s = value.store_;
     if (!s || s->nodes[value.index_].kind != StrNode) {
@@ -263,6 +254,12 @@ void JsonTextBatch::takeOwn(const JsonCursor &value, QString &into)
     if (utf8.isEmpty()) {
         into = getterTextOf(utf8);
         return;
+    }
+    if (lookShared) {
+        if (const QString *shared = sharedTextOf(shared_, utf8)) {
+            into = *shared;
+            return;
+        }
     }
     add(into, utf8);
 }

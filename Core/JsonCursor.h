@@ -102,6 +102,8 @@ public:
     void finish();
 
 private:
+    // take() and takeOwn(): the shared copies looked in first, or not.
+    void takeText(const JsonCursor &value, QString &into, bool lookShared);
     void add(QString &into, QByteArrayView utf8);
 
     struct Pending
