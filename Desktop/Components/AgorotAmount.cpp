@@ -36,6 +36,7 @@ void AgorotAmount::setText(const QString &text)
     source = text;
     updateGeometry();
     update();
+    KitAccess::announceWords(this);
 }
 
 qreal AgorotAmount::mainSize() const

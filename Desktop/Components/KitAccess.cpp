@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <functional>
+
 namespace KitAccess {
 namespace {
 
@@ -549,6 +551,35 @@ void announceState(QWidget *widget, bool checked)
         changed.selected = true;
     QAccessibleStateChangeEvent event(widget, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+std::function<void(QAccessibleEvent *)> &listener()
+{
+    static std::function<void(QAccessibleEvent *)> value;
+    return value;
+}
+
+void announceWords(QWidget *widget)
+{
+    if ((!QAccessible::isActive() && !listener()) || !widget)
+        return;
+    const auto tell = [](QWidget *w) {
+        QAccessibleEvent event(w, QAccessible::NameChanged);
+        if (listener())
+            listener()(&event);
+        QAccessible::updateAccessibility(&event);
+    };
+    tell(widget);
+    // The button that says these words with its others (a row, a card) has a new
+    // name too: a reader resting on it is told.
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *button = qobject_cast<MHandButton *>(up)) {
+            tell(button);
+            return;
+        }
+        if (up->isWindow())
+            return;
+    }
 }
 
 void announceValue(QWidget *widget, const QString &value)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+
 class QAccessibleInterface;
 class QObject;
 class QString;
+class QAccessibleEvent;
 class QWidget;
 
 // What assistive technology reads of the kit's own widgets: a painted text is
@@ -49,5 +52,12 @@ QString shownWords(const QWidget *root);
 void announceState(QWidget *widget, bool checked);
 // Tells a reader that the value a pop-up choice shows changed.
 void announceValue(QWidget *widget, const QString &value);
+// Tells a reader that a painted text or figure now shows other words (a total
+// as lines are typed, a card's amount read again), and the button that says it
+// with its other words: a reader resting on either hears the new words.
+void announceWords(QWidget *widget);
+// Where announceWords' events go besides a reader's bridge: a test listens here,
+// where no bridge runs (unset: nowhere else).
+std::function<void(QAccessibleEvent *)> &listener();
 
 } // namespace KitAccess

@@ -28,6 +28,7 @@ void MAmount::setText(const QString &text)
     if (sizeHint() != before)
         updateGeometry();
     update();
+    KitAccess::announceWords(this);
 }
 
 qreal MAmount::textSize() const

@@ -35,6 +35,7 @@ void MPill::setText(const QString &text)
     source = text;
     updateGeometry();
     update();
+    KitAccess::announceWords(this);
 }
 
 void MPill::setTone(Tone tone)

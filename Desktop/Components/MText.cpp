@@ -53,6 +53,7 @@ void MText::setText(const QString &text)
     source = text;
     updateGeometry();
     update();
+    KitAccess::announceWords(this);
 }
 
 void MText::setVerbatim(bool v)

@@ -22,12 +22,15 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Desktop/Components/AgorotAmount.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MFloatMenu.h"
+#include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MPill.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MTag.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Desk/MDeskChip.h"
 #include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskTable.h"
@@ -50,6 +53,7 @@
 #include <QCalendarWidget>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -522,6 +526,10 @@ private Q_SLOTS:
     // asked for when the reader asks: a row of the business settings, a sheet's
     // close button.
     void kitWordsFollowTheLanguage();
+    // A painted text or figure that comes to show other words tells a reader so,
+    // and so does the button that says it among its words.
+    void changedWordsAreTold_data();
+    void changedWordsAreTold();
 
     // The pop-ups a field opens, walked as a reader walks them: the date field's
     // calendar and a choice's menu, in the interface's language.
@@ -693,6 +701,72 @@ void TestReaderTree::popUpsInTheLanguage()
     for (const QString &fault : std::as_const(faults))
         qWarning("%s", qPrintable(fault));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+namespace {
+
+QList<std::pair<const QObject *, QAccessible::Event>> &toldNames()
+{
+    static QList<std::pair<const QObject *, QAccessible::Event>> told;
+    return told;
+}
+
+void hearNames(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::NameChanged)
+        toldNames().append({event->object(), event->type()});
+}
+
+// A row the painted pieces lie in: it says their words as its name.
+class SayingRow : public MHandButton
+{
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+} // namespace
+
+void TestReaderTree::changedWordsAreTold_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text") << QStringLiteral("text");
+    QTest::newRow("amount") << QStringLiteral("amount");
+    QTest::newRow("agorot amount") << QStringLiteral("agorot");
+    QTest::newRow("pill") << QStringLiteral("pill");
+}
+
+void TestReaderTree::changedWordsAreTold()
+{
+    QFETCH(QString, kind);
+    KitAccess::listener() = hearNames; // no bridge runs here: the test hears in its place
+    const auto restore = qScopeGuard([] { KitAccess::listener() = nullptr; });
+    SayingRow row;
+    QWidget *painted = nullptr;
+    std::function<void(const QString &)> show;
+    if (kind == u"text") {
+        auto *w = new MText(QStringLiteral("12 מסמכים"), &row);
+        show = [w](const QString &t) { w->setText(t); };
+        painted = w;
+    } else if (kind == u"amount") {
+        auto *w = new MAmount(QStringLiteral("₪120.00"), 14, 400, W::c().ink, &row);
+        show = [w](const QString &t) { w->setText(t); };
+        painted = w;
+    } else if (kind == u"agorot") {
+        auto *w = new AgorotAmount(QStringLiteral("₪120.00"), 14, 400, &row);
+        show = [w](const QString &t) { w->setText(t); };
+        painted = w;
+    } else {
+        auto *w = new MPill(QStringLiteral("פתוח"), Tone::warn, &row);
+        show = [w](const QString &t) { w->setText(t); };
+        painted = w;
+    }
+    toldNames().clear();
+    show(QStringLiteral("₪95.50"));
+    QVERIFY2(toldNames().contains({painted, QAccessible::NameChanged}), "the painted piece's new words untold");
+    QVERIFY2(toldNames().contains({&row, QAccessible::NameChanged}), "the button saying them untold");
+    toldNames().clear();
+    show(QStringLiteral("₪95.50"));
+    QVERIFY2(toldNames().isEmpty(), "the same words told again");
 }
 
 PELVO_TEST_MAIN(TestReaderTree)
