@@ -559,22 +559,32 @@ std::function<void(QAccessibleEvent *)> &listener()
     return value;
 }
 
+bool heard()
+{
+    return QAccessible::isActive() || listener();
+}
+
+void tell(QAccessibleEvent *event)
+{
+    if (listener())
+        listener()(event);
+    QAccessible::updateAccessibility(event);
+}
+
 void announceWords(QWidget *widget)
 {
-    if ((!QAccessible::isActive() && !listener()) || !widget)
+    // A hidden widget has no reader resting on it: nothing is told, and no
+    // interface is made for it.
+    if (!heard() || !widget || !widget->isVisible())
         return;
-    const auto tell = [](QWidget *w) {
-        QAccessibleEvent event(w, QAccessible::NameChanged);
-        if (listener())
-            listener()(&event);
-        QAccessible::updateAccessibility(&event);
-    };
-    tell(widget);
+    QAccessibleEvent own(widget, QAccessible::NameChanged);
+    tell(&own);
     // The button that says these words with its others (a row, a card) has a new
     // name too: a reader resting on it is told.
     for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
         if (auto *button = qobject_cast<MHandButton *>(up)) {
-            tell(button);
+            QAccessibleEvent said(button, QAccessible::NameChanged);
+            tell(&said);
             return;
         }
         if (up->isWindow())

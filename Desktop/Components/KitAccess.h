@@ -56,8 +56,12 @@ void announceValue(QWidget *widget, const QString &value);
 // as lines are typed, a card's amount read again), and the button that says it
 // with its other words: a reader resting on either hears the new words.
 void announceWords(QWidget *widget);
-// Where announceWords' events go besides a reader's bridge: a test listens here,
-// where no bridge runs (unset: nowhere else).
+// Where the kit's announcements go besides a reader's bridge: a test listens
+// here, where no bridge runs (unset: nowhere else).
 std::function<void(QAccessibleEvent *)> &listener();
+// Whether an announcement has anyone to hear it (a reader's bridge, or the
+// listener), and telling one to both.
+bool heard();
+void tell(QAccessibleEvent *event);
 
 } // namespace KitAccess

@@ -1,6 +1,7 @@
 #include "Desktop/Desk/DeskTableAccess.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/LeafAccess.h"
 #include "Desktop/Desk/DeskAccessible.h"
 
@@ -181,15 +182,9 @@ void DeskTableAccess::announceSelection(QAbstractScrollArea *table, int only, in
     }
 }
 
-DeskTableAccess::Listener &DeskTableAccess::listener()
-{
-    static Listener value;
-    return value;
-}
-
 void DeskTableAccess::announceFocus(QAbstractScrollArea *table, int row, int column, int columnCount)
 {
-    if ((!QAccessible::isActive() && !listener()) || row < 0 || column < 0 || column >= columnCount
+    if (!KitAccess::heard() || row < 0 || column < 0 || column >= columnCount
         || !table->hasFocus())
         return;
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
@@ -199,9 +194,7 @@ void DeskTableAccess::announceFocus(QAbstractScrollArea *table, int row, int col
     // Told with the cell's own interface, which the table keeps while the row is
     // there: a reader that reads the event later still finds what it names.
     QAccessibleEvent focus(cell, QAccessible::Focus);
-    if (listener())
-        listener()(&focus);
-    QAccessible::updateAccessibility(&focus);
+    KitAccess::tell(&focus);
 }
 
 void DeskTableAccess::announceRows(QAbstractScrollArea *table)

@@ -4,8 +4,6 @@
 #include <QAccessibleWidget>
 #include <QHash>
 
-#include <functional>
-
 QT_BEGIN_NAMESPACE
 class QAbstractScrollArea;
 QT_END_NAMESPACE
@@ -50,10 +48,6 @@ public:
     // The focus moved to a cell (the keyboard's current row and column): told with
     // that cell, an interface that lives on after the event.
     static void announceFocus(QAbstractScrollArea *table, int row, int column, int columnCount);
-    // Where the announcements go besides a reader's bridge: a test listens here,
-    // where no bridge runs (unset: nowhere else).
-    using Listener = std::function<void(QAccessibleEvent *)>;
-    static Listener &listener();
 
     // QAccessibleInterface
     QAccessible::Role role() const override;

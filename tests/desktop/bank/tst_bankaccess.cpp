@@ -4,6 +4,7 @@
 // picks and new rows, and the keyboard's way through it, cell by cell.
 
 #include "Desktop/Bank/MBankTable.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Desk/DeskTableAccess.h"
 #include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -271,13 +272,13 @@ void TestBankAccess::keysGoCellByCell()
     QCOMPARE(cols.at(last).id, QStringLiteral("doc"));
 
     focusedCells.clear();
-    DeskTableAccess::listener() = listenForCells; // no bridge runs here: the test hears in its place
+    KitAccess::listener() = listenForCells; // no bridge runs here: the test hears in its place
     QTest::keyClick(d.table, Qt::Key_Down);
     QTest::keyClick(d.table, Qt::Key_Right); // before the first column: stays
     for (int c = 0; c < last; ++c)
         QTest::keyClick(d.table, Qt::Key_Left);
     QTest::keyClick(d.table, Qt::Key_Left); // past the last: stays
-    DeskTableAccess::listener() = nullptr;
+    KitAccess::listener() = nullptr;
     QStringList expected{QStringLiteral("0,0"), QStringLiteral("0,0")};
     for (int c = 1; c <= last; ++c)
         expected.append(QStringLiteral("0,%1").arg(c));

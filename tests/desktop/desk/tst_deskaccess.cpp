@@ -1,3 +1,4 @@
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Desk/DeskTableAccess.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "desktop/ViewkitTest.h"
@@ -344,11 +345,11 @@ private Q_SLOTS:
         f.table->setFocus();
         QVERIFY(QTest::qWaitFor([&] { return f.table->hasFocus(); }, Hang::MS));
         seen.clear();
-        DeskTableAccess::listener() = record; // no bridge runs here: the test hears in its place
+        KitAccess::listener() = record; // no bridge runs here: the test hears in its place
         QTest::keyClick(f.table, Qt::Key_Down);
         QTest::keyClick(f.table, Qt::Key_Down);
         QTest::keyClick(f.table, Qt::Key_Up);
-        DeskTableAccess::listener() = nullptr;
+        KitAccess::listener() = nullptr;
         QList<int> rows;
         for (const Seen &s : std::as_const(seen))
             if (s.type == QAccessible::Focus) {
@@ -387,7 +388,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return f.table->hasFocus(); }, Hang::MS));
         const auto prev = Qt::Key(next == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left);
         seen.clear();
-        DeskTableAccess::listener() = record;
+        KitAccess::listener() = record;
         QTest::keyClick(f.table, Qt::Key_Down); // row 0, the first column
         QTest::keyClick(f.table, Qt::Key(next));
         QTest::keyClick(f.table, Qt::Key(next));
@@ -395,7 +396,7 @@ private Q_SLOTS:
         QTest::keyClick(f.table, Qt::Key(next)); // past the last: stays
         QTest::keyClick(f.table, Qt::Key_Down);  // the next row, the same column
         QTest::keyClick(f.table, prev);
-        DeskTableAccess::listener() = nullptr;
+        KitAccess::listener() = nullptr;
         QStringList told;
         for (const Seen &e : std::as_const(seen))
             if (e.type == QAccessible::Focus) {

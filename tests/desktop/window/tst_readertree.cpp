@@ -760,6 +760,7 @@ void TestReaderTree::changedWordsAreTold()
         show = [w](const QString &t) { w->setText(t); };
         painted = w;
     }
+    row.show(); // a reader rests on what shows
     toldNames().clear();
     show(QStringLiteral("₪95.50"));
     QVERIFY2(toldNames().contains({painted, QAccessible::NameChanged}), "the painted piece's new words untold");
