@@ -13,12 +13,57 @@ using Wide = __int128;
 constexpr qint64 EpochJulianDay = 2440588; // 1970-01-01
 constexpr qint64 MsPerDay = 86400000;
 
-constexpr Wide floorDiv(Wide a, Wide b)
+template <typename Int>
+constexpr Int floorDiv(Int a, Int b)
 {
-    Wide q = a / b;
+    Int q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
+}
+
+// Fields and day counts this close to zero keep every intermediate of the day
+// arithmetic far inside 64 bits, so it is done there: a 64-bit division by a
+// constant is a multiplication, a 128-bit one a library call, and lists and the
+// home turn thousands of dates into days at a time. Every real date is here.
+constexpr qint64 NARROW_FIELD = qint64(1) << 40;
+constexpr qint64 NARROW_DAYS = qint64(1) << 62;
+
+constexpr bool narrow(qint64 v, qint64 bound)
+{
+    return v > -bound && v < bound;
+}
+
+// The year is taken to begin on 1 March, so the leap day falls at its end.
+template <typename Int>
+constexpr Int epochDayOf(Int y, Int m, Int day)
+{
+    if (m <= 2) {
+        y -= 1;
+        m += 9;
+    } else {
+        m -= 3;
+    }
+    const Int era = floorDiv<Int>(y, 400);
+    const Int yoe = y - era * 400;
+    const Int doy = (153 * m + 2) / 5 + day - 1;
+    const Int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+template <typename Int>
+constexpr LocalDate dateOfEpochDay(Int days)
+{
+    const Int z = days + 719468;
+    const Int era = floorDiv<Int>(z, 146097);
+    const Int doe = z - era * 146097;
+    const Int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const Int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const Int mp = (5 * doy + 2) / 153;
+    const Int day = doy - (153 * mp + 2) / 5 + 1;
+    const Int month = mp < 10 ? mp + 3 : mp - 9;
+    const Int year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    return LocalDate(qint64(year), qint64(month), qint64(day));
 }
 
 bool isAsciiDigit(QChar c)
@@ -111,45 +156,27 @@ LocalDate LocalDate::of(const QDateTime &instant, const QTimeZone &zone)
     // The zone's offset at that instant, daylight saving included, then plain
     // day arithmetic: works the same for instants before 1970.
     const Wide localMs = Wide(instant.toMSecsSinceEpoch()) + Wide(zone.offsetFromUtc(instant)) * 1000;
-    return ofEpochDay(qint64(floorDiv(localMs, MsPerDay)));
+    return ofEpochDay(qint64(floorDiv<Wide>(localMs, MsPerDay)));
 }
 
 qint64 LocalDate::toEpochDay() const
 {
-    // The year is taken to begin on 1 March, so the leap day falls at its end.
-    Wide y = year_;
-    Wide m = month_;
-    if (m <= 2) {
-        y -= 1;
-        m += 9;
-    } else {
-        m -= 3;
-    }
-    const Wide era = floorDiv(y, 400);
-    const Wide yoe = y - era * 400;
-    const Wide doy = (153 * m + 2) / 5 + Wide(day_) - 1;
-    const Wide doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return qint64(era * 146097 + doe - 719468);
+    if (narrow(year_, NARROW_FIELD) && narrow(month_, NARROW_FIELD) && narrow(day_, NARROW_FIELD))
+        return epochDayOf<qint64>(year_, month_, day_);
+    return qint64(epochDayOf<Wide>(year_, month_, day_));
 }
 
 LocalDate LocalDate::ofEpochDay(qint64 days)
 {
-    const Wide z = Wide(days) + 719468;
-    const Wide era = floorDiv(z, 146097);
-    const Wide doe = z - era * 146097;
-    const Wide yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const Wide doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const Wide mp = (5 * doy + 2) / 153;
-    const Wide day = doy - (153 * mp + 2) / 5 + 1;
-    const Wide month = mp < 10 ? mp + 3 : mp - 9;
-    const Wide year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    return LocalDate(qint64(year), qint64(month), qint64(day));
+    if (narrow(days, NARROW_DAYS))
+        return dateOfEpochDay<qint64>(days);
+    return dateOfEpochDay<Wide>(days);
 }
 
 LocalDate LocalDate::plusMonths(qint64 n) const
 {
     const Wide total = Wide(year_) * 12 + (Wide(month_) - 1) + n;
-    const Wide newYear = floorDiv(total, 12);
+    const Wide newYear = floorDiv<Wide>(total, 12);
     const qint64 newMonth = qint64(total - newYear * 12 + 1);
     const qint64 y = qint64(newYear);
     return LocalDate(y, newMonth, std::min(day_, daysIn(y, newMonth)));

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void daysIn();
     void epochDay_data();
     void epochDay();
+    void farDaysRoundTrip();
     void epochDayAgreesWithQDate();
     void plusMonths_data();
     void plusMonths();
@@ -210,6 +211,17 @@ void tst_LocalDate::epochDay_data()
     QTest::newRow("0000-03-01") << LocalDate(0, 3, 1) << qint64(-719468);
     QTest::newRow("0000-01-01") << LocalDate(0, 1, 1) << qint64(-719528);
     QTest::newRow("-0001-12-31") << LocalDate(-1, 12, 31) << qint64(-719529);
+    // Either side of the years where the arithmetic leaves 64 bits for 128
+    // (2^40): every 400 years are 146097 days, so 1 January and 1 March of
+    // 2000 + 400k are 10957 and 11017 days plus k times 146097.
+    const auto cycles = [](qint64 k, qint64 month) {
+        return std::pair{LocalDate(2000 + 400 * k, month, 1), (month == 1 ? 10957 : 11017) + 146097 * k};
+    };
+    for (const qint64 k : {qint64(2748779064), qint64(2748779065), qint64(-2748779074), qint64(-2748779075)})
+        for (const qint64 month : {1, 3}) {
+            const auto [date, days] = cycles(k, month);
+            QTest::addRow("%s", qPrintable(date.toString())) << date << days;
+        }
 }
 
 void tst_LocalDate::epochDay()
@@ -218,6 +230,18 @@ void tst_LocalDate::epochDay()
     QFETCH(qint64, days);
     QCOMPARE(date.toEpochDay(), days);
     QCOMPARE(LocalDate::ofEpochDay(days), date);
+}
+
+// Day counts either side of where the reading of a day count leaves 64 bits
+// for 128 (2^62) come back as themselves, in order.
+void tst_LocalDate::farDaysRoundTrip()
+{
+    constexpr qint64 edge = qint64(1) << 62;
+    for (const qint64 n : {edge - 2, edge - 1, edge, -edge - 1, -edge, -edge + 1}) {
+        const LocalDate d = LocalDate::ofEpochDay(n);
+        QCOMPARE(d.toEpochDay(), n);
+        QVERIFY2(d < LocalDate::ofEpochDay(n + 1), qPrintable(QString::number(n)));
+    }
 }
 
 // An independent calendar: Qt's Julian days. Every day over four 400-year
