@@ -29,6 +29,25 @@
 
 namespace {
 
+// Whether a read got no answer of the server's own: the connection failed or ran out
+// of time, or a gateway answered in its place. Such a read tells nothing yet.
+bool readUnanswered(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return e.code == ErrorCode::TIMEOUT || e.code == ErrorCode::NETWORK || e.status == 502 || e.status == 503
+               || e.status == 504;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The pauses between the reads of a draft whose issue lost its answer, while the
+// server does not answer them either: soon at first, then no more often than this.
+constexpr Clock::Duration REREAD_FIRST{2000};
+constexpr Clock::Duration REREAD_LONGEST{30000};
+
 QString numberTextOf(const Doc &doc)
 {
     if (doc.numberText)
@@ -396,13 +415,31 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
                                              ErrorCode::OUTCOME_UNKNOWN, QStringLiteral("not_draft"),
                                              QStringLiteral("document_frozen")};
     if (undecodable || (error && MAYBE_ISSUED.contains(error->code))) {
+        // The re-read tells whether the draft was issued after all. The screen says it
+        // is checking, so it goes on reading while the server does not answer (a server
+        // that hangs loses the re-read's answer too) until the server says, or the work
+        // ends with the session.
         std::optional<DocDetail> reread;
-        try {
-            auto reading = api().document(docId_);
-            DocDetail d = co_await std::move(reading);
-            reread = d;
-        } catch (...) {
-            // the re-read only tells whether the draft was issued after all
+        for (Clock::Duration pause = REREAD_FIRST;; pause = std::min(pause * 2, REREAD_LONGEST)) {
+            std::exception_ptr readFailure;
+            try {
+                auto reading = api().document(docId_);
+                DocDetail d = co_await std::move(reading);
+                reread = d;
+            } catch (...) {
+                readFailure = std::current_exception();
+            }
+            if (!readFailure || !readUnanswered(readFailure) || Async::isCancelled())
+                break;
+            bool cancelled = false;
+            try {
+                auto waiting = Async::sleep(pause);
+                co_await std::move(waiting);
+            } catch (const CancelledError &) {
+                cancelled = true;
+            }
+            if (cancelled)
+                break;
         }
         if (reread && reread->doc.status != u"draft") {
             dropState();

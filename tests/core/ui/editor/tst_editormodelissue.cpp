@@ -8,6 +8,7 @@
 
 #include "Core/data/I18n.h"
 #include "tests/DemoCalendar.h"
+#include "tests/TestClock.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void issueOutcomes_data();
     void issueOutcomes();
     void issueRereadAfterTransportFailure();
+    void issueRereadUntilTheServerAnswers();
     void issueDateStartsTodayAndTyped();
     void issueCreditCancelsOriginal();
     void issuedLineInEnglish_data();
@@ -169,6 +171,45 @@ void TestEditorModelIssue::issueRereadAfterTransportFailure()
     outcome = Async::waitFor(m->issue());
     QCOMPARE(outcome.text, QStringLiteral("לא נבחר תאריך למסמך. בוחרים אותו ב״פרטי מסמך״"));
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), posts);
+}
+
+void TestEditorModelIssue::issueRereadUntilTheServerAnswers()
+{
+    using namespace std::chrono_literals;
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, oneLine());
+    auto m = fx.open(QStringLiteral("d1"));
+    FakeClock clock;
+    m->numberingPart().setIssueDate(israelToday());
+    m->mailPart().setSendEmail(false);
+    // The issue's answer is lost, and the reads after it get only a gateway's answer
+    // twice (a server that hangs): the editor, which says it is checking, reads again
+    // after a pause each time until the server itself answers that the draft was issued.
+    fx.f.server.queue("POST", "/api/documents/d1/issue", {ScriptedReply::closeConnection()});
+    const ScriptedReply gateway = ScriptedReply::error(504, "timeout", QStringLiteral("זמן ההמתנה עבר"));
+    fx.f.server.queue("GET", "/api/documents/d1",
+                      {gateway, gateway,
+                       json(R"({"document":{"id":"d1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":1008}})")});
+    const int readsBefore = fx.count("GET", "/api/documents/d1");
+    const ChangeLog changes(fx.app());
+    auto issuing = m->issue();
+    QVERIFY(TestClock::advance(clock, 2s));
+    QVERIFY(TestClock::advance(clock, 4s));
+    const auto outcome = Async::waitFor(std::move(issuing));
+    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
+    QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | 1008 הופקה"));
+    QVERIFY(!m->issuing());
+    QVERIFY(changes.count(ApiRoot::DOCUMENTS) > 0);
+    QCOMPARE(fx.count("GET", "/api/documents/d1"), readsBefore + 3);
+    QCOMPARE(fx.sent("POST", "/api/documents/d1/issue").size(), 1); // never sent again
+
+    // A read the server itself refuses tells at once: no wait, and the failure is said.
+    fx.f.server.queue("POST", "/api/documents/d1/issue", {ScriptedReply::closeConnection()});
+    fx.f.server.queue("GET", "/api/documents/d1", {ScriptedReply::error(404, "not_found", QStringLiteral("לא נמצא"))});
+    const auto refused = Async::waitFor(m->issue());
+    QCOMPARE(int(refused.kind), int(EditorModel::IssueOutcome::Kind::Failed));
+    QVERIFY(!clock.dueIn(2s));
 }
 
 void TestEditorModelIssue::issueDateStartsTodayAndTyped()
