@@ -69,6 +69,13 @@ void CutRelay::cutNextWrite(Cut how, QByteArray target)
     armedTarget = std::move(target);
 }
 
+void CutRelay::cutNextReads(int count, Cut how, QByteArray target)
+{
+    readsToCut = count;
+    readCut = how;
+    readTarget = std::move(target);
+}
+
 void CutRelay::accept()
 {
     while (QTcpSocket *client = listener->nextPendingConnection()) {
@@ -117,6 +124,9 @@ void CutRelay::fromClient(Pipe &pipe)
         if (arming && method != "GET" && method != "HEAD" && words.value(1).startsWith(armedTarget)) {
             pipe.cutOnAnswer = arming;
             arming.reset();
+        } else if (readsToCut > 0 && method == "GET" && words.value(1).startsWith(readTarget)) {
+            pipe.cutOnAnswer = readCut;
+            --readsToCut;
         }
         pipe.pending.remove(0, whole);
     }

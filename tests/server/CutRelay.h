@@ -15,7 +15,8 @@ QT_END_NAMESPACE
 
 // A relay on the loopback address between the code under test and a test server
 // (TestServer, or any HTTP/1.1 server on 127.0.0.1): it passes every connection
-// through byte for byte, and it can be told to lose the answer of the next write.
+// through byte for byte, and it can be told to lose the answer of the next write
+// (or of the next reads of a path).
 // That write (a request whose method is not GET or HEAD) reaches the server whole
 // and is handled there; as soon as the server's answer to it begins, the relay
 // drops the answer and ends the client's side of that connection, closed or
@@ -56,6 +57,10 @@ public:
     // passes everything again. With a target, the next write whose target (path
     // and query) begins with it: the writes before it pass.
     void cutNextWrite(Cut how = Cut::close, QByteArray target = {});
+    // The answers of the next `count` reads (GET) whose target begins with `target`
+    // are lost the same way, as a server that hangs loses them: the reads before and
+    // between them, of other targets, pass.
+    void cutNextReads(int count, Cut how, QByteArray target);
     // Still waiting for the write whose answer it is to lose.
     bool armed() const { return arming.has_value(); }
     // The answers lost so far.
@@ -79,6 +84,9 @@ private:
     quint16 upstream = 0;
     std::optional<Cut> arming;
     QByteArray armedTarget;
+    int readsToCut = 0;
+    Cut readCut = Cut::close;
+    QByteArray readTarget;
     int cutCount = 0;
     int accepted = 0;
     QList<QByteArray> lines;
