@@ -10,6 +10,7 @@
 #include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QLayout>
@@ -25,6 +26,11 @@
 #if defined(HAVE_GLIB_POLL)
 #include <glib.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -183,7 +189,9 @@ private:
 };
 
 // A first opening as a user meets it every morning: in a process of its own that
-// has opened nothing before. The benchmark program runs itself again for it, RUNS
+// has opened nothing before, started as the program starts (ProgramStart: its
+// window painted, then its warm-ups), the list opened some seconds later
+// (beforeOpening). The benchmark program runs itself again for it, RUNS
 // times, each child with ENV naming the key and a filter that leaves it that
 // benchmark alone; the child's first iteration under the key prints its times
 // and ends the child (answerToFrame and openToFrame tell it, report()). The
@@ -199,20 +207,84 @@ inline bool inChild()
     return qEnvironmentVariableIsSet(ENV);
 }
 
-// In the child started for `key`: its first iteration's times, and the end of it.
-inline void report(const std::string &key, double total, double gui)
+// What the process holds so far, in a child: its page faults (each a page or a huge
+// page written for the first time, or a file's page read first) and its resident
+// memory. Across an opening, their growth is the fresh memory the opening wrote.
+struct Held
+{
+    long faults = 0;
+    double residentMb = 0;
+};
+
+inline Held held()
+{
+    if (!inChild())
+        return {};
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    Held now{usage.ru_minflt + usage.ru_majflt, 0};
+    if (std::FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        long size = 0;
+        long resident = 0;
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) == 2)
+            now.residentMb = double(resident) * double(sysconf(_SC_PAGESIZE)) / double(1 << 20);
+        std::fclose(statm);
+    }
+    return now;
+}
+
+// In the child started for `key`: its first iteration's times and what the process
+// came to hold on the way (held() at its start given), and the end of it.
+inline void report(const std::string &key, double total, double gui, const Held &from)
 {
     if (qEnvironmentVariable(ENV).toStdString() != key)
         return;
-    std::printf("fresh-opening %s %.9f %.9f\n", key.c_str(), total, gui);
+    const Held to = held();
+    std::printf("fresh-opening %s %.9f %.9f %ld %.3f\n", key.c_str(), total, gui, to.faults - from.faults,
+                to.residentMb - from.residentMb);
     std::fflush(stdout);
     std::_Exit(0); // the child's servers and pages end with it
+}
+
+// How long the user looks at the started program before opening the list;
+// PELVO_BENCH_PAUSE_MS sets another (0: the opening at once after the set-up).
+constexpr int PAUSE_MS = 4000;
+
+inline int pauseMs()
+{
+    bool given = false;
+    const int ms = qEnvironmentVariableIntValue("PELVO_BENCH_PAUSE_MS", &given);
+    return given && ms >= 0 ? ms : PAUSE_MS;
+}
+
+// In the child started for `key`, before its opening: the moment a user opens the
+// list at, some seconds after the program started, and not at once after the
+// child's own set-up (its sign-in, the answer's text made and gzipped). The heap's
+// free pages are given back as the program gives them back once its network has
+// been quiet for a moment (HeapTrim), then the event loop idles for the user's
+// pause. Without it the opening wrote into memory the set-up had written and freed
+// moments before, which costs less here than memory written for the first time: the
+// system takes freed memory back within seconds. A pause, not a wait for an event:
+// it stands for the user, nothing in the child ends it.
+inline void beforeOpening(const std::string &key)
+{
+    if (qEnvironmentVariable(ENV).toStdString() != key)
+        return;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    const QDeadlineTimer pause(pauseMs());
+    while (!pause.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(std::max<qint64>(1, pause.remainingTime())));
+    QCoreApplication::sendPostedEvents();
 }
 
 struct Times
 {
     std::vector<double> total;
     std::vector<double> gui;
+    std::vector<double> faults;
+    std::vector<double> grownMb;
 };
 
 inline Times measure(const std::string &key, const std::string &filter)
@@ -232,9 +304,11 @@ inline Times measure(const std::string &key, const std::string &filter)
             if (!line.startsWith(mark))
                 continue;
             const QList<QByteArray> figures = line.mid(mark.size()).split(' ');
-            if (figures.size() == 2) {
+            if (figures.size() == 4) {
                 times.total.push_back(figures[0].toDouble());
                 times.gui.push_back(figures[1].toDouble());
+                times.faults.push_back(figures[2].toDouble());
+                times.grownMb.push_back(figures[3].toDouble());
             }
         }
     }
@@ -276,7 +350,9 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
     double guiSum = 0;
     double poolSum = 0;
     MainThreadStretches stretches;
+    FreshOpening::beforeOpening(key);
     for (auto _ : state) {
+        const FreshOpening::Held heldFrom = FreshOpening::held();
         const Clock::time_point start = Clock::now();
         stretches.begin(start);
         AnswerDecode::Ahead ahead{decoder, std::nullopt};
@@ -296,7 +372,7 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
         const Clock::time_point painted = Clock::now();
         const double total = seconds(painted - start);
         const double gui = stretches.end(painted);
-        FreshOpening::report(key, total, gui);
+        FreshOpening::report(key, total, gui, heldFrom);
         times.add(state, total, gui, rows);
         guiSum += gui;
         poolSum += total - gui;
@@ -316,7 +392,8 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
 // and, given the filter that leaves the benchmark of `key` alone, its first opening
 // in a fresh process (FreshOpening):
 // "<what> …, the first opening in a fresh process / 16 ms frame: median 1.80x of 3 (goal <= 2.0x: met);
-// the longest stretch of the main thread's work on the way: median 1.10x"
+// the longest stretch of the main thread's work on the way: median 1.10x; its page faults on the way: median 1500,
+// its resident memory grown by 29.0 MB"
 inline void printAnswerVerdict(const char *what, const std::string &key, double goalSeconds = 0.016,
                                const char *from = "from the answer", const std::string &fresh = std::string())
 {
@@ -343,9 +420,11 @@ inline void printAnswerVerdict(const char *what, const std::string &key, double 
     }
     const double firstTotal = MedianReporter::medianOf(first.total) / goalSeconds;
     std::printf("%s %s to its painted page, the first opening in a fresh process / 16 ms frame: median %.2fx of %zu "
-                "(goal <= %.1fx: %s); the longest stretch of the main thread's work on the way: median %.2fx\n",
+                "(goal <= %.1fx: %s); the longest stretch of the main thread's work on the way: median %.2fx; its page "
+                "faults on the way: median %.0f, its resident memory grown by %.1f MB\n",
                 what, from, firstTotal, first.total.size(), FreshOpening::GOAL,
-                firstTotal <= FreshOpening::GOAL ? "met" : "MISSED", MedianReporter::medianOf(first.gui) / goalSeconds);
+                firstTotal <= FreshOpening::GOAL ? "met" : "MISSED", MedianReporter::medianOf(first.gui) / goalSeconds,
+                MedianReporter::medianOf(first.faults), MedianReporter::medianOf(first.grownMb));
 }
 
 // A page opened from what the program already holds (the recent answers), to its
@@ -362,7 +441,9 @@ void openToFrame(benchmark::State &state, const std::string &key, Open open, Rea
     AnswerFrameTimes &times = answerFrameTimes()[key];
     MainThreadStretches stretches;
     double guiSum = 0;
+    FreshOpening::beforeOpening(key);
     for (auto _ : state) {
+        const FreshOpening::Held heldFrom = FreshOpening::held();
         const Clock::time_point start = Clock::now();
         stretches.begin(start);
         open();
@@ -371,7 +452,7 @@ void openToFrame(benchmark::State &state, const std::string &key, Open open, Rea
         const qsizetype rows = paint();
         const Clock::time_point painted = Clock::now();
         const double gui = stretches.end(painted);
-        FreshOpening::report(key, seconds(painted - start), gui);
+        FreshOpening::report(key, seconds(painted - start), gui, heldFrom);
         times.add(state, seconds(painted - start), gui, rows);
         guiSum += gui;
         after();

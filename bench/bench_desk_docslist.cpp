@@ -24,8 +24,8 @@
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
+#include "ProgramStart.h"
 #include "ShownWindow.h"
 #include "TimeGoals.h"
 #include "tests/core/ui/AppModelTestSupport.h"
@@ -271,9 +271,8 @@ int main(int argc, char **argv)
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
-    TextWarmUp::alsoFor(startFaces()); // as the program does once its first window has painted
-    TextWarmUp::run();
-    PoolWarmUp::run(); // so too
+    TextWarmUp::alsoFor(startFaces()); // as the program's start does
+    const ProgramStart start; // its window painted, then its warm-ups run as the program runs them
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -16,8 +16,8 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Style/RubikFont.h"
-#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
+#include "ProgramStart.h"
 #include "BenchApp.h"
 #include "TimeGoals.h"
 
@@ -140,9 +140,8 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
     ModelTest::useMemoryDefaults();
-    TextWarmUp::alsoFor(startFaces()); // as the program does once its first window has painted
-    TextWarmUp::run();
-    PoolWarmUp::run(); // so too
+    TextWarmUp::alsoFor(startFaces()); // as the program's start does
+    const ProgramStart start; // its window painted, then its warm-ups run as the program runs them
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_LedgerFirstFrame", "a ledger of 10,000 postings painted to its first frame"},
                      {"BM_JournalFirstFrame", "a journal page of 2,000 entries painted to its first frame"}});

@@ -19,8 +19,8 @@
 #include "Desktop/Expenses/MExpenses.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
+#include "ProgramStart.h"
 #include "BenchApp.h"
 #include "TimeGoals.h"
 
@@ -326,9 +326,8 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
     ModelTest::useMemoryDefaults();
-    TextWarmUp::alsoFor(startFaces()); // as the program does once its first window has painted
-    TextWarmUp::run();
-    PoolWarmUp::run(); // so too
+    TextWarmUp::alsoFor(startFaces()); // as the program's start does
+    const ProgramStart start; // its window painted, then its warm-ups run as the program runs them
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_ExpensesReduce", "a year of 10,000 expenses reduced to those without a document"},
                      {"BM_ExpensesSortAndPaint", "a header click over a year of 10,000 expenses, sorted and drawn"},

@@ -17,8 +17,8 @@
 #include "Desktop/Items/MItems.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Style/RubikFont.h"
-#include "Desktop/Platform/PoolWarmUp.h"
 #include "AnswerToFrame.h"
+#include "ProgramStart.h"
 #include "BenchApp.h"
 #include "TimeGoals.h"
 
@@ -249,9 +249,8 @@ int main(int argc, char **argv)
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
-    TextWarmUp::alsoFor(startFaces()); // as the program does once its first window has painted
-    TextWarmUp::run();
-    PoolWarmUp::run(); // so too
+    TextWarmUp::alsoFor(startFaces()); // as the program's start does
+    const ProgramStart start; // its window painted, then its warm-ups run as the program runs them
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_CatalogSearch", "a keystroke in the search of a catalog of 10,000 items"},
