@@ -10,7 +10,6 @@
 #include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QLayout>
@@ -20,6 +19,7 @@
 #include <QSize>
 #include <QWidget>
 #include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -273,9 +273,12 @@ inline void beforeOpening(const std::string &key)
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
-    const QDeadlineTimer pause(pauseMs());
-    while (!pause.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(std::max<qint64>(1, pause.remainingTime())));
+    // The loop sleeps until an event comes, the pause's end among them: a loop
+    // given a time of its own to process events in would spin meanwhile.
+    bool over = false;
+    QTimer::singleShot(pauseMs(), QCoreApplication::instance(), [&over] { over = true; });
+    while (!over)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::sendPostedEvents();
 }
 

@@ -4,11 +4,9 @@
 #include "Desktop/Platform/PoolWarmUp.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QPalette>
+#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -34,10 +32,16 @@ public:
         TextWarmUp::afterFirstPaint(window.get());
         PoolWarmUp::afterFirstPaint(window.get());
         window->show();
-        const QDeadlineTimer hang(60000); // only to report a start that never ends
-        while (!(TextWarmUp::done() && PoolWarmUp::state() == PoolWarmUp::State::ready) && !hang.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        if (hang.hasExpired()) {
+        // The loop sleeps until an event comes (the warm-ups' own turns, or the
+        // deadline that is there only to report a start that never ends).
+        bool hang = false;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [&hang] { hang = true; });
+        deadline.start(60000);
+        while (!(TextWarmUp::done() && PoolWarmUp::state() == PoolWarmUp::State::ready) && !hang)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (hang) {
             std::fprintf(stderr, "the start's warm-ups did not end: the window was never painted\n");
             // What a benchmark then measures is no program's start.
             TextWarmUp::run();
