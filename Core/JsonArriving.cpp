@@ -156,7 +156,7 @@ private:
                 return false;
         }
         // From the byte before the part (its '[' or ','), as readGuessed counts.
-        const Bounds bounds = Bounds::between(Marks(), rawMarks(text_ + part.from - 1, part.to - part.from + 1));
+        const Bounds bounds = Bounds::ofRaw(rawMarks(text_ + part.from - 1, part.to - part.from + 1));
         if (k == 0 && !reserve(bounds, part.to - part.from + 1))
             return false;
         if (lent_.nodes + bounds.nodes > room_.nodes || lent_.items + bounds.items > room_.items

@@ -507,9 +507,16 @@ qsizetype guessedCut(const char *text, qsizetype size, qsizetype open, qsizetype
 // comma it finds there.
 constexpr qsizetype GuessCutBytes = 64 * 1024;
 constexpr qsizetype GuessedCutPast = 1024;
-// The '[', ',' and ':' bytes of a stretch, those inside strings too: more
-// than the structure there (see Bounds in Core/JsonParser.cpp), never less.
-Marks rawMarks(const char *text, qsizetype size);
+// The '[', '{', ',' and ':' bytes of a stretch, those inside strings too: more
+// than the structure there (see Bounds), never less.
+struct RawMarks
+{
+    quint32 opens = 0;  // '['
+    quint32 braces = 0; // '{'
+    quint32 commas = 0; // ','
+    quint32 colons = 0; // ':'
+};
+RawMarks rawMarks(const char *text, qsizetype size);
 
 // The reading of a long array in parts (Core/JsonParser.cpp), the pieces it
 // shares with the joining of the parts (Core/JsonParts.cpp).
@@ -555,7 +562,11 @@ struct Splice
 // every member by a ':', and an object given a look-up table (over SmallMin
 // members) takes one more member and at most four index words per member.
 // Array elements are items, but for the part's own (the first and those after
-// a ',' of the part's level).
+// a ',' of the part's level). Where the '{' are counted too (ofRaw), the values
+// are fewer: every value but the first is an array's element, after a '[' or a
+// ',', or a member's, and each member comes after a '{' or a ','. A list of
+// objects then has about half the nodes' bound, and so half the room its parts
+// leave unfilled between them, which in huge pages is memory written all the same.
 struct Bounds
 {
     quint64 nodes = 0;
@@ -577,6 +588,14 @@ struct Bounds
         const quint64 commas = b.commas - a.commas;
         const quint64 colons = b.colons - a.colons;
         return {1 + opens + commas + colons, opens + commas, colons + colons / (SmallMin + 1) + 1, 4 * colons};
+    }
+
+    static Bounds ofRaw(const RawMarks &m)
+    {
+        const quint64 opens = m.opens;
+        const quint64 commas = m.commas;
+        const quint64 colons = m.colons;
+        return {1 + opens + m.braces + commas, opens + commas, colons + colons / (SmallMin + 1) + 1, 4 * colons};
     }
 };
 

@@ -887,7 +887,7 @@ std::optional<quint32> readGuessed(Store &store)
     std::vector<Bounds> bounds(static_cast<size_t>(parts));
     Spread::run(parts, [&](int k) {
         const ArrayPart &part = *splice.parts[size_t(k)];
-        bounds[size_t(k)] = Bounds::between(Marks(), rawMarks(text + part.from - 1, part.to - part.from + 1));
+        bounds[size_t(k)] = Bounds::ofRaw(rawMarks(text + part.from - 1, part.to - part.from + 1));
     });
     quint64 elements = 1;
     for (const Bounds &b : bounds)

@@ -469,21 +469,23 @@ std::optional<TopArray> JsonInternal::firstLongTopArray(const char *text, qsizet
     return std::nullopt;
 }
 
-Marks JsonInternal::rawMarks(const char *text, qsizetype size)
+RawMarks JsonInternal::rawMarks(const char *text, qsizetype size)
 {
-    Marks m;
+    RawMarks m;
     qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     while (size - i >= 16) {
         // Byte-wide counts, summed before any can pass 255.
         __m128i opens = zero;
+        __m128i braces = zero;
         __m128i commas = zero;
         __m128i colons = zero;
         const qsizetype stop = std::min(size, i + 255 * 16);
         for (; stop - i >= 16; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
             opens = _mm_sub_epi8(opens, _mm_cmpeq_epi8(v, _mm_set1_epi8('[')));
+            braces = _mm_sub_epi8(braces, _mm_cmpeq_epi8(v, _mm_set1_epi8('{')));
             commas = _mm_sub_epi8(commas, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
             colons = _mm_sub_epi8(colons, _mm_cmpeq_epi8(v, _mm_set1_epi8(':')));
         }
@@ -492,12 +494,14 @@ Marks JsonInternal::rawMarks(const char *text, qsizetype size)
             return quint32(_mm_cvtsi128_si32(halves)) + quint32(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
         };
         m.opens += sum(opens);
+        m.braces += sum(braces);
         m.commas += sum(commas);
         m.colons += sum(colons);
     }
 #endif
     for (; i < size; ++i) {
         m.opens += text[i] == '[';
+        m.braces += text[i] == '{';
         m.commas += text[i] == ',';
         m.colons += text[i] == ':';
     }

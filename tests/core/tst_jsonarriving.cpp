@@ -4,6 +4,7 @@
 // throws leaves no reader waiting.
 
 #include "Core/JsonArriving.h"
+#include "Core/JsonInternal.h"
 #include "tests/TestMain.h"
 
 #include "Core/Spread.h"
@@ -167,6 +168,31 @@ private Q_SLOTS:
         QVERIFY(*read.tree == whole);
         QCOMPARE(read.tree->asObj() ? read.tree->asObj()->keys() : QStringList(),
                  whole.asObj() ? whole.asObj()->keys() : QStringList());
+    }
+
+    void partsLeaveLittleRoomUnfilled_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("rows") << arrivingText(arrivingRow);
+        QTest::newRow("rows with escapes and broken UTF-8") << arrivingText(escapedRow, 12000);
+        QTest::newRow("wide rows with look-up tables") << arrivingText(wideArrivingRow, 3000);
+    }
+
+    // Each part's values are written into room of the part's bound, after the
+    // room of the parts before it; what a part leaves unfilled stays in the tree
+    // (in huge pages, written as fresh memory all the same), so a list of objects
+    // read in parts takes little more room for its values than a reading of the
+    // whole does.
+    void partsLeaveLittleRoomUnfilled()
+    {
+        QFETCH(QByteArray, text);
+        const ArrivedTree read = readWhileWritten(text, WriterPlan{});
+        QVERIFY(read.tree);
+        const Json whole = JsonParser::parse(text);
+        const size_t values = JsonInternal::Store::storeOf(whole)->nodes.size();
+        const size_t room = JsonInternal::Store::storeOf(*read.tree)->nodes.size();
+        QVERIFY2(room <= values + values / 4,
+                 qPrintable(QStringLiteral("room for %1 values, %2 of them written").arg(room).arg(values)));
     }
 
     void writerGivesUp_data()
