@@ -598,8 +598,10 @@ void DemoCases::postIssued(int i, const Held &books, const QSet<QString> &gone)
             kept.append(v);
         } else if (!gone.contains(mv.value("docId").toString())) {
             waiting.append(v);
-        } else if (mv.value("kind").toString() == u"offset" && !mv.value("settled").toBool()) {
-            // A draft deleted takes its offset with it, and the fee it took waits to be billed again.
+        } else if (mv.value("kind").toString() == u"offset" && !mv.value("settled").toBool()
+                   && !mv.value("paysOpen").toBool()) {
+            // A draft deleted takes its offset with it, and the fee it took waits to be billed
+            // again (what paid an issued document waits on that document still).
             const double unbilled = c.value("unbilled").toString().toDouble() + mv.value("amount").toString().toDouble();
             c.insert("unbilled", demoAmount(qRound64(unbilled * 100)));
         }

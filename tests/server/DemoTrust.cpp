@@ -169,6 +169,37 @@ QString DemoTrust::openOffsetDraft(QJsonObject &c, double amount)
     return docId;
 }
 
+QString DemoTrust::openOffsetReceipt(QJsonObject &c, const QList<std::pair<QJsonObject, double>> &paid)
+{
+    const QString docId = QStringLiteral("d-off-%1").arg(nextId++);
+    // A receipt for the documents it pays, as the documents' own receipts name them:
+    // issued, it pays each in this order up to what it still owes.
+    QJsonArray lines;
+    QJsonArray of;
+    double total = 0;
+    for (const auto &[doc, amount] : paid) {
+        lines.append(QJsonObject{{"description", QStringLiteral("תשלום מהפיקדון: %1 %2")
+                                                     .arg(doc.value("typeName").toString(), doc.value("number").toString())},
+                                 {"quantity", 1}, {"unitPrice", sum(amount)}, {"discountPct", 0}, {"vatKind", "exempt"}});
+        of.append(doc.value("id"));
+        total += amount;
+    }
+    if (seedDraft)
+        seedDraft(law,
+                  QJsonObject{{"id", docId}, {"type", "receipt"}, {"status", "draft"},
+                              {"clientId", c.value("clientId")}, {"clientName", c.value("clientName")},
+                              {"currency", "ILS"}, {"currencyRate", "1"}, {"lang", "he"},
+                              {"title", c.value("name")}, {"notes", ""}, {"receiptOf", of}},
+                  lines,
+                  QJsonArray{QJsonObject{{"methodKey", "other"}, {"methodName", QStringLiteral("אחר")},
+                                         {"amount", sum(total)}, {"paidDate", demoToday().toString(Qt::ISODate)}}});
+    QJsonArray docs = c.value("documents").toArray();
+    docs.append(QJsonObject{{"id", docId}, {"type", "receipt"}, {"typeName", QStringLiteral("קבלה")},
+                            {"status", "draft"}, {"total", sum(total)}, {"open", "0"}});
+    c.insert("documents", docs);
+    return docId;
+}
+
 ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
 {
     QJsonObject &c = (*cases)[i];
@@ -205,9 +236,40 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
                                         .arg(QChar(0x200E) + balance));
     }
     QJsonObject reply;
-    const QString offsetDoc = kind == u"offset" ? openOffsetDraft(c, amount) : QString();
+    // An offset pays first what the case's issued documents still wait for (their
+    // tax invoices hold that fee's VAT already: a receipt pays them), and what is
+    // left of it is fee no document holds yet, on a tax invoice-receipt.
+    QList<std::pair<QJsonObject, double>> paid;
+    double paysOpen = 0;
+    if (kind == u"offset") {
+        for (const QJsonValue &v : now.value("documents").toArray()) {
+            const QJsonObject d = v.toObject();
+            const double open = d.value("open").toString().toDouble();
+            const double take = std::min(open, amount - paysOpen);
+            if (d.value("status").toString() != u"issued" || take < 0.005)
+                continue;
+            paid.append({d, take});
+            paysOpen += take;
+        }
+    }
+    const double feePart = amount - paysOpen;
+    struct Offset
+    {
+        QString doc;
+        double amount;
+        bool paysOpen;
+    };
+    QList<Offset> offsets;
+    if (kind == u"offset" && feePart >= 0.005)
+        offsets.append({openOffsetDraft(c, feePart), feePart, false});
+    if (!paid.isEmpty())
+        offsets.append({openOffsetReceipt(c, paid), paysOpen, true});
+    const QString offsetDoc = offsets.isEmpty() ? QString() : offsets.first().doc;
     if (!offsetDoc.isEmpty()) {
-        reply.insert("documents", QJsonArray{QJsonObject{{"id", offsetDoc}}});
+        QJsonArray made;
+        for (const Offset &o : offsets)
+            made.append(QJsonObject{{"id", o.doc}});
+        reply.insert("documents", made);
         if (body.value("notify").toBool()) {
             if (caseId == u"case-5")
                 reply.insert("notifyError", QStringLiteral("פירוט הקיזוז לא נשלח: ללקוח אין כתובת מייל."));
@@ -235,14 +297,23 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
                      {"note", body.value("note")},
                      {"purpose", purpose},
                      {"balance", sum(total)}};
-    if (pending) {
-        made.insert("docId", offsetDoc);
-        made.insert("pending", true);
+    if (!pending)
+        moves.prepend(made);
+    // One set-off per draft, each waiting for its own document.
+    for (const Offset &o : offsets) {
+        QJsonObject one = made;
+        if (&o != &offsets.first())
+            one.insert("id", QStringLiteral("m-new-%1").arg(nextId++));
+        one.insert("amount", sum(o.amount));
+        one.insert("docId", o.doc);
+        one.insert("pending", true);
+        if (o.paysOpen)
+            one.insert("paysOpen", true);
+        moves.prepend(one);
     }
-    moves.prepend(made);
     c.insert("trustMoves", moves);
     if (kind == u"offset") {
-        c.insert("unbilled", sum(std::max(0.0, c.value("unbilled").toString().toDouble() - amount)));
+        c.insert("unbilled", sum(std::max(0.0, c.value("unbilled").toString().toDouble() - feePart)));
     }
     DemoSettle::refresh(c); // a percent case's share still to pay over follows its money
     reply.insert("case", read(c));

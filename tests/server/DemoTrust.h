@@ -20,9 +20,13 @@ struct RecordedRequest;
 //   POST /api/cases/<id>/trust        a movement of client money, once per key; a
 //                                     withdrawal above the purpose's balance and an
 //                                     offset without a signed agreement are refused;
-//                                     an offset opens a draft and waits for it (the fee
-//                                     leaves the trust once the draft is issued, and the
-//                                     offset goes with a deleted draft), and on "case-5"
+//                                     an offset pays first what the case's issued
+//                                     documents still wait for, by a receipt for them,
+//                                     and the fee no document holds yet by a tax
+//                                     invoice-receipt; it opens those drafts and waits
+//                                     for each (its money leaves the trust once its
+//                                     draft is issued, and goes with a deleted draft),
+//                                     and on "case-5"
 //                                     (which keeps its agreement) its notice to the client fails
 //   POST /api/case-trust/<id>/reverse a counter entry; a movement cancelled already,
 //                                     or one still waiting for its document, is refused
@@ -58,6 +62,9 @@ private:
     ScriptedReply move(int i, const QJsonObject &body);
     // Opens the tax invoice-receipt draft of an offset of that much on the case; its id.
     QString openOffsetDraft(QJsonObject &lcase, double amount);
+    // Opens the receipt draft of an offset that pays the case's open documents (id and
+    // what it pays of each, in the order paid); its id.
+    QString openOffsetReceipt(QJsonObject &lcase, const QList<std::pair<QJsonObject, double>> &paid);
     ScriptedReply upload(int i, const RecordedRequest &request);
     QJsonObject registerJson() const;
     QByteArray registerCsv() const;

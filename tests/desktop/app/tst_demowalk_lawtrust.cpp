@@ -2,7 +2,9 @@
 // against the demo's law office on real sockets: the compensation settlement's fee
 // and costs, and a fee offset, wait in the trust for their drafts, marked so on the
 // case's page, in the cases list and in the register, and leave it as each document
-// is issued (a draft deleted takes its offset with it), under a lost answer too.
+// is issued (a draft deleted takes its offset with it), under a lost answer too; an
+// offset pays what the case's invoice waits for by a receipt for it, and the case is
+// paid and no longer late on every screen that shows it.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/DemoCalendar.h"
@@ -14,6 +16,7 @@
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocsApi.h"
+#include "Core/data/api/HomeApi.h"
 #include "Core/data/records/CasesPage.h"
 #include "Core/data/records/LegalCase.h"
 #include "Core/data/records/TrustBook.h"
@@ -23,8 +26,12 @@
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/SettleModel.h"
+#include "Core/ui/cases/TrustModel.h"
 #include "Core/ui/cases/TrustRules.h"
+#include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/editor/EditorModel.h"
+#include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/HomeModel.h"
 
 #include <QDateTime>
 
@@ -52,6 +59,8 @@ private Q_SLOTS:
     void settlementLeavesTrustWithItsDocuments_data();
     void settlementLeavesTrustWithItsDocuments();
     void offsetGoesWithItsDraft();
+    void offsetPaysWhatTheCaseWaitsFor_data();
+    void offsetPaysWhatTheCaseWaitsFor();
 
 private:
     bool open(CutRelay *relay = nullptr);
@@ -67,6 +76,10 @@ private:
     // The case's trust and its purposes are what its movements left, a set-off still
     // waiting for its document aside.
     bool movesAddUp(const QString &caseId);
+    // What each screen says the case waits for and how much of it is late: its page,
+    // its row in the cases list, its client's documents, home's open charges and the
+    // widget's, as "waiting/late" each, and whether the alerts hold its late alert.
+    QString waitsShown(const QString &caseId);
 
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
@@ -136,6 +149,46 @@ bool TestLawTrustWalk::movesAddUp(const QString &caseId)
         return false;
     }
     return true;
+}
+
+QString TestLawTrustWalk::waitsShown(const QString &caseId)
+{
+    ApiCore &api = *f->api;
+    ModelPtr<CaseModel> page(new CaseModel(*app, caseId));
+    page->load();
+    ModelPtr<HomeModel> home(new HomeModel(*app));
+    home->load();
+    settle();
+    const int lists = f->count("GET", "/api/cases");
+    ModelPtr<CasesModel> list(new CasesModel(*app));
+    list->load();
+    if (!until([&] {
+            return page->lcase().has_value() && home->docs().has_value() && f->count("GET", "/api/cases") > lists
+                   && f->server.waitForIdle();
+        }))
+        return QStringLiteral("<not read>");
+    settle();
+    const LegalCase &shown = *page->lcase();
+    const auto pair = [](const Decimal &waiting, const Decimal &late) -> QString { return plainAmount(waiting) + u'/' + plainAmount(late); };
+    QStringList said{QStringLiteral("page ") + pair(shown.waiting, shown.late)};
+    const CasesPage cases = list->page().value_or(CasesPage());
+    for (const LegalCase &row : cases.cases)
+        if (row.id == caseId)
+            said << QStringLiteral("list ") + pair(row.waiting, row.late);
+    const bool alerted = std::any_of(cases.alerts.cbegin(), cases.alerts.cend(),
+                                     [&](const CaseAlert &a) { return a.kind != u"month" && a.caseId == caseId; });
+    said << QStringLiteral("alert ") + (alerted ? QStringLiteral("yes") : QStringLiteral("no"));
+    Decimal owed;
+    for (const Doc &d : Async::waitFor(api.client<DocsApi>().documents(shown.clientId)).items)
+        owed += openAmountOf(d);
+    said << QStringLiteral("client ") + plainAmount(owed);
+    // Home and the widget sum every client's open charges: what the case waits for
+    // is the office's only change here, so they say the sum less what it paid.
+    const HomeFigures figures = HomeFigures::of(*home->docs(), std::nullopt, 12, true, {}, israelToday(), false, false);
+    said << QStringLiteral("home ") + plainAmount(figures.openSum);
+    const JObj widget = Async::waitFor(api.client<HomeApi>().widgetSummary());
+    said << QStringLiteral("widget ") + widget.member(u"open")->literal();
+    return said.join(u' ');
 }
 
 void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments_data()
@@ -274,6 +327,87 @@ void TestLawTrustWalk::offsetGoesWithItsDraft()
     Async::waitFor(issueDocument(api.client<DocsApi>(), second, obj({{"issueDate", israelToday().toString()}})));
     QCOMPARE(shown(), QStringLiteral("11000/11000/11000 /"));
     QVERIFY(movesAddUp(id));
+}
+
+void TestLawTrustWalk::offsetPaysWhatTheCaseWaitsFor_data()
+{
+    QTest::addColumn<QString>("offered"); // empty: the fees to bill the sheet proposes
+    QTest::addColumn<QStringList>("made"); // type=total, in the answer's order
+    QTest::addColumn<QString>("waitingAfter");
+    QTest::addColumn<QString>("unbilledAfter");
+    QTest::addColumn<QString>("trustAfter");
+    // Case 1 holds 12,000 for fees and waits for its late invoice of 4,680 and for
+    // 3,858.60 of fees no document holds yet.
+    QTest::newRow("the whole fees to bill") << QString() << QStringList{"tax_receipt=3858.6", "receipt=4680"} << "0"
+                                            << "0" << "3461.4";
+    QTest::newRow("the invoice and part of the fee") << "6000" << QStringList{"tax_receipt=1320", "receipt=4680"} << "0"
+                                                     << "2538.6" << "6000";
+    QTest::newRow("part of the invoice") << "1000" << QStringList{"receipt=1000"} << "3680" << "3858.6" << "11000";
+}
+
+// The client's money in trust set off against the fees on the sheet, as the lawyer
+// fills it: what the case's issued invoice still waits for is paid by a receipt for
+// it (the invoice holds its VAT already), and only the fee no document holds yet
+// goes on a tax invoice-receipt. The money waits in the trust until the drafts are
+// issued; then the case waits for what is left, late while anything is, on its page,
+// in the cases list and its alerts, on its client's page, home and the widget alike.
+void TestLawTrustWalk::offsetPaysWhatTheCaseWaitsFor()
+{
+    QFETCH(QString, offered);
+    QFETCH(QStringList, made);
+    QFETCH(QString, waitingAfter);
+    QFETCH(QString, unbilledAfter);
+    QFETCH(QString, trustAfter);
+    QVERIFY(open());
+    ApiCore &api = *f->api;
+    const QString id = QStringLiteral("case-1");
+    const QString before = waitsShown(id);
+    // Home and the widget count the other clients' charges too.
+    const QString home = before.section(QStringLiteral("home "), 1).section(u' ', 0, 0);
+    QCOMPARE(before, QStringLiteral("page 4680/4680 list 4680/4680 alert yes client 4680 home %1 widget %1").arg(home));
+
+    ModelPtr<CaseModel> page(new CaseModel(*app, id));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    ModelPtr<TrustModel> sheet(new TrustModel(*app, *page->lcase(), false, QStringLiteral("offset")));
+    sheet->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם כהן.pdf"), [](const CaseReply &) {});
+    QVERIFY(until([&] { return !sheet->busy() && sheet->form().agreement.has_value(); }));
+    TrustForm form = sheet->form();
+    form.offAmt = offered.isEmpty() ? std::nullopt : std::optional<QString>(offered);
+    form.notify = false;
+    sheet->setForm(form);
+    std::optional<CaseReply> done;
+    sheet->save([&](const CaseReply &r) { done = r; });
+    QVERIFY(until([&] { return !sheet->busy(); }));
+    QVERIFY2(done && done->lcase, qPrintable(sheet->error().value_or(QString())));
+    QStringList drafts;
+    for (const QString &doc : done->docs) {
+        const DocDetail d = Async::waitFor(api.client<DocsApi>().document(doc));
+        QCOMPARE(d.doc.status, QStringLiteral("draft"));
+        drafts << d.doc.type + u'=' + plainAmount(d.doc.total);
+    }
+    QCOMPARE(drafts, made);
+    QCOMPARE(plainAmount(done->lcase->trust), QStringLiteral("12000"));
+    QCOMPARE(waitsShown(id), before);
+
+    for (const QString &doc : done->docs) {
+        const auto draft = editors.open(*app, doc);
+        QVERIFY(draft);
+        draft->numberingPart().setIssueDate(israelToday());
+        draft->mailPart().setSendEmail(false);
+        const EditorModel::IssueOutcome issued = Async::waitFor(draft->issue());
+        QVERIFY2(issued.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(issued.text));
+    }
+    const QString left = plainAmount(*Decimal::strict(home) - WalkLaw::dec("4680") + *Decimal::strict(waitingAfter));
+    QCOMPARE(waitsShown(id), QStringLiteral("page %1/%1 list %1/%1 alert %2 client %1 home %3 widget %3")
+                                 .arg(waitingAfter, waitingAfter == u"0" ? QStringLiteral("no") : QStringLiteral("yes"), left));
+    const TrustShown trust = trustShown(id);
+    QCOMPARE(plainAmount(trust.page) + u'/' + plainAmount(trust.listed) + u'/' + plainAmount(trust.registered),
+             QStringLiteral("%1/%1/%1").arg(trustAfter));
+    QVERIFY(movesAddUp(id));
+    const CaseReply after = Async::waitFor(apiOf<CasesApi>(*app).legalCase(id));
+    QVERIFY(after.lcase);
+    QCOMPARE(plainAmount(after.lcase->unbilled), unbilledAfter);
 }
 
 PELVO_TEST_MAIN(TestLawTrustWalk)
