@@ -13,11 +13,14 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 
 const DemoService::Route DemoService::ROUTES[] = {
     {"GET", "/api/me", &DemoService::me},
@@ -212,10 +215,16 @@ void DemoService::install(TestServer &server)
     lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                                  const QJsonArray &payments) { seedListed(business, doc, lines, payments); });
     lawCases.setDocuments([this] { return docs.documentsOf(QString::fromLatin1(LAW_BUSINESS)); });
-    // The office's series go on from the numbers its cases' documents carry.
-    for (const auto &[type, next] : {std::pair{"tax_invoice", 20044}, std::pair{"tax_receipt", 20013},
-                                     std::pair{"proforma", 3006}})
-        drafts.setFirstNumber(QString::fromLatin1(LAW_BUSINESS), QString::fromLatin1(type), next);
+    // The office's series go on after the highest number its cases' documents carry,
+    // so that no number of a series is issued twice.
+    QHash<QString, qint64> series{{QStringLiteral("tax_invoice"), 20043}, {QStringLiteral("tax_receipt"), 20012},
+                                  {QStringLiteral("proforma"), 3005}};
+    for (const QJsonObject &d : lawCases.issuedDocuments()) {
+        const QString type = d.value("type").toString();
+        series.insert(type, std::max(series.value(type), d.value("number").toInteger()));
+    }
+    for (auto top = series.cbegin(); top != series.cend(); ++top)
+        drafts.setFirstNumber(QString::fromLatin1(LAW_BUSINESS), top.key(), top.value() + 1);
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
     accountant.setTaxIdOf([this](const RecordedRequest &request) { return businessRecord(request).value("taxId").toString(); });

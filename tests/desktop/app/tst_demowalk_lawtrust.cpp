@@ -349,8 +349,9 @@ void TestLawTrustWalk::offsetPaysWhatTheCaseWaitsFor_data()
 // fills it: what the case's issued invoice still waits for is paid by a receipt for
 // it (the invoice holds its VAT already), and only the fee no document holds yet
 // goes on a tax invoice-receipt. The money waits in the trust until the drafts are
-// issued; then the case waits for what is left, late while anything is, on its page,
-// in the cases list and its alerts, on its client's page, home and the widget alike.
+// issued, each with the next number of its series; then the case waits for what is
+// left, late while anything is, on its page, in the cases list and its alerts, on its
+// client's page, home and the widget alike.
 void TestLawTrustWalk::offsetPaysWhatTheCaseWaitsFor()
 {
     QFETCH(QString, offered);
@@ -397,6 +398,14 @@ void TestLawTrustWalk::offsetPaysWhatTheCaseWaitsFor()
         draft->mailPart().setSendEmail(false);
         const EditorModel::IssueOutcome issued = Async::waitFor(draft->issue());
         QVERIFY2(issued.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(issued.text));
+    }
+    // Each took the next number of its series: the documents list has no number of a
+    // type twice.
+    QStringList numbers;
+    for (const Doc &d : Async::waitFor(api.client<DocsApi>().documents()).items) {
+        const QString number = d.type + u' ' + d.numberText.value_or(QString::number(d.number.value_or(0)));
+        QVERIFY2(d.status == u"draft" || !numbers.contains(number), qPrintable(number + QStringLiteral(" twice")));
+        numbers << number;
     }
     const QString left = plainAmount(*Decimal::strict(home) - WalkLaw::dec("4680") + *Decimal::strict(waitingAfter));
     QCOMPARE(waitsShown(id), QStringLiteral("page %1/%1 list %1/%1 alert %2 client %1 home %3 widget %3")
