@@ -184,7 +184,8 @@ QWidget *MCase::workTab(const LegalCase &c, bool edit)
             const QString title = I18n::t(d.typeName)
                                   + (d.number.isEmpty() ? u" · " + I18n::t(QStringLiteral("טיוטה")) : u" | " + d.number);
             button->setLabel(caseRow({title, heDate(d.date), lwAmount(d.total), W::c().ink, caseDocChip(d), std::nullopt,
-                                     nullptr, {}, std::nullopt}));
+                                     nullptr, {}, std::nullopt}),
+                             MRowButton::Span::whole);
             docRows.append(button);
         }
         col->addWidget(rowsCard(docRows));
@@ -330,7 +331,7 @@ QWidget *MCase::moveRow(const CaseMove &mv, bool edit)
     auto *button = new MRowButton(0, W::c().wash);
     button->setObjectName(u"move:" + mv.id);
     button->setAction([this, mv] { m->setLineMove(mv); });
-    button->setLabel(caseRow(spec));
+    button->setLabel(caseRow(spec), MRowButton::Span::whole);
     return button;
 }
 

@@ -28,7 +28,7 @@ MRowButton::~MRowButton()
     delete fade;
 }
 
-void MRowButton::setLabel(QWidget *label)
+void MRowButton::setLabel(QWidget *label, Span span)
 {
     if (body) {
         layout()->removeWidget(body);
@@ -38,7 +38,8 @@ void MRowButton::setLabel(QWidget *label)
     if (body) {
         // Clicks anywhere in the row reach the button, over the label too.
         body->setAttribute(Qt::WA_TransparentForMouseEvents);
-        static_cast<QHBoxLayout *>(layout())->addWidget(body, 1, Qt::AlignLeading | Qt::AlignVCenter);
+        const Qt::Alignment across = span == Span::whole ? Qt::Alignment() : Qt::AlignLeading;
+        static_cast<QHBoxLayout *>(layout())->addWidget(body, 1, across | Qt::AlignVCenter);
     }
     updateGeometry();
 }

@@ -8,8 +8,10 @@ class Fade;
 }
 
 // A clickable row as wide as offered: its label at the leading edge over a
-// rounded highlight, shown while hovered or picked (easing over 0.12 s). The label
-// learns the highlight through highlightChanged() and highlight().
+// rounded highlight, shown while hovered or picked (easing over 0.12 s), or, given
+// Span::whole, as wide as the row itself (a row whose label lays its own columns
+// out to the trailing end). The label learns the highlight through
+// highlightChanged() and highlight().
 class MRowButton : public MHandButton
 {
     Q_OBJECT
@@ -18,7 +20,12 @@ public:
     MRowButton(qreal radius, const Color &fill, QWidget *parent = nullptr);
     ~MRowButton() override;
 
-    void setLabel(QWidget *label);
+    enum class Span
+    {
+        leading, // the label as wide as it asks, at the leading edge
+        whole,   // the label as wide as the row
+    };
+    void setLabel(QWidget *label, Span span = Span::leading);
     QWidget *label() const { return body; }
     bool picked() const { return isPicked; }
     void setPicked(bool picked);

@@ -20,6 +20,7 @@
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/cases/CaseWork.h"
+#include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MHandButton.h"
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void cleanup();
     void milestoneReachedAndReadOnly();
     void costDeletedAndMovesByRules();
+    void pressableRowsSpanTheList_data();
+    void pressableRowsSpanTheList();
     void statementSavedAndMissing();
     void switchesSavedAndRefused();
     void filesAddedSavedRemoved();
@@ -230,6 +233,41 @@ void TestCaseWork::costDeletedAndMovesByRules()
     QVERIFY(child<QWidget>(child<QWidget>(plain, QStringLiteral("move:m-1")), QStringLiteral("lwDelete")));
     QVERIFY(!child<QWidget>(plain, QStringLiteral("statementBtn")));
     QVERIFY(!child<QWidget>(plain, QStringLiteral("purposes")));
+}
+
+void TestCaseWork::pressableRowsSpanTheList_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("a movement, Hebrew") << "trust" << "move:m-1" << "he";
+    QTest::newRow("a movement, English") << "trust" << "move:m-1" << "en";
+    QTest::newRow("a document of the case, Hebrew") << "work" << "doc:d-c1" << "he";
+    QTest::newRow("a document of the case, English") << "work" << "doc:d-c1" << "en";
+}
+
+// A row that opens something (a movement's sheet, a document) is as wide as the
+// list, as the rows beside it are: its amount stands at the row's trailing end, not
+// beside its title.
+void TestCaseWork::pressableRowsSpanTheList()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, row);
+    QFETCH(QString, lang);
+    ViewkitTest::useLang(lang);
+    QVERIFY(open());
+    MCase *p = casePage(QStringLiteral("case-1"), tab);
+    QVERIFY(p);
+    auto *button = qobject_cast<MRowButton *>(child<QWidget>(p, row));
+    QVERIFY(button);
+    const QList<MAmount *> amounts = button->findChildren<MAmount *>();
+    QVERIFY(!amounts.isEmpty());
+    const MAmount *amount = amounts.first();
+    const int start = amount->mapTo(button, QPoint(0, 0)).x();
+    const int trailingGap = p->isRightToLeft() ? start : button->width() - (start + amount->width());
+    QVERIFY2(trailingGap < button->width() / 8,
+             qPrintable(QStringLiteral("the amount is %1 of %2 from the trailing end").arg(trailingGap).arg(button->width())));
+    ViewkitTest::useLang(QStringLiteral("he"));
 }
 
 void TestCaseWork::statementSavedAndMissing()
