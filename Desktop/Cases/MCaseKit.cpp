@@ -10,11 +10,13 @@
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMarginsF>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -516,4 +518,38 @@ QWidget *caseFig(const QString &title, const QString &amount, const Color &amoun
 QFont caseFigAmountFont()
 {
     return Kit::pageFont(lwStyle().figAmount, Type::SEMIBOLD);
+}
+
+QString caseFocusedName(const QWidget *within)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!within || !focus || !within->isAncestorOf(focus))
+        return {};
+    // The field's editor has the focus, the field the name.
+    for (const QWidget *w = focus; w && w != within; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
+            return w->objectName();
+    }
+    return {};
+}
+
+void caseRefocus(QWidget *within, const QString &name)
+{
+    if (!within || name.isEmpty())
+        return;
+    // Once what was just drawn is shown: its widgets are shown by the events in
+    // flight, after the step that moved the focus off the widgets that went.
+    QMetaObject::invokeMethod(
+        within,
+        [held = QPointer<QWidget>(within), name] {
+            if (!held)
+                return;
+            for (QWidget *w : held->findChildren<QWidget *>(name)) {
+                if (w->isVisibleTo(held->window()) && w->isEnabled()) {
+                    w->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }

@@ -133,3 +133,10 @@ QWidget *caseFig(const QString &title, const QString &amount, const Color &amoun
                 const std::optional<QString> &note);
 // The face of a figure tile's amount.
 QFont caseFigAmountFont();
+
+// A sheet drawn again for a choice made from the keyboard keeps the focus on the
+// control that had it: the name of the named control holding the focus inside
+// `within` (empty when the focus is elsewhere), and the focus given to the visible
+// control of that name inside `within` once it is drawn again.
+QString caseFocusedName(const QWidget *within);
+void caseRefocus(QWidget *within, const QString &name);

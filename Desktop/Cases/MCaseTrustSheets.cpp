@@ -17,6 +17,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCaseChoice.h"
 #include "Desktop/Cases/MCaseAgreement.h"
+#include "Desktop/Cases/MCaseKit.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
 
@@ -150,9 +151,11 @@ void MCaseTrustSheet::redraw()
         save->setBusy(m->busy());
     }
     const QString now = shape();
+    QString focused;
     if (now != drawn || !body) {
         drawn = now;
         if (body) {
+            focused = caseFocusedName(body);
             contentLayout()->removeWidget(body);
             Kit::dispose(body);
         }
@@ -185,6 +188,7 @@ void MCaseTrustSheet::redraw()
         inner->invalidate(); // the texts just set: no height remembered from before
     body->setMinimumHeight(body->heightForWidth(qRound(trustStyle().width) - side.left() - side.right()));
     fit();
+    caseRefocus(body, focused);
 }
 
 void MCaseTrustSheet::offsetTexts()

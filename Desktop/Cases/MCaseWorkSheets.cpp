@@ -14,6 +14,7 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCaseChoice.h"
+#include "Desktop/Cases/MCaseKit.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Components/WebOpen.h"
@@ -165,10 +166,12 @@ MCaseWorkSheet::MCaseWorkSheet(const QString &title, qreal width, std::function<
 void MCaseWorkSheet::redraw()
 {
     QLayout *box = host->layout();
+    const QString focused = caseFocusedName(host);
     Kit::clearLayout(box);
     auto *body = new QWidget;
     fill(body);
     box->addWidget(body);
+    caseRefocus(host, focused);
 }
 
 void MCaseWorkSheet::setButtons(MBtn *primary, MBtn *second)

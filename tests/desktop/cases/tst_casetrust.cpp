@@ -69,6 +69,8 @@ private Q_SLOTS:
     void depositRecorded();
     void withdrawalRefusedThenChangedTakesANewKey();
     void offsetAfterAttachingTheAgreement();
+    void chipChosenFromTheKeyboardKeepsTheFocus_data();
+    void chipChosenFromTheKeyboardKeepsTheFocus();
     void offsetRefusedForTheBalance();
     void reverseAndConfirmation();
     void registerMarkCsvAndOpen();
@@ -243,6 +245,46 @@ void TestCaseTrust::offsetAfterAttachingTheAgreement()
     QVERIFY(toastIs(*app, QStringLiteral("הטיוטה מוכנה להפקה · פירוט הקיזוז נשלח ללקוח")));
     const JObj body = parsed(f->server.requestsTo("POST", "/api/cases/case-1/trust").last().body);
     QCOMPARE(body.keys(), (QStringList{"kind", "notify"}));
+}
+
+void TestCaseTrust::chipChosenFromTheKeyboardKeepsTheFocus_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("chip");
+    QTest::newRow("the withdrawal's kind: a fee offset") << "withdraw" << "offset";
+    QTest::newRow("the withdrawal's kind: a refund") << "withdraw" << "refund";
+    QTest::newRow("the deposit's purpose") << "deposit" << "deal";
+}
+
+// A chip chosen with Space redraws the sheet for its choice; the focus stays on that
+// chip, so the next Tab goes on to the fields below it instead of starting over at
+// the sheet's close button.
+void TestCaseTrust::chipChosenFromTheKeyboardKeepsTheFocus()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, chip);
+    QVERIFY(open());
+    MCase *page = casePage(QStringLiteral("case-1"));
+    QVERIFY(QTest::qWaitForWindowActive(page));
+    MCaseTrustSheet *s = sheet(page, key);
+    QVERIFY(s);
+    const QString name = u"chip:" + chip;
+    auto *before = s->findChild<MCaseChoiceChip *>(name);
+    QVERIFY(before);
+    QVERIFY(!before->chosen());
+    before->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), before);
+    QTest::keyClick(before, Qt::Key_Space);
+    const auto chosenNow = [&]() -> MCaseChoiceChip * {
+        for (auto *c : s->findChildren<MCaseChoiceChip *>(name))
+            if (c->chosen() && c->isVisible())
+                return c;
+        return nullptr;
+    };
+    QVERIFY(until([&] { return chosenNow() != nullptr; }));
+    settle();
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY2(focus == chosenNow(), qPrintable(focus ? focus->objectName() : QStringLiteral("<none>")));
 }
 
 void TestCaseTrust::offsetRefusedForTheBalance()

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void costSheetWithVoucher();
     void issueEachMode_data();
     void issueEachMode();
+    void issueChoiceFromTheKeyboardKeepsTheFocus_data();
+    void issueChoiceFromTheKeyboardKeepsTheFocus();
     void pageLinkSheet();
     void shots();
 
@@ -594,6 +596,50 @@ void TestCaseWork::issueEachMode()
     QCOMPARE(f->count("POST", "/api/cases/case-1/bill"), 1);
     QCOMPARE(f->server.requestsTo("POST", "/api/cases/case-1/bill").last().json().value("mode").toString(), mode);
     QVERIFY(router->current().top().id().startsWith(u"d-bill-"));
+}
+
+void TestCaseWork::issueChoiceFromTheKeyboardKeepsTheFocus_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("kind"); // "chip": chosen once pressed; "switch": turned
+    QTest::newRow("a mode's chip") << "chip:demand" << "chip";
+    QTest::newRow("another mode's chip") << "chip:costs" << "chip";
+    QTest::newRow("the hours report's switch") << "report" << "switch";
+}
+
+// The issue sheet is drawn again for each choice; one made from the keyboard (Space
+// on a mode's chip or on the hours report's switch) leaves the focus on its control,
+// not at the sheet's close button.
+void TestCaseWork::issueChoiceFromTheKeyboardKeepsTheFocus()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, kind);
+    QVERIFY(open());
+    MCase *p = casePage(QStringLiteral("case-1"));
+    QVERIFY(p);
+    QVERIFY(QTest::qWaitForWindowActive(p));
+    p->model().setSheet(QStringLiteral("issue"));
+    auto *sheet = qobject_cast<MCaseIssueSheet *>(p->sheetShown());
+    QVERIFY(sheet);
+    QWidget *before = sheet->findChild<QWidget *>(control);
+    QVERIFY(before);
+    before->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), before);
+    const bool was = kind == u"switch" ? qobject_cast<MSwitch *>(before)->isOn() : false;
+    QTest::keyClick(before, Qt::Key_Space);
+    const auto drawnAgain = [&]() -> QWidget * {
+        for (QWidget *w : sheet->findChildren<QWidget *>(control)) {
+            if (w == before || !w->isVisible())
+                continue;
+            if (kind == u"chip" ? qobject_cast<MCaseChoiceChip *>(w)->chosen() : qobject_cast<MSwitch *>(w)->isOn() != was)
+                return w;
+        }
+        return nullptr;
+    };
+    QVERIFY(until([&] { return drawnAgain() != nullptr; }));
+    settle();
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY2(focus == drawnAgain(), qPrintable(focus ? focus->objectName() : QStringLiteral("<none>")));
 }
 
 void TestCaseWork::pageLinkSheet()
