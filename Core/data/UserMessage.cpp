@@ -4,6 +4,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/GraveRetry.h"
+#include "Core/data/I18n.h"
 
 #include <QLoggingCategory>
 
@@ -11,12 +12,15 @@ namespace {
 Q_LOGGING_CATEGORY(lcFailure, "pelvo.failure")
 } // namespace
 
+// The program's own words (the transport's, with no answer of the server behind
+// them, and a screen's fallback) are given in the user's language, as its toasts
+// are; the server's are given as it worded them.
 QString userMessage(const ApiException &e, const QString &fallback)
 {
     if (!e.message.trimmed().isEmpty())
-        return e.message;
+        return e.status == 0 ? I18n::t(e.message) : e.message;
     qCWarning(lcFailure) << "failure without a message:" << e.status << e.code;
-    return fallback;
+    return I18n::t(fallback);
 }
 
 bool outcomeUnknown(std::exception_ptr failure)
@@ -53,11 +57,11 @@ Failure failureOf(std::exception_ptr failure, const QString &fallback, Declined 
     } catch (const std::exception &e) {
         qCWarning(lcFailure) << "failure:" << e.what();
         out.kind = Failure::Kind::other;
-        out.text = fallback;
+        out.text = I18n::t(fallback);
     } catch (...) {
         qCWarning(lcFailure) << "failure of an unknown kind";
         out.kind = Failure::Kind::other;
-        out.text = fallback;
+        out.text = I18n::t(fallback);
     }
     return out;
 }

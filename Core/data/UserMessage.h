@@ -8,14 +8,16 @@
 // The one way a failure becomes what the user sees; every screen and the
 // application model go through it, so no exception's inner text ever reaches one.
 //
-//   ApiException            its message, as the server (or the transport) worded it
+//   ApiException            its message, as the server worded it (the transport's
+//                           own, with no answer behind it, in the user's language)
 //   CancelledError          nothing: the user went away
 //   StepDeclined            nothing: the user said no; with Declined::said, why the
 //                           write did not happen (the step-up prompt declined), for
 //                           the line beside a write whose sheet stays open (the
 //                           expense sheet's error line)
 //   anything else           `fallback` (GENERIC_FAILURE unless the screen has its
-//                           own words); the detail goes to the log
+//                           own words), in the user's language; the detail goes to
+//                           the log
 //
 // An ApiException without a message (or only blanks) takes `fallback` too.
 //

@@ -10,6 +10,7 @@
 #include "Core/data/ApiCore.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/GraveRetry.h"
+#include "Core/data/I18n.h"
 #include "Core/data/NotRecalled.h"
 
 #include <QRegularExpression>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void shown_data();
     void shown();
     void noFailureShowsNothing();
+    void programsWordsInTheUsersLanguage_data();
+    void programsWordsInTheUsersLanguage();
     void sorted_data();
     void sorted();
 };
@@ -92,6 +95,42 @@ void TestUserMessage::shown()
 void TestUserMessage::noFailureShowsNothing()
 {
     QVERIFY(!userMessage(nullptr));
+}
+
+void TestUserMessage::programsWordsInTheUsersLanguage_data()
+{
+    QTest::addColumn<std::function<std::exception_ptr()>>("make");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("logged");
+    const auto transport = [](const char *code, const char16_t *text) {
+        return failure(ApiException(0, QString::fromLatin1(code), QString::fromUtf16(text)));
+    };
+    QTest::newRow("an answer lost: the outcome unknown")
+        << transport("outcome_unknown", u"ייתכן שהפעולה נרשמה: בודקים…") << "The action may have been recorded: checking…" << false;
+    QTest::newRow("no connection") << transport("network", u"אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב.")
+                                   << "No connection to the server. Check your internet connection and try again." << false;
+    QTest::newRow("no answer in time") << transport("timeout", u"השרת לא השיב בזמן. נסו שוב.")
+                                       << "The server did not respond in time. Try again." << false;
+    QTest::newRow("the server's words, as it sent them")
+        << failure(ApiException(422, QStringLiteral("refused"), QStringLiteral("הבקשה נדחתה"))) << "הבקשה נדחתה" << false;
+    QTest::newRow("a refusal without words: the generic text")
+        << failure(ApiException(500, QStringLiteral("http_500"), QString())) << "The action failed. Try again." << true;
+}
+
+// Shown in English, the program's own words (the transport's, with no answer of the
+// server behind them, and the generic text) are the English ones, as its toasts
+// are; the server's words are shown as it sent them.
+void TestUserMessage::programsWordsInTheUsersLanguage()
+{
+    QFETCH(std::function<std::exception_ptr()>, make);
+    QFETCH(QString, expected);
+    QFETCH(bool, logged);
+    if (logged)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".+")));
+    I18n::use(QStringLiteral("en"));
+    const std::optional<QString> text = userMessage(make());
+    I18n::use(QStringLiteral("he"));
+    QCOMPARE(text.value_or(NOTHING), expected);
 }
 
 void TestUserMessage::sorted_data()

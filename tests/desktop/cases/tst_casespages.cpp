@@ -732,7 +732,7 @@ void TestCasesPages::emptyAndFailedShots()
             QWidget host;
             MCases *p = showCases(host);
             QVERIFY(until([&] { return p->model().error().has_value(); }));
-            QCOMPARE(*p->model().error(), GENERIC_FAILURE);
+            QCOMPARE(*p->model().error(), I18n::t(GENERIC_FAILURE)); // in the screen's language
             QVERIFY(!child<QWidget>(p, QStringLiteral("casesTable")));
             // The screen's own words, in its language.
             auto *said = p->findChild<MError *>();
