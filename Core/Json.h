@@ -264,4 +264,21 @@ constexpr int MaxDepth = 512;
 Json parse(QByteArrayView utf8);
 Json parse(const QByteArray &utf8); // shares the bytes instead of copying them
 Json parse(const QString &text);
+
+// What a reader of one kind of answer never reads from its parse: the arrays
+// and objects that are the values of the members so named in the objects
+// `depth` containers deep (the root being the first). Each is left as its
+// text instead of parsed into the tree: read as a string of that text, told
+// apart by JsonCursor::kept(), and parsed when it is asked for. Its text is
+// passed over as far as its brackets go, strings and their escapes told
+// apart, and not checked beyond that: a fault inside it is found only by its
+// own parse. Any other value of such a member is parsed as ever.
+struct Unread
+{
+    int depth = 0;
+    const QByteArrayView *names = nullptr;
+    int count = 0;
+};
+// parse(utf8) with what `unread` names left as its text; none: parse(utf8).
+Json parse(const QByteArray &utf8, const Unread *unread);
 } // namespace JsonParser

@@ -207,11 +207,13 @@ bool TextArrival::waitFor(qsizetype bytes) const
     }
 }
 
-std::optional<Json> JsonParser::parseArriving(const QByteArray &text, const std::function<bool(TextArrival &)> &write)
+std::optional<Json> JsonParser::parseArriving(const QByteArray &text, const std::function<bool(TextArrival &)> &write,
+                                              const Unread *unread)
 {
     TextArrival arrival;
     auto store = std::make_unique<Store>();
     store->input = text;
+    store->unread = unread;
     const qsizetype size = text.size();
     // The bytes must be those the writer writes, ended by a zero byte (see Parser).
     const bool readable = Spread::allowed() && size >= spreadSized(SpreadBytes) && size <= MaxBytes

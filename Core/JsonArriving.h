@@ -46,5 +46,7 @@ private:
 };
 
 namespace JsonParser {
-std::optional<Json> parseArriving(const QByteArray &text, const std::function<bool(TextArrival &)> &write);
+// With `unread`, what it names is left as its text, as parse(text, unread) leaves it.
+std::optional<Json> parseArriving(const QByteArray &text, const std::function<bool(TextArrival &)> &write,
+                                  const Unread *unread = nullptr);
 } // namespace JsonParser

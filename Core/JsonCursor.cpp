@@ -113,6 +113,14 @@ QByteArrayView JsonCursor::utf8() const
     return s->text(s->nodes[index_]);
 }
 
+QByteArrayView JsonCursor::kept() const
+{
+    const Store *s = store_;
+    if (!s || s->nodes[index_].kind != StrNode || !(s->nodes[index_].flags & KeptText))
+        return {};
+    return s->text(s->nodes[index_]);
+}
+
 bool JsonCursor::boolValue() const
 {
     const Store *s = store_;

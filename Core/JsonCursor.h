@@ -53,6 +53,9 @@ public:
     bool boolValue() const; // JSON true only
     // A string's text as UTF-8, the bytes text() reads; empty for other kinds.
     QByteArrayView utf8() const;
+    // The text of an array or object its parse left unread (JsonParser::Unread),
+    // which reads as a string of that text; empty for any other value.
+    QByteArrayView kept() const;
 
     // A handle on the node, to read it with JObj's getters.
     Json node() const;

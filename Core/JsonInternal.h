@@ -50,6 +50,9 @@ enum : quint8 {
     InOwn = 1,       // bytes lie in Store::own, else in Store::input
     NeedsEscape = 2, // holds a byte the writer must escape (control, quote, backslash)
     CheckedNumber = 4, // a number's literal is an RFC 8259 number (as the parser's are)
+    // A string node standing for an array or object left unread, its bytes that
+    // value's text in the input (JsonParser::Unread); NeedsEscape set with it.
+    KeptText = 8,
 };
 
 // Bool: a = 0/1. Num, Str: a = byte offset, b = byte length (always valid UTF-8
@@ -387,6 +390,8 @@ struct Store
     PodArray<Member> members{RoomPages::Huge};
     PodArray<quint32> index;
     std::vector<Json> externals;
+    // While the text is read: what its reader leaves unread, none for all.
+    const JsonParser::Unread *unread = nullptr;
     // A parsed text's root node, none for a built store: written again whole, it
     // takes no more bytes than the text it was read from.
     quint32 root = NoRoot;
@@ -615,6 +620,26 @@ std::optional<quint32> readSpliced(Store &store, Splice &splice, qsizetype unrea
 // The tree of a store read (Core/JsonParser.cpp): its arrays squeezed, let go
 // of in the pool when large.
 Json treeOf(std::unique_ptr<Store> store, quint32 root);
+
+// The document read with its longest top array in parts at once on the pool's
+// threads (Core/JsonSpread.cpp): the cuts guessed, or found by the quick pass;
+// nothing when it is not worth it or a part does not read, and the caller
+// reads the document in one piece (which reports the fault, if any). What a
+// reading that failed on the way read stays in the store.
+std::optional<quint32> readGuessed(Store &store);
+std::optional<quint32> readSpread(Store &store);
+
+// Where the array or object opening at `open` closes, its strings and their
+// escapes passed over as a value left unread is (Core/JsonUnread.cpp): the
+// closing bracket or brace (which kind closes which is not checked), none
+// when none does before `end`; `tooDeep`, the bracket that opens more than
+// `room` levels deep, when one does first.
+struct UnreadClose
+{
+    const char *close = nullptr;
+    const char *tooDeep = nullptr;
+};
+UnreadClose closeOfUnread(const char *open, const char *end, int room);
 
 // Texts below this size are never read in parts (Core/JsonParser.cpp).
 constexpr qsizetype SpreadBytes = 512 * 1024;

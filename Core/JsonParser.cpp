@@ -69,8 +69,14 @@ public:
     // it reads itself, when parts read before it hold the rest.
     Parser(Store &s, qsizetype from, qsizetype to, int depth, qsizetype unread = -1)
         : s_(s), begin_(s.input.constData()), p_(begin_ + from), end_(begin_ + to),
-          inputEnd_(begin_ + s.input.size()), depth_(depth)
+          inputEnd_(begin_ + s.input.size()), depth_(depth), unread_(s.unread)
     {
+        if (unread_) {
+            for (int k = 0; k < unread_->count; ++k) {
+                if (unread_->names[k].size() < 64)
+                    unreadLengths_ |= quint64(1) << unread_->names[k].size();
+            }
+        }
         const size_t n = size_t(unread < 0 ? to - from : unread);
         // Typical answers hold a value per 15 to 20 bytes; guess a little high,
         // beyond what the store holds (lendRoom makes the same guess).
@@ -264,7 +270,8 @@ private:
             }
             ++p_;
             skipWs();
-            m.value = element();
+            const bool unread = unread_ && depth_ == unread_->depth && isUnread(name.off(), name.len(), name.inOwn());
+            m.value = unread ? keptValue() : element();
             memberStack_.push_back(m);
             // A part's reading ends at a comma (see Splice): never past it.
             if (*p_ == ',' && p_ < end_) {
@@ -304,6 +311,39 @@ private:
         }
         --depth_;
         return node;
+    }
+
+    // Whether the member so named is one its reader leaves unread (Store::unread).
+    bool isUnread(quint32 off, quint32 len, bool inOwn) const
+    {
+        if (len >= 64 || !((unreadLengths_ >> len) & 1u))
+            return false;
+        const char *const bytes = s_.base(inOwn) + off;
+        for (int k = 0; k < unread_->count; ++k) {
+            const QByteArrayView &n = unread_->names[k];
+            if (n.size() == qsizetype(len) && JsonInternal::sameBytes(n.data(), bytes, len))
+                return true;
+        }
+        return false;
+    }
+
+    // An unread member's value: an array or object is passed over up to its
+    // closing bracket and stands in the tree as a string node of its text
+    // (KeptText); any other value is read as ever.
+    quint32 keptValue()
+    {
+        if (*p_ != '[' && *p_ != '{')
+            return element();
+        const char *const start = p_;
+        const UnreadClose closed = closeOfUnread(start, end_, JsonParser::MaxDepth - depth_);
+        if (closed.tooDeep)
+            fail(QStringLiteral("too deep at ") + QString::number(closed.tooDeep - begin_));
+        if (!closed.close) {
+            p_ = end_;
+            fail(QStringLiteral("unexpected end"));
+        }
+        p_ = closed.close + 1;
+        return push(Node{StrNode, quint8(KeptText | NeedsEscape), 0, quint32(start - begin_), quint32(p_ - start)});
     }
 
     // A list's records repeat one another's names in the same order. The
@@ -725,6 +765,8 @@ private:
     const char *end_;
     const char *inputEnd_; // the whole input's end, for reads in blocks past end_
     int depth_ = 0;
+    const JsonParser::Unread *unread_;
+    quint64 unreadLengths_ = 0; // a bit for each length of the names unread_ holds
     Splice *splice_ = nullptr;
     OwnSites *sites_ = nullptr;
     PodArray<quint32> itemStack_;
@@ -771,143 +813,6 @@ std::optional<quint32> JsonInternal::readSpliced(Store &store, Splice &splice, q
 
 namespace {
 
-// Texts below SpreadBytes (Core/JsonInternal.h) are read in one piece, and on
-// two threads those below SPREAD_BYTES_TWO_THREADS; at least PART_BYTES of one
-// array goes to each part. The parts are read where their nodes stay, so a reading in
-// parts costs the quick pass over the whole text (its two halves at once) on
-// top of one in one piece. On two threads that pass, and two readers slowing
-// each other (each reads about half as fast as one alone; both fault in fresh
-// room as they write), eat what the second thread gains up to about two
-// megabytes: a list of 2,000 leases (1.9 MB) was shown later when read in parts
-// there, one of 10,000 clients (2.8 MB) as soon, those of 5,000 cases (2.2 MB),
-// 10,000 cases (4.5 MB) and 10,000 leases (9.4 MB) sooner (bench_view_rentals,
-// bench_view_clients, bench_view_cases): such a machine spreads only larger texts.
-constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 2 * 1024 * 1024;
-constexpr qsizetype PART_BYTES = 192 * 1024;
-
-std::atomic<int> spreadDivisor{1};
-
-// The document read with its longest top array in parts at once on the pool's
-// threads; nothing when it is not worth it or a part does not read, and the
-// caller reads the document in one piece (which reports the fault, if any).
-// Entries of the room a part left unfilled stay in the store unread: a tree
-// reaches its nodes through index ranges only.
-std::optional<quint32> readSpread(Store &store)
-{
-    const qsizetype size = store.input.size();
-    if (size < spreadSized(Spread::threads() > 2 ? SpreadBytes : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
-        return std::nullopt;
-    std::optional<TopArray> top = longestTopArrayInHalves(store.input.constData(), size);
-    if (!top)
-        return std::nullopt;
-    const int count = Spread::parts(top->close - top->open, spreadSized(PART_BYTES));
-    if (count < 2)
-        return std::nullopt;
-    // Cut at the first comma past each even share of the array's bytes.
-    Splice splice;
-    splice.open = top->open;
-    splice.close = top->close;
-    splice.depth = top->depth;
-    std::vector<Bounds> bounds;
-    qsizetype from = top->open + 1;
-    Marks fromMarks = top->atOpen;
-    auto addPart = [&](qsizetype to, const Marks &toMarks) {
-        auto part = std::make_unique<ArrayPart>();
-        part->from = from;
-        part->to = to;
-        part->store.input = store.input;
-        splice.parts.push_back(std::move(part));
-        bounds.push_back(Bounds::between(fromMarks, toMarks));
-        from = to + 1;
-        fromMarks = toMarks;
-    };
-    for (int k = 1; k < count; ++k) {
-        const qsizetype target = top->open + (top->close - top->open) * k / count;
-        const auto cut = std::lower_bound(top->commas.begin(), top->commas.end(), std::max(target, from));
-        if (cut == top->commas.end())
-            break;
-        addPart(*cut, top->marks[size_t(cut - top->commas.begin())]);
-    }
-    // The rest, however early the commas ran out, is the last part.
-    addPart(top->close, top->atClose);
-    if (splice.parts.size() < 2 || !lendRoom(store, splice, bounds, size - (top->close - top->open), top->commas.size() + 1))
-        return std::nullopt;
-    Spread::run(int(splice.parts.size()), [&](int k) {
-        ArrayPart &part = *splice.parts[size_t(k)];
-        part.failed = !readPart(part, splice.depth, false, nullptr);
-    });
-    for (const auto &part : splice.parts) {
-        if (part->failed)
-            return std::nullopt;
-    }
-    return readSpliced(store, splice, size - (top->close - top->open));
-}
-
-// Reading in parts without the quick pass. Where the long array opens is read
-// exactly (it lies near the text's start); where it may be cut is guessed from
-// how its first element starts, and the parts' own reading checks each guess:
-// a part that starts between two elements and reads whole elements up to the
-// comma where the next part starts proves that comma lies between two
-// elements too, and so on from the array's opening to its close, which the last
-// part finds. Any part that does not read so (a guess that fell inside an
-// element or a text, or a fault) drops the whole reading, and the quick pass's
-// follows. The parts' room is bounded by the stretch's raw '[', ',' and ':'
-// bytes, which a text's own can only raise.
-
-std::optional<quint32> readGuessed(Store &store)
-{
-    const qsizetype size = store.input.size();
-    const char *text = store.input.constData();
-    if (size < spreadSized(Spread::threads() > 2 ? SpreadBytes : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
-        return std::nullopt;
-    const std::optional<TopArray> top = firstLongTopArray(text, size, spreadSized(GuessLongBytes), spreadSized(GuessLookBytes));
-    if (!top)
-        return std::nullopt;
-    const int count = Spread::parts(size - top->open, spreadSized(PART_BYTES));
-    const std::optional<std::vector<qsizetype>> cuts = count < 2 ? std::nullopt : guessedCuts(text, size, top->open, count);
-    if (!cuts)
-        return std::nullopt;
-    Splice splice;
-    splice.open = top->open;
-    splice.depth = top->depth;
-    qsizetype from = top->open + 1;
-    auto addPart = [&](qsizetype to) {
-        auto part = std::make_unique<ArrayPart>();
-        part->from = from;
-        part->to = to;
-        part->store.input = store.input;
-        splice.parts.push_back(std::move(part));
-        from = to + 1;
-    };
-    for (const qsizetype cut : *cuts)
-        addPart(cut);
-    addPart(size); // on to the close, which its reading finds
-    const int parts = int(splice.parts.size());
-    // From the byte before each part (its '[' or ','), as the quick pass's marks count.
-    std::vector<Bounds> bounds(static_cast<size_t>(parts));
-    Spread::run(parts, [&](int k) {
-        const ArrayPart &part = *splice.parts[size_t(k)];
-        bounds[size_t(k)] = Bounds::ofRaw(rawMarks(text + part.from - 1, part.to - part.from + 1));
-    });
-    quint64 elements = 1;
-    for (const Bounds &b : bounds)
-        elements += b.items;
-    if (!lendRoom(store, splice, bounds, top->open + 1, elements))
-        return std::nullopt;
-    qsizetype close = -1;
-    Spread::run(parts, [&](int k) {
-        ArrayPart &part = *splice.parts[size_t(k)];
-        const bool last = k == parts - 1;
-        part.failed = !readPart(part, splice.depth, last, last ? &close : nullptr);
-    });
-    for (const auto &part : splice.parts) {
-        if (part->failed)
-            return std::nullopt;
-    }
-    splice.close = close;
-    return readSpliced(store, splice, top->open + 1 + size - close);
-}
-
 // The store as it was before a reading in parts that failed on the way: a
 // fresh one over the same text.
 void renewIfRead(std::unique_ptr<Store> &store)
@@ -917,6 +822,7 @@ void renewIfRead(std::unique_ptr<Store> &store)
         return;
     auto fresh = std::make_unique<Store>();
     fresh->input = store->input;
+    fresh->unread = store->unread;
     store = std::move(fresh);
 }
 
@@ -938,19 +844,10 @@ struct StoreRelease
 
 } // namespace
 
-qsizetype JsonInternal::spreadSized(qsizetype bytes)
-{
-    return bytes / spreadDivisor.load(std::memory_order_relaxed);
-}
-
-void JsonInternal::setSpreadDivisor(int divisor)
-{
-    spreadDivisor.store(std::max(divisor, 1), std::memory_order_relaxed);
-}
-
 Json JsonInternal::treeOf(std::unique_ptr<Store> store, quint32 root)
 {
     store->root = root;
+    store->unread = nullptr; // what was left unread is told by its nodes
     // The arrays were sized on a guess; a tree may live long in the response cache.
     store->nodes.squeeze();
     store->members.squeeze();
@@ -961,8 +858,14 @@ Json JsonInternal::treeOf(std::unique_ptr<Store> store, quint32 root)
 
 Json JsonParser::parse(const QByteArray &utf8)
 {
+    return parse(utf8, nullptr);
+}
+
+Json JsonParser::parse(const QByteArray &utf8, const Unread *unread)
+{
     auto store = std::make_unique<Store>();
     store->input = utf8;
+    store->unread = unread;
     // Bytes lent with fromRawData may die before the tree: keep a copy of those.
     // A copy is ended by a zero byte, as the reader needs (Parser::skipWs).
     if (!store->input.data_ptr().isMutable() || store->input.constData()[store->input.size()] != '\0')

@@ -72,6 +72,7 @@ bool reserveRoom(Store &store, const Bounds &total, qsizetype restBytes, quint64
 void lendPart(Store &store, ArrayPart &part, const Bounds &from, const Bounds &bounds)
 {
     Store &room = part.store;
+    room.unread = store.unread;
     room.nodes.lend(store.nodes.data(), from.nodes, from.nodes + bounds.nodes);
     room.items.lend(store.items.data(), from.items, from.items + bounds.items);
     room.members.lend(store.members.data(), from.members, from.members + bounds.members);

@@ -9,6 +9,7 @@
 
 #include "Core/Json.h"
 #include "Core/JsonArriving.h"
+#include "Core/JsonCursor.h"
 #include "Core/JsonInternal.h"
 #include "Core/Spread.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -20,7 +21,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -37,14 +40,42 @@ struct Reading
     QString fault;
 };
 
-Reading read(const QByteArray &text, bool inParts)
+// The names of the rows' members whose values a reading may leave unread,
+// and how deep the rows' members lie under the root array or object.
+constexpr QByteArrayView UNREAD_NAMES[] = {"days", "a", "b", "rows"};
+
+// A tree with the values left unread parsed in their places.
+Json readWhole(const Json &node)
+{
+    if (const QByteArrayView kept = JsonCursor(node).kept(); !kept.isEmpty())
+        return JsonParser::parse(kept.toByteArray());
+    if (const std::optional<JObj> o = node.asObj()) {
+        QList<std::pair<QString, Json>> members;
+        for (const auto &member : o->entries())
+            members.append({member.first, readWhole(member.second)});
+        return JObj(members);
+    }
+    if (const std::optional<JArr> a = node.asArr()) {
+        QList<Json> items;
+        for (const Json &item : a->list())
+            items.append(readWhole(item));
+        return JArr(items);
+    }
+    return node;
+}
+
+// With `unreadDepth`, the written form is that of the tree with its values
+// left unread parsed in their places.
+Reading read(const QByteArray &text, bool inParts, int unreadDepth = 0)
 {
     std::optional<Spread::Allowed> allowed;
     if (inParts)
         allowed.emplace();
+    const JsonParser::Unread unread{unreadDepth, UNREAD_NAMES, int(std::size(UNREAD_NAMES))};
     Reading out;
     try {
-        out.written = JsonParser::parse(text).description();
+        out.written = unreadDepth ? readWhole(JsonParser::parse(text, &unread)).description()
+                                  : JsonParser::parse(text).description();
     } catch (const JsonParseException &e) {
         out.fault = e.message();
     }
@@ -106,6 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Reading parts = read(text, true);
     if (whole.written != parts.written || whole.fault != parts.fault)
         std::abort();
+    // The rows' members left unread, a text that parses whole gives the same
+    // tree once they are parsed, in one piece and in parts.
+    if (whole.written) {
+        const int depth = shape & 2 ? 3 : 2;
+        if (read(text, false, depth).written != whole.written || read(text, true, depth).written != whole.written)
+            std::abort();
+    }
     // The shape's other bits choose the pieces the text is written in: from 64
     // bytes at a time (an answer's inflating writes 64 KB) to a third of the text.
     const std::optional<QByteArray> arriving = readArriving(text, 64 + qsizetype(shape >> 2) * 32);
