@@ -245,7 +245,7 @@ void casesAnswerToFrame(benchmark::State &state, const std::string &key, const Q
     QImage frame = windowFrame(QSize(1200, 900));
     std::unique_ptr<MCases> list;
     answerToFrame(
-        state, key, answer, [](const JObj &o) { return CasesPage::of(o); },
+        state, key, answer, CasesPage::Read{},
         [&](CasesPage page) {
             AppStores::of(app).cases().setCases(std::move(page));
             list = std::make_unique<MCases>(app, router);
@@ -283,7 +283,7 @@ BENCHMARK(BM_CasesWholeAnswerToFrame)->Arg(10000)->UseManualTime()->Unit(benchma
 // a law office's list of 10,000 at a time, on the main thread.
 void BM_CaseOpenedWhole(benchmark::State &state)
 {
-    const Json tree = JsonParser::parse(wholePageJson(10000));
+    const Json tree = JsonParser::parse(wholePageJson(10000), CasesPage::Read::unread); // as the list's read parses
     const CasesPage page = CasesPage::of(*tree.asObj());
     qsizetype at = 0;
     for (auto _ : state) {
@@ -319,7 +319,7 @@ void casesAnswerSteps(benchmark::State &state, const QByteArray &json)
         double cpu = 0;
     };
     const QByteArray coded = codedAnswer(json);
-    const AnswerDecode::Decoder decoder = AnswerDecode::erased([](const JObj &o) { return CasesPage::of(o); });
+    const AnswerDecode::Decoder decoder = AnswerDecode::erased(CasesPage::Read{}); // as the cases list reads
     Steps sum;
     for (auto _ : state) {
         const double cpuFrom = processCpuMs();
@@ -331,7 +331,7 @@ void casesAnswerSteps(benchmark::State &state, const QByteArray &json)
             const Clock::time_point start = Clock::now();
             const QByteArray body = ContentCoding::decodeTight(coded, answerCoding(), qint64(1) << 30).bytes;
             const Clock::time_point inflated = Clock::now();
-            const std::optional<Json> tree = AnswerDecode::parse(body);
+            const std::optional<Json> tree = AnswerDecode::parse(body, AnswerDecode::unreadOf(decoder));
             const Clock::time_point parsed = Clock::now();
             const AnswerDecode::Record record = AnswerDecode::decode(decoder, tree ? *tree->asObj() : JObj());
             const Clock::time_point decoded = Clock::now();

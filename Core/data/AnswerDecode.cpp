@@ -63,14 +63,25 @@ bool isBlank(const QByteArray &bytes)
     return true;
 }
 
+const JsonParser::Unread *unreadOf(const Decoder &decoder)
+{
+    const UnreadingDecoder *unreading = decoder.target<UnreadingDecoder>();
+    return unreading ? unreading->unread : nullptr;
+}
+
 std::optional<Json> parse(QByteArray bytes)
+{
+    return parse(std::move(bytes), nullptr);
+}
+
+std::optional<Json> parse(QByteArray bytes, const JsonParser::Unread *unread)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     if (isBlank(bytes))
         return std::nullopt;
     try {
-        return JsonParser::parse(bytes);
+        return JsonParser::parse(bytes, unread);
     } catch (...) {
         return std::nullopt; // parse errors are not reported: the status decides
     }
@@ -126,7 +137,7 @@ std::optional<Both> readWhileInflated(const QByteArray &body, const QByteArray &
         tree = JsonParser::parseArriving(text, [&](TextArrival &arrival) {
             whole = ContentCoding::inflateInto(body, out, text.size(), [&](qsizetype in) { arrival.arrived(in); });
             return whole;
-        });
+        }, unreadOf(decoder));
     } catch (const std::bad_alloc &) {
         return std::nullopt; // no room for the size claimed
     }
@@ -134,7 +145,7 @@ std::optional<Both> readWhileInflated(const QByteArray &body, const QByteArray &
         return std::nullopt;
     const Spread::Allowed spread;
     if (!tree)
-        tree = parse(text); // not read in parts: read as ever
+        tree = AnswerDecode::parse(text, unreadOf(decoder)); // not read in parts: read as ever
     Outcome outcome = judged(text, std::move(tree), status, decoder);
     return Both{ContentCoding::Decoded{std::move(text), ContentCoding::Outcome::ok}, std::move(outcome)};
 }
@@ -143,7 +154,7 @@ std::optional<Both> readWhileInflated(const QByteArray &body, const QByteArray &
 
 Outcome run(const QByteArray &bytes, int status, const Decoder &decoder)
 {
-    return judged(bytes, parse(bytes), status, decoder);
+    return judged(bytes, AnswerDecode::parse(bytes, unreadOf(decoder)), status, decoder);
 }
 
 Task<Outcome> inPool(QByteArray bytes, int status, Decoder decoder)

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -47,13 +48,36 @@ const void *keyOf(const F &decode)
         return nullptr;
 }
 
+// A decoder that reads only part of its answer names what the parse may leave
+// unread for it (JsonParser::Unread) in a static member `unread` of its type.
+template<class F>
+concept Unreading = requires {
+    { F::unread } -> std::convertible_to<const JsonParser::Unread *>;
+};
+
+// The erased form of such a decoder: the parse of its answer asks it what to
+// leave unread (unreadOf).
+struct UnreadingDecoder
+{
+    std::function<std::shared_ptr<void>(const JObj &)> decode;
+    const JsonParser::Unread *unread = nullptr;
+    std::shared_ptr<void> operator()(const JObj &o) const { return decode(o); }
+};
+
 template<class F>
 Decoder erased(F decode)
 {
-    return [decode = std::move(decode)](const JObj &o) -> std::shared_ptr<void> {
+    auto made = [decode = std::move(decode)](const JObj &o) -> std::shared_ptr<void> {
         return std::make_shared<RecordOf<F>>(decode(o));
     };
+    if constexpr (Unreading<F>)
+        return UnreadingDecoder{std::move(made), F::unread};
+    else
+        return made;
 }
+
+// What the decoder's answer may leave unread in its parse; none for most.
+const JsonParser::Unread *unreadOf(const Decoder &decoder);
 
 // A decoding in two steps whose first, the rows (a function's, which `key`
 // names), may be kept beside the remembered text of the answer and stepped
@@ -121,6 +145,8 @@ struct Outcome
 // The body as JSON; nothing for an empty body (white space only, after a byte
 // order mark) or one that is not JSON. Any thread.
 std::optional<Json> parse(QByteArray bytes);
+// The same with what `unread` names left as its text (JsonParser::Unread).
+std::optional<Json> parse(QByteArray bytes, const JsonParser::Unread *unread);
 bool isBlank(const QByteArray &bytes);
 
 // The object a 2xx answer gives its caller: the body's object, an empty one for

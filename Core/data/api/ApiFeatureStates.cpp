@@ -53,7 +53,10 @@ Task<Mailbox> ExpensesApi::mailbox()
 
 Task<CasesPage> CasesApi::cases()
 {
-    return stateOf<CasesPage>(&http_, QStringLiteral("/api/cases"));
+    // Its parse leaves what only a case's own page shows unread (CasesPage::Read).
+    auto reading = http_.get(QStringLiteral("/api/cases"), CasesPage::Read{});
+    CasesPage page = co_await std::move(reading);
+    co_return page;
 }
 
 Task<AlertsOpened> AlertsApi::alertsOpened()

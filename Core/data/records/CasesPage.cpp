@@ -99,6 +99,15 @@ QList<bool> CasesPage::openOf(const QList<LegalCase> &cases)
     return open;
 }
 
+namespace {
+
+// The cases lie in the answer's "cases": their members are three containers deep.
+const JsonParser::Unread CASES_UNREAD{3, LegalCase::pageOnlyNames().data(), int(LegalCase::pageOnlyNames().size())};
+
+} // namespace
+
+const JsonParser::Unread *const CasesPage::Read::unread = &CASES_UNREAD;
+
 CasesPage CasesPage::of(const JObj &o)
 {
     CasesPage p;

@@ -78,6 +78,14 @@ struct CasesPage
     bool on = false; // the lawyers' area is switched on
 
     static CasesPage of(const JObj &o);
+    // of() as the cases list's read decodes its answer: the parse leaves unread
+    // what only a case's own page shows (LegalCase::pageOnly()), read from its
+    // text when the case is opened (LegalCase::whole()).
+    struct Read
+    {
+        static const JsonParser::Unread *const unread;
+        CasesPage operator()(const JObj &o) const { return of(o); }
+    };
     // The open flags of a list of cases, as `open` holds them.
     static QList<bool> openOf(const QList<LegalCase> &cases);
 };

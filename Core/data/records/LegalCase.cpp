@@ -417,7 +417,40 @@ LegalCase LegalCase::listed(const JObj &o)
 
 LegalCase LegalCase::whole() const
 {
-    return listedFrom ? of(*listedFrom) : *this;
+    if (!listedFrom)
+        return *this;
+    const QList<std::pair<QString, Json>> sent = listedFrom->entries();
+    bool unread = false;
+    for (const auto &member : sent)
+        unread = unread || !JsonCursor(member.second).kept().isEmpty();
+    if (!unread)
+        return of(*listedFrom);
+    QList<std::pair<QString, Json>> members;
+    members.reserve(sent.size());
+    for (const auto &member : sent) {
+        const QByteArrayView kept = JsonCursor(member.second).kept();
+        if (kept.isEmpty()) {
+            members.append(member);
+            continue;
+        }
+        Json value;
+        try {
+            value = JsonParser::parse(kept.toByteArray());
+        } catch (const JsonParseException &) {
+            value = Json(); // as not sent: the members' readers take null so
+        }
+        members.append({member.first, value});
+    }
+    return of(JObj(members));
+}
+
+std::span<const QByteArrayView> LegalCase::pageOnlyNames()
+{
+    // The members whose readers pass a listed case's page over (pageOnly above).
+    static constexpr QByteArrayView NAMES[] = {"time",     "documents",  "expenses",  "files",
+                                               "milestones", "trustMoves", "trustBy",   "settle",
+                                               "conflicts",  "rates",      "agreementFile"};
+    return NAMES;
 }
 
 QString LegalCase::sub() const

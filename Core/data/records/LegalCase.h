@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 // A legal case of the lawyers' area and the small records it is made of. The
 // server computes every total; the program only reads them. Dates stay the
@@ -292,8 +293,13 @@ struct LegalCase
     // The case as the cases list reads it (listedFrom above).
     static LegalCase listed(const JObj &o);
     // The case with all it was sent: read again from its object when it was
-    // listed, else itself. The same as of() gives for that object.
+    // listed, else itself. The same as of() gives for that object, parsed
+    // whole: what its parse left unread (pageOnly()) is parsed now, and a part
+    // of it that does not read as JSON reads as not sent.
     LegalCase whole() const;
+    // The names of the members only a case's own page reads: a list's parse
+    // may leave them unread (JsonParser::Unread).
+    static std::span<const QByteArrayView> pageOnlyNames();
 
     // The case number and the name, those that are not blank, joined by " · ".
     QString sub() const;

@@ -12,6 +12,7 @@
 #include "Core/data/records/TrustBook.h"
 
 #include "LawRentFixtures.h"
+#include "core/UnreadTrees.h"
 #include "tests/ListRecordsByName.h"
 
 #include <QJsonDocument>
@@ -255,6 +256,18 @@ const char *const EVERY_KIND[] = {"null", "true", "false", "0", "-3.7", "\"\"", 
 
 const QByteArray CASE_ROW = R"({"id":"case-#","clientName":"לקוח #","name":"תיק #","feeKind":"hourly","rate":"4%0",)"
                             R"("active":true,"status":"late","lateDays":%,"unbilled":"#","time":[{"id":"t#","hours":"%"}]})";
+// A case as a law office's list sends it, with every list only its own page shows.
+const QByteArray LISTED_CASE_ROW =
+    R"({"id":"case-#","clientName":"לקוח #","name":"תיק #","feeKind":"percent","rate":"4%0","active":true,)"
+    R"("time":[{"id":"t#","hours":"%","description":"כתב \"תשובה\" [טיוטה]"}],)"
+    R"("documents":[{"id":"d#","type":"tax_invoice","total":"1#","lateDays":%}],)"
+    R"("expenses":[{"id":"x#","kind":"court","amount":"350","clientName":true}],)"
+    R"("files":[{"id":"f#","name":"כתב תביעה.pdf","size":4#}],"status":"late",)"
+    R"("milestones":[{"id":"m#","title":"קדם משפט","pct":"25","state":"ready"}],)"
+    R"("trustMoves":[{"id":"tm#","kind":"deposit","amount":"1#","sign":1,"purpose":""}],)"
+    R"("trustBy":{"fees":"1#","deal":"%"},"settle":{"compensation":"1000#","last":{"id":"s#"}},)"
+    R"("conflicts":[{"kind":"client","name":"צד %"}],"rates":[{"userId":"u%","rate":"350.50"}],)"
+    R"("agreementFile":{"id":"a#","name":"הסכם.pdf"},"lateDays":%,"unbilled":"#"})";
 const QByteArray CLIENT_ROW = R"({"id":"c#","number":#,"name":"כהן #","kind":"company","status":"",)"
                               R"("openTotal":"1%00","address":"רחוב הרצל %","currency":"ILS"})";
 const QByteArray POSTING_ROW = R"({"date":"2025-03-0%","number":#,"details":"תקבול # מלקוח %","debit":"1#.50",)"
@@ -408,7 +421,8 @@ void TestListRead::answers_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("json"); // false: no record, as for any answer that is not JSON
     const std::tuple<const char *, const char *, QByteArray> lists[] = {
-        {"case", "cases", CASE_ROW}, {"client", "clients", CLIENT_ROW}, {"doc", "documents", DOC_ROW},
+        {"case", "cases", CASE_ROW}, {"listed case", "cases", LISTED_CASE_ROW},
+        {"client", "clients", CLIENT_ROW}, {"doc", "documents", DOC_ROW},
         {"expense", "expenses", EXPENSE_ROW}, {"posting", "rows", POSTING_ROW}, {"movement", "rows", MOVEMENT_ROW}};
     for (const auto &[kind, list, row] : lists) {
         const QString k = QString::fromLatin1(kind);
@@ -428,7 +442,9 @@ void TestListRead::answers()
     QFETCH(QByteArray, answer);
     QFETCH(bool, json);
     // Each list as its endpoint reads it; the rows are compared one by one below.
-    const AnswerDecode::Decoder decoder = kind == u"case" ? AnswerDecode::erased([](const JObj &o) {
+    // The cases list's own read leaves what only a case's page shows unread in its parse.
+    const AnswerDecode::Decoder decoder = kind == u"listed case" ? AnswerDecode::erased(CasesPage::Read{})
+        : kind == u"case" ? AnswerDecode::erased([](const JObj &o) {
         return CasesPage::of(o).cases;
     })
         : kind == u"client"  ? AnswerDecode::erased([](const JObj &o) { return Records::listOf<Client>(o, "clients"); })
@@ -449,7 +465,18 @@ void TestListRead::answers()
         const JObj root = *outcome.parsed->asObj();
         const QList<JObj> rows = root.objs(root.keys().constFirst());
         QCOMPARE(rows.size(), 1200);
-        if (kind == u"case") {
+        if (kind == u"listed case") {
+            // Each case's own lists as their text, read when the case is made whole.
+            QCOMPARE(UnreadTrees::keptIn(*outcome.parsed).size(), 1200 * 11);
+            const JObj parsedWhole = J(answer);
+            const QList<JObj> whole = parsedWhole.objs("cases");
+            const QList<LegalCase> got = AnswerDecode::take<CasesPage>(outcome.record).cases;
+            QCOMPARE(got.size(), whole.size());
+            for (qsizetype i = 0; i < whole.size(); ++i) {
+                QVERIFY2(listedAsWhole(got.at(i), caseByName(whole.at(i))), qPrintable(got.at(i).id));
+                QCOMPARE(got.at(i).whole().time.size(), 1);
+            }
+        } else if (kind == u"case") {
             const QList<LegalCase> got = AnswerDecode::take<QList<LegalCase>>(outcome.record);
             QCOMPARE(got.size(), rows.size());
             for (qsizetype i = 0; i < rows.size(); ++i)
