@@ -427,11 +427,11 @@ void TestListRead::answers_data()
     for (const auto &[kind, list, row] : lists) {
         const QString k = QString::fromLatin1(kind);
         const QByteArray answer = numbered(list, 1200, row);
-        QTest::addRow("%s: a list of 1,200", list) << k << answer << true;
-        QTest::addRow("%s: cut short", list) << k << answer.chopped(40) << false;
-        QTest::addRow("%s: a bad element deep in the list", list)
+        QTest::addRow("%s: a list of 1,200", kind) << k << answer << true;
+        QTest::addRow("%s: cut short", kind) << k << answer.chopped(40) << false;
+        QTest::addRow("%s: a bad element deep in the list", kind)
             << k << QByteArray(answer).replace("1155\"", "1155") << false;
-        QTest::addRow("%s: elements that are not objects", list)
+        QTest::addRow("%s: elements that are not objects", kind)
             << k << QByteArray(answer).replace(":[{", ":[7,null,{") << true;
     }
 }
