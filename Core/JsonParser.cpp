@@ -73,8 +73,11 @@ public:
     {
         if (unread_) {
             for (int k = 0; k < unread_->count; ++k) {
-                if (unread_->names[k].size() < 64)
-                    unreadLengths_ |= quint64(1) << unread_->names[k].size();
+                const qsizetype len = unread_->names[k].size();
+                if (k < 16 && len < 64)
+                    unreadByLength_[size_t(len)] |= quint16(1u << k);
+                else
+                    everyUnread_ = true;
             }
         }
         const size_t n = size_t(unread < 0 ? to - from : unread);
@@ -314,14 +317,23 @@ private:
     }
 
     // Whether the member so named is one its reader leaves unread (Store::unread).
+    // Each record's every member is asked, so only the names of its length are
+    // compared with it; past sixteen names, or one of 64 bytes, all of them.
     bool isUnread(quint32 off, quint32 len, bool inOwn) const
     {
-        if (len >= 64 || !((unreadLengths_ >> len) & 1u))
-            return false;
         const char *const bytes = s_.base(inOwn) + off;
-        for (int k = 0; k < unread_->count; ++k) {
-            const QByteArrayView &n = unread_->names[k];
-            if (n.size() == qsizetype(len) && JsonInternal::sameBytes(n.data(), bytes, len))
+        if (everyUnread_) [[unlikely]] {
+            for (int k = 0; k < unread_->count; ++k) {
+                const QByteArrayView &n = unread_->names[k];
+                if (n.size() == qsizetype(len) && JsonInternal::sameBytes(n.data(), bytes, len))
+                    return true;
+            }
+            return false;
+        }
+        if (len >= 64)
+            return false;
+        for (unsigned named = unreadByLength_[len]; named; named &= named - 1) {
+            if (JsonInternal::sameBytes(unread_->names[__builtin_ctz(named)].data(), bytes, len))
                 return true;
         }
         return false;
@@ -766,7 +778,9 @@ private:
     const char *inputEnd_; // the whole input's end, for reads in blocks past end_
     int depth_ = 0;
     const JsonParser::Unread *unread_;
-    quint64 unreadLengths_ = 0; // a bit for each length of the names unread_ holds
+    // For each length, a bit for each of unread_'s names (its first sixteen) of that length.
+    std::array<quint16, 64> unreadByLength_{};
+    bool everyUnread_ = false; // more names than that, or longer ones: each compared
     Splice *splice_ = nullptr;
     OwnSites *sites_ = nullptr;
     PodArray<quint32> itemStack_;

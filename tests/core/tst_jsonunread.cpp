@@ -120,6 +120,14 @@ void tst_JsonUnread::leftAsText_data()
     QTest::newRow("texts past ASCII") << QByteArray(R"({"time":[{"תיאור":"פגישה ]"}],"שם":"דנה"})") << 1 << time
                                       << QByteArrayList{R"([{"תיאור":"פגישה ]"}])"};
     QTest::newRow("none named") << QByteArray(R"({"time":[1]})") << 1 << QByteArrayList{} << QByteArrayList{};
+    QByteArrayList many;
+    for (int k = 0; k < 18; ++k)
+        many.append("name" + QByteArray::number(k));
+    QTest::newRow("past sixteen names") << QByteArray(R"({"name3":[1],"name17":[2],"time":[3],"name":[4]})") << 1
+                                        << (many + time) << QByteArrayList{"[1]", "[2]", "[3]"};
+    const QByteArray longName(70, 'n');
+    QTest::newRow("a long name") << "{\"" + longName + R"(":[1],"time":[2],")" + longName.chopped(1) + R"(":[3]})"
+                                 << 1 << QByteArrayList{longName, "time"} << QByteArrayList{"[1]", "[2]"};
 }
 
 void tst_JsonUnread::leftAsText()
