@@ -12,6 +12,8 @@
 #include "Core/data/records/LegalCase.h"
 #include "Core/data/records/TrustBook.h"
 
+#include "Core/JsonCursor.h"
+
 using namespace ApiTest;
 
 static QString show(const LegalCase &c)
@@ -221,6 +223,7 @@ private Q_SLOTS:
     API_ENDPOINT_TABLE(caseWork, caseWorkTable)
     API_ENDPOINT_TABLE(trust, trustTable)
     void writesForgetByTheirOwnSegment();
+    void aLongListLeavesEachCasesOwnListsUnread();
 };
 
 // Writes under "/api/cases" drop the cases and the documents; writes under the
@@ -243,6 +246,35 @@ void TestApiCases::writesForgetByTheirOwnSegment()
     QCOMPARE(outcome(shown([](CasesApi &a) { return a.caseSettle("c1", "f1"); }), *f.api), EMPTY_REPLY);
     QVERIFY(!f.remembered("/api/cases"));
     QVERIFY(!f.remembered("/api/documents"));
+}
+
+// A law office's long list is read as its screen reads it: the answer's parse
+// leaves each case's own lists unread, as their text, and a case made whole
+// reads them from it.
+void TestApiCases::aLongListLeavesEachCasesOwnListsUnread()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    QByteArray answer = R"({"cases":[)";
+    for (int i = 0; answer.size() < 512 * 1024; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        answer += (i ? "," : "") + QByteArray(R"({"id":"case-)") + n + R"(","name":"תיק )" + n
+                  + R"(","time":[{"id":"t)" + n + R"(","hours":"1.5","description":"פגישה [1]"}],"active":true})";
+    }
+    answer += "]}";
+    f.server.on("GET", "/api/cases", json(answer));
+    const CasesPage page = Async::waitFor(f.api->client<CasesApi>().cases());
+    QVERIFY(page.cases.size() > 1000);
+    for (const qsizetype at : {qsizetype(0), page.cases.size() / 2, page.cases.size() - 1}) {
+        const LegalCase &listed = page.cases.at(at);
+        QVERIFY(listed.listedFrom);
+        const QByteArray time = "[{\"id\":\"t" + QByteArray::number(at) + R"(","hours":"1.5","description":"פגישה [1]"}])";
+        QCOMPARE(JsonCursor(*listed.listedFrom->member("time")).kept().toByteArray(), time);
+        const LegalCase whole = listed.whole();
+        QCOMPARE(whole.time.size(), 1);
+        QCOMPARE(whole.time.constFirst().id, QStringLiteral("t") + QString::number(at));
+        QCOMPARE(whole.time.constFirst().hours, *Decimal::strict(u"1.5"));
+    }
 }
 
 PELVO_TEST_GUILESS_MAIN(TestApiCases)
