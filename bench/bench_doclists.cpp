@@ -117,7 +117,7 @@ void DocsListKept(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto index = std::make_unique<DocsListIndex>(docs());
-        auto made = std::make_unique<DocsListIndex>(docs());
+        auto made = std::make_unique<DocsListIndex::Prepared>(docs());
         made->prepare(day);
         state.ResumeTiming();
         index->adopt(std::move(*made));
@@ -132,15 +132,15 @@ void DocsListKept(benchmark::State &state)
 }
 BENCHMARK(DocsListKept)->Unit(benchmark::kMillisecond);
 
-// What the thread pool makes when the list is set: the index of its documents
-// with the kept texts and the day's status keys.
+// What the thread pool makes when the list is set, beside the index made where
+// the list was decoded: the kept texts and the day's status keys.
 void DocsListPrepared(benchmark::State &state)
 {
     const LocalDate day = israelToday();
     for (auto _ : state) {
-        DocsListIndex made(docs());
+        DocsListIndex::Prepared made(docs());
         made.prepare(day);
-        benchmark::DoNotOptimize(made.textsMade());
+        benchmark::DoNotOptimize(&made);
     }
 }
 BENCHMARK(DocsListPrepared)->Unit(benchmark::kMillisecond);

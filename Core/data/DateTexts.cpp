@@ -190,10 +190,24 @@ QString pad0(qint64 n, int width)
 
 QString heDate(QStringView text)
 {
-    const auto d = parseIso(text);
-    if (!d)
+    if (!parseIso(text))
         return MISSING_DATE.toString();
-    return pad0(d->dayOfMonth(), 2) + u'/' + pad0(d->monthValue(), 2) + u'/' + pad0(d->year(), 4);
+    // A date that reads is written in the text with its day, month and year
+    // already zero-padded to two, two and four digits: the same digits in the
+    // other order, in one allocation (a long list's search writes one a row).
+    const QStringView iso = text.first(10);
+    QString out(10, Qt::Uninitialized);
+    QChar *at = out.data();
+    const auto put = [&at](QStringView piece) {
+        for (const QChar c : piece)
+            *at++ = c;
+    };
+    put(iso.sliced(8, 2));
+    *at++ = u'/';
+    put(iso.sliced(5, 2));
+    *at++ = u'/';
+    put(iso.first(4));
+    return out;
 }
 
 QString heDateShort(QStringView text)

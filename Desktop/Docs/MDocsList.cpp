@@ -314,7 +314,7 @@ void MDocsList::prepareApart()
     // The list handed on, not kept here as well: a task that ends after the page
     // has gone would free its documents on the main thread.
     tasks.start("kept", [self = QPointer<MDocsList>(this), docs = listed.docs(), day = israelToday()]() mutable {
-        return Async::preparedInPool<DocsListIndex>(std::move(docs), day, [self](DocsListIndex &made) {
+        return Async::preparedInPool<DocsListIndex::Prepared>(std::move(docs), day, [self](DocsListIndex::Prepared &made) {
             if (self)
                 self->listed.adopt(std::move(made));
         });

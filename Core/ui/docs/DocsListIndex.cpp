@@ -42,7 +42,7 @@ DocsListIndex::Sums DocsListIndex::sumsOf(const QList<qsizetype> &positions) con
     return sums;
 }
 
-DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs))
+DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs)), kept(list)
 {
     // Each document's figures in one pass over it (a long list's documents do
     // not fit the processor's caches, and each pass would fetch them again from
@@ -85,7 +85,7 @@ DocsListIndex::DocsListIndex(QList<Doc> docs) : list(std::move(docs))
     }
 }
 
-void DocsListIndex::makeTexts() const
+void DocsListIndex::Prepared::makeTexts(const std::vector<Amount> *amounts)
 {
     if (!texts.empty() || list.isEmpty())
         return;
@@ -93,7 +93,7 @@ void DocsListIndex::makeTexts() const
     for (qsizetype i = 0; i < list.size(); ++i) {
         const Doc &doc = list.at(i);
         Texts t;
-        t.search = DocSearch::kept(doc, amounts[size_t(i)].size);
+        t.search = DocSearch::kept(doc, amounts ? (*amounts)[size_t(i)].size : shownTotal(doc).abs());
         if (const std::optional<LocalDate> issued = parseIso(doc.issueDate)) {
             t.dated = true;
             t.issueDay = issued->toEpochDay();
@@ -102,37 +102,41 @@ void DocsListIndex::makeTexts() const
     }
 }
 
-void DocsListIndex::keysFor(const LocalDate &day) const
+void DocsListIndex::Prepared::keysFor(const LocalDate &day)
 {
     if (keysDay == day)
         return;
     keys.assign(size_t(list.size()), 0);
     for (qsizetype i = 0; i < list.size(); ++i) {
-        quint8 bits = 0;
-        for (size_t k = 0; k < statusKeys().size(); ++k) {
-            if (matchesStatus(list.at(i), statusKeys()[k], day))
-                bits |= quint8(1u << k);
-        }
-        keys[size_t(i)] = bits;
+        const DocStatusKeys passes = statusKeysOf(list.at(i), day);
+        // In the order of statusKeys().
+        keys[size_t(i)] = quint8((passes.open ? 1u : 0u) | (passes.late ? 2u : 0u) | (passes.closed ? 4u : 0u)
+                                 | (passes.waiting ? 8u : 0u) | (passes.cancelled ? 16u : 0u));
     }
     keysDay = day;
 }
 
-void DocsListIndex::prepare(const LocalDate &day)
+void DocsListIndex::Prepared::prepare(const LocalDate &day)
 {
-    makeTexts();
+    makeTexts(nullptr);
     keysFor(day);
 }
 
-bool DocsListIndex::adopt(DocsListIndex &&made)
+void DocsListIndex::prepare(const LocalDate &day)
+{
+    kept.makeTexts(&amounts);
+    kept.keysFor(day);
+}
+
+bool DocsListIndex::adopt(Prepared &&made)
 {
     if (made.list.constData() != list.constData() || made.list.size() != list.size())
         return false;
-    if (texts.empty())
-        texts = std::move(made.texts);
-    if (!keysDay && made.keysDay) {
-        keys = std::move(made.keys);
-        keysDay = made.keysDay;
+    if (kept.texts.empty())
+        kept.texts = std::move(made.texts);
+    if (!kept.keysDay && made.keysDay) {
+        kept.keys = std::move(made.keys);
+        kept.keysDay = made.keysDay;
     }
     return true;
 }
@@ -154,7 +158,7 @@ QList<qsizetype> DocsListIndex::filter(const QSet<QString> &types, const QSet<QS
     }
     const bool byStatus = !statuses.isEmpty() && !anyKey;
     if (byStatus)
-        keysFor(israelToday());
+        kept.keysFor(israelToday());
     // The period's days as [from, until); no end: no day is past it.
     const qint64 from = period ? period->start.toEpochDay() : 0;
     const qint64 until =
@@ -162,15 +166,15 @@ QList<qsizetype> DocsListIndex::filter(const QSet<QString> &types, const QSet<QS
     const DocSearch search(query);
     const bool byTexts = period || !search.blank();
     if (byTexts)
-        makeTexts();
+        kept.makeTexts(&amounts);
     QList<qsizetype> out;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const Doc &doc = list.at(i);
         const Amount &a = amounts[size_t(i)];
-        const Texts *t = byTexts ? &texts[size_t(i)] : nullptr;
+        const Prepared::Texts *t = byTexts ? &kept.texts[size_t(i)] : nullptr;
         if (!types.isEmpty() && !types.contains(doc.type))
             continue;
-        if (byStatus && !(keys[size_t(i)] & wanted))
+        if (byStatus && !(kept.keys[size_t(i)] & wanted))
             continue;
         if (period && (!t->dated || t->issueDay < from || t->issueDay >= until))
             continue;

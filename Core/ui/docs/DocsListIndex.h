@@ -29,6 +29,8 @@
 // filter() gives exactly what filterDocIndexes() gives over docs() on the same day.
 class DocsListIndex
 {
+    struct Amount; // a document's figures
+
 public:
     DocsListIndex() = default;
     explicit DocsListIndex(QList<Doc> docs);
@@ -65,12 +67,47 @@ public:
                             const std::optional<Decimal> &minAmount, const std::optional<Decimal> &maxAmount) const;
     // Makes now what a first search, period or status filter on `day` would make.
     void prepare(const LocalDate &day);
+
+    // What a first search, period or status filter on `day` makes of a list,
+    // made apart from the list's index (in the thread pool, while the list is
+    // shown) and taken by it (adopt()): the searched texts and the day's status
+    // keys alone, with none of the figures the index has already.
+    //   DocsListIndex::Prepared made(docs);
+    //   made.prepare(day);
+    //   index.adopt(std::move(made));
+    class Prepared
+    {
+    public:
+        Prepared() = default;
+        explicit Prepared(QList<Doc> docs) : list(std::move(docs)) {}
+        void prepare(const LocalDate &day);
+
+    private:
+        friend class DocsListIndex;
+        struct Texts
+        {
+            DocSearch::Kept search; // what the search reads
+            bool dated = false; // the issue date reads
+            qint64 issueDay = 0;
+        };
+        // Each document's magnitude from `amounts` when given (the index's),
+        // else worked out here.
+        void makeTexts(const std::vector<Amount> *amounts);
+        // The status keys each document passes on `day`, one bit per key.
+        void keysFor(const LocalDate &day);
+
+        QList<Doc> list;
+        std::vector<Texts> texts; // empty until a search or a period
+        std::optional<LocalDate> keysDay;
+        std::vector<quint8> keys;
+    };
+
     // Takes what `made` has made when it was made from this very list (the same
     // documents, not equal ones) and tells whether it was; made from a list this
     // one replaced, it gives nothing. What this index has made already stays.
-    bool adopt(DocsListIndex &&made);
+    bool adopt(Prepared &&made);
     // Whether the searched texts are made (by a first search or adopted).
-    bool textsMade() const { return !texts.empty(); }
+    bool textsMade() const { return !kept.texts.empty(); }
 
 private:
     // The fewest documents a part of the figures' pass is worth spreading for.
@@ -84,21 +121,10 @@ private:
         qsizetype month = 0; // its text's place in months
     };
     static void addTo(Sums &sums, const Amount &amount);
-    struct Texts
-    {
-        DocSearch::Kept search; // what the search reads
-        bool dated = false; // the issue date reads
-        qint64 issueDay = 0;
-    };
-    void makeTexts() const;
-    // The status keys each document passes on `day`, one bit per key.
-    void keysFor(const LocalDate &day) const;
 
     QList<Doc> list;
     std::vector<Amount> amounts;
     std::vector<QString> months;
     Sums total;
-    mutable std::vector<Texts> texts; // empty until a search or a period
-    mutable std::optional<LocalDate> keysDay;
-    mutable std::vector<quint8> keys;
+    mutable Prepared kept; // of `list`: its texts made by a first search or adopted
 };

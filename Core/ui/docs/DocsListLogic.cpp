@@ -62,33 +62,63 @@ QString fixed2(const Decimal &amount)
     return text;
 }
 
+namespace {
+
+// An open document is late once its reference day has passed; one whose days
+// late do not read is not.
+bool lateBy(const std::optional<qint64> &late)
+{
+    return late && *late > 0;
+}
+
+bool closedKey(const Doc &doc, const LocalDate &today)
+{
+    return statusOf(doc, today).text == QStringLiteral("סגור");
+}
+
+bool waitingKey(const Doc &doc)
+{
+    static const QSet<QString> WAITING{QStringLiteral("held"), QStringLiteral("objection"), QStringLiteral("deferred"),
+                                       QStringLiteral("failed"), QStringLiteral("pending")};
+    return doc.status == QLatin1StringView("issuing") || WAITING.contains(doc.allocationState);
+}
+
+bool cancelledKey(const Doc &doc)
+{
+    return doc.status == QLatin1StringView("void")
+           || (doc.status == QLatin1StringView("cancelled")
+               && (doc.type == QLatin1StringView("receipt") || doc.type == QLatin1StringView("donation_receipt")));
+}
+
+} // namespace
+
 bool matchesStatus(const Doc &doc, const QString &filter, const LocalDate &today)
 {
-    if (filter == QLatin1StringView("open")) {
-        if (!isOpen(doc))
-            return false;
-        const auto late = daysLate(doc, today);
-        return !late || *late <= 0;
-    }
-    if (filter == QLatin1StringView("late")) {
-        if (!isOpen(doc))
-            return false;
-        const auto late = daysLate(doc, today);
-        return late && *late > 0;
-    }
+    if (filter == QLatin1StringView("open"))
+        return isOpen(doc) && !lateBy(daysLate(doc, today));
+    if (filter == QLatin1StringView("late"))
+        return isOpen(doc) && lateBy(daysLate(doc, today));
     if (filter == QLatin1StringView("closed"))
-        return statusOf(doc, today).text == QStringLiteral("סגור");
-    if (filter == QLatin1StringView("waiting")) {
-        static const QSet<QString> WAITING{QStringLiteral("held"), QStringLiteral("objection"),
-                                           QStringLiteral("deferred"), QStringLiteral("failed"),
-                                           QStringLiteral("pending")};
-        return doc.status == QLatin1StringView("issuing") || WAITING.contains(doc.allocationState);
-    }
+        return closedKey(doc, today);
+    if (filter == QLatin1StringView("waiting"))
+        return waitingKey(doc);
     if (filter == QLatin1StringView("cancelled"))
-        return doc.status == QLatin1StringView("void")
-               || (doc.status == QLatin1StringView("cancelled")
-                   && (doc.type == QLatin1StringView("receipt") || doc.type == QLatin1StringView("donation_receipt")));
+        return cancelledKey(doc);
     return true;
+}
+
+DocStatusKeys statusKeysOf(const Doc &doc, const LocalDate &today)
+{
+    DocStatusKeys keys;
+    if (isOpen(doc)) {
+        const bool late = lateBy(daysLate(doc, today));
+        keys.open = !late;
+        keys.late = late;
+    }
+    keys.closed = closedKey(doc, today);
+    keys.waiting = waitingKey(doc);
+    keys.cancelled = cancelledKey(doc);
+    return keys;
 }
 
 QList<Doc> filterDocs(const QList<Doc> &docs, const QSet<QString> &types, const QSet<QString> &statuses,
@@ -202,6 +232,16 @@ bool DocSearch::hits(const Doc &doc) const
 DocSearch::Kept DocSearch::kept(const Doc &doc, const Decimal &size)
 {
     Kept out;
+    // The joined length first, so the words are written into one allocation;
+    // a field's lower case is of its own length but for a few letters outside
+    // the Latin and Hebrew ones, which only make the text grow once more.
+    qsizetype length = 0;
+    anySearched(doc, [&length](const QString &field) {
+        if (!field.isEmpty())
+            length += field.size() + 1;
+        return false;
+    });
+    out.words.reserve(length);
     anySearched(doc, [&out](const QString &field) {
         if (!field.isEmpty()) {
             if (!out.words.isEmpty())

@@ -32,6 +32,18 @@ struct DocPeriod
 // Whether the document passes one status filter key ("open", "late",
 // "closed", "waiting", "cancelled"; "" and unknown keys pass everything).
 bool matchesStatus(const Doc &doc, const QString &filter, const LocalDate &today);
+// The five keys at once, as matchesStatus() tells each, for a list that keeps
+// them for every document: what the keys share (the open amount, the days
+// late) worked out once.
+struct DocStatusKeys
+{
+    bool open = false;
+    bool late = false;
+    bool closed = false;
+    bool waiting = false;
+    bool cancelled = false;
+};
+DocStatusKeys statusKeysOf(const Doc &doc, const LocalDate &today);
 
 // The documents that pass every filter given, in their order: a type among
 // types (empty: any), some status key of statuses (empty: any), an issue date

@@ -135,11 +135,12 @@ void figuresAreTheDirectOnes(const DocsListIndex &index, const QList<Doc> &list,
     QVERIFY2(index.sums().openShekels == openSum, qPrintable(what));
 }
 
-// An index of `docs` made as the list's screen makes it: in the thread pool, on `day`.
-DocsListIndex madeInPool(const QList<Doc> &docs, const LocalDate &day)
+// What a first search makes of `docs`, made as the list's screen makes it: in
+// the thread pool, on `day`, apart from the list's index.
+DocsListIndex::Prepared madeInPool(const QList<Doc> &docs, const LocalDate &day)
 {
     auto making = Async::runInPool([docs, day] {
-        DocsListIndex made(docs);
+        DocsListIndex::Prepared made(docs);
         made.prepare(day);
         return made;
     });
@@ -175,7 +176,12 @@ void TestDocsListIndex::keptFiguresAreTheDirectOnes()
         d.issueDate = d.issueDate ? std::optional<QString>(QStringLiteral("2024-11-30")) : std::optional<QString>(QStringLiteral("2026-05-01"));
     }
     figuresAreTheDirectOnes(DocsListIndex(docs), docs, QStringLiteral("made here"));
-    figuresAreTheDirectOnes(madeInPool(docs, LocalDate(2026, 3, 15)), docs, QStringLiteral("made in the pool"));
+    auto making = Async::runInPool([docs] {
+        DocsListIndex made(docs);
+        made.prepare(LocalDate(2026, 3, 15));
+        return made;
+    });
+    figuresAreTheDirectOnes(Async::waitFor(std::move(making)), docs, QStringLiteral("made in the pool"));
     figuresAreTheDirectOnes(DocsListIndex(other), other, QStringLiteral("another list"));
     // The figures are not all alike: dollars, a credit, open ones and no date among them.
     QCOMPARE(DocsListIndex(docs).shekels(9), dec("35"));
