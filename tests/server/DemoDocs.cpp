@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace DemoDocsParts {
 
@@ -374,7 +375,76 @@ qint64 DemoDocs::openOf(const QJsonObject &document)
     const QString type = document.value("type").toString();
     if (document.value("status").toString() != u"issued" || (type != u"tax_invoice" && type != u"proforma"))
         return 0;
-    return std::max<qint64>(0, demoAgorot(document.value("total")) - demoAgorot(document.value("paidTotal")));
+    return std::max<qint64>(0, demoAgorot(document.value("total")) - demoAgorot(document.value("paidTotal"))
+                                   - creditedOf(document));
+}
+
+qint64 DemoDocs::creditedOf(const QJsonObject &document)
+{
+    if (!document.contains("related"))
+        return 0;
+    const QString currency = document.value("currency").toString(QStringLiteral("ILS"));
+    qint64 credited = 0;
+    for (const QJsonValue &v : document.value("related").toArray()) {
+        const QJsonObject r = v.toObject();
+        if (r.value("kind").toString() == u"credit" && r.value("type").toString() == u"credit_invoice"
+            && r.value("currency").toString(QStringLiteral("ILS")) == currency)
+            credited += demoAgorot(r.value("total"));
+    }
+    return credited;
+}
+
+void DemoDocs::openAgain(QJsonObject &document)
+{
+    if (!document.contains("related"))
+        return;
+    const QString type = document.value("type").toString();
+    if (type == u"tax_invoice" || type == u"proforma")
+        document.insert("openAmount", demoAmount(openOf(document)));
+}
+
+void DemoDocs::openAgain(QList<QJsonObject> &list)
+{
+    for (QJsonObject &d : list)
+        if (d.contains("related"))
+            openAgain(d);
+}
+
+bool DemoDocs::credit(const QString &business, const QJsonObject &note)
+{
+    const QString base = note.value("basedOnId").toString();
+    if (note.value("type").toString() != u"credit_invoice" || base.isEmpty())
+        return false;
+    const QString id = note.value("id").toString();
+    const bool stands = note.value("status").toString() == u"issued";
+    bool found = false;
+    changeDocumentsOf(business, [&](QList<QJsonObject> &list) {
+        for (QJsonObject &d : list) {
+            if (d.value("id").toString() != base)
+                continue;
+            found = true;
+            QJsonArray related;
+            for (const QJsonValue &v : d.value("related").toArray())
+                if (v.toObject().value("id").toString() != id)
+                    related.append(v);
+            if (stands)
+                related.append(QJsonObject{{"id", id},
+                                           {"type", "credit_invoice"},
+                                           {"typeName", note.value("typeName")},
+                                           {"number", QString::number(note.value("number").toInteger())},
+                                           {"date", note.value("issueDate").toString().left(10)},
+                                           {"total", demoAmount(std::abs(demoAgorot(note.value("total"))))},
+                                           {"currency", note.value("currency").toString(QStringLiteral("ILS"))},
+                                           {"kind", "credit"}});
+            if (related.isEmpty()) {
+                d.remove("related");
+                d.remove("openAmount");
+            } else {
+                d.insert("related", related);
+            }
+        }
+    });
+    return found;
 }
 
 qint64 DemoDocs::inShekels(const QJsonObject &document, qint64 agorot)
@@ -481,7 +551,9 @@ void DemoDocs::makeOnFirstRead(const QString &business, std::function<void()> ma
 void DemoDocs::add(const QJsonObject &document)
 {
     ++changes;
-    placeByDate(docs, document);
+    QJsonObject d = document;
+    openAgain(d);
+    placeByDate(docs, d);
 }
 
 void DemoDocs::put(const QString &business, const QJsonObject &document)
@@ -489,17 +561,24 @@ void DemoDocs::put(const QString &business, const QJsonObject &document)
     ++changes;
     QList<QJsonObject> &list = business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs : others[business];
     const QString id = document.value("id").toString();
+    QJsonObject d = document;
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list.at(i).value("id").toString() != id)
             continue;
-        if (listedDate(list.at(i)) == listedDate(document)) {
-            list[i] = document; // the same day: it keeps its place
+        // The credit notes made from it are this list's own record: a copy published
+        // again (by the editor's drafts, a cancel) keeps them.
+        if (!d.contains("related") && list.at(i).contains("related"))
+            d.insert("related", list.at(i).value("related"));
+        openAgain(d);
+        if (listedDate(list.at(i)) == listedDate(d)) {
+            list[i] = d; // the same day: it keeps its place
             return;
         }
         list.removeAt(i);
         break;
     }
-    placeByDate(list, document);
+    openAgain(d);
+    placeByDate(list, d);
 }
 
 bool DemoDocs::drop(const QString &business, const QString &id)
@@ -592,7 +671,9 @@ void DemoDocs::changeDocumentsOf(const QString &business, const std::function<vo
 {
     (void)documentsOf(business); // what another part makes on the first read is there first
     ++changes;
-    edit(business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs : others[business]);
+    QList<QJsonObject> &list = business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs : others[business];
+    edit(list);
+    openAgain(list);
 }
 
 void DemoDocs::changeExpensesOf(const QString &business, const std::function<void(QList<QJsonObject> &)> &edit)

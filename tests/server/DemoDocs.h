@@ -54,8 +54,18 @@ public:
     static const QStringList &classIds();
     static QString className(const QString &categoryId);
     // What an issued invoice (or proforma) still waits for, in its own currency's
-    // agorot; 0 for any other document.
+    // agorot: its total less what was paid of it and what its credit notes took
+    // back; 0 for any other document.
     static qint64 openOf(const QJsonObject &document);
+    // What the credit notes made from the document took back of it, in its own
+    // currency's agorot: the credit notes its "related" names (kept on the
+    // document, answered with its detail).
+    static qint64 creditedOf(const QJsonObject &document);
+    // Names the issued credit note among the related documents of the document it
+    // was made from (its "basedOnId"), or takes it off them when it no longer
+    // stands; that document then waits for that much less. False when the note is
+    // made from no document of the business.
+    bool credit(const QString &business, const QJsonObject &note);
     // An amount of a document in shekel agorot, at its rate.
     static qint64 inShekels(const QJsonObject &document, qint64 agorot);
     // Each client's "openTotal" and "generalTotal" as a clients list gives them, in
@@ -106,6 +116,7 @@ public:
     {
         ++changes;
         edit(docs);
+        openAgain(docs);
     }
     // Edits a business's documents in place, newest first.
     void changeDocumentsOf(const QString &business, const std::function<void(QList<QJsonObject> &)> &edit);
@@ -128,6 +139,11 @@ public:
     const QJsonObject *expenseById(const QString &id) const;
 
 private:
+    // A credited invoice says what it still waits for as "openAmount" (its total less
+    // its paid total no longer tells it): worked out again whenever the documents
+    // change, whoever changed what was paid of it.
+    static void openAgain(QJsonObject &document);
+    static void openAgain(QList<QJsonObject> &list);
     ScriptedReply documentList(const RecordedRequest &request) const;
     ScriptedReply expenseList(const RecordedRequest &request) const;
 

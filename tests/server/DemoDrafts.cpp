@@ -298,7 +298,17 @@ ScriptedReply DemoDrafts::detailOf(const QString &business, const QString &id) c
     QJsonObject document = d.document;
     if (document.value(QStringLiteral("clientName")).toString().isEmpty() && listedClientName)
         document.insert(QStringLiteral("clientName"), listedClientName(business, id));
+    QJsonArray related;
+    if (listedCredits) {
+        const QJsonObject listed = listedCredits(business, id);
+        related = listed.value(QStringLiteral("related")).toArray();
+        if (listed.contains(QStringLiteral("openAmount")))
+            document.insert(QStringLiteral("openAmount"), listed.value(QStringLiteral("openAmount")));
+    }
+    document.remove(QStringLiteral("related"));
     QJsonObject body{{"document", document}, {"lines", d.lines}, {"payments", d.payments}};
+    if (!related.isEmpty())
+        body.insert(QStringLiteral("related"), related);
     if (d.hasState)
         body.insert(QStringLiteral("draftState"), d.draftState);
     const QString type = d.document.value(QStringLiteral("type")).toString();

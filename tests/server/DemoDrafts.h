@@ -51,6 +51,9 @@ public:
     // The client's name a document's lists show it with, for its page to show the
     // same when the document itself names none.
     std::function<QString(const QString &business, const QString &id)> listedClientName;
+    // The document as the business's lists hold it (empty when they do not): its
+    // page takes from there the credit notes made from it and what it waits for.
+    std::function<QJsonObject(const QString &business, const QString &id)> listedCredits;
 
     // The highest number a business's documents of a type carry (0: none), so an
     // issued draft continues its type's series; without it, every series starts at 1001.

@@ -109,6 +109,7 @@ QJsonObject DemoSending::detailOf(const QJsonObject &document) const
     const bool issuedHere = document.contains("lines");
     const QJsonArray ownLines = listed.take("lines").toArray();
     const QJsonArray ownPayments = listed.take("payments").toArray();
+    const QJsonArray related = listed.take("related").toArray(); // the detail's, beside the document
     const QJsonArray items = document.value("items").toArray();
     const int count = std::max<int>(1, int(items.size()));
     const double net = document.value("subtotal").toString().toDouble();
@@ -148,12 +149,15 @@ QJsonObject DemoSending::detailOf(const QJsonObject &document) const
                                {"name", document.value("clientName")},
                                {"email", QStringLiteral("client%1@example.com").arg(n)},
                                {"phone", QStringLiteral("05%1-555-01%2").arg(n % 10).arg(n, 2, 10, QLatin1Char('0'))}};
-    return QJsonObject{{"document", listed},
+    QJsonObject detail{{"document", listed},
                        {"lines", issuedHere ? ownLines : lines},
                        {"payments", ownPayments},
                        {"deliveries", sent},
                        {"opens", 0},
                        {"clientSnapshot", snapshot}};
+    if (!related.isEmpty())
+        detail.insert("related", related);
+    return detail;
 }
 
 std::optional<ScriptedReply> DemoSending::read(const RecordedRequest &request)

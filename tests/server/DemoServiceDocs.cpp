@@ -190,6 +190,15 @@ void DemoService::wireClients()
             studioLeases.renameClient(id, name);
     };
     // A document's page names its client as the document's lists do.
+    // A document's page lists the credit notes made from it, and what it still waits
+    // for, as the documents' lists keep them.
+    drafts.listedCredits = [this](const QString &business, const QString &id) {
+        for (const QJsonObject &d : docs.documentsOf(business)) {
+            if (d.value("id").toString() == id)
+                return d;
+        }
+        return QJsonObject();
+    };
     drafts.listedClientName = [this](const QString &business, const QString &id) {
         for (const QJsonObject &d : docs.documentsOf(business)) {
             if (d.value("id").toString() == id)
@@ -284,6 +293,8 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     if (document.value("clientName").toString().isEmpty())
         document.insert("clientName", clientName(business, document.value("clientId").toString()));
     docs.put(business, document);
+    // A credit note made from an invoice takes its amount off what the invoice waits for.
+    docs.credit(business, document);
     freeDemandsMoney(business, document);
     // A tax invoice issued for a receipt takes the receipt's money not yet invoiced:
     // the first business's seeded receipts are its list's own, the rest are drafts'.
@@ -386,7 +397,7 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
         changePaid(id, [&](QJsonObject &invoice) {
             const qint64 total = demoAgorot(invoice.value("total"));
             const qint64 before = demoAgorot(invoice.value("paidTotal"));
-            const qint64 take = std::max<qint64>(0, std::min(total - before, money));
+            const qint64 take = std::max<qint64>(0, std::min(total - before - DemoDocs::creditedOf(invoice), money));
             if (take <= 0)
                 return;
             money -= take;
