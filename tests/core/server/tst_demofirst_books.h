@@ -15,9 +15,10 @@ void DemoFirstTest::booksHoldTheBusinesssRecords_data()
     QTest::newRow("an invoice-receipt paid in cash and by transfer")
         << "invoiceReceipt" << false << "a-cash 500, a-bank 680, i-sales 1000, l-vatout 180" << "1000";
     QTest::newRow("a draft") << "draft" << false << "" << "0";
-    // A credit note made from an invoice leaves the invoice waiting in the documents
-    // until it cancels it: the clients account keeps it and the credit waits beside it.
-    QTest::newRow("an invoice credited in full") << "credited" << false << "a-clients 1180, a-unmatched -1180" << "0";
+    // A credit note made from an invoice takes its amount off what the invoice waits
+    // for, whether it cancels it or not: the clients account is square and nothing
+    // waits beside it.
+    QTest::newRow("an invoice credited in full") << "credited" << false << "" << "0";
     QTest::newRow("an invoice credited in full and cancelled") << "creditedCancelled" << false << "" << "0";
     // An expense record that says nothing of its payment was paid by transfer on its
     // day (by card for what a card pays): its supplier is paid at once.

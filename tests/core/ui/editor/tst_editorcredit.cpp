@@ -4,12 +4,14 @@
 // cancelled, and no longer open, on the documents list, home, the client's page,
 // the clients list, the widget's figures and the books' clients account: with every answer, with the answer of
 // the issue or of the cancel lost, and with the cancel refused, which the credit
-// note's page then offers again until it is done.
+// note's page then offers again until it is done (the credit note alone has taken
+// all the invoice waited for off it meanwhile).
 
 #include "core/ui/AppModelTestSupport.h"
 #include "core/ui/BooksOwed.h"
 
 #include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/HomeApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/clients/ClientModel.h"
@@ -181,11 +183,12 @@ void TestEditorCredit::creditCancelsItsInvoiceEverywhere()
     } else {
         QVERIFY2(outcome.text.endsWith(QStringLiteral(" · המסמך המקורי לא סומן כמבוטל: השרת לא זמין")),
                  qPrintable(outcome.text));
-        // Half done: the invoice stands open everywhere, beside the credit note.
+        // Half done: the invoice stands, not cancelled, beside the credit note, which
+        // has taken all it waited for off it on every screen.
         const std::optional<Seen> half = seenOn(*app);
         QVERIFY(half);
-        QCOMPARE(differences(*before, *half, Decimal()), QString());
-        QCOMPARE(half->status, before->status);
+        QCOMPARE(differences(*before, *half, INVOICE_TOTAL), QString());
+        QCOMPARE(Async::waitFor(apiOf<DocsApi>(*app).document(INVOICE)).doc.status, QStringLiteral("issued"));
         // The credit note's page, where the editor leaves the user, offers the cancel.
         ModelPtr<DocModel> page(new DocModel(*app, creditId));
         page->load();
