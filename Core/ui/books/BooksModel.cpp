@@ -2,8 +2,10 @@
 
 #include "Core/Assign.h"
 #include "Core/ThreadPool.h"
+#include "Core/data/ApiChange.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
@@ -14,6 +16,17 @@ BooksModel::BooksModel(AppModel &app, QString kind, QString id) : app(app), kind
 {
     if (followsYear())
         connect(&AppStores::of(app).feature<BooksStore>(), &BooksStore::yearChanged, this, [this] { load(); });
+    // The books are the documents, expenses, payroll and bank lines booked: a page
+    // left open in a tab while money moves in another reads its figures again (the
+    // forms of a new entry or bank line read only the accounts, and keep what the
+    // user typed). An entry busy with its own correction reads once, when it ends.
+    if (kind_ != u"new" && kind_ != u"bankline")
+        AppChanges::of(app).onChange(this,
+                                     {u"books", ApiRoot::DOCUMENTS, ApiRoot::EXPENSES, u"payroll", ApiRoot::BANK},
+                                     [this] {
+                                         if (!(kind_ == u"entry" && busy_))
+                                             load();
+                                     });
 }
 
 BooksModel::~BooksModel()
