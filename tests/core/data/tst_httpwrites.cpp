@@ -14,7 +14,6 @@
 #include "tests/server/CutRelay.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 
 using namespace std::chrono_literals;
 
@@ -378,6 +377,7 @@ void TestHttpWrites::failuresOfAWrite()
     QList<ApiChange> changes;
     f.http->setOnChange([&changes](const ApiChange &c) { changes.append(c); });
     const QByteArray path = "/api/clients/7/archive";
+    TestServer closed;
     if (how == u"cut") {
         f.server.on("POST", path, ScriptedReply::json(200, "{}"));
         relay.cutNextWrite();
@@ -393,10 +393,12 @@ void TestHttpWrites::failuresOfAWrite()
     } else if (how == u"cut body") {
         f.server.on("POST", path, ScriptedReply::json(200, R"({"a":"0123456789"})").closeAfter(60));
     } else if (how == u"refused") {
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        f.pointAt(u"http://127.0.0.1:" + QString::number(closed.serverPort()));
-        closed.close();
+        // A stopped test server keeps its port bound and not listening: the port
+        // refuses the connection, and no other server on the machine can be given
+        // it meanwhile and answer (as a port merely closed can).
+        QVERIFY(closed.start());
+        closed.stop();
+        f.pointAt(closed.baseUrl());
     } else {
         f.server.on("POST", path, ScriptedReply::error(422, "bad", "לא תקין"));
     }
