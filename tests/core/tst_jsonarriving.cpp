@@ -48,7 +48,7 @@ QByteArray wideArrivingRow(int i)
 
 QByteArray arrivingText(const std::function<QByteArray(int)> &element, int count = 7000)
 {
-    return R"({"sum":{"a":"1"},"rows":[)" + JsonTexts::elementsOf(element, count) + R"(],"after":[1,{"x":[]}]})";
+    return R"({"sum":{"a":"1"},"rows":[)" + JsonTexts::joined(count, element) + R"(],"after":[1,{"x":[]}]})";
 }
 
 // How the writer writes: in pieces of `piece` bytes, stopping (false) or
@@ -123,18 +123,18 @@ private Q_SLOTS:
         QTest::newRow("rows, written at once") << rows << qsizetype(0) << 1;
         QTest::newRow("rows, written in small pieces") << rows << qsizetype(4093) << 1;
         QTest::newRow("rows, written in pieces of 64 KB less a byte") << rows << qsizetype(64 * 1024 - 1) << 1;
-        QTest::newRow("the root array") << "[" + JsonTexts::elementsOf(arrivingRow, 7000) + "]" << qsizetype(10000) << 1;
+        QTest::newRow("the root array") << "[" + JsonTexts::joined(7000, arrivingRow) + "]" << qsizetype(10000) << 1;
         QTest::newRow("rows with escapes and broken UTF-8") << arrivingText(escapedRow, 12000) << qsizetype(7777) << 1;
         QTest::newRow("wide rows with look-up tables") << arrivingText(wideArrivingRow, 3000) << qsizetype(30000) << 1;
         QTest::newRow("rows that close in white space")
-            << R"({"rows":[)" + JsonTexts::elementsOf(arrivingRow, 7000) + " \n ] , \"n\":[1]}" << qsizetype(5000) << 1;
+            << R"({"rows":[)" + JsonTexts::joined(7000, arrivingRow) + " \n ] , \"n\":[1]}" << qsizetype(5000) << 1;
         // The first part's room is reserved for rows like its own: denser ones
         // later do not fit it.
         QTest::newRow("sparse rows, then dense ones")
-            << "[" + JsonTexts::elementsOf([](int i) {
+            << "[" + JsonTexts::joined(40000, [](int i) {
                    return i < 2000 ? R"({"t":")" + QByteArray(400, 'x') + R"("})"
                                    : QByteArray("[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]");
-               }, 40000) + "]"
+               }) + "]"
             << qsizetype(20000) << 0;
         QTest::newRow("rows that start otherwise than the first")
             << arrivingText([](int i) { return i ? arrivingRow(i) : QByteArray(R"({"first":true})"); }) << qsizetype(0)
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QTest::newRow("a fault in row 4000")
             << arrivingText([](int i) { return i == 4000 ? QByteArray(R"({"on":tru})") : arrivingRow(i); })
             << qsizetype(9000) << 0;
-        QTest::newRow("the array never closed") << R"({"rows":[)" + JsonTexts::elementsOf(arrivingRow, 7000) << qsizetype(0) << 0;
+        QTest::newRow("the array never closed") << R"({"rows":[)" + JsonTexts::joined(7000, arrivingRow) << qsizetype(0) << 0;
         QTest::newRow("data after the root") << rows + " x" << qsizetype(0) << 0;
     }
 

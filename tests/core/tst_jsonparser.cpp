@@ -1,5 +1,6 @@
 #include "Core/Json.h"
 #include "tests/TestMain.h"
+#include "tests/core/JsonTexts.h"
 
 #include "Core/JsonInternal.h"
 #include "core/CollidingNames.h"
@@ -16,30 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The message of the parse failure, or "ok" when the text parses.
-QString failure(const QByteArray &text)
-{
-    try {
-        JsonParser::parse(text);
-        return u"ok"_s;
-    } catch (const JsonParseException &e) {
-        return e.message();
-    }
-}
-
-QByteArray nested(int depth, const QByteArray &open, const QByteArray &close, const QByteArray &inner)
-{
-    return open.repeated(depth) + inner + close.repeated(depth);
-}
-
-// `count` elements made by `element`, comma separated.
-QByteArray joined(int count, const std::function<QByteArray(int)> &element)
-{
-    QByteArray out;
-    for (int i = 0; i < count; ++i)
-        out += (i ? "," : "") + element(i);
-    return out;
-}
+using JsonTexts::failure;
+using JsonTexts::joined;
+using JsonTexts::nested;
 
 // Everything the quick pass over a text answers, to compare two readings.
 QByteArray described(const std::optional<JsonInternal::TopArray> &top)

@@ -9,6 +9,7 @@
 #include "Core/JsonCursor.h"
 #include "Core/Spread.h"
 #include "core/UnreadTrees.h"
+#include "tests/core/JsonTexts.h"
 
 #include <QTest>
 
@@ -23,30 +24,9 @@ using namespace Qt::StringLiterals;
 // tests' helpers have these names too.
 namespace JsonUnreadTest {
 
-// The message of the parse failure, or "ok" when the text parses.
-QString failure(const QByteArray &text)
-{
-    try {
-        JsonParser::parse(text);
-        return u"ok"_s;
-    } catch (const JsonParseException &e) {
-        return e.message();
-    }
-}
-
-QByteArray nested(int depth, const QByteArray &open, const QByteArray &close, const QByteArray &inner)
-{
-    return open.repeated(depth) + inner + close.repeated(depth);
-}
-
-// `count` elements made by `element`, comma separated.
-QByteArray joined(int count, const std::function<QByteArray(int)> &element)
-{
-    QByteArray out;
-    for (int i = 0; i < count; ++i)
-        out += (i ? "," : "") + element(i);
-    return out;
-}
+using JsonTexts::failure;
+using JsonTexts::joined;
+using JsonTexts::nested;
 
 // A parse with the members `names` of the objects `depth` deep left unread.
 Json parsedLeaving(const QByteArray &text, int depth, const QByteArrayList &names)
@@ -202,7 +182,7 @@ void tst_JsonUnread::inParts()
 {
     constexpr int COUNT = 30000;
     const QByteArray text = "{\"sum\":{\"time\":[0]},\"cases\":["
-                            + JsonUnreadTest::joined(COUNT, [](int i) -> QByteArray {
+                            + JsonTexts::joined(COUNT, [](int i) -> QByteArray {
                                   const QByteArray n = QByteArray::number(i);
                                   return R"({"id":"c)" + n + R"(","time":[{"id":"t)" + n + R"(","d":"\"]} )" + n
                                          + R"("}],"name":"תיק )" + n + R"(","n":)" + n + "}";

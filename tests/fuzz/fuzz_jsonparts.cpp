@@ -12,6 +12,7 @@
 #include "Core/JsonCursor.h"
 #include "Core/JsonInternal.h"
 #include "Core/Spread.h"
+#include "tests/core/UnreadTrees.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QByteArray>
@@ -44,25 +45,7 @@ struct Reading
 // and how deep the rows' members lie under the root array or object.
 constexpr QByteArrayView UNREAD_NAMES[] = {"days", "a", "b", "rows"};
 
-// A tree with the values left unread parsed in their places.
-Json readWhole(const Json &node)
-{
-    if (const QByteArrayView kept = JsonCursor(node).kept(); !kept.isEmpty())
-        return JsonParser::parse(kept.toByteArray());
-    if (const std::optional<JObj> o = node.asObj()) {
-        QList<std::pair<QString, Json>> members;
-        for (const auto &member : o->entries())
-            members.append({member.first, readWhole(member.second)});
-        return JObj(members);
-    }
-    if (const std::optional<JArr> a = node.asArr()) {
-        QList<Json> items;
-        for (const Json &item : a->list())
-            items.append(readWhole(item));
-        return JArr(items);
-    }
-    return node;
-}
+using UnreadTrees::readWhole;
 
 // With `unreadDepth`, the written form is that of the tree with its values
 // left unread parsed in their places.

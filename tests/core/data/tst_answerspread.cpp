@@ -31,7 +31,7 @@ namespace {
 // Enough elements of `element(i)` for the text to be read in parts.
 QByteArray manyOf(const std::function<QByteArray(int)> &element, int count = 6000)
 {
-    return JsonTexts::elementsOf(element, count);
+    return JsonTexts::joined(count, element);
 }
 
 QByteArray row(int i)
