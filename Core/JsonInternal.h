@@ -117,6 +117,15 @@ inline quint32 bitCount16(unsigned mask)
 {
     return quint32(BYTE_BITS[mask & 0xffu]) + BYTE_BITS[(mask >> 8) & 0xffu];
 }
+// The bits set in a 64-bit mask, by halves and quarters (no instruction for it,
+// as above).
+inline quint32 bitCount64(quint64 x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return quint32((x * 0x0101010101010101ull) >> 56);
+}
 // Lengths are 30 bits wide (names keep two flags beside theirs), which bounds a
 // document and any one text to 1 GB; buffer offsets are 32 bits.
 constexpr qsizetype MaxBytes = KeyLenMask;

@@ -15,15 +15,6 @@ using namespace JsonInternal;
 
 namespace {
 
-// The bits set in a 64-bit mask, by halves and quarters (see bitCount16).
-quint32 bitCount64(quint64 x)
-{
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-    return quint32((x * 0x0101010101010101ull) >> 56);
-}
-
 // The quick pass's reading of a text: the structure met so far, outside
 // strings, and the longest array at the level `inner` closed so far.
 struct QuickPass

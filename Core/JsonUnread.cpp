@@ -4,20 +4,6 @@
 
 using namespace JsonInternal;
 
-namespace {
-
-// The bits set in a 64-bit mask, by halves and quarters (the build's
-// processors may have no population count instruction).
-quint32 ones(quint64 x)
-{
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-    return quint32((x * 0x0101010101010101ull) >> 56);
-}
-
-} // namespace
-
 // Most of the way goes 64 bytes at a time, a block with a backslash (rare)
 // byte by byte. It reads no byte at or past `end`.
 UnreadClose JsonInternal::closeOfUnread(const char *open, const char *end, int room)
@@ -70,7 +56,7 @@ UnreadClose JsonInternal::closeOfUnread(const char *open, const char *end, int r
         }
         // Past the limit only when this block could take the nesting there.
         if (escapes || nest + 64 > room) {
-            if (escapes || nest + int(ones(opens)) > room) {
+            if (escapes || nest + int(bitCount64(opens)) > room) {
                 if (bytes(p + 64))
                     return tooDeep ? UnreadClose{nullptr, tooDeep} : UnreadClose{p, nullptr};
                 continue;
@@ -85,12 +71,12 @@ UnreadClose JsonInternal::closeOfUnread(const char *open, const char *end, int r
         }
         if (inString)
             strings = ~strings;
-        if (ones(quotes) & 1u)
+        if (bitCount64(quotes) & 1u)
             inString = !inString;
         const quint64 outside = ~(strings | quotes);
         opens &= outside;
         closes &= outside;
-        const int closeCount = int(ones(closes));
+        const int closeCount = int(bitCount64(closes));
         if (closeCount >= nest) {
             // The nesting may come back to nothing in this block: walked mark by mark.
             for (quint64 marks = opens | closes; marks; marks &= marks - 1) {
@@ -102,7 +88,7 @@ UnreadClose JsonInternal::closeOfUnread(const char *open, const char *end, int r
                 }
             }
         } else {
-            nest += int(ones(opens)) - closeCount;
+            nest += int(bitCount64(opens)) - closeCount;
         }
         p += 64;
     }
