@@ -770,22 +770,13 @@ bool menuKey(const QKeyEvent *event)
            || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
 }
 
-namespace {
-
-// A view that goes while the focus is in it hands the focus to the parent it leaves,
-// which keeps it in its region of the window: hidden with the focus, it would send
-// the focus on to the window's next control, which may be at its other end (the
-// business switcher), where a keyboard or a screen reader would land after a step
-// of a page. Once what takes its place is there, the parent's first control that
-// takes Tab has the focus.
-void keepFocusFrom(QWidget *going)
+void handFocus(QWidget *going, QWidget *stays)
 {
     QWidget *focus = QApplication::focusWidget();
-    QWidget *stays = going->parentWidget();
-    if (!focus || !stays || !stays->isVisible() || (focus != going && !going->isAncestorOf(focus)))
+    if (!going || !focus || !stays || !stays->isVisible() || (focus != going && !going->isAncestorOf(focus)))
         return;
     stays->setFocus(Qt::OtherFocusReason);
-    const QPointer<QWidget> held = QApplication::focusWidget(); // the parent, or the proxy it names
+    const QPointer<QWidget> held = QApplication::focusWidget(); // `stays`, or the proxy it names
     QMetaObject::invokeMethod(
         stays,
         [stays, held] {
@@ -800,6 +791,18 @@ void keepFocusFrom(QWidget *going)
             }
         },
         Qt::QueuedConnection);
+}
+
+namespace {
+
+// A view that goes while the focus is in it hands the focus to the parent it leaves,
+// which keeps it in its region of the window: hidden with the focus, it would send
+// the focus on to the window's next control, which may be at its other end (the
+// business switcher), where a keyboard or a screen reader would land after a step
+// of a page.
+void keepFocusFrom(QWidget *going)
+{
+    handFocus(going, going->parentWidget());
 }
 
 } // namespace

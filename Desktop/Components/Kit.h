@@ -153,6 +153,12 @@ void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, cons
 
 // Keeps a layer over the whole of its parent, now and after every resize of the parent.
 void coverParent(QWidget *layer);
+// When the focus is in `going` (about to be hidden or to go), gives it to `stays`,
+// and once the events in flight are handled, to the first control in `stays` that
+// takes Tab: hidden with the focus, `going` would send it to the window's next
+// control, which may be at the window's other end. Nothing when the focus is
+// elsewhere or `stays` is not shown.
+void handFocus(QWidget *going, QWidget *stays);
 // Takes a widget out of sight at once and deletes it once the events in flight, which
 // may still name it, are handled. Null is fine. The focus in it stays in its parent's
 // region: once what replaces it is there, the parent's first control that takes Tab

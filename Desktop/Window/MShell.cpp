@@ -135,11 +135,20 @@ void MShell::followTabs()
 
 void MShell::followActive()
 {
+    MScreenView *shown = views.value(router.active());
+    if (shown) {
+        DeskEnv::setDeskActive(shown, true);
+        shown->setVisible(true);
+    }
     for (auto it = views.cbegin(); it != views.cend(); ++it) {
-        const bool on = it.key() == router.active();
-        DeskEnv::setDeskActive(it.value(), on);
+        if (it.value() == shown)
+            continue;
+        DeskEnv::setDeskActive(it.value(), false);
+        // The focus in the page of the tab left goes to the page shown, not on to the
+        // window's next control (the business switcher at the other end).
+        Kit::handFocus(it.value(), shown);
         // Hidden screens keep their state; they only stop drawing and taking input.
-        it.value()->setVisible(on);
+        it.value()->setVisible(false);
     }
 }
 

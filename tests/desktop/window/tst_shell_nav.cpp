@@ -29,6 +29,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
+#include <QApplication>
 #include <QAccessible>
 #include <QFile>
 #include <QLineEdit>
@@ -558,6 +559,45 @@ private Q_SLOTS:
         router.forward();
         QVERIFY(router.title(router.current()).startsWith(QStringLiteral("מאזן בוחן")));
         QVERIFY(f->server.waitForIdle());
+    }
+
+    // Switching tabs with the focus in the page: the page shown takes it (its first
+    // control that takes Tab), not the window's next control at its other end (the
+    // business switcher); the focus a user put in the top bar stays there.
+    void aTabSwitchGivesTheFocusToThePageShown()
+    {
+        MRouter router;
+        MShell shell(*app, router);
+        shell.resize(1200, 800);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        const QUuid firstId = router.active();
+        router.newTab(K::clients);
+        const QUuid secondId = router.active();
+        const auto firstControl = [](QWidget *in) -> QWidget * {
+            for (QWidget *w = in->nextInFocusChain(); w && w != in; w = w->nextInFocusChain())
+                if (in->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible())
+                    return w;
+            return nullptr;
+        };
+        const auto inPage = [&](const QUuid &tab) {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && shell.screenOf(tab)->isAncestorOf(focus);
+        };
+        for (const auto &[from, to] : {std::pair{secondId, firstId}, std::pair{firstId, secondId}}) {
+            QVERIFY(ModelTest::until([&] { return firstControl(shell.screenOf(from)) != nullptr; }));
+            firstControl(shell.screenOf(from))->setFocus(Qt::TabFocusReason);
+            QVERIFY(inPage(from));
+            router.select(to);
+            QVERIFY2(ModelTest::until([&] { return inPage(to); }),
+                     qPrintable(QStringLiteral("the focus is on ") + (QApplication::focusWidget()
+                                    ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                                    : QStringLiteral("nothing"))));
+        }
+        shell.topBar()->searchField()->setFocus(Qt::TabFocusReason);
+        router.select(firstId);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), shell.topBar()->searchField());
     }
 
     void shellKeepsEveryTabsScreen()
