@@ -515,7 +515,11 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
 
     const int code = status.toInt();
     const auto headers = reply->rawHeaderPairs(); // taken before the wait for the pool (ContentCoding.h)
-    auto decoding = AnswerDecode::inflated(reply->readAll(), reply->rawHeader("Content-Encoding"), maxBytes, code, ahead);
+    // Read as what is there, not readAll(): a body that came in one piece (a long
+    // list's often does) is then the network layer's own buffer, taken uncopied,
+    // and one in several pieces is copied once into room of its exact size.
+    auto decoding = AnswerDecode::inflated(reply->read(reply->bytesAvailable()), reply->rawHeader("Content-Encoding"),
+                                           maxBytes, code, ahead);
     ContentCoding::Decoded decoded = co_await std::move(decoding);
     if (life.expired())
         throw CancelledError();
