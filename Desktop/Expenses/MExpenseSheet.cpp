@@ -36,6 +36,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -497,8 +499,22 @@ void MExpenseSheet::sync()
         items->refresh();
         more->refresh();
     }
-    errorText->setText(err ? I18n::t(*err) : QString());
+    const QString errorShown = err ? I18n::t(*err) : QString();
+    const bool errorNew = err && (errorText->isHidden() || errorText->text() != errorShown);
+    errorText->setText(errorShown);
     errorText->setVisible(err.has_value());
+    if (errorNew && frame) {
+        // The line lies at the foot of the scrolled content: a failed save, its answer
+        // lost or refused, is brought into view once the sheet is laid out again,
+        // rather than seeming to have done nothing.
+        QMetaObject::invokeMethod(
+            frame,
+            [sheet = frame, line = QPointer<MText>(errorText)] {
+                if (sheet && line && line->isVisible())
+                    sheet->scroll()->ensureWidgetVisible(line);
+            },
+            Qt::QueuedConnection);
+    }
     syncBoxes();
     syncFooter();
     syncCatalog();

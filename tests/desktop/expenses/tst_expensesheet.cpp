@@ -30,8 +30,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
-#include <QLineEdit>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QUrl>
 
@@ -232,6 +233,11 @@ private Q_SLOTS:
             QCOMPARE(*s->error(), error);
         QVERIFY(!s->error()->isEmpty());
         QVERIFY(s->errorLine()->isVisible());
+        // The line lies at the foot of the sheet's scrolled content: it is brought into
+        // view, or a failed save would look as if nothing happened.
+        QWidget *view = s->sheet()->scroll()->viewport();
+        QTRY_VERIFY2(view->rect().contains(QRect(s->errorLine()->mapTo(view, QPoint()), s->errorLine()->size())),
+                     "the error line is out of view");
         QCOMPARE(toastText(*h.app), before);
         QVERIFY(h.log.isEmpty());
         QCOMPARE(s->field(QStringLiteral("supplier"))->text(), QStringLiteral("בזק"));
