@@ -584,7 +584,9 @@ private Q_SLOTS:
             QWidget *focus = QApplication::focusWidget();
             return focus && shell.screenOf(tab)->isAncestorOf(focus);
         };
-        for (const auto &[from, to] : {std::pair{secondId, firstId}, std::pair{firstId, secondId}}) {
+        for (const auto &step : {std::pair{secondId, firstId}, std::pair{firstId, secondId}}) {
+            const QUuid from = step.first;
+            const QUuid to = step.second;
             QVERIFY(ModelTest::until([&] { return firstControl(shell.screenOf(from)) != nullptr; }));
             firstControl(shell.screenOf(from))->setFocus(Qt::TabFocusReason);
             QVERIFY(inPage(from));
