@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/data/ErrorCodes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,6 +35,15 @@ public:
     // refusal is an answer. Such a failure may pass when asked again, and a write it
     // ended may have been made all the same.
     bool unanswered() const { return status == 0 || status >= 500; }
+    // Whether asking again may get past it: the line failed (no connection, no answer
+    // in time) or a gateway answered in the server's place (502, 503, 504). A
+    // refusal, an answer that cannot be read or the server's own failure (500) is
+    // not such a failure.
+    bool transient() const
+    {
+        return code == ErrorCode::NETWORK || code == ErrorCode::TIMEOUT || status == 502 || status == 503
+               || status == 504;
+    }
 
     // What the user is shown; both descriptions are the message.
     QString description() const { return message; }

@@ -105,8 +105,7 @@ QString stoppedToast(const ImportState &state)
 
 bool stepRetryable(const ApiException &e)
 {
-    return e.code == u"import_retry" || e.code == u"network" || e.code == u"timeout"
-           || e.code == ErrorCode::OUTCOME_UNKNOWN || e.status == 502 || e.status == 503 || e.status == 504;
+    return e.transient() || e.code == u"import_retry" || e.code == ErrorCode::OUTCOME_UNKNOWN;
 }
 
 std::optional<std::chrono::milliseconds> stepWait(int n)

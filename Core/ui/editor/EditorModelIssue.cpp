@@ -29,15 +29,14 @@
 
 namespace {
 
-// Whether a read got no answer of the server's own: the connection failed or ran out
-// of time, or a gateway answered in its place. Such a read tells nothing yet.
+// Whether a read got no answer of the server's own: the line failed or a gateway
+// answered in its place. Such a read tells nothing yet.
 bool readUnanswered(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const ApiException &e) {
-        return e.code == ErrorCode::TIMEOUT || e.code == ErrorCode::NETWORK || e.status == 502 || e.status == 503
-               || e.status == 504;
+        return e.transient();
     } catch (...) {
         return false;
     }

@@ -28,8 +28,7 @@ namespace {
 // goes on from wherever it got to.
 bool transient(const ApiException &e)
 {
-    return e.code == u"import_retry" || e.code == u"network" || e.code == u"timeout"
-           || e.code == ErrorCode::OUTCOME_UNKNOWN || e.status == 502 || e.status == 503 || e.status == 504;
+    return e.transient() || e.code == u"import_retry" || e.code == ErrorCode::OUTCOME_UNKNOWN;
 }
 
 qint64 clockMs()
