@@ -153,6 +153,9 @@ void TestDemoWalkBooks::openPagesFollowTheMoney()
              "the ledgers open in their tabs never showed the credit note");
     QVERIFY(until([&] { return books.home->data() && books.home->data()->profit == profit; }));
     QVERIFY(until([&] { return debits(*books.trial) == moved + invoice.total + credit.total; }));
+    // The journal holds the credit note's entry before its count is taken: on a busy
+    // machine its read may land after the trial balance's.
+    QVERIFY(until([&] { return journalCount(*books.journal) == entries + 2; }));
 
     // A receipt of the client's money, paid by transfer: the bank takes it, the
     // journal and the trial balance hold it.
