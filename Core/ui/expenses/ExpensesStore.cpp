@@ -24,8 +24,10 @@
 
 namespace {
 
-// Failures worth another try: no answer, too many requests, the server's own trouble.
-bool transient(const ApiException &e)
+// A photo's reading worth waiting for and trying again: no answer of the server's
+// own (the line's failure, a 5xx) or too many requests. Wider than
+// ApiException::transient(): reading a page changes nothing, so a 500 may be tried.
+bool worthWaitingFor(const ApiException &e)
 {
     return e.unanswered() || e.status == 429;
 }
@@ -299,7 +301,7 @@ Task<ExpensesStore::PageRead> ExpensesStore::readPage(QByteArray photo, QString 
     } catch (const ApiException &e) {
         out.error = userMessage(e, I18n::t(QStringLiteral("לא הצלחנו לקרוא את הקובץ")));
         out.refused = true;
-        out.transient = transient(e);
+        out.transient = worthWaitingFor(e);
     } catch (...) {
         out.error = I18n::t(QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
     }
@@ -316,7 +318,7 @@ Task<ExpensesStore::Joined> ExpensesStore::joinUploads(QStringList uploads)
         out.refusal = userMessage(e, I18n::t(QStringLiteral("לא הצלחנו לחבר את הצילומים")));
         if (e.code == QLatin1StringView("upload_gone"))
             out.next = Joined::Next::readAgain;
-        else if (transient(e))
+        else if (worthWaitingFor(e))
             out.next = Joined::Next::wait;
     } catch (...) {
         // Not the server's refusal (peek mode, say): no try again, the failure
