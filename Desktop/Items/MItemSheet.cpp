@@ -127,11 +127,17 @@ void MItemSheet::save()
     const std::function<void()> done = onSaved;
     AppModel &model = app;
     const Item body = *made;
-    Async::spawn([self, &model, id, body, done] {
-        return ItemWrites::save(model, id, body, done, [self] {
-            if (self)
-                self->setBusy(false);
-        });
+    if (!opening)
+        opening = std::make_shared<ItemWrites::Opening>();
+    const std::shared_ptr<ItemWrites::Opening> kept = opening;
+    Async::spawn([self, &model, id, body, done, kept] {
+        return ItemWrites::save(
+            model, id, body, done,
+            [self] {
+                if (self)
+                    self->setBusy(false);
+            },
+            kept);
     });
 }
 

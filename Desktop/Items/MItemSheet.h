@@ -7,12 +7,16 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppModel;
 class MBtn;
 class MField;
 class QWidget;
+namespace ItemWrites {
+struct Opening;
+}
 
 // The sheet that creates a catalog item, or edits or deletes one: name, code,
 // description and the price before VAT. Saving sends the typed price as the price
@@ -58,4 +62,6 @@ private:
     MBtn *saveBtn;
     MBtn *deleteBtn = nullptr;
     bool isBusy = false;
+    // What this opening's saves left for the next (a create whose answer was lost).
+    std::shared_ptr<ItemWrites::Opening> opening;
 };

@@ -3,6 +3,7 @@
 #include "Core/Assign.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/ClientSearch.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/I18n.h"
 #include "Core/data/api/ItemsApi.h"
@@ -150,21 +151,40 @@ QList<Item> matching(const QList<Item> &items, const QString &query)
 namespace ItemWrites {
 
 Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::function<void()> onSaved,
-                std::function<void()> ended)
+                std::function<void()> ended, std::shared_ptr<Opening> opening)
 {
+    if (!id && opening)
+        id = opening->made;
+    const bool creating = !id;
     try {
+        ItemsApi *api = &apiOf<ItemsApi>(app);
+        if (creating && opening && opening->lostCreate && *opening->lostCreate != item) {
+            // Other values than the create whose answer was lost: that create
+            // again first (made once by its key), then these values onto it.
+            auto again = api->createItem(*opening->lostCreate);
+            const QString made = co_await std::move(again);
+            opening->made = made;
+            opening->lostCreate.reset();
+            id = made;
+        }
         if (id) {
-            auto call = apiOf<ItemsApi>(app).updateItem(*id, item);
+            auto call = api->updateItem(*id, item);
             co_await std::move(call);
         } else {
-            auto call = apiOf<ItemsApi>(app).createItem(item);
-            co_await std::move(call);
+            auto call = api->createItem(item);
+            const QString made = co_await std::move(call);
+            if (opening) {
+                opening->made = made;
+                opening->lostCreate.reset();
+            }
         }
         auto refresh = BusinessStore::of(app).refreshCatalog();
         co_await std::move(refresh);
         app.toast(QStringLiteral("הפריט נשמר"));
         onSaved();
     } catch (const ApiException &e) {
+        if (creating && opening && !opening->lostCreate && !opening->made && e.code == ErrorCode::OUTCOME_UNKNOWN)
+            opening->lostCreate = item;
         app.toast(userMessage(e));
     } catch (...) {
         // Cancelled, or a failure without words: the sheet stays as it is.

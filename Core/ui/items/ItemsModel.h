@@ -73,11 +73,24 @@ QList<Item> matching(const QList<Item> &items, const QString &query);
 // report goes through the callbacks, which check the sheet themselves.
 namespace ItemWrites {
 
+// What one opening of the item sheet keeps between its saves: the values of a
+// create whose answer was lost (the item may have been made), and the item made
+// by the sheet's create once it is known. A later save of other values sends that
+// create again first, whose key makes it once and has the server answer with the
+// item it made, and saves the values onto that item: an item made while its
+// answer was lost is never made a second time by a save that was edited since.
+struct Opening
+{
+    std::optional<Item> lostCreate;
+    std::optional<QString> made;
+};
+
 // Creates the item (no id) or updates it, refreshes the catalog, toasts "הפריט
 // נשמר" and calls onSaved; a refusal is toasted, a cancel or a failure without
-// words shows nothing. ended() comes last, whatever the outcome.
+// words shows nothing. ended() comes last, whatever the outcome. An opening, when
+// given, carries what the sheet's earlier saves left (see Opening).
 Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::function<void()> onSaved,
-                std::function<void()> ended);
+                std::function<void()> ended, std::shared_ptr<Opening> opening = {});
 // Deletes the item, toasts "הפריט נמחק" and calls onDeleted; a refusal is toasted.
 Task<void> remove(AppModel &app, QString id, std::function<void()> onDeleted);
 
