@@ -264,18 +264,34 @@ void CaseFormModel::save()
     error_.reset();
     Q_EMIT changed();
     const CaseInput copy = caseRequestCopy(input_);
-    const std::optional<QString> editing = base_ ? std::optional<QString>(base_->id) : std::nullopt;
+    const std::optional<QString> editing = base_ ? std::optional<QString>(base_->id) : made_;
+    // After a create whose answer was lost, the same form is that create again;
+    // another is saved onto the case it made.
+    const bool creating = !editing;
+    std::optional<CaseInput> lost;
+    if (creating && lostCreate_ && *lostCreate_ != copy)
+        lost = lostCreate_;
     // In the store: leaving the form does not stop the write or what follows it.
     QPointer<CaseFormModel> form(this);
-    AppStores::of(app).cases().saveCase(editing, copy, [form](bool ok, std::optional<QString> caseId,
-                                                             std::optional<QString> failure) {
+    const auto madeFirst = [form](const QString &caseId) {
         if (!form)
             return;
-        form->busy_ = false;
-        if (!ok && failure)
-            form->error_ = *failure;
-        Q_EMIT form->changed();
-        if (ok && caseId)
-            Q_EMIT form->saved(*caseId);
-    });
+        form->made_ = caseId;
+        form->lostCreate_.reset();
+    };
+    AppStores::of(app).cases().saveCase(
+        editing, copy,
+        [form, creating, copy](bool ok, std::optional<QString> caseId, std::optional<QString> failure, bool unknown) {
+            if (!form)
+                return;
+            form->busy_ = false;
+            if (creating && unknown && !form->made_ && !form->lostCreate_)
+                form->lostCreate_ = copy;
+            if (!ok && failure)
+                form->error_ = *failure;
+            Q_EMIT form->changed();
+            if (ok && caseId)
+                Q_EMIT form->saved(*caseId);
+        },
+        lost, madeFirst);
 }

@@ -28,7 +28,10 @@ class AppModel;
 // sends the request copy (caseRequestCopy) through the cases store
 // (CasesStore::saveCase), so leaving the form does not stop the write, and its
 // outcome still reaches the store, the cases list and the toast; saved() tells a
-// live form which case to show.
+// live form which case to show. A new case's create whose answer was lost may
+// have made the case: the same form saved again is that create again (made once
+// by its key), and a form changed since sends that create first and is saved
+// onto the case it made, so a corrected name or rate never makes a second case.
 //
 // Setters signal only real changes. Main thread only.
 class CaseFormModel : public QObject
@@ -99,6 +102,10 @@ private:
     QList<CaseConflict> conflicts_;
     QList<Lawyer> lawyers_;
     std::optional<QString> error_;
+    // A create whose answer was lost: the form it sent, until the case it may have
+    // made is known; then that case, which the form's later saves save onto.
+    std::optional<CaseInput> lostCreate_;
+    std::optional<QString> made_;
     bool busy_ = false;
     bool started = false;
     bool addingRate_ = false;

@@ -10,6 +10,7 @@
 #include "Core/ui/cases/CasesModel.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -192,30 +193,43 @@ void CasesStore::readCase(const QString &caseId)
     });
 }
 
-void CasesStore::saveCase(std::optional<QString> editing, CaseInput form, Saved done)
+void CasesStore::saveCase(std::optional<QString> editing, CaseInput form, Saved done, std::optional<CaseInput> lost,
+                          std::function<void(const QString &)> madeFirst)
 {
     const std::optional<QString> biz = BusinessStore::of(app).openBusinessId();
-    tasks.start([this, biz, editing = std::move(editing), form = std::move(form), done = std::move(done)]() -> Task<void> {
+    tasks.start([this, biz, editing = std::move(editing), form = std::move(form), done = std::move(done),
+                 lost = std::move(lost), madeFirst = std::move(madeFirst)]() mutable -> Task<void> {
         CaseReply reply;
+        const bool creating = !editing;
         try {
             CasesApi &api = apiOf<CasesApi>(app);
+            if (lost) {
+                auto again = ApiChange::writtenBy(this, [&api, &lost] { return api.createCase(*lost); });
+                const CaseReply made = co_await std::move(again);
+                if (!made.lcase)
+                    throw std::runtime_error("a case's create answered without the case");
+                editing = made.lcase->id;
+                if (madeFirst)
+                    madeFirst(made.lcase->id);
+            }
             auto writing = ApiChange::writtenBy(this, [&api, &editing, &form] {
                 return editing ? api.updateCase(*editing, form) : api.createCase(form);
             });
             reply = co_await std::move(writing);
         } catch (...) {
-            done(false, std::nullopt, userMessage(std::current_exception(), FORM_NOT_SAVED));
+            const std::exception_ptr failure = std::current_exception();
+            done(false, std::nullopt, userMessage(failure, FORM_NOT_SAVED), outcomeUnknown(failure));
             co_return;
         }
         if (BusinessStore::of(app).openBusinessId() == biz) {
             shared_.setOne(reply.lcase);
             shared_.setEdit(std::nullopt);
             takeCase(reply, editing.value_or(QString()));
-            if (!editing && BusinessStore::of(app).business() && !BusinessStore::of(app).business()->lawyersOn)
+            if (creating && BusinessStore::of(app).business() && !BusinessStore::of(app).business()->lawyersOn)
                 BusinessStore::of(app).changeBusiness([](Business &b) { b.lawyersOn = true; });
         }
         app.toast(QStringLiteral("התיק נשמר"));
-        done(true, reply.lcase ? std::optional<QString>(reply.lcase->id) : std::nullopt, std::nullopt);
+        done(true, reply.lcase ? std::optional<QString>(reply.lcase->id) : std::nullopt, std::nullopt, false);
     });
 }
 

@@ -62,9 +62,15 @@ public:
     // or not: the saved case becomes the case last shown and goes into the held
     // page, the form's hand-over is emptied, a first case switches the area on,
     // and "התיק נשמר" is told. done: the saved case's id (none when the answer
-    // names none), or the failure's words (none for a cancellation).
-    using Saved = std::function<void(bool ok, std::optional<QString> caseId, std::optional<QString> failure)>;
-    void saveCase(std::optional<QString> editing, CaseInput form, Saved done);
+    // names none), or the failure's words (none for a cancellation) and whether
+    // the write may have been made all the same (its answer lost). lost: the form
+    // of a create whose answer was lost, sent again first (its key makes it once,
+    // and the server answers with the case it made) for the form to be saved onto
+    // that case, whose id goes to madeFirst as soon as it is known.
+    using Saved = std::function<void(bool ok, std::optional<QString> caseId, std::optional<QString> failure,
+                                     bool unknown)>;
+    void saveCase(std::optional<QString> editing, CaseInput form, Saved done, std::optional<CaseInput> lost = {},
+                  std::function<void(const QString &)> madeFirst = {});
 
     // Forgets what was loaded for the business and what its screens handed
     // over (AppModel::forgetIta()).

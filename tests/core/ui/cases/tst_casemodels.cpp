@@ -146,6 +146,8 @@ private Q_SLOTS:
     void sheetKeysFollowTheValues();
     void contentSentBeforeKeepsItsKey();
     void voucherOfALostUploadKeptOnce();
+    void formEditedAfterALostCreate_data();
+    void formEditedAfterALostCreate();
 };
 
 void TstCaseModels::listLoadsAndFilters()
@@ -818,6 +820,69 @@ void TstCaseModels::voucherOfALostUploadKeptOnce()
     QCOMPARE(std::count_if(x.files.cbegin(), x.files.cend(),
                            [&](const CaseFile &file) { return file.expenseId == added.first().id; }),
              1);
+}
+
+// A new case whose create lost its answer once the demo made it: the form says it
+// may be recorded and keeps what was typed. Saved again, as it was or with the
+// rate or the name corrected, the office holds the one case, with the values
+// saved last, and the form hands over that case (the demo refuses a second case
+// of the same name for the client, so a second create shows as that refusal).
+void TstCaseModels::formEditedAfterALostCreate_data()
+{
+    QTest::addColumn<CutRelay::Cut>("cut");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("name");
+    const QString name = QStringLiteral("תביעת שכר עבודה");
+    QTest::newRow("the same values") << CutRelay::Cut::close << QStringLiteral("450") << name;
+    QTest::newRow("the rate corrected") << CutRelay::Cut::close << QStringLiteral("520") << name;
+    QTest::newRow("the rate corrected, a reset") << CutRelay::Cut::reset << QStringLiteral("520") << name;
+    QTest::newRow("the name corrected, a gateway's 504")
+        << CutRelay::Cut::gatewayTimeout << QStringLiteral("450") << QStringLiteral("תביעת שכר ופיצויים");
+}
+
+void TstCaseModels::formEditedAfterALostCreate()
+{
+    QFETCH(CutRelay::Cut, cut);
+    QFETCH(QString, rate);
+    QFETCH(QString, name);
+    CutRelay relay;
+    Law l;
+    QVERIFY(l.open(LAW, &relay));
+    ModelPtr<CaseFormModel> form(new CaseFormModel(*l.app, QString()));
+    form->load();
+    QVERIFY(until([&] { return !form->clients().isEmpty() && !form->loading(); }));
+    CaseInput x = form->input();
+    x.clientId = QStringLiteral("c-law-case-1");
+    x.name = QStringLiteral("תביעת שכר עבודה");
+    x.feeKind = QStringLiteral("hourly");
+    x.rate = QStringLiteral("450");
+    form->setInput(x);
+    QSignalSpy saved(form.get(), &CaseFormModel::saved);
+    relay.cutNextWrite(cut, "/api/cases");
+    form->save();
+    QVERIFY(until([&] { return !form->busy() && form->error().has_value(); }));
+    QCOMPARE(*form->error(), QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(form->input().name, x.name); // what was typed stays
+
+    x.rate = rate;
+    x.name = name;
+    form->setInput(x);
+    form->save();
+    QVERIFY(until([&] { return !form->busy(); }));
+    QCOMPARE(form->error(), std::optional<QString>());
+    QCOMPARE(saved.count(), 1);
+    QVERIFY(l.f.server.waitForIdle());
+    const CasesPage page = Async::waitFor(apiOf<CasesApi>(*l.app).cases());
+    QList<LegalCase> made;
+    for (const LegalCase &c : page.cases) {
+        if (c.clientId == x.clientId && c.name.startsWith(QStringLiteral("תביעת שכר")))
+            made.append(c);
+    }
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(made.first().id, saved.first().first().toString());
+    QCOMPARE(made.first().name, name);
+    QCOMPARE(made.first().rate, Decimal::strict(rate));
 }
 
 PELVO_TEST_GUILESS_MAIN(TstCaseModels)
