@@ -433,6 +433,8 @@ void MNameForm::save()
         pickedLogo = NamesStore::Logo{logoPng};
     const QPointer<MNameForm> self(this);
     const QPointer<MRouter> to(&router);
+    if (!opening)
+        opening = std::make_shared<NamesStore::Opening>();
     AppStores::of(app).feature<NamesStore>().save(saved, form, pickedLogo, [self, to](const NamesStore::Saved &out) {
         if (!self)
             return;
@@ -453,7 +455,7 @@ void MNameForm::save()
         }
         if (to)
             to->back();
-    });
+    }, opening);
 }
 
 void MNameForm::askRemove()

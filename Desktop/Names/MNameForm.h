@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppModel;
@@ -90,6 +91,8 @@ private:
     MRouter &router;
     QString givenId;
     QString saved;
+    // What this opening's saves left for the next (a create whose answer was lost).
+    std::shared_ptr<NamesStore::Opening> opening;
     NameDraft form;
     std::optional<QImage> logo;
     QByteArray logoPng;

@@ -1,6 +1,7 @@
 #include "Core/ui/names/NamesStore.h"
 
 #include "Core/data/ApiException.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/NamesApi.h"
 #include "Core/ui/AppModel.h"
@@ -32,31 +33,51 @@ NamesStore::Use NamesStore::Use::of(const JObj &o)
     return Use{o.text("label"), o.dec("count").value_or(Decimal()).toLong()};
 }
 
-void NamesStore::save(QString savedId, NameDraft draft, std::optional<Logo> logo, std::function<void(Saved)> done)
+void NamesStore::save(QString savedId, NameDraft draft, std::optional<Logo> logo, std::function<void(Saved)> done,
+                      std::shared_ptr<Opening> opening)
 {
     if (!draft.savable() || saving_)
         return;
     saving_ = true;
     Q_EMIT busyChanged();
-    tasks.start([this, savedId, draft, logo, done] { return saveTask(savedId, draft, logo, done); });
+    tasks.start([this, savedId, draft, logo, done, opening] { return saveTask(savedId, draft, logo, done, opening); });
 }
 
 Task<void> NamesStore::saveTask(QString savedId, NameDraft draft, std::optional<Logo> logo,
-                                std::function<void(Saved)> done)
+                                std::function<void(Saved)> done, std::shared_ptr<Opening> opening)
 {
+    if (savedId.isEmpty() && opening)
+        savedId = opening->made;
     Saved out;
     out.id = savedId;
     NamesApi &api = apiOf<NamesApi>(app);
+    const bool creating = savedId.isEmpty();
     try {
-        if (savedId.isEmpty()) {
-            auto creating = api.createBrand(draft.json());
-            out.id = co_await std::move(creating);
+        if (creating && opening && opening->lostCreate && *opening->lostCreate != draft) {
+            // Another draft than the create whose answer was lost: that create
+            // again first (made once by its key), then this draft onto it.
+            auto again = api.createBrand(opening->lostCreate->json());
+            out.id = co_await std::move(again);
+            opening->made = out.id;
+            opening->lostCreate.reset();
+            auto updating = api.updateBrand(out.id, draft.json());
+            co_await std::move(updating);
+        } else if (creating) {
+            auto making = api.createBrand(draft.json());
+            out.id = co_await std::move(making);
+            if (opening) {
+                opening->made = out.id;
+                opening->lostCreate.reset();
+            }
         } else {
             auto updating = api.updateBrand(savedId, draft.json());
             co_await std::move(updating);
         }
         out.ok = true;
     } catch (const ApiException &e) {
+        if (creating && opening && opening->made.isEmpty() && !opening->lostCreate
+            && e.code == ErrorCode::OUTCOME_UNKNOWN)
+            opening->lostCreate = draft;
         if (e.code == u"name_removed" && !e.dataId.isEmpty())
             out.removedId = e.dataId;
         else

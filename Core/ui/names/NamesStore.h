@@ -50,11 +50,25 @@ public:
         std::optional<QString> logoProblem; // saved, but the logo was not
     };
 
+    // What one opening of the name's form keeps between its saves: the draft of a
+    // create whose answer was lost (the name may have been made), and the name
+    // such a create made once it is known. A later save of another draft sends
+    // that create again first, whose key makes it once and has the server answer
+    // with the name it made, and saves the draft onto that name: a name made
+    // while its answer was lost is never made a second time by a form edited since.
+    struct Opening
+    {
+        std::optional<NameDraft> lostCreate;
+        QString made;
+    };
+
     // Creates the name (savedId empty) or updates it, uploads the logo when one was
     // picked, reloads the business and tells the user ("נשמר", or what became of
     // the logo). A refusal "name_removed" naming a removed name is handed back
-    // without a toast: the form offers to restore that name.
-    void save(QString savedId, NameDraft draft, std::optional<Logo> logo, std::function<void(Saved)> done);
+    // without a toast: the form offers to restore that name. An opening, when
+    // given, carries what the form's earlier saves left (see Opening).
+    void save(QString savedId, NameDraft draft, std::optional<Logo> logo, std::function<void(Saved)> done,
+              std::shared_ptr<Opening> opening = {});
     bool saving() const { return saving_; }
 
     // Brings a removed name back; reloads the business and shows "נשמר".
@@ -81,7 +95,8 @@ Q_SIGNALS:
     void busyChanged();
 
 private:
-    Task<void> saveTask(QString savedId, NameDraft draft, std::optional<Logo> logo, std::function<void(Saved)> done);
+    Task<void> saveTask(QString savedId, NameDraft draft, std::optional<Logo> logo, std::function<void(Saved)> done,
+                        std::shared_ptr<Opening> opening);
     Task<void> restoreTask(QString id, std::function<void(bool)> done);
     Task<void> usesTask(QString id, std::function<void(QList<Use>)> done);
     Task<void> removeTask(QString id, bool keep, std::function<void(bool)> done);

@@ -2,7 +2,9 @@
 // update, each followed by the reloaded business; a collision with a removed name
 // handed back for the restore sheet; the logo's size limit at its boundary, a
 // picture that could not become a PNG and a refused upload; restoring and
-// removing with and without keeping the uses, and a refused removal.
+// removing with and without keeping the uses, and a refused removal; a new name
+// whose create lost its answer, saved again as it was or with its details
+// changed, made once.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
@@ -12,10 +14,15 @@
 #include "Core/ui/DesignImage.h"
 #include "Core/ui/names/NamesStore.h"
 #include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
 #include "tests/server/DemoNames.h"
 
 #include <QObject>
 #include <QTest>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
 using namespace ModelTest;
 
@@ -33,6 +40,8 @@ private Q_SLOTS:
     void restoreAndRemove();
     void refusals();
     void logoForTheTile();
+    void savedAgainAfterALostCreate_data();
+    void savedAgainAfterALostCreate();
 
 private:
     NamesStore::Saved saveNow(const QString &id, const NameDraft &d, std::optional<NamesStore::Logo> logo = std::nullopt);
@@ -214,6 +223,55 @@ void TestNamesStore::logoForTheTile()
                               ScriptedReply::bytes(200, png, "image/png")));
     QVERIFY(settle());
     QCOMPARE(heard.size(), 2);
+}
+
+void TestNamesStore::savedAgainAfterALostCreate_data()
+{
+    QTest::addColumn<CutRelay::Cut>("cut");
+    QTest::addColumn<QString>("phone");
+    QTest::newRow("the same, a cut") << CutRelay::Cut::close << QStringLiteral("050-1234567");
+    QTest::newRow("the phone changed, a cut") << CutRelay::Cut::close << QStringLiteral("052-7654321");
+    QTest::newRow("the phone changed, a reset") << CutRelay::Cut::reset << QStringLiteral("052-7654321");
+    QTest::newRow("the phone changed, a gateway's 502") << CutRelay::Cut::badGateway << QStringLiteral("052-7654321");
+}
+
+void TestNamesStore::savedAgainAfterALostCreate()
+{
+    QFETCH(CutRelay::Cut, cut);
+    QFETCH(QString, phone);
+    // A line of its own that loses the create's answer once the demo made the name.
+    Fixture own;
+    CutRelay relay;
+    AppModel *through = readyDemoThrough(own, relay);
+    QVERIFY(through);
+    NamesStore &names = AppStores::of(*through).feature<NamesStore>();
+    const auto opening = std::make_shared<NamesStore::Opening>();
+    const auto saveOnce = [&](const NameDraft &d) {
+        std::optional<NamesStore::Saved> out;
+        names.save(QString(), d, std::nullopt, [&](NamesStore::Saved s) { out = s; }, opening);
+        [&] { QVERIFY(until([&] { return out.has_value(); })); }();
+        return out.value_or(NamesStore::Saved{});
+    };
+    NameDraft d;
+    d.setName(QStringLiteral("גלים אירועים"));
+    d.phone = QStringLiteral("050-1234567");
+    relay.cutNextWrite(cut, "/api/business/names");
+    const NamesStore::Saved lost = saveOnce(d);
+    QVERIFY(!lost.ok);
+    QCOMPARE(toastText(*through), QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
+
+    d.phone = phone;
+    const NamesStore::Saved saved = saveOnce(d);
+    QVERIFY(saved.ok);
+    QCOMPARE(toastText(*through), QStringLiteral("נשמר"));
+    QVERIFY(own.server.waitForIdle());
+    const QList<BrandName> &held = BusinessStore::of(*through).business()->names;
+    QList<BrandName> named;
+    std::copy_if(held.cbegin(), held.cend(), std::back_inserter(named),
+                 [](const BrandName &n) { return n.name == u"גלים אירועים"; });
+    QCOMPARE(named.size(), 1);
+    QCOMPARE(named.first().id, saved.id);
+    QCOMPARE(named.first().phone, phone);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestNamesStore)
