@@ -105,15 +105,31 @@ Task<void> RentalFormModel::send(RentalInput copy)
 {
     RentalSaved reply;
     try {
-        if (base_) {
-            auto updating = apiOf<RentalsApi>(app).updateRental(base_->id, copy);
+        RentalsApi &api = apiOf<RentalsApi>(app);
+        if (!base_ && !made_ && lostCreate_ && *lostCreate_ != copy) {
+            // Other values than the create whose answer was lost: that create
+            // again first (made once by its key); a lease it made takes these
+            // values, a draft it made is the one these complete.
+            auto again = api.createRental(*lostCreate_);
+            const RentalSaved first = co_await std::move(again);
+            lostCreate_.reset();
+            if (first.rental)
+                made_ = first.rental->id;
+            else if (first.draft && copy.draftId.isEmpty())
+                copy.draftId = first.draft->id;
+        }
+        if (base_ || made_) {
+            auto updating = api.updateRental(base_ ? base_->id : *made_, copy);
             reply.rental = co_await std::move(updating);
         } else {
-            auto creating = apiOf<RentalsApi>(app).createRental(copy);
+            auto creating = api.createRental(copy);
             reply = co_await std::move(creating);
         }
     } catch (...) {
-        error_ = userMessage(std::current_exception(), FORM_NOT_SAVED).value_or(FORM_NOT_SAVED);
+        const std::exception_ptr failure = std::current_exception();
+        if (!base_ && !made_ && !lostCreate_ && outcomeUnknown(failure))
+            lostCreate_ = copy;
+        error_ = userMessage(failure, FORM_NOT_SAVED).value_or(FORM_NOT_SAVED);
         busy_ = false;
         Q_EMIT changed();
         co_return;

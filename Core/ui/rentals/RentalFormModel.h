@@ -23,7 +23,10 @@ class AppModel;
 // over and the rentals page, toasts, and reports where the user lands:
 // savedDraft() (the tenant's client page) or savedLease() (the lease card). A
 // failure leaves every value as typed and shows the server's words, or "לא נשמר.
-// אפשר לנסות שוב.".
+// אפשר לנסות שוב.". A new lease's create whose answer was lost may have made the
+// lease: the same values saved again are that create again (made once by its
+// key), and values changed since send that create first and are saved onto the
+// lease it made, so a corrected rent never makes a second lease.
 class RentalFormModel : public QObject
 {
     Q_OBJECT
@@ -67,6 +70,10 @@ private:
     QString id_;
     RentalInput input_;
     std::optional<Rental> base_;
+    // A new lease's create whose answer was lost: the values it sent, until what
+    // it may have made is known; then the lease it made, which later saves update.
+    std::optional<RentalInput> lostCreate_;
+    std::optional<QString> made_;
     QList<Client> clients_;
     std::optional<QString> error_;
     std::optional<QString> loadError_;

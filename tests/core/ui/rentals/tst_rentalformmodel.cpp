@@ -14,6 +14,9 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace ModelTest;
 
 class TestRentalFormModel : public QObject
@@ -26,16 +29,23 @@ private Q_SLOTS:
     void pressedAgainAfterALostAnswer();
 };
 
+// A new lease whose create lost its answer once the demo made it: saved again as
+// it was, or with the rent corrected, the demo holds the one lease at that address,
+// and the corrected rent is saved onto it.
 void TestRentalFormModel::pressedAgainAfterALostAnswer_data()
 {
     QTest::addColumn<CutRelay::Cut>("cut");
-    QTest::newRow("cut") << CutRelay::Cut::close;
-    QTest::newRow("a gateway's 504") << CutRelay::Cut::gatewayTimeout;
+    QTest::addColumn<QString>("rent");
+    QTest::newRow("cut") << CutRelay::Cut::close << QStringLiteral("4200");
+    QTest::newRow("a gateway's 504") << CutRelay::Cut::gatewayTimeout << QStringLiteral("4200");
+    QTest::newRow("cut, the rent corrected") << CutRelay::Cut::close << QStringLiteral("4350");
+    QTest::newRow("a reset, the rent corrected") << CutRelay::Cut::reset << QStringLiteral("4350");
 }
 
 void TestRentalFormModel::pressedAgainAfterALostAnswer()
 {
     QFETCH(CutRelay::Cut, cut);
+    QFETCH(QString, rent);
     Fixture f;
     CutRelay relay;
     AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
@@ -59,14 +69,25 @@ void TestRentalFormModel::pressedAgainAfterALostAnswer()
     QCOMPARE(form->input(), lease); // the values stay as typed
     QCOMPARE(added.size(), 0);
 
+    lease.rent = rent;
+    form->setInput(lease);
     form->save();
-    QVERIFY(until([&] { return added.size() == 1; }));
-    QVERIFY(!form->error());
-    QCOMPARE(toastText(*app), QStringLiteral("השכירות נוספה"));
+    QVERIFY(until([&] { return !form->busy(); }));
+    QCOMPARE(form->error(), std::optional<QString>());
+    QCOMPARE(added.size(), 1);
     const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
-    QCOMPARE(std::count_if(page.rentals.cbegin(), page.rentals.cend(),
-                           [&lease](const Rental &r) { return r.address == lease.address; }),
-             1);
+    QList<Rental> made;
+    std::copy_if(page.rentals.cbegin(), page.rentals.cend(), std::back_inserter(made),
+                 [&lease](const Rental &r) { return r.address == lease.address; });
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(made.first().id, added.first().first().toString());
+    // The values saved last went onto that lease (the demo keeps a made lease's
+    // rent to its rent changes, so it is read from what was sent).
+    const QByteArray path = "/api/rentals/" + made.first().id.toUtf8();
+    const QList<RecordedRequest> puts = f.server.requestsTo("PUT", path);
+    QCOMPARE(puts.size(), rent == u"4200" ? 0 : 1);
+    if (!puts.isEmpty())
+        QCOMPARE(puts.first().json().value("rent").toString(), rent);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestRentalFormModel)
