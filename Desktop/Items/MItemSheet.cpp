@@ -8,6 +8,9 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSheet.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Components/TypeScale.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QVBoxLayout>
 
@@ -19,6 +22,8 @@ struct ItemSheetStyle
     int fieldsGap = 12;
     int above = 14;
     int buttonsGap = 9;
+    Type::Face failure = Type::caption;
+    Color failureColor = W::c().danger;
 };
 
 const ItemSheetStyle &itemSheetStyle()
@@ -53,6 +58,11 @@ MItemSheet::MItemSheet(AppModel &app, std::optional<Item> item, std::function<vo
     price->setAmount(true);
     for (MField *f : {name, sku, desc, price})
         column->addWidget(f);
+    // A save's failure stays under the fields until the next save: the server's
+    // words as it sent them, or that the item may have been recorded.
+    failure = Kit::text(QString(), st.failure, st.failureColor, {.verbatim = true, .lines = 0});
+    failure->hide();
+    column->addWidget(failure);
     frame->addContent(fields);
 
     auto *actions = new QWidget;
@@ -133,12 +143,20 @@ void MItemSheet::save()
     Async::spawn([self, &model, id, body, done, kept] {
         return ItemWrites::save(
             model, id, body, done,
-            [self] {
-                if (self)
-                    self->setBusy(false);
+            [self, kept] {
+                if (!self)
+                    return;
+                self->setBusy(false);
+                self->showFailure(kept->failure);
             },
             kept);
     });
+}
+
+void MItemSheet::showFailure(const std::optional<QString> &text)
+{
+    failure->setText(text.value_or(QString()));
+    failure->setVisible(text.has_value());
 }
 
 void MItemSheet::remove()

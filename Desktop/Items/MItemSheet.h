@@ -13,6 +13,7 @@
 class AppModel;
 class MBtn;
 class MField;
+class MText;
 class QWidget;
 namespace ItemWrites {
 struct Opening;
@@ -21,8 +22,9 @@ struct Opening;
 // The sheet that creates a catalog item, or edits or deletes one: name, code,
 // description and the price before VAT. Saving sends the typed price as the price
 // before VAT (a price once set with VAT is replaced), refreshes the catalog and
-// calls onSaved; a refusal keeps the sheet open with what was typed. The sheet
-// never closes itself.
+// calls onSaved; a refusal keeps the sheet open with what was typed and shows the
+// server's words under the fields, as a lost answer shows that the item may have
+// been recorded. The sheet never closes itself.
 class MItemSheet : public QObject
 {
     Q_OBJECT
@@ -45,10 +47,13 @@ public:
     MBtn *saveButton() const { return saveBtn; }
     MBtn *deleteButton() const { return deleteBtn; }
     bool busy() const { return isBusy; }
+    // The line under the fields that tells a save's failure (hidden when none).
+    MText *failureLine() const { return failure; }
 
 private:
     void setBusy(bool on);
     void updateSave();
+    void showFailure(const std::optional<QString> &text);
 
     AppModel &app;
     std::optional<Item> item;
@@ -59,6 +64,7 @@ private:
     MField *sku;
     MField *desc;
     MField *price;
+    MText *failure;
     MBtn *saveBtn;
     MBtn *deleteBtn = nullptr;
     bool isBusy = false;

@@ -156,6 +156,8 @@ Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::functi
     if (!id && opening)
         id = opening->made;
     const bool creating = !id;
+    if (opening)
+        opening->failure.reset();
     try {
         ItemsApi *api = &apiOf<ItemsApi>(app);
         if (creating && opening && opening->lostCreate && *opening->lostCreate != item) {
@@ -185,7 +187,10 @@ Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::functi
     } catch (const ApiException &e) {
         if (creating && opening && !opening->lostCreate && !opening->made && e.code == ErrorCode::OUTCOME_UNKNOWN)
             opening->lostCreate = item;
-        app.toast(userMessage(e));
+        const QString text = userMessage(e);
+        if (opening)
+            opening->failure = text;
+        app.toast(text);
     } catch (...) {
         // Cancelled, or a failure without words: the sheet stays as it is.
     }

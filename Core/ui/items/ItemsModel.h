@@ -79,10 +79,15 @@ namespace ItemWrites {
 // create again first, whose key makes it once and has the server answer with the
 // item it made, and saves the values onto that item: an item made while its
 // answer was lost is never made a second time by a save that was edited since.
+//
+// It also holds the words of the last save's failure (the server's refusal as it
+// sent it, or that the outcome is unknown), for the sheet to show under its
+// fields: a toast alone passes while the user is still looking at the sheet.
 struct Opening
 {
     std::optional<Item> lostCreate;
     std::optional<QString> made;
+    std::optional<QString> failure;
 };
 
 // Creates the item (no id) or updates it, refreshes the catalog, toasts "הפריט

@@ -343,7 +343,8 @@ private Q_SLOTS:
     }
 
     // Editing an item priced with VAT: the field shows the price before VAT and
-    // the save sends it without VAT; blanks go as null; a refusal keeps the sheet.
+    // the save sends it without VAT; blanks go as null; a refusal keeps the sheet
+    // and shows the server's words on it.
     void itemSheetSaveAndDelete()
     {
         Fixture f;
@@ -370,6 +371,9 @@ private Q_SLOTS:
         QVERIFY(until([&] { return app.toast() && app.toast()->text == QStringLiteral("השם תפוס") && !form->busy(); }));
         QCOMPARE(page.itemForm(), form);
         QCOMPARE(form->nameField()->text(), QStringLiteral(" Logo "));
+        // The server's words stay on the sheet, under its fields, after the toast is gone.
+        QVERIFY(!form->failureLine()->isHidden());
+        QCOMPARE(form->failureLine()->text(), QStringLiteral("השם תפוס"));
         form->save();
         QVERIFY(until([&] { return !page.itemForm(); }));
         const QJsonObject body = f.server.requestsTo("PUT", "/api/items/b").last().json();
