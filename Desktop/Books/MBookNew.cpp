@@ -72,6 +72,7 @@ void MBookNew::redraw()
     linesBox = nullptr;
     lineWidgets.clear();
     balance = nullptr;
+    failureLine = nullptr;
     addBtn = nullptr;
     postBtn = nullptr;
     auto *col = new BookColumn;
@@ -133,10 +134,15 @@ QWidget *MBookNew::form()
     linesCard->addWidget(balance);
     box->addWidget(linesCard);
 
+    // A post's failure stays above the button until the next post: the server's
+    // words as it sent them, or that the entry may have been recorded.
+    failureLine = bookText(QString(), s.note, W::c().danger, true, 0);
+    box->addWidget(failureLine);
     postBtn = new MBtn(QStringLiteral("רישום הפקודה"), MBtnKind::blue, [this] { post(); });
     postBtn->setBusy(m->busy());
     box->addWidget(postBtn, 0, Qt::AlignLeading);
     refreshBalance();
+    showFailure();
     return body;
 }
 
@@ -200,6 +206,14 @@ QString MBookNew::balanceText() const
     const QString amount = money(Decimal(diff) / Decimal(100));
     return sum->credit < sum->debit ? I18n::t(QStringLiteral("חסרים {0} בזכות"), {amount})
                                     : I18n::t(QStringLiteral("חסרים {0} בחובה"), {amount});
+}
+
+void MBookNew::showFailure()
+{
+    if (!failureLine)
+        return;
+    failureLine->setText(failure.value_or(QString()));
+    failureLine->setVisible(failure.has_value());
 }
 
 void MBookNew::refreshBalance()
@@ -331,12 +345,18 @@ void MBookNew::post()
     }
     m->setBusy(true);
     // The post ends after the page; a page still there gives way to the posted entry.
-    AppStores::of(app).feature<BooksStore>().post(dateText, details, ref, rows, [self = QPointer<MBookNew>(this)](std::optional<QString> id) {
+    failure.reset();
+    showFailure();
+    AppStores::of(app).feature<BooksStore>().post(dateText, details, ref, rows, [self = QPointer<MBookNew>(this)](std::optional<QString> id, std::optional<QString> failed) {
         if (!self)
             return;
         self->m->setBusy(false);
-        if (id)
+        if (id) {
             self->router.replace(MScreen::bookEntry(*id)); // this page goes
+            return;
+        }
+        self->failure = failed;
+        self->showFailure();
     });
 }
 

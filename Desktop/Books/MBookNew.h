@@ -23,7 +23,8 @@ class QVBoxLayout;
 // A new manual journal entry: the date, the details, a reference and any number
 // of lines, each an account with a debit or a credit. The balance line tells what
 // is missing; the post checks the entry, sends it and opens the posted entry in
-// place of the form. A user who may edit the books adds an account from a line's
+// place of the form, or keeps the form and tells why above its button (the
+// server's refusal, or that the entry may have been recorded). A user who may edit the books adds an account from a line's
 // menu without leaving the page.
 class MBookNew : public BookPage
 {
@@ -53,6 +54,8 @@ public:
     void post();
     // The balance line's text as shown now.
     QString balanceText() const;
+    // The line above the post button that tells a post's failure (hidden when none).
+    MText *failureText() const { return failureLine; }
 
     MField *dateField() const { return dateBox; }
     MField *detailsField() const { return detailsBox; }
@@ -76,6 +79,7 @@ private:
     QWidget *lineRow(int index);
     void refreshLine(int index);
     void refreshBalance();
+    void showFailure();
 
     ModelPtr<BooksModel> m;
     QString dateText;
@@ -83,6 +87,7 @@ private:
     QString ref;
     QList<BookLine> rows{BookLine(), BookLine()};
     std::optional<int> newLine;
+    std::optional<QString> failure; // the last post's failure, shown until the next post
 
     MField *dateBox = nullptr;
     MField *detailsBox = nullptr;
@@ -90,6 +95,7 @@ private:
     QVBoxLayout *linesBox = nullptr;
     QList<LineWidgets> lineWidgets;
     MText *balance = nullptr;
+    MText *failureLine = nullptr;
     MLink *addBtn = nullptr;
     MBtn *postBtn = nullptr;
     QPointer<MBookAccountSheet> sheet;

@@ -127,7 +127,7 @@ void BooksStore::unbook(QStringList ids, bool removing, std::function<void(bool)
 }
 
 void BooksStore::post(QString date, QString details, QString ref, QList<BookLine> lines,
-                      std::function<void(std::optional<QString>)> done)
+                      std::function<void(std::optional<QString>, std::optional<QString>)> done)
 {
     tasks.start([this, body = bookEntryBody(date, details, ref, lines), done]() -> Task<void> {
         JObj answer;
@@ -135,14 +135,15 @@ void BooksStore::post(QString date, QString details, QString ref, QList<BookLine
             auto posting = apiOf<BooksApi>(app).bookPost(body);
             answer = co_await std::move(posting);
         } catch (...) {
-            if (const auto text = userMessage(std::current_exception()))
+            const std::optional<QString> text = userMessage(std::current_exception());
+            if (text)
                 app.toast(*text);
-            done(std::nullopt);
+            done(std::nullopt, text);
             co_return;
         }
         const BookEntryRow posted = BookEntryRow::of(answer);
         app.toast(I18n::t(QStringLiteral("פקודה {0} נרשמה"), {QString::number(posted.number)}));
-        done(posted.id);
+        done(posted.id, std::nullopt);
     });
 }
 

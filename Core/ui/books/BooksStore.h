@@ -64,9 +64,11 @@ public:
     void unbook(QStringList ids, bool removing, std::function<void(bool changed)> done);
 
     // Posts a manual entry from lines that passed bookEntryRefusal(); done gets the
-    // posted entry's id, none on failure.
+    // posted entry's id, or on failure none and the failure's words (the server's
+    // as it sent them, or that the entry may have been recorded; none for a
+    // cancellation), which are toasted as well.
     void post(QString date, QString details, QString ref, QList<BookLine> lines,
-              std::function<void(std::optional<QString> id)> done);
+              std::function<void(std::optional<QString> id, std::optional<QString> failure)> done);
 
     // Books a bank line to an account, or into an entry already posted.
     void bookBankLine(QString lineId, QString accountId, QString entryId, std::function<void(bool ok)> done);

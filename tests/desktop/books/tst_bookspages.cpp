@@ -803,7 +803,8 @@ private Q_SLOTS:
         QCOMPARE(router.current().stack.size(), 2); // replaced, not pushed
     }
 
-    // The server refuses the entry: its words show and everything typed stays.
+    // The server refuses the entry: its words show, on the page as well as in a
+    // toast, and everything typed stays.
     void manualEntryRefusedByTheServer()
     {
         Fixture f;
@@ -824,6 +825,9 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !page.busy(); }));
         QCOMPARE(page.lines()[0].d, QStringLiteral("10"));
         QCOMPARE(router.current().top().kind(), MScreen::Kind::home);
+        // The server's words stay on the page above its button, after the toast is gone.
+        QVERIFY(page.failureText() && !page.failureText()->isHidden());
+        QCOMPARE(page.failureText()->text(), QStringLiteral("השנה סגורה"));
     }
 
     // A new account from line 2: the sheet posts it, the list reloads, the line takes it.
