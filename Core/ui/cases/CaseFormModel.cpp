@@ -264,20 +264,15 @@ void CaseFormModel::save()
     error_.reset();
     Q_EMIT changed();
     const CaseInput copy = caseRequestCopy(input_);
-    const std::optional<QString> editing = base_ ? std::optional<QString>(base_->id) : made_;
-    // After a create whose answer was lost, the same form is that create again;
-    // another is saved onto the case it made.
+    const std::optional<QString> editing = base_ ? std::optional<QString>(base_->id) : create_.made();
     const bool creating = !editing;
-    std::optional<CaseInput> lost;
-    if (creating && lostCreate_ && *lostCreate_ != copy)
-        lost = lostCreate_;
+    const std::optional<CaseInput> lost = creating ? create_.owedBefore(copy) : std::nullopt;
     // In the store: leaving the form does not stop the write or what follows it.
     QPointer<CaseFormModel> form(this);
     const auto madeFirst = [form](const QString &caseId) {
         if (!form)
             return;
-        form->made_ = caseId;
-        form->lostCreate_.reset();
+        form->create_.madeAs(caseId);
     };
     AppStores::of(app).cases().saveCase(
         editing, copy,
@@ -285,8 +280,8 @@ void CaseFormModel::save()
             if (!form)
                 return;
             form->busy_ = false;
-            if (creating && unknown && !form->made_ && !form->lostCreate_)
-                form->lostCreate_ = copy;
+            if (creating)
+                form->create_.failed(copy, unknown);
             if (!ok && failure)
                 form->error_ = *failure;
             Q_EMIT form->changed();

@@ -4,6 +4,7 @@
 #include "Core/data/records/CaseInput.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/LegalCase.h"
+#include "Core/ui/LostCreate.h"
 
 #include <QList>
 #include <QObject>
@@ -102,10 +103,8 @@ private:
     QList<CaseConflict> conflicts_;
     QList<Lawyer> lawyers_;
     std::optional<QString> error_;
-    // A create whose answer was lost: the form it sent, until the case it may have
-    // made is known; then that case, which the form's later saves save onto.
-    std::optional<CaseInput> lostCreate_;
-    std::optional<QString> made_;
+    // A create whose answer was lost, then the case it made.
+    LostCreate<CaseInput> create_;
     bool busy_ = false;
     bool started = false;
     bool addingRate_ = false;

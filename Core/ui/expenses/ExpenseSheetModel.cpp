@@ -133,7 +133,7 @@ void ExpenseSheetModel::save()
     setBusy(true);
     // The expense the sheet saves onto: the one it opened, or the one a create of
     // its own made after its answer was lost.
-    const std::optional<QString> id = s.expense ? std::optional<QString>(s.expense->id) : made;
+    const std::optional<QString> id = s.expense ? std::optional<QString>(s.expense->id) : create.made();
     ExpSaveFrom from;
     from.isNew = !id;
     from.src = source;
@@ -142,10 +142,9 @@ void ExpenseSheetModel::save()
     const ExpenseInput input = expSaveInput(f, from);
     // After a create whose answer was lost, the same values are that create
     // again; other values are saved onto what it made.
-    std::optional<ExpenseInput> lost;
+    const std::optional<ExpenseInput> lost = id ? std::nullopt : create.owedBefore(input);
     ExpenseInput body = input;
-    if (!id && lostCreate && *lostCreate != input) {
-        lost = lostCreate;
+    if (lost) {
         from.isNew = false;
         body = expSaveInput(f, from);
     }
@@ -153,16 +152,15 @@ void ExpenseSheetModel::save()
     const auto madeFirst = [self](const QString &expense) {
         if (!self)
             return;
-        self->made = expense;
-        self->lostCreate.reset();
+        self->create.madeAs(expense);
     };
     AppStores::of(app).feature<ExpensesStore>().save(
         id, body,
         [self, creating = !id, input](std::exception_ptr failure) {
             if (!self)
                 return;
-            if (creating && outcomeUnknown(failure) && !self->lostCreate)
-                self->lostCreate = input;
+            if (creating)
+                self->create.failed(input, outcomeUnknown(failure));
             if (failure) {
                 // A cancelled save is a failed one here: the form still holds it.
                 self->err = userMessage(failure, SAVE_FAILED, Declined::said).value_or(SAVE_FAILED);

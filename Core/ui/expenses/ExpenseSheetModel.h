@@ -4,6 +4,7 @@
 #include "Core/data/records/Bank.h"
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/Intake.h"
+#include "Core/ui/LostCreate.h"
 #include "Core/ui/expenses/ReceiptNote.h"
 #include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
@@ -126,11 +127,9 @@ private:
     QList<ExpenseCategory> categories;
     bool isBusy = false;
     std::optional<QString> err;
-    // A create of this sheet whose answer was lost (it may have made the expense):
-    // the next save of other values goes onto what it made (ExpensesStore::save),
-    // whose id is then `made`, where the later saves go.
-    std::optional<ExpenseInput> lostCreate;
-    std::optional<QString> made;
+    // A create of this sheet whose answer was lost, then the expense it made
+    // (ExpensesStore::save sends the lost one again first).
+    LostCreate<ExpenseInput> create;
     std::optional<ReceiptNote> noteNow;
     std::optional<ReceiptSrc> source;
     bool ready = false;

@@ -154,19 +154,16 @@ Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::functi
                 std::function<void()> ended, std::shared_ptr<Opening> opening)
 {
     if (!id && opening)
-        id = opening->made;
+        id = opening->create.made();
     const bool creating = !id;
     if (opening)
         opening->failure.reset();
     try {
         ItemsApi *api = &apiOf<ItemsApi>(app);
-        if (creating && opening && opening->lostCreate && *opening->lostCreate != item) {
-            // Other values than the create whose answer was lost: that create
-            // again first (made once by its key), then these values onto it.
-            auto again = api->createItem(*opening->lostCreate);
+        if (const std::optional<Item> owed = creating && opening ? opening->create.owedBefore(item) : std::nullopt) {
+            auto again = api->createItem(*owed);
             const QString made = co_await std::move(again);
-            opening->made = made;
-            opening->lostCreate.reset();
+            opening->create.madeAs(made);
             id = made;
         }
         if (id) {
@@ -175,18 +172,16 @@ Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::functi
         } else {
             auto call = api->createItem(item);
             const QString made = co_await std::move(call);
-            if (opening) {
-                opening->made = made;
-                opening->lostCreate.reset();
-            }
+            if (opening)
+                opening->create.madeAs(made);
         }
         auto refresh = BusinessStore::of(app).refreshCatalog();
         co_await std::move(refresh);
         app.toast(QStringLiteral("הפריט נשמר"));
         onSaved();
     } catch (const ApiException &e) {
-        if (creating && opening && !opening->lostCreate && !opening->made && e.code == ErrorCode::OUTCOME_UNKNOWN)
-            opening->lostCreate = item;
+        if (creating && opening)
+            opening->create.failed(item, e.code == ErrorCode::OUTCOME_UNKNOWN);
         const QString text = userMessage(e);
         if (opening)
             opening->failure = text;

@@ -3,6 +3,7 @@
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
 #include "Core/data/records/Item.h"
+#include "Core/ui/LostCreate.h"
 
 #include <QList>
 #include <QObject>
@@ -73,20 +74,14 @@ QList<Item> matching(const QList<Item> &items, const QString &query);
 // report goes through the callbacks, which check the sheet themselves.
 namespace ItemWrites {
 
-// What one opening of the item sheet keeps between its saves: the values of a
-// create whose answer was lost (the item may have been made), and the item made
-// by the sheet's create once it is known. A later save of other values sends that
-// create again first, whose key makes it once and has the server answer with the
-// item it made, and saves the values onto that item: an item made while its
-// answer was lost is never made a second time by a save that was edited since.
-//
-// It also holds the words of the last save's failure (the server's refusal as it
-// sent it, or that the outcome is unknown), for the sheet to show under its
-// fields: a toast alone passes while the user is still looking at the sheet.
+// What one opening of the item sheet keeps between its saves: its create whose
+// answer was lost (LostCreate), and the words of the last save's failure (the
+// server's refusal as it sent it, or that the outcome is unknown), for the sheet
+// to show under its fields: a toast alone passes while the user is still looking
+// at the sheet.
 struct Opening
 {
-    std::optional<Item> lostCreate;
-    std::optional<QString> made;
+    LostCreate<Item> create;
     std::optional<QString> failure;
 };
 

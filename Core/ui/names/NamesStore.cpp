@@ -47,37 +47,32 @@ Task<void> NamesStore::saveTask(QString savedId, NameDraft draft, std::optional<
                                 std::function<void(Saved)> done, std::shared_ptr<Opening> opening)
 {
     if (savedId.isEmpty() && opening)
-        savedId = opening->made;
+        savedId = opening->made().value_or(QString());
     Saved out;
     out.id = savedId;
     NamesApi &api = apiOf<NamesApi>(app);
     const bool creating = savedId.isEmpty();
     try {
-        if (creating && opening && opening->lostCreate && *opening->lostCreate != draft) {
-            // Another draft than the create whose answer was lost: that create
-            // again first (made once by its key), then this draft onto it.
-            auto again = api.createBrand(opening->lostCreate->json());
+        const std::optional<NameDraft> owed = creating && opening ? opening->owedBefore(draft) : std::nullopt;
+        if (owed) {
+            auto again = api.createBrand(owed->json());
             out.id = co_await std::move(again);
-            opening->made = out.id;
-            opening->lostCreate.reset();
+            opening->madeAs(out.id);
             auto updating = api.updateBrand(out.id, draft.json());
             co_await std::move(updating);
         } else if (creating) {
             auto making = api.createBrand(draft.json());
             out.id = co_await std::move(making);
-            if (opening) {
-                opening->made = out.id;
-                opening->lostCreate.reset();
-            }
+            if (opening)
+                opening->madeAs(out.id);
         } else {
             auto updating = api.updateBrand(savedId, draft.json());
             co_await std::move(updating);
         }
         out.ok = true;
     } catch (const ApiException &e) {
-        if (creating && opening && opening->made.isEmpty() && !opening->lostCreate
-            && e.code == ErrorCode::OUTCOME_UNKNOWN)
-            opening->lostCreate = draft;
+        if (creating && opening)
+            opening->failed(draft, e.code == ErrorCode::OUTCOME_UNKNOWN);
         if (e.code == u"name_removed" && !e.dataId.isEmpty())
             out.removedId = e.dataId;
         else

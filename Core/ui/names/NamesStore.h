@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/ui/FeatureStore.h"
+#include "Core/ui/LostCreate.h"
 #include "Core/ui/names/NameDraft.h"
 
 #include <QByteArray>
@@ -50,17 +51,9 @@ public:
         std::optional<QString> logoProblem; // saved, but the logo was not
     };
 
-    // What one opening of the name's form keeps between its saves: the draft of a
-    // create whose answer was lost (the name may have been made), and the name
-    // such a create made once it is known. A later save of another draft sends
-    // that create again first, whose key makes it once and has the server answer
-    // with the name it made, and saves the draft onto that name: a name made
-    // while its answer was lost is never made a second time by a form edited since.
-    struct Opening
-    {
-        std::optional<NameDraft> lostCreate;
-        QString made;
-    };
+    // What one opening of the name's form keeps between its saves: its create
+    // whose answer was lost.
+    using Opening = LostCreate<NameDraft>;
 
     // Creates the name (savedId empty) or updates it, uploads the logo when one was
     // picked, reloads the business and tells the user ("נשמר", or what became of

@@ -106,20 +106,22 @@ Task<void> RentalFormModel::send(RentalInput copy)
     RentalSaved reply;
     try {
         RentalsApi &api = apiOf<RentalsApi>(app);
-        if (!base_ && !made_ && lostCreate_ && *lostCreate_ != copy) {
-            // Other values than the create whose answer was lost: that create
-            // again first (made once by its key); a lease it made takes these
-            // values, a draft it made is the one these complete.
-            auto again = api.createRental(*lostCreate_);
+        const std::optional<RentalInput> owed = base_ ? std::nullopt : create_.owedBefore(copy);
+        if (owed) {
+            // A lease the lost create made takes these values; a draft it made is
+            // the one these complete.
+            auto again = api.createRental(*owed);
             const RentalSaved first = co_await std::move(again);
-            lostCreate_.reset();
-            if (first.rental)
-                made_ = first.rental->id;
-            else if (first.draft && copy.draftId.isEmpty())
-                copy.draftId = first.draft->id;
+            if (first.rental) {
+                create_.madeAs(first.rental->id);
+            } else {
+                create_.answered();
+                if (first.draft && copy.draftId.isEmpty())
+                    copy.draftId = first.draft->id;
+            }
         }
-        if (base_ || made_) {
-            auto updating = api.updateRental(base_ ? base_->id : *made_, copy);
+        if (base_ || create_.made()) {
+            auto updating = api.updateRental(base_ ? base_->id : *create_.made(), copy);
             reply.rental = co_await std::move(updating);
         } else {
             auto creating = api.createRental(copy);
@@ -127,8 +129,8 @@ Task<void> RentalFormModel::send(RentalInput copy)
         }
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (!base_ && !made_ && !lostCreate_ && outcomeUnknown(failure))
-            lostCreate_ = copy;
+        if (!base_)
+            create_.failed(copy, outcomeUnknown(failure));
         error_ = userMessage(failure, FORM_NOT_SAVED).value_or(FORM_NOT_SAVED);
         busy_ = false;
         Q_EMIT changed();

@@ -4,6 +4,7 @@
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Rental.h"
 #include "Core/data/records/RentalInput.h"
+#include "Core/ui/LostCreate.h"
 
 #include <QList>
 #include <QObject>
@@ -70,10 +71,8 @@ private:
     QString id_;
     RentalInput input_;
     std::optional<Rental> base_;
-    // A new lease's create whose answer was lost: the values it sent, until what
-    // it may have made is known; then the lease it made, which later saves update.
-    std::optional<RentalInput> lostCreate_;
-    std::optional<QString> made_;
+    // A new lease's create whose answer was lost, then the lease it made.
+    LostCreate<RentalInput> create_;
     QList<Client> clients_;
     std::optional<QString> error_;
     std::optional<QString> loadError_;
