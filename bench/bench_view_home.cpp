@@ -10,6 +10,8 @@
 // to its painted frame (openToFrame, bench/AnswerToFrame.h), opened from the
 // recent answers and, as the session's first opening, from its requests to the
 // test server: the main thread is never busy longer than a frame on the way.
+// Beside each opening's time, where it went (HomeSplit): when the model held
+// its documents and its clients, and the page's rebuild and paint.
 // And that large home redrawn for other choices of the overview, within a frame.
 #include "Core/ui/home/HomeModel.h"
 #include "Desktop/App/AppStyle.h"
@@ -32,7 +34,9 @@
 #include <QImage>
 #include <QLayout>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -121,6 +125,30 @@ void serveLargeHome(ModelTest::Fixture &f)
                 })));
 }
 
+// Where an opening's time went, medians over the iterations in ms: the model
+// holding its documents (with their board) and its clients, from the opening's
+// start, and the page's rebuild from them and its paint, each its own.
+struct HomeSplit
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point opened;
+    std::vector<double> docs, clients, rebuild, paint;
+
+    static double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+    double since() const { return ms(Clock::now() - opened); }
+    void report(benchmark::State &state) const
+    {
+        const auto put = [&state](const char *name, const std::vector<double> &values) {
+            if (!values.empty())
+                state.counters[name] = MedianReporter::medianOf(values);
+        };
+        put("docs_ms", docs);
+        put("clients_ms", clients);
+        put("rebuild_ms", rebuild);
+        put("paint_ms", paint);
+    }
+};
+
 // A new home screen each iteration to its painted frame (openToFrame): ready
 // once it holds its documents and clients; `after` runs untimed once it is closed.
 template<class After>
@@ -130,21 +158,37 @@ void homeToFrame(benchmark::State &state, AppModel &app, const std::string &key,
     QImage frame = windowFrame(QSize(1200, 1900));
     std::unique_ptr<MHome> home;
     bool came = false; // a list came after the screen was made: its redraw may still be queued
+    HomeSplit split;
+    double docsAt = 0;
+    double clientsAt = 0;
     openToFrame(
         state, key,
         [&] {
+            split.opened = HomeSplit::Clock::now();
             home = std::make_unique<MHome>(app, router);
             home->resize(frame.size());
             came = false;
-            const auto coming = [&] { came = true; };
-            QObject::connect(&home->model(), &HomeModel::docsChanged, home.get(), coming);
-            QObject::connect(&home->model(), &HomeModel::clientListChanged, home.get(), coming);
+            docsAt = clientsAt = 0;
+            QObject::connect(&home->model(), &HomeModel::docsChanged, home.get(), [&] {
+                came = true;
+                docsAt = split.since();
+            });
+            QObject::connect(&home->model(), &HomeModel::clientListChanged, home.get(), [&] {
+                came = true;
+                clientsAt = split.since();
+            });
         },
         [&] { return home->model().docs() && home->model().clientList(); },
         [&] {
+            const HomeSplit::Clock::time_point ready = HomeSplit::Clock::now();
             if (came)
                 home->rebuildNow(); // drawn from the lists, at the latest here
+            const HomeSplit::Clock::time_point rebuilt = HomeSplit::Clock::now();
             paintPage(*home, &frame);
+            split.docs.push_back(docsAt);
+            split.clients.push_back(clientsAt);
+            split.rebuild.push_back(HomeSplit::ms(rebuilt - ready));
+            split.paint.push_back(HomeSplit::ms(HomeSplit::Clock::now() - rebuilt));
             return home->model().docs()->size();
         },
         [&] {
@@ -152,6 +196,7 @@ void homeToFrame(benchmark::State &state, AppModel &app, const std::string &key,
             ModelTest::settle();
             after();
         });
+    split.report(state);
 }
 
 // A new home screen each iteration, its documents and clients in the recent
