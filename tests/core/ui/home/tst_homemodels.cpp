@@ -62,6 +62,8 @@ private Q_SLOTS:
     void homeRecallsLargeLists();
     void homeLoadKeepsABoard_data();
     void homeLoadKeepsABoard();
+    void homeLoadBoardOfTheChoicesShown_data();
+    void homeLoadBoardOfTheChoicesShown();
     void homeReopenedBoardIsTheFreshOne_data();
     void homeReopenedBoardIsTheFreshOne();
     void homeFreesLargeListsInThePool_data();
@@ -411,6 +413,62 @@ void TestHomeModels::homeLoadKeepsABoard()
     QVERIFY(home->board().has_value());
     QVERIFY(home->board()->serves(*home->docs(), 12, false, signs, israelToday(), patur, false));
     QCOMPARE(home->board()->board, HomeBoardFor::of(*home->docs(), 12, false, signs, israelToday(), patur, false).board);
+}
+
+void TestHomeModels::homeLoadBoardOfTheChoicesShown_data()
+{
+    QTest::addColumn<qint64>("period"); // the overview's months once the answer is decoding
+    QTest::addColumn<bool>("withVat");
+    QTest::newRow("the choices kept") << qint64(12) << false;
+    QTest::newRow("the months changed meanwhile") << qint64(3) << false;
+    QTest::newRow("VAT changed meanwhile") << qint64(12) << true;
+}
+
+// A large list loaded comes with the board of the overview's choices held once
+// it is shown, even when they changed after the load began, while its answer
+// waited for the pool.
+void TestHomeModels::homeLoadBoardOfTheChoicesShown()
+{
+    QFETCH(qint64, period);
+    QFETCH(bool, withVat);
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    const QByteArray docs = ModelTest::largeList("documents", 3000, [](const QByteArray &n) -> QByteArray {
+        const int i = n.toInt();
+        const QByteArray issued = QDate::currentDate().addDays(-(i % 400)).toString(Qt::ISODate).toLatin1();
+        return R"({"id":"d)" + n + R"(","status":"issued","type":"tax_invoice","issueDate":")" + issued
+               + R"(","clientId":"c)" + QByteArray::number(i % 40) + R"(","total":")"
+               + QByteArray::number(100 + i % 900) + R"(","subtotal":")" + QByteArray::number(85 + i % 700)
+               + R"(","vatTotal":"15","paidTotal":"0"})";
+    });
+    QVERIFY(!docs.isEmpty());
+    f.server.on("GET", "/api/documents", json(docs));
+    f.model->prefs().setInteger(HomeModel::periodKey(), 12);
+    f.model->prefs().setFlag(HomeModel::withVatKey(), false);
+    ModelPtr<HomeModel> home(new HomeModel(*f.model));
+    QVERIFY(until([&] { return !home->loading(); })); // nothing remembered to recall
+
+    ModelTest::PoolHold hold;
+    QVERIFY(hold.started());
+    home->load();
+    // The answer came and its decoding waits for the pool: the choices change.
+    QVERIFY(until([] { return Async::jobsInPool() > 0; }));
+    f.model->prefs().setInteger(HomeModel::periodKey(), period);
+    f.model->prefs().setFlag(HomeModel::withVatKey(), withVat);
+    hold.release();
+    QVERIFY(until([&] { return !home->loading(); }));
+    QVERIFY(loadEnded(f));
+
+    QCOMPARE(home->docs()->size(), 3000);
+    const QHash<QString, qint64> signs = HomeRules::signsOf(BusinessStore::of(*f.model).catalog());
+    const bool patur = BusinessStore::of(*f.model).business()->entityType == u"osek_patur";
+    QVERIFY(home->board().has_value());
+    QVERIFY(home->board()->serves(*home->docs(), period, withVat, signs, israelToday(), patur, false));
+    const HomeBoardFor fresh = HomeBoardFor::of(*home->docs(), period, withVat, signs, israelToday(), patur, false);
+    QCOMPARE(home->board()->board, fresh.board);
+    QCOMPARE(home->board()->newest, fresh.newest);
+    QCOMPARE(home->board()->clientDocs.byLatest, fresh.clientDocs.byLatest);
 }
 
 void TestHomeModels::homeReopenedBoardIsTheFreshOne_data()
