@@ -32,7 +32,103 @@ int monthHolding(const QJsonArray &months, const QString &docId)
     return -1;
 }
 
+const char *const TITLE_MONTHS[] = {"ינואר", "פברואר", "מרץ",    "אפריל",   "מאי",    "יוני",
+                                    "יולי",  "אוגוסט", "ספטמבר", "אוקטובר", "נובמבר", "דצמבר"};
+
+// The rent month a document's title names, as the editor's rent month writes it:
+// "שכר דירה, מרץ 2025" (a span goes on after it) is "2025-03", "שכר דירה, חוב קודם"
+// or "שכר דירה, חוב מלפני …" the opening debt ("debt"); any other title none.
+QString periodOfTitle(const QString &title)
+{
+    if (!title.startsWith(QStringLiteral("שכר דירה")))
+        return {};
+    QString plain = title;
+    plain.remove(u',');
+    const QStringList words = plain.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 4)
+        return {};
+    if (words.at(2) == QStringLiteral("חוב") && (words.at(3) == QStringLiteral("מלפני") || words.at(3) == QStringLiteral("קודם")))
+        return QStringLiteral("debt");
+    for (int m = 0; m < 12; ++m) {
+        if (words.at(2) != QString::fromUtf8(TITLE_MONTHS[m]))
+            continue;
+        bool number = false;
+        const int year = words.at(3).toInt(&number);
+        return number && year > 0 && year <= 9999 ? QString::asprintf("%04d-%02d", year, m + 1) : QString();
+    }
+    return {};
+}
+
+// The month of the period ("debt": the opening debt), -1 for none.
+int monthOfPeriod(const QJsonArray &months, const QString &period)
+{
+    const bool debt = period == u"debt";
+    for (int k = 0; k < months.size(); ++k) {
+        const QJsonObject m = months.at(k).toObject();
+        if ((m.value("kind").toString() == u"debt") == debt && (debt || m.value("period").toString() == period))
+            return k;
+    }
+    return -1;
+}
+
 } // namespace
+
+QList<DemoLeases::Named> DemoLeases::monthsNamed(const QJsonObject &receipt)
+{
+    const QString period = periodOfTitle(receipt.value("title").toString());
+    const QString client = receipt.value("clientId").toString();
+    if (period.isEmpty() || client.isEmpty())
+        return {};
+    lease(QString()); // made on first use
+    // The tenant's running leases in the rentals page's order (rg-2 before rg-10);
+    // of a tenant of two, the one whose named months still owe.
+    QStringList ids;
+    for (auto it = leases.cbegin(); it != leases.cend(); ++it) {
+        if (it->value("clientId").toString() == client && it->value("active").toBool())
+            ids.append(it.key());
+    }
+    std::sort(ids.begin(), ids.end(), [](const QString &a, const QString &b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    QList<Named> paidUp;
+    for (const QString &id : std::as_const(ids)) {
+        const QJsonObject *x = lease(id);
+        if (!x)
+            continue;
+        const QJsonArray months = x->value("months").toArray();
+        const bool debt = period == u"debt";
+        const int every = debt ? 1 : std::max(1, x->value("payEvery").toInt(1));
+        const QDate first = QDate::fromString(period + u"-01", Qt::ISODate);
+        QList<Named> named;
+        bool owes = false;
+        for (int n = 0; n < every; ++n) {
+            const QString p = debt ? period : first.addMonths(n).toString(QStringLiteral("yyyy-MM"));
+            const int k = monthOfPeriod(months, p);
+            if (k < 0)
+                continue;
+            const QJsonObject m = months.at(k).toObject();
+            owes = owes || demoAgorot(m.value("paid")) < demoAgorot(m.value("amount"));
+            QString bill;
+            for (const QJsonValue &v : m.value("docs").toArray()) {
+                const QJsonObject d = v.toObject();
+                if (bill.isEmpty() && d.value("type").toString() == u"proforma" && d.value("status").toString() == u"issued"
+                    && demoAgorot(d.value("open")) > 0)
+                    bill = d.value("id").toString();
+            }
+            named.append({id, p, bill});
+        }
+        if (owes)
+            return named;
+        if (paidUp.isEmpty())
+            paidUp = named;
+    }
+    return paidUp;
+}
+
+bool DemoLeases::namesMonth(const QJsonObject &receipt)
+{
+    return !monthsNamed(receipt).isEmpty();
+}
 
 std::optional<qint64> DemoLeases::payOtherInvoice(const QString &receiptId, const QString &id, qint64 money)
 {
@@ -94,29 +190,44 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
                                  {"date", date}};
     qint64 money = demoAgorot(receipt.value("paidTotal"));
     QList<ReceiptPart> parts;
-    for (const QString &bill : bills) {
+    // What it names, in order; naming none, the months its title names.
+    QList<Named> targets;
+    for (const QString &bill : bills)
+        targets.append({QString(), QString(), bill});
+    if (bills.isEmpty())
+        targets = monthsNamed(receipt);
+    for (const Named &target : std::as_const(targets)) {
         if (money <= 0)
             break;
-        const auto at = docAt(bill);
-        if (!at) {
-            if (const std::optional<qint64> take = payOtherInvoice(receiptId, bill, money)) {
-                money -= *take;
-                parts.append({QString(), QString(), bill, QString(), *take});
+        const QString &bill = target.bill;
+        QString leaseId = target.lease;
+        if (!bill.isEmpty()) {
+            const auto at = docAt(bill);
+            if (!at) {
+                if (const std::optional<qint64> take = payOtherInvoice(receiptId, bill, money)) {
+                    money -= *take;
+                    parts.append({QString(), QString(), bill, QString(), *take});
+                }
+                continue;
             }
-            continue;
+            leaseId = at->first;
         }
-        QJsonObject *x = lease(at->first);
+        QJsonObject *x = lease(leaseId);
+        if (!x)
+            continue;
         QJsonArray months = x->value("months").toArray();
         // The month whose documents hold the bill, whatever month it is: this one, an
         // earlier one, one from before the lease was tracked that owes its rent, or
-        // the lease's opening debt.
-        const int k = monthHolding(months, bill);
+        // the lease's opening debt; a month not billed yet, by its period.
+        const int k = bill.isEmpty() ? monthOfPeriod(months, target.period) : monthHolding(months, bill);
         if (k < 0)
             continue;
         QJsonObject m = months.at(k).toObject();
         QJsonArray docs = m.value("docs").toArray();
         qint64 take = 0;
-        for (int d = 0; d < docs.size(); ++d) {
+        if (bill.isEmpty())
+            take = std::min(std::max<qint64>(0, demoAgorot(m.value("amount")) - demoAgorot(m.value("paid"))), money);
+        for (int d = 0; d < docs.size() && !bill.isEmpty(); ++d) {
             QJsonObject ref = docs.at(d).toObject();
             const qint64 left = demoAgorot(ref.value("open"));
             if (ref.value("id").toString() != bill || ref.value("type").toString() != u"proforma"
@@ -129,7 +240,7 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
         if (take <= 0)
             continue;
         money -= take;
-        if (changeDocument) {
+        if (changeDocument && !bill.isEmpty()) {
             changeDocument(bill, [take](QJsonObject &doc) {
                 doc.insert("paidTotal", demoAmount(demoAgorot(doc.value("paidTotal")) + take));
             });
@@ -169,10 +280,10 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
         docs.append(invoice);
         m.insert("docs", docs);
         months[k] = m;
-        parts.append({at->first, m.value("period").toString(), bill, invoiceId, take});
+        parts.append({leaseId, m.value("period").toString(), bill, invoiceId, take});
         x->insert("months", months);
         roll(*x, demoToday());
-        changed.insert(at->first);
+        changed.insert(leaseId);
     }
     receipts.insert(receiptId, parts);
 }
@@ -194,7 +305,8 @@ void DemoLeases::receiptCancelled(const QString &receiptId)
         const std::optional<QJsonObject> note =
             credit ? credit(*x, part.invoice, QStringLiteral("הקבלה בוטלה")) : std::nullopt;
         QJsonArray months = x->value("months").toArray();
-        const int k = monthHolding(months, part.bill);
+        // A month the receipt paid before it was billed holds the receipt.
+        const int k = monthHolding(months, part.bill.isEmpty() ? receiptId : part.bill);
         if (k < 0)
             continue;
         QJsonObject m = months.at(k).toObject();
@@ -229,7 +341,7 @@ void DemoLeases::receiptCancelled(const QString &receiptId)
         }
         months[k] = m;
         x->insert("months", months);
-        if (changeDocument && !byHand) {
+        if (changeDocument && !byHand && !part.bill.isEmpty()) {
             changeDocument(part.bill, [&part](QJsonObject &doc) {
                 doc.insert("paidTotal", demoAmount(std::max<qint64>(0, demoAgorot(doc.value("paidTotal")) - part.amount)));
             });

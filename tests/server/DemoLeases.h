@@ -107,6 +107,13 @@ public:
     // it) and a credit note takes back the tax invoice it was given; another invoice
     // it paid owes that again.
     void receiptCancelled(const QString &receiptId);
+    // A receipt naming no document whose title names a rent month of its tenant's
+    // running lease ("שכר דירה, דצמבר 2026", as the editor's rent month writes it, or
+    // the opening debt's "שכר דירה, חוב …") pays that month (a lease paid every few
+    // months: the months of that payment), as `receiptIssued` pays the months of the
+    // bills a receipt names: through the month's open bill, or the month itself while
+    // it is not billed yet.
+    bool namesMonth(const QJsonObject &receipt);
     // Whether a document of the list is one of the leases' months' (a bill a receipt
     // may pay), and whether the receipt paid any of them.
     bool holdsAny(const QStringList &docIds);
@@ -172,6 +179,13 @@ private:
         QString lease, period, bill, invoice; // no lease: an invoice of no lease month
         qint64 amount = 0;
     };
+    // The months the receipt's title names, in order, of the lease they are of: each
+    // a month's open bill (the bill's id) or, not billed, the month (its period).
+    struct Named
+    {
+        QString lease, period, bill;
+    };
+    QList<Named> monthsNamed(const QJsonObject &receipt);
     // What the receipt takes for an invoice of no lease month, paid and linked; none
     // when it is no open invoice of the business.
     std::optional<qint64> payOtherInvoice(const QString &receiptId, const QString &id, qint64 money);

@@ -238,8 +238,8 @@ void DemoService::seedListed(const QString &business, const QJsonObject &doc, co
 namespace {
 
 // A receipt issued or cancelled for a business's leases' bills (`paid`: what it
-// names), taken by its leases (the landlord's, the studio's); false when they have
-// no part in it.
+// names; naming none, the rent months its title names), taken by its leases (the
+// landlord's, the studio's); false when they have no part in it.
 bool leasesTook(DemoLeases &leases, DemoLeases &studioLeases, const QString &business, const QJsonObject &document,
                 const QStringList &paid)
 {
@@ -250,7 +250,7 @@ bool leasesTook(DemoLeases &leases, DemoLeases &studioLeases, const QString &bus
     const QString id = document.value("id").toString();
     // Every receipt of the landlord is its leases': they pay its other invoices too.
     if (business == QLatin1String(S::LANDLORD_BUSINESS)) {
-        if (status == u"issued" && !paid.isEmpty())
+        if (status == u"issued" && (!paid.isEmpty() || leases.namesMonth(document)))
             leases.receiptIssued(document, paid);
         else if (status == u"cancelled")
             leases.receiptCancelled(id);
@@ -260,7 +260,8 @@ bool leasesTook(DemoLeases &leases, DemoLeases &studioLeases, const QString &bus
     // other receipts pay what they name as the first business's always have.
     if (business != QLatin1String(S::FIRST_BUSINESS))
         return false;
-    if (status == u"issued" && !paid.isEmpty() && studioLeases.holdsAny(paid)) {
+    if (status == u"issued"
+        && (paid.isEmpty() ? studioLeases.namesMonth(document) : studioLeases.holdsAny(paid))) {
         studioLeases.receiptIssued(document, paid);
         return true;
     }

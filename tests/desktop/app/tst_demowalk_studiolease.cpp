@@ -4,6 +4,9 @@
 // typed it is saved as a lease of the studio, not as a draft, found on its rentals
 // page with its months from its start, its first month's bill paid by a receipt
 // made from it, and that month paid on the rentals page and on the tenant's page.
+// A month paid by a receipt from the new-document wizard, which names the month in
+// its title as the editor's rent month writes it, whether the month is billed yet
+// or not: in full, in part and then the rest, cancelled.
 // A lease saved without some of its details comes back as a draft naming just
 // those, in words the interface knows, in Hebrew and in English.
 
@@ -19,11 +22,16 @@
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/editor/EditorModel.h"
+#include "Core/ui/editor/EditorPaymentsPart.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Clients/MClientPage.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSelect.h"
+#include "Desktop/Editor/MEditor.h"
+#include "Desktop/Editor/Wizard/MWizType.h"
+#include "Desktop/Editor/Wizard/WizTile.h"
 #include "Desktop/Home/MHome.h"
 #include "Desktop/Rentals/MRentalDraftBox.h"
 #include "Desktop/Rentals/MRentalForm.h"
@@ -88,6 +96,16 @@ QString stripOf(const Rental &r, const QString &period)
     return QString();
 }
 
+// The month's document of the id, or none.
+const RentalDoc *docIn(const RentalMonth &m, const QString &id)
+{
+    for (const RentalDoc &d : m.docs) {
+        if (d.id == id)
+            return &d;
+    }
+    return nullptr;
+}
+
 // The month's issued document of the type, or "".
 QString docOf(const RentalMonth &m, const QString &type)
 {
@@ -96,6 +114,152 @@ QString docOf(const RentalMonth &m, const QString &type)
             return d.id;
     }
     return QString();
+}
+
+// The lease the rentals page reads afresh, the tenant's; none when it holds none.
+std::optional<Rental> leaseNow(Fixture &f, AppModel &app)
+{
+    RentalsStore &store = AppStores::of(app).rentals();
+    QSignalSpy reread(&store, &RentalsStore::rentalsChanged);
+    store.loadRentals(true);
+    if (!until([&] { return !reread.isEmpty() && f.server.waitForIdle(); }) || !settle() || !store.rentals())
+        return std::nullopt;
+    return leaseOn(*store.rentals(), TENANT);
+}
+
+// The month a walk pays: its lease, its period, its bill ("" for none) and whether
+// it was late when the walk began.
+struct MonthWalk
+{
+    Fixture &f;
+    AppModel &app;
+    QString leaseId, period, billId;
+    bool late = false;
+};
+
+// Every screen tells the month as what it received: the rentals page, its strip and
+// the lease's balance, the receipt among its documents (of the status) with its
+// rent card, `invoices` tax invoices of the rent it took, its bill, and the
+// tenant's page.
+void monthAgrees(const MonthWalk &w, const QString &receipt, const Decimal &received, const QString &receiptStatus,
+                 qint64 invoices)
+{
+    const bool full = received >= Decimal(4800);
+    const QString status = full ? QStringLiteral("ok") : w.late ? QStringLiteral("late") : QStringLiteral("wait");
+    const std::optional<Rental> listed = leaseNow(w.f, w.app);
+    QVERIFY(listed);
+    const RentalMonth *m = monthOf(*listed, w.period);
+    QVERIFY(m);
+    QCOMPARE(m->paid, received);
+    QCOMPARE(m->status, status);
+    QCOMPARE(stripOf(*listed, w.period), status);
+    QCOMPARE(listed->open, w.late ? Decimal(4800) - received : Decimal(0));
+    if (!receipt.isEmpty()) {
+        const RentalDoc *r = docIn(*m, receipt);
+        QVERIFY2(r, "the receipt is among the month's documents");
+        QCOMPARE(r->status, receiptStatus);
+        // The receipt's own rent card names the lease and the month.
+        const RentalDocCard card = Async::waitFor(rentalsOf(w.app).rentalDoc(receipt));
+        QVERIFY(card.rental);
+        QCOMPARE(card.rental->id, w.leaseId);
+        QCOMPARE(card.period, w.period);
+    }
+    // The rent it took is income on a tax invoice of the receipt, once.
+    qint64 income = 0;
+    for (const RentalDoc &d : m->docs)
+        income += d.type == u"tax_invoice" && d.status == u"issued" ? 1 : 0;
+    QCOMPARE(income, invoices);
+    if (w.late) {
+        const DocDetail bill = Async::waitFor(apiCoreOf(w.app).client<DocsApi>().document(w.billId));
+        QCOMPARE(bill.doc.total - bill.doc.paidTotal, Decimal(4800) - received);
+    }
+    // The tenant's page reads the lease afresh and says the same. Its pane shows the
+    // lease last read at once and reads it again as it opens (a read still on its
+    // way from an earlier page may answer it): it is done once all that has run.
+    MRouter router;
+    MClientPage::openTab = QStringLiteral("rent");
+    MClientPage page(w.app, router, MScreen::client(TENANT));
+    page.resize(1100, 900);
+    page.show();
+    QVERIFY(until([&] {
+        page.flush();
+        auto *pane = page.findChild<MRentalPane *>();
+        return pane && pane->model().lease().has_value() && w.f.server.waitForIdle();
+    }));
+    QVERIFY(settle());
+    page.flush();
+    const Rental shown = *page.findChild<MRentalPane *>()->model().lease();
+    QVERIFY(monthOf(shown, w.period));
+    QCOMPARE(monthOf(shown, w.period)->paid, received);
+    QCOMPARE(monthOf(shown, w.period)->status, status);
+    QCOMPARE(stripOf(shown, w.period), status);
+}
+
+// A receipt from the new-document wizard for the tenant, opened by the lease
+// pane's month button or by "new": its receipt tile, the editor of the draft (its
+// rent month fills the title by itself), the money received by transfer, issued on
+// the day. The receipt's id, or what went wrong.
+QString wizardReceipt(Fixture &f, AppModel &app, const QString &amount, bool fromPane, const QDate &day)
+{
+    const QString title = QStringLiteral("שכר דירה, דצמבר 2026");
+    MRouter router;
+    std::unique_ptr<MClientPage> page;
+    if (fromPane) {
+        MClientPage::openTab = QStringLiteral("rent");
+        page = std::make_unique<MClientPage>(app, router, MScreen::client(TENANT));
+        page->resize(1100, 900);
+        page->show();
+        // The pane draws its month's line anew as the lease comes: the button is
+        // the one there once the reads are done.
+        const auto monthButton = [&]() -> MBtn * {
+            auto *pane = page->findChild<MRentalPane *>();
+            return pane && pane->model().lease() ? pane->findChild<MBtn *>(QStringLiteral("monthAct")) : nullptr;
+        };
+        if (!until([&] {
+                page->flush();
+                return monthButton() != nullptr && f.server.waitForIdle();
+            }))
+            return QStringLiteral("no month button");
+        page->flush();
+        if (!monthButton())
+            return QStringLiteral("no month button");
+        monthButton()->click();
+    } else {
+        router.go(MScreen::wtype(TENANT));
+    }
+    if (!until([&] { return router.current().top().kind() == MScreen::Kind::wtype; }))
+        return QStringLiteral("no wizard");
+    MWizType wizard(app, router, router.current().top());
+    wizard.resize(1100, 900);
+    wizard.show();
+    if (!until([&] { return wizard.tile(QStringLiteral("receipt")) != nullptr; }))
+        return QStringLiteral("no receipt tile");
+    wizard.tile(QStringLiteral("receipt"))->click();
+    if (!until([&] { return router.current().top().kind() == MScreen::Kind::editor && !router.current().top().id().isEmpty(); }))
+        return QStringLiteral("no draft");
+    const QString id = router.current().top().id();
+    MEditor editorPage(app, router, router.current().top());
+    editorPage.resize(1100, 1200);
+    editorPage.show();
+    EditorModel &editor = *editorPage.model();
+    if (!until([&] {
+            return editor.detail().has_value() && editor.title() == title && !editor.saving() && !editor.dirty()
+                   && f.server.waitForIdle();
+        }))
+        return QStringLiteral("no rent title: ") + editor.title();
+    if (editor.paymentsPart().editPay() < 0)
+        editor.paymentsPart().openPay(0);
+    editor.paymentsPart().editPayAmount(amount);
+    editor.paymentsPart().commitPay();
+    const EditorPaymentsPart &pays = editor.paymentsPart();
+    if (!until([&] { return pays.payments().size() == 1 && pays.editPay() < 0 && !editor.saving() && !editor.dirty(); }))
+        return QStringLiteral("no payment");
+    editor.numberingPart().setIssueDate(LocalDate(day.year(), day.month(), day.day()));
+    editor.mailPart().setSendEmail(false);
+    const EditorModel::IssueOutcome outcome = Async::waitFor(editor.issue());
+    if (outcome.kind != EditorModel::IssueOutcome::Kind::Issued)
+        return QStringLiteral("not issued: ") + outcome.text;
+    return id;
 }
 
 } // namespace
@@ -241,6 +405,92 @@ private Q_SLOTS:
         QCOMPARE(monthOf(shown, firstMonth)->status, QStringLiteral("ok"));
         QCOMPARE(stripOf(shown, firstMonth), QStringLiteral("ok"));
         QVERIFY(page.findChildren<MRentalDraftBox *>().isEmpty());
+    }
+
+    // A receipt from the new-document wizard for a tenant: the editor's rent month
+    // names the month in the receipt's title, and the receipt issued pays that
+    // month, billed or not: its bill (a month already late) paid with it, the rent
+    // getting its tax invoice, on the rentals page, its strip, the tenant's page and
+    // the receipt's own rent card. For less, the month owes the rest, which a second
+    // receipt from the wizard pays; cancelled, the month owes again.
+    void receiptFromTheWizardPaysItsMonth_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("payDay");  // the 15th of December is before it: the month waits, not billed
+        QTest::addColumn<bool>("fromPane"); // the wizard opened by the lease pane's month button, else by "new"
+        QTest::addColumn<QString>("paid"); // empty: the month's rent
+        QTest::addColumn<bool>("rest");   // the rest then paid by a second receipt from the wizard
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("not billed yet, in full, he") << "he" << 20 << true << QString() << false << false;
+        QTest::newRow("not billed yet, in full, en") << "en" << 20 << true << QString() << false << false;
+        QTest::newRow("not billed yet, in part, then the rest") << "he" << 20 << false << "1800" << true << false;
+        QTest::newRow("not billed yet, in full, then cancelled") << "en" << 20 << true << QString() << false << true;
+        QTest::newRow("late and billed, in full") << "he" << 1 << false << QString() << false << false;
+        QTest::newRow("late and billed, in part, then cancelled") << "en" << 1 << false << "2000" << false << true;
+    }
+    void receiptFromTheWizardPaysItsMonth()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, payDay);
+        QFETCH(bool, fromPane);
+        QFETCH(QString, paid);
+        QFETCH(bool, rest);
+        QFETCH(bool, cancel);
+        const QDate day(2026, 12, 15);
+        const QString period = QStringLiteral("2026-12");
+        DemoCalendar::set(noonOf(day));
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        useLang(lang);
+        AppModelTest::setLang(*app, lang);
+        RentalsStore &store = AppStores::of(*app).rentals();
+        Async::waitFor(store.setRentalsOn(true));
+        QVERIFY(BusinessStore::of(*app).rentalsOn());
+        // A flat let from this month, its rent received by a receipt.
+        RentalInput in;
+        in.clientId = TENANT;
+        in.address = QStringLiteral("הרצל 12, תל אביב");
+        in.rent = QStringLiteral("4800");
+        in.payDay = payDay;
+        in.startsOn = QStringLiteral("2026-12-01");
+        in.firstMonth = period;
+        in.kind = QStringLiteral("apartment");
+        in.type = QStringLiteral("receipt");
+        const RentalSaved saved = Async::waitFor(rentalsOf(*app).createRental(in));
+        QVERIFY(saved.rental);
+        const QString leaseId = saved.rental->id;
+        std::optional<Rental> before = leaseNow(f, *app);
+        QVERIFY(before);
+        QVERIFY(monthOf(*before, period));
+        const bool late = payDay < day.day();
+        QCOMPARE(monthOf(*before, period)->status, late ? QStringLiteral("late") : QStringLiteral("wait"));
+        const QString billId = docOf(*monthOf(*before, period), QStringLiteral("proforma"));
+        QCOMPARE(billId.isEmpty(), !late);
+
+        // The wizard for the tenant, its receipt tile, the editor of the draft: the
+        // rent month fills the title by itself; the money received by transfer.
+        DocsApi &docs = apiCoreOf(*app).client<DocsApi>();
+        const QString first = wizardReceipt(f, *app, paid.isEmpty() ? QStringLiteral("4800") : paid, fromPane, day);
+        QVERIFY2(first.startsWith(u"d"), qPrintable(first));
+        QVERIFY(f.server.waitForIdle());
+
+        const MonthWalk walk{f, *app, leaseId, period, billId, late};
+        const Decimal took = paid.isEmpty() ? Decimal(4800) : *Decimal::strict(paid);
+        monthAgrees(walk, first, took, QStringLiteral("issued"), 1);
+        if (QTest::currentTestFailed())
+            return;
+        if (rest) {
+            // The rent month proposes the month still short: the second receipt pays the rest.
+            const QString second = wizardReceipt(f, *app, (Decimal(4800) - took).toString(), fromPane, day);
+            QVERIFY2(second.startsWith(u"d"), qPrintable(second));
+            monthAgrees(walk, second, Decimal(4800), QStringLiteral("issued"), 2);
+        }
+        if (cancel) {
+            Async::waitFor(docs.cancel(first, QString()));
+            QVERIFY(f.server.waitForIdle());
+            monthAgrees(walk, first, Decimal(0), QStringLiteral("cancelled"), 0);
+        }
     }
 
     // A lease saved without some of its details is the studio's draft naming just
