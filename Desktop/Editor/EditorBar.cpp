@@ -153,8 +153,11 @@ void MEditor::showBar()
             issueErrBlocks = false;
         }
     }
-    bar->setText(issueErr.value_or(QString()));
-    bar->setVisible(issueErr.has_value());
+    // An issue whose answer was lost says so while the document is read again.
+    const std::optional<QString> &checking = editor->issueChecking();
+    bar->setText(checking ? *checking : issueErr.value_or(QString()));
+    bar->setColor(checking ? W::c().sub : W::c().danger);
+    bar->setVisible(checking || issueErr);
     offers->setVisible(issueErr.has_value() && offerLaterOn);
     const auto &catalog = BusinessStore::of(app).catalog();
     offerConnect->setVisible(!catalog || !catalog->itaConnected);

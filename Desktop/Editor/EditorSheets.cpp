@@ -176,6 +176,15 @@ QString dayText(const std::optional<LocalDate> &d)
         .arg(d->year(), 4, 10, QLatin1Char('0'));
 }
 
+// A line of the issue summary under its rows: a message in the colour it is told in.
+MText *summaryMessage(const QString &text, const QString &name, const Color &color)
+{
+    MText *line = Kit::text(text, EDITOR_PAGE.sumNote, color, {.lines = 0});
+    line->setObjectName(name);
+    line->setContentsMargins(0, EDITOR_PAGE.errorTop, 0, 0);
+    return line;
+}
+
 } // namespace
 
 void MEditor::setSheet(std::optional<QString> key)
@@ -503,15 +512,12 @@ MSheet *MEditor::summarySheet()
         hb->addLayout(texts, 1);
         rows->addWidget(line);
     }
-    if (issueErr) {
-        auto *err = new MText(*issueErr);
-        err->setObjectName(QStringLiteral("summaryError"));
-        err->setFont(EDITOR_PAGE.sumNote);
-        err->setColor(W::c().danger);
-        err->setMaxLines(0);
-        err->setContentsMargins(0, EDITOR_PAGE.errorTop, 0, 0);
-        rows->addWidget(err);
-    }
+    // The issue's answer lost, the outcome is not known while it is read again; else
+    // what stopped the issue.
+    if (const std::optional<QString> &checking = editor->issueChecking())
+        rows->addWidget(summaryMessage(*checking, QStringLiteral("summaryChecking"), W::c().sub));
+    else if (issueErr)
+        rows->addWidget(summaryMessage(*issueErr, QStringLiteral("summaryError"), W::c().danger));
     auto *warn = new MText(QStringLiteral("שימו לב, מסמך שהופק לא ניתן לשינוי."));
     warn->setFont(EDITOR_PAGE.sumNote);
     warn->setColor(W::c().muted);

@@ -325,6 +325,10 @@ void MEditor::bind()
         showBar();
         refreshSheet();
     });
+    connect(m, &EditorModel::issueCheckingChanged, this, [this] {
+        showBar();
+        refreshSheet();
+    });
     connect(m, &EditorModel::savingChanged, this, [this] { showBar(); });
     connect(m, &EditorModel::saveErrorChanged, this, [this] { showBar(); });
     connect(m, &EditorModel::cancelOriginalChanged, this, [this] { refreshSheet(); });

@@ -166,6 +166,10 @@ public:
     bool saving() const { return saving_; }
     const std::optional<QString> &saveError() const { return saveError_; }
     bool issuing() const { return issuing_; }
+    // While an issue whose answer was lost reads the document again to learn whether
+    // it was issued, what the screen says meanwhile (the outcome is not known yet);
+    // none otherwise.
+    const std::optional<QString> &issueChecking() const { return issueChecking_; }
     bool dirty() const { return dirty_; }
     const QSet<QString> &estimates() const { return estimates_; }
     bool rentGeneral() const { return rentGeneral_; }
@@ -323,6 +327,7 @@ Q_SIGNALS:
     void savingChanged();
     void saveErrorChanged();
     void issuingChanged();
+    void issueCheckingChanged();
     void dirtyChanged();
     void estimatesChanged();
     void rentGeneralChanged();
@@ -363,7 +368,16 @@ private:
     {
         assignChanged(*this, saveError_, std::move(value), &EditorModel::saveErrorChanged);
     }
-    void setIssuing(bool value) { assignChanged(*this, issuing_, value, &EditorModel::issuingChanged); }
+    void setIssuing(bool value)
+    {
+        if (!value)
+            setIssueChecking(std::nullopt);
+        assignChanged(*this, issuing_, value, &EditorModel::issuingChanged);
+    }
+    void setIssueChecking(std::optional<QString> value)
+    {
+        assignChanged(*this, issueChecking_, std::move(value), &EditorModel::issueCheckingChanged);
+    }
     void setDirty(bool value) { assignChanged(*this, dirty_, value, &EditorModel::dirtyChanged); }
     void setEstimates(QSet<QString> value)
     {
@@ -446,6 +460,7 @@ private:
     bool saving_ = false;
     std::optional<QString> saveError_ = std::nullopt;
     bool issuing_ = false;
+    std::optional<QString> issueChecking_ = std::nullopt;
     bool dirty_ = false;
     QSet<QString> estimates_;
     bool rentGeneral_ = false;

@@ -410,15 +410,20 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
     } catch (...) {
         // not a server error: the issue failed on this side
     }
+    static const QStringList LOST = {QStringLiteral("timeout"), QStringLiteral("network"), ErrorCode::OUTCOME_UNKNOWN};
     static const QStringList MAYBE_ISSUED = {QStringLiteral("timeout"), QStringLiteral("network"),
                                              ErrorCode::OUTCOME_UNKNOWN, QStringLiteral("not_draft"),
                                              QStringLiteral("document_frozen")};
+    // The issue's answer was lost on the way: whether it was made is not known.
+    const bool lost = error && LOST.contains(error->code);
+    std::optional<DocDetail> reread;
     if (undecodable || (error && MAYBE_ISSUED.contains(error->code))) {
         // The re-read tells whether the draft was issued after all. The screen says it
         // is checking, so it goes on reading while the server does not answer (a server
         // that hangs loses the re-read's answer too) until the server says, or the work
         // ends with the session.
-        std::optional<DocDetail> reread;
+        if (lost)
+            setIssueChecking(userMessage(*error, ISSUE_FAILED));
         for (Clock::Duration pause = REREAD_FIRST;; pause = std::min(pause * 2, REREAD_LONGEST)) {
             std::exception_ptr readFailure;
             try {
@@ -472,7 +477,8 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
         co_return IssueOutcome{IssueOutcome::Kind::IssuedAllocationOpen, userMessage(*error, issuedWithoutNumber(detail_)),
                                false};
     }
-    const QString told = userMessage(*error, ISSUE_FAILED);
+    // Read back still a draft, a lost answer was an issue not made.
+    const QString told = lost && reread ? ISSUE_FAILED : userMessage(*error, ISSUE_FAILED);
     if (error->code == u"ita_consent_missing")
         co_return IssueOutcome{IssueOutcome::Kind::Failed, told, true};
     if (error->code == u"client_tax_id_required") {

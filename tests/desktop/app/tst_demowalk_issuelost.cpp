@@ -1,9 +1,10 @@
 // A receipt issued from the editor while the demo's server hangs, walked through the
 // program's models against the studio on real sockets: the issue's answer is lost,
 // and so are the answers of the reads after it, as a server that hangs loses them.
-// The editor, which says it is checking, reads the draft again until the server
-// answers, tells the receipt issued, and sends the issue once; the invoice's page
-// and the documents list then agree that the invoice is paid by that one receipt.
+// The editor's page, which says that the issue may have been made and that it is
+// checking (never that it issued), reads the draft again until the server answers,
+// tells the receipt issued, and sends the issue once; the invoice's page and the
+// documents list then agree that the invoice is paid by that one receipt.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestClock.h"
@@ -18,6 +19,9 @@
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/editor/EditorPaymentsPart.h"
+#include "Desktop/Editor/MEditor.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
 
 #include <QDateTime>
 
@@ -63,8 +67,11 @@ void TestIssueLostWalk::receiptIssuedWhileTheServerHangs()
         QVERIFY(until([&] { return !id.isEmpty(); }));
     }
     {
-        auto editor = std::make_shared<EditorModel>(*app, id);
-        editor->start();
+        MRouter router;
+        MEditor page(*app, router, MScreen::editor(id));
+        page.resize(1100, 1200);
+        page.show();
+        const std::shared_ptr<EditorModel> editor = page.model();
         QVERIFY(until([&] { return editor->detail().has_value() && editor->client().has_value(); }));
         // The open payment row holds what the invoice owes, closed as its button closes it.
         if (editor->paymentsPart().editPay() < 0)
@@ -85,8 +92,16 @@ void TestIssueLostWalk::receiptIssuedWhileTheServerHangs()
         relay.cutNextWrite(CutRelay::Cut::gatewayTimeout, issuePath);
         relay.cutNextReads(2, CutRelay::Cut::gatewayTimeout, path);
         auto issuing = editor->issue();
+        // The issue's answer lost, the page says the issue may have been made while
+        // it reads the draft again, and not that it issued.
+        const QString checking = QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…");
+        QVERIFY(until([&] { return editor->issueChecking().has_value(); }));
+        QCOMPARE(*editor->issueChecking(), checking);
+        QVERIFY(until([&] { return page.barText() == checking; }));
+        QVERIFY(editor->issuing());
         // Each read that got no answer is followed by a pause, and then a read again.
         QVERIFY(TestClock::advance(clock, 2s));
+        QCOMPARE(page.barText(), checking);
         QVERIFY(TestClock::advance(clock, 4s));
         const EditorModel::IssueOutcome outcome = Async::waitFor(std::move(issuing));
         QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
@@ -94,6 +109,8 @@ void TestIssueLostWalk::receiptIssuedWhileTheServerHangs()
         QCOMPARE(relay.cuts(), 3);
         QCOMPARE(f->count("POST", issuePath), 1);
         QVERIFY(!editor->issuing());
+        QVERIFY(!editor->issueChecking());
+        QCOMPARE(page.barText(), QString());
     }
     settle();
 

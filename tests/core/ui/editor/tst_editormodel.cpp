@@ -612,6 +612,10 @@ void TestEditorModel::refusalsWithoutWords_data()
     QTest::newRow("issue: tax number needed") << "issue" << blank("client_tax_id_required") << int(K::NoVat)
                                               << "ההפקה נכשלה" << false;
     QTest::newRow("issue: another code") << "issue" << blank("whatever") << int(K::Failed) << "ההפקה נכשלה" << false;
+    // The answer lost, and the draft read back still a draft: the issue was not made,
+    // and the outcome is known now (no longer "checking").
+    QTest::newRow("issue: answer lost, read back a draft")
+        << "issue" << ScriptedReply::closeConnection() << int(K::Failed) << "ההפקה נכשלה" << false;
     QTest::newRow("preview refused") << "preview" << blank("boom") << 0 << generic << false;
     QTest::newRow("save refused") << "save" << blank("boom") << 0 << generic << false;
     QTest::newRow("delete refused") << "delete" << blank("boom") << 0 << generic << false;
