@@ -231,7 +231,6 @@ void MEditor::buildSheet()
     else if (*sheet == u"preview")
         made = previewSheet();
     else if (*sheet == u"issue") {
-        made = summarySheet();
         // Opening: whether the number is asked for later, and the credit switch's default.
         if (const auto &d = editor->detail()) {
             const auto type = editor->type();
@@ -241,11 +240,8 @@ void MEditor::buildSheet()
                                && *catalog->threshold < amount;
             const bool connected = catalog && catalog->itaConnected;
             editor->numberingPart().setAllocLater(needs && !connected);
-            if (d->doc.type == u"credit_invoice" && d->doc.rare().basedOnId) {
-                const std::shared_ptr<EditorModel> model = editor;
-                tasks.start("creditDefault", [model] { return model->cancelOriginalDefault(); });
-            }
         }
+        made = summarySheet();
     }
     sheetFrame = made;
     if (made) {
@@ -254,6 +250,15 @@ void MEditor::buildSheet()
         made->raise();
         if (clientSearch)
             clientSearch->edit()->setFocus();
+    }
+    // Started once the summary is up: a credit note for several invoices sets its
+    // default before the task's first wait, and the summary it rebuilds must be the
+    // one shown.
+    if (*sheet == u"issue" && made) {
+        if (const auto &d = editor->detail(); d && d->doc.type == u"credit_invoice" && d->doc.rare().basedOnId) {
+            const std::shared_ptr<EditorModel> model = editor;
+            tasks.start("creditDefault", [model] { return model->cancelOriginalDefault(); });
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/MSheet.h"
+#include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Docs/MPdfPages.h"
 #include "Desktop/Components/MFloatMenu.h"
@@ -144,6 +145,7 @@ private Q_SLOTS:
     void barTotalByType_data();
     void barTotalByType();
     void summaryRows();
+    void creditSwitchOpensAtItsDefault();
     void issueOutcomesThroughSummary();
     void noVatSheet();
     void shots();
@@ -415,6 +417,29 @@ void TestEditorSheets::summaryRows()
     w.page->openSummary();
     QVERIFY(w.page->model()->numberingPart().allocLater());
     QVERIFY(w.inSheet<QWidget>(QStringLiteral("allocationNotice")));
+}
+
+void TestEditorSheets::creditSwitchOpensAtItsDefault()
+{
+    // A credit note for several invoices proposes to close them all as the summary
+    // opens, with no read of its own: the switch shown is already on.
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    const QJsonArray credited{QJsonObject{{"id", "inv-1"}, {"type", "tax_invoice"}, {"number", "101"}},
+                              QJsonObject{{"id", "inv-2"}, {"type", "tax_invoice"}, {"number", "100"}}};
+    fx.seed(QStringLiteral("d1"), QJsonObject{{"type", "credit_invoice"}, {"basedOnId", "inv-1"}, {"creditOf", credited}},
+            sheetLine("זיכוי", "100"));
+    SheetWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    w.readyToIssue();
+    QVERIFY(!w.page->model()->cancelOriginal());
+    w.page->openSummary();
+    QVERIFY(sheetShows(w, "issue"));
+    QVERIFY(w.page->model()->cancelOriginal());
+    QWidget *row = w.inSheet<QWidget>(QStringLiteral("creditSwitchRow"));
+    QVERIFY(row);
+    QVERIFY(row->findChild<MSwitch *>());
+    QVERIFY(row->findChild<MSwitch *>()->isOn());
 }
 
 void TestEditorSheets::issueOutcomesThroughSummary()
