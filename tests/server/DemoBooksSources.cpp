@@ -141,8 +141,27 @@ DemoBooks::Matching DemoBooks::matchingOf(const QHash<QString, int> &signs) cons
         if (booksReceipt(d) && !d.contains("cancels"))
             paidToInvoices(d, m.invoices, [&m](const QString &id, qint64 part) { m.applied[id] += part; });
         const QString basedOn = d.value("basedOnId").toString();
-        if (d.value("type").toString() == u"credit_invoice" && m.invoices.contains(basedOn))
+        if (d.value("type").toString() != u"credit_invoice" || !m.invoices.contains(basedOn))
+            continue;
+        // A credit note for several invoices comes off each by what it took off that
+        // one, as the invoice's related documents say.
+        const QJsonArray several = d.value("creditOf").toArray();
+        if (several.size() < 2) {
             m.applied[basedOn] -= booksGross(d, DemoService::incomeSign(signs, d));
+            continue;
+        }
+        for (const QJsonValue &v : several) {
+            const QString id = v.toObject().value("id").toString();
+            if (!m.invoices.contains(id))
+                continue;
+            for (const QJsonObject &invoice : docs.documents()) {
+                if (invoice.value("id").toString() != id)
+                    continue;
+                for (const QJsonValue &r : invoice.value("related").toArray())
+                    if (r.toObject().value("id") == d.value("id") && r.toObject().value("kind").toString() == u"credit")
+                        m.applied[id] += DemoDocs::inShekels(invoice, demoAgorot(r.toObject().value("total")));
+            }
+        }
     }
     return m;
 }

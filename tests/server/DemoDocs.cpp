@@ -394,6 +394,15 @@ qint64 DemoDocs::creditedOf(const QJsonObject &document)
     return credited;
 }
 
+qint64 DemoDocs::creditedOf(const QString &business, const QString &id) const
+{
+    for (const QJsonObject &d : documentsOf(business)) {
+        if (d.value("id").toString() == id)
+            return creditedOf(d);
+    }
+    return 0;
+}
+
 void DemoDocs::openAgain(QJsonObject &document)
 {
     if (!document.contains("related"))
@@ -417,23 +426,56 @@ bool DemoDocs::credit(const QString &business, const QJsonObject &note)
         return false;
     const QString id = note.value("id").toString();
     const bool stands = note.value("status").toString() == u"issued";
+    // The invoices it credits: the one it is made from, or each a credit note for
+    // several names, in its order.
+    QStringList credited;
+    for (const QJsonValue &v : note.value("creditOf").toArray()) {
+        const QString one = v.toObject().value("id").toString();
+        if (!one.isEmpty() && !credited.contains(one))
+            credited.append(one);
+    }
+    if (credited.size() < 2)
+        credited = QStringList{base};
+    // What it takes off each: all of it off the one, else each in turn up to what the
+    // invoice's other credit notes leave of its total, the last the rest.
+    const auto without = [&id](const QJsonObject &d) {
+        QJsonArray related;
+        for (const QJsonValue &v : d.value("related").toArray())
+            if (v.toObject().value("id").toString() != id)
+                related.append(v);
+        return related;
+    };
+    QHash<QString, qint64> shares;
+    qint64 rest = std::abs(demoAgorot(note.value("total")));
+    for (qsizetype i = 0; i < credited.size(); ++i) {
+        qint64 room = rest;
+        if (i + 1 < credited.size()) {
+            for (const QJsonObject &d : documentsOf(business)) {
+                if (d.value("id").toString() != credited.at(i))
+                    continue;
+                QJsonObject others = d;
+                others.insert("related", without(d));
+                room = std::clamp<qint64>(demoAgorot(d.value("total")) - creditedOf(others), 0, rest);
+            }
+        }
+        shares.insert(credited.at(i), room);
+        rest -= room;
+    }
     bool found = false;
     changeDocumentsOf(business, [&](QList<QJsonObject> &list) {
         for (QJsonObject &d : list) {
-            if (d.value("id").toString() != base)
+            const QString invoice = d.value("id").toString();
+            if (!shares.contains(invoice))
                 continue;
             found = true;
-            QJsonArray related;
-            for (const QJsonValue &v : d.value("related").toArray())
-                if (v.toObject().value("id").toString() != id)
-                    related.append(v);
+            QJsonArray related = without(d);
             if (stands)
                 related.append(QJsonObject{{"id", id},
                                            {"type", "credit_invoice"},
                                            {"typeName", note.value("typeName")},
                                            {"number", QString::number(note.value("number").toInteger())},
                                            {"date", note.value("issueDate").toString().left(10)},
-                                           {"total", demoAmount(std::abs(demoAgorot(note.value("total"))))},
+                                           {"total", demoAmount(shares.value(invoice))},
                                            {"currency", note.value("currency").toString(QStringLiteral("ILS"))},
                                            {"kind", "credit"}});
             if (related.isEmpty()) {

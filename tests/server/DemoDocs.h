@@ -61,9 +61,12 @@ public:
     // currency's agorot: the credit notes its "related" names (kept on the
     // document, answered with its detail).
     static qint64 creditedOf(const QJsonObject &document);
+    // The same of a business's document as its lists hold it (0 for an id they lack).
+    qint64 creditedOf(const QString &business, const QString &id) const;
     // Names the issued credit note among the related documents of the document it
-    // was made from (its "basedOnId"), or takes it off them when it no longer
-    // stands; that document then waits for that much less. False when the note is
+    // was made from (its "basedOnId"), or of each invoice a credit note for several
+    // names ("creditOf"), with what it took off that one, or takes it off them when
+    // it no longer stands; each then waits for that much less. False when the note is
     // made from no document of the business.
     bool credit(const QString &business, const QJsonObject &note);
     // An amount of a document in shekel agorot, at its rate.

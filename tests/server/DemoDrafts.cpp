@@ -328,6 +328,11 @@ ScriptedReply DemoDrafts::create(const RecordedRequest &request, const QString &
     const QJsonObject body = request.json();
     if (beyondTheDemo(body))
         return tooLarge();
+    return ScriptedReply::json(201, QJsonObject{{"id", make(business, body)}});
+}
+
+QString DemoDrafts::make(const QString &business, const QJsonObject &body)
+{
     Books &b = books[business];
     const QString id = QStringLiteral("dr-%1").arg(++b.made);
     QJsonObject document{
@@ -352,15 +357,16 @@ ScriptedReply DemoDrafts::create(const RecordedRequest &request, const QString &
             document.insert(k, body.value(k));
     }
     // A receipt for several invoices at once names them, in the order it pays them; a
-    // tax invoice for a receipt's payments names the rows it is for.
-    for (const char *key : {"receiptOf", "receiptPayments"}) {
+    // tax invoice for a receipt's payments names the rows it is for; a credit note for
+    // several invoices the invoices it credits.
+    for (const char *key : {"receiptOf", "receiptPayments", "creditOf"}) {
         if (body.value(QLatin1String(key)).isArray())
             document.insert(QLatin1String(key), body.value(QLatin1String(key)));
     }
     seed(business, document, body.value(QStringLiteral("lines")).toArray(),
          body.value(QStringLiteral("payments")).toArray());
     publish(business, id);
-    return ScriptedReply::json(201, QJsonObject{{"id", id}});
+    return id;
 }
 
 ScriptedReply DemoDrafts::read(const RecordedRequest &request, const QString &business)
@@ -476,6 +482,13 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
     }
     d.hasState = false;
     publish(business, id);
+    // A credit note for several invoices cancels them all itself when asked, and says
+    // how that went: the program cancels only the one it is based on.
+    if (type == u"credit_invoice" && body.value(QStringLiteral("cancelOriginal")).toBool()
+        && b.drafts.value(id).document.value(QStringLiteral("creditOf")).toArray().size() >= 2 && cancelCredited) {
+        if (const std::optional<QJsonObject> original = cancelCredited(business, b.drafts.value(id).document))
+            reply.insert(QStringLiteral("original"), *original);
+    }
     return answer(reply);
 }
 

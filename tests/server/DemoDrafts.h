@@ -55,6 +55,11 @@ public:
     // page takes from there the credit notes made from it and what it waits for.
     std::function<QJsonObject(const QString &business, const QString &id)> listedCredits;
 
+    // Cancels the invoices an issued credit note for several invoices credits, as
+    // asked at its issue: the answer's "original" ("cancelled", and a "message" when
+    // one could not be); nothing when the business cancels none itself.
+    std::function<std::optional<QJsonObject>(const QString &business, const QJsonObject &note)> cancelCredited;
+
     // The highest number a business's documents of a type carry (0: none), so an
     // issued draft continues its type's series; without it, every series starts at 1001.
     using LastNumber = std::function<qint64(const QString &business, const QString &type)>;
@@ -87,6 +92,8 @@ public:
     // has issued since still comes first.
     void resumeAt(const QString &business, const QString &type, qint64 next);
 
+    // A new draft of the business as POST /api/documents makes it from that body; its id.
+    QString make(const QString &business, const QJsonObject &body);
     // A draft put in place by a test or the demo (the answer's "document" fields).
     void seed(const QString &business, const QJsonObject &document, const QJsonArray &lines = {},
               const QJsonArray &payments = {});

@@ -131,49 +131,127 @@ void DemoService::wireCreditCancel(TestServer &server)
         const QStringList p = QUrl::fromPercentEncoding(r.path()).mid(int(qstrlen("/api/documents/"))).split(u'/');
         if (businessOf(r) != first || p.size() != 2 || p.at(1) != u"cancel")
             return std::nullopt;
-        const QString id = p.at(0);
-        const auto held = [this, &first](const QString &which) -> std::optional<QJsonObject> {
-            for (const QJsonObject &d : docs.documentsOf(first)) {
-                if (d.value("id").toString() == which)
-                    return d;
-            }
-            return std::nullopt;
-        };
-        const std::optional<QJsonObject> d = held(id);
-        const QString type = d ? d->value("type").toString() : QString();
-        if (type != u"tax_invoice" && type != u"tax_receipt")
-            return std::nullopt;
-        const QString creditId = r.json().value("creditDocumentId").toString();
-        const std::optional<QJsonObject> credit = creditId.isEmpty() ? std::nullopt : held(creditId);
-        const auto credits = [&id](const QJsonObject &c) {
-            if (c.value("basedOnId").toString() == id)
-                return true;
-            const QJsonArray of = c.value("creditOf").toArray();
-            return std::any_of(of.begin(), of.end(), [&id](const QJsonValue &v) { return v.toObject().value("id").toString() == id; });
-        };
-        if (!creditId.isEmpty()
-            && (!credit || credit->value("type").toString() != u"credit_invoice"
-                || credit->value("status").toString() != u"issued" || !credits(*credit)))
-            return ScriptedReply::error(422, QStringLiteral("bad_credit"),
-                                        QStringLiteral("חשבונית הזיכוי אינה מזכה את המסמך הזה."));
-        const QString status = d->value("status").toString();
-        if (status == u"cancelled" && d->value("cancelDocId").toString() == creditId)
-            return ScriptedReply::json(200, QJsonObject{{"ok", true}});
-        if (status != u"issued")
-            return ScriptedReply::error(409, QStringLiteral("not_cancellable"), QStringLiteral("המסמך כבר בוטל."));
-        const auto cancel = [&creditId](QJsonObject &doc) {
-            doc.insert("status", "cancelled");
-            doc.insert("cancelDocId", creditId);
-        };
-        if (drafts.listed(first, id)) {
-            drafts.change(first, id, cancel);
-        } else {
-            QJsonObject changed = *d;
-            cancel(changed);
-            docs.put(first, changed);
-        }
-        return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+        return cancelByCredit(p.at(0), r.json().value("creditDocumentId").toString());
     });
+    // A credit note for several invoices issued with "cancel the originals" cancels
+    // each of them by it.
+    drafts.cancelCredited = [this, first](const QString &business, const QJsonObject &note) -> std::optional<QJsonObject> {
+        if (business != first)
+            return std::nullopt;
+        QStringList refused;
+        for (const QJsonValue &v : note.value("creditOf").toArray()) {
+            const QString id = v.toObject().value("id").toString();
+            const std::optional<ScriptedReply> answer = cancelByCredit(id, note.value("id").toString());
+            if (!answer || answer->status() >= 300)
+                refused.append(v.toObject().value("number").toString());
+        }
+        if (refused.isEmpty())
+            return QJsonObject{{"cancelled", true}};
+        return QJsonObject{{"cancelled", false},
+                           {"message", QString(QStringLiteral("לא בוטלו: ") + refused.join(QStringLiteral(", ")))}};
+    };
+    // A credit note for several issued invoices of one client, in one currency: a
+    // draft that names them all, based on the first, one line for each invoice's
+    // whole total (the user lowers them for a part).
+    server.also("POST", "/api/documents/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const std::optional<QString> business = businessOf(r);
+        if (!business || r.path() != "/api/documents/credit")
+            return std::nullopt;
+        QList<QJsonObject> invoices;
+        for (const QJsonValue &v : r.json().value("ids").toArray()) {
+            const QString id = v.toString();
+            const QList<QJsonObject> &all = docs.documentsOf(*business);
+            const auto held = std::find_if(all.cbegin(), all.cend(), [&id](const QJsonObject &d) { return d.value("id").toString() == id; });
+            if (held == all.cend())
+                return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."));
+            if (std::none_of(invoices.cbegin(), invoices.cend(), [&id](const QJsonObject &d) { return d.value("id").toString() == id; }))
+                invoices.append(*held);
+        }
+        if (invoices.isEmpty())
+            return ScriptedReply::error(422, QStringLiteral("no_documents"), QStringLiteral("לא נבחרו חשבוניות לזיכוי."));
+        const QJsonObject &lead = invoices.first();
+        QJsonArray creditOf;
+        QJsonArray lines;
+        QStringList numbers;
+        for (const QJsonObject &d : invoices) {
+            const QString type = d.value("type").toString();
+            if (d.value("status").toString() != u"issued" || (type != u"tax_invoice" && type != u"tax_receipt"))
+                return ScriptedReply::error(422, QStringLiteral("not_creditable"),
+                                            QStringLiteral("אפשר לזכות רק חשבוניות שהופקו."));
+            if (d.value("clientId") != lead.value("clientId")
+                || d.value("currency").toString(QStringLiteral("ILS")) != lead.value("currency").toString(QStringLiteral("ILS")))
+                return ScriptedReply::error(422, QStringLiteral("mixed_documents"),
+                                            QStringLiteral("חשבונית זיכוי אחת מזכה חשבוניות של לקוח אחד ובמטבע אחד."));
+            const QString number = QString::number(d.value("number").toInteger());
+            numbers.append(number);
+            creditOf.append(QJsonObject{{"id", d.value("id")}, {"type", type}, {"typeName", d.value("typeName")},
+                                        {"number", number}, {"date", d.value("issueDate").toString().left(10)}});
+            lines.append(QJsonObject{{"description", QString(d.value("typeName").toString() + QStringLiteral(" | ") + number)},
+                                     {"quantity", 1},
+                                     {"unitPrice", d.value("total")},
+                                     {"priceIncludesVat", true},
+                                     {"vatKind", QLatin1String(demoAgorot(d.value("vatTotal")) != 0 ? "standard" : "exempt")}});
+        }
+        QJsonObject body{{"type", "credit_invoice"},
+                         {"clientId", lead.value("clientId")},
+                         {"basedOnId", lead.value("id")},
+                         {"currency", lead.value("currency").toString(QStringLiteral("ILS"))},
+                         {"title", QString(QStringLiteral("זיכוי ל") + lead.value("typeName").toString() + QStringLiteral(" | ")
+                                               + numbers.join(QStringLiteral(", ")))},
+                         {"lines", lines}};
+        if (lead.value("currencyRate").isString())
+            body.insert("currencyRate", lead.value("currencyRate"));
+        if (lead.value("brandId").isString())
+            body.insert("brandId", lead.value("brandId"));
+        if (creditOf.size() >= 2)
+            body.insert("creditOf", creditOf);
+        return ScriptedReply::json(201, QJsonObject{{"id", drafts.make(*business, body)}});
+    });
+}
+
+std::optional<ScriptedReply> DemoService::cancelByCredit(const QString &id, const QString &creditId)
+{
+    const QString first = QString::fromLatin1(FIRST_BUSINESS);
+    const auto held = [this, &first](const QString &which) -> std::optional<QJsonObject> {
+        for (const QJsonObject &d : docs.documentsOf(first)) {
+            if (d.value("id").toString() == which)
+                return d;
+        }
+        return std::nullopt;
+    };
+    const std::optional<QJsonObject> d = held(id);
+    const QString type = d ? d->value("type").toString() : QString();
+    if (type != u"tax_invoice" && type != u"tax_receipt")
+        return std::nullopt;
+    const std::optional<QJsonObject> credit = creditId.isEmpty() ? std::nullopt : held(creditId);
+    const auto credits = [&id](const QJsonObject &c) {
+        if (c.value("basedOnId").toString() == id)
+            return true;
+        const QJsonArray of = c.value("creditOf").toArray();
+        return std::any_of(of.begin(), of.end(), [&id](const QJsonValue &v) { return v.toObject().value("id").toString() == id; });
+    };
+    if (!creditId.isEmpty()
+        && (!credit || credit->value("type").toString() != u"credit_invoice"
+            || credit->value("status").toString() != u"issued" || !credits(*credit)))
+        return ScriptedReply::error(422, QStringLiteral("bad_credit"),
+                                    QStringLiteral("חשבונית הזיכוי אינה מזכה את המסמך הזה."));
+    const QString status = d->value("status").toString();
+    if (status == u"cancelled" && d->value("cancelDocId").toString() == creditId)
+        return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+    if (status != u"issued")
+        return ScriptedReply::error(409, QStringLiteral("not_cancellable"), QStringLiteral("המסמך כבר בוטל."));
+    const auto cancel = [&creditId](QJsonObject &doc) {
+        doc.insert("status", "cancelled");
+        doc.insert("cancelDocId", creditId);
+    };
+    if (drafts.listed(first, id)) {
+        drafts.change(first, id, cancel);
+    } else {
+        QJsonObject changed = *d;
+        cancel(changed);
+        docs.put(first, changed);
+    }
+    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
 }
 
 void DemoService::wireClients()
@@ -395,10 +473,13 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     for (const QString &id : paid) {
         if (money <= 0)
             break;
+        // Taken from the lists: the editor's own copy of an invoice it issued names no
+        // credit note, and a receipt pays no further than they leave.
+        const qint64 credited = docs.creditedOf(business, id);
         changePaid(id, [&](QJsonObject &invoice) {
             const qint64 total = demoAgorot(invoice.value("total"));
             const qint64 before = demoAgorot(invoice.value("paidTotal"));
-            const qint64 take = std::max<qint64>(0, std::min(total - before - DemoDocs::creditedOf(invoice), money));
+            const qint64 take = std::max<qint64>(0, std::min(total - before - credited, money));
             if (take <= 0)
                 return;
             money -= take;

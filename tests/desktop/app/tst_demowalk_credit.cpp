@@ -3,7 +3,11 @@
 // from its page with the original left standing. Every screen that tells what the
 // invoice waits for tells the same lower figure: the invoice's page (its credited
 // line and its balance), the documents list, the client's page and the clients list,
-// home, the widget's feed and the books' clients account.
+// home, the widget's feed and the books' clients account. A credit note made from
+// two invoices at once, chosen on the client's page (whole, the originals closed;
+// or in part), comes off each by what it took off that one. In the law office, a
+// receipt for an invoice the editor issued and credited in part pays no further
+// than the credit leaves.
 
 #include "desktop/AppTestSupport.h"
 #include "desktop/app/WalkClients.h"
@@ -38,11 +42,13 @@
 #include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
+#include "tests/server/DemoService.h"
 
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace AppTest;
@@ -61,6 +67,67 @@ std::optional<Decimal> rowOf(const QList<DocRules::TotalRow> &rows, const QStrin
     return std::nullopt;
 }
 
+// What a client waits for, as each screen beyond the documents' own tells it: the
+// client's page and card, the clients list, home, the widget's feed and the books'
+// clients account.
+QStringList clientWaits(Fixture &f, AppModel &app, const QString &client)
+{
+    ApiCore &api = apiCoreOf(app);
+    const LocalDate today = israelToday();
+    QStringList shown;
+    {
+        ModelPtr<ClientModel> page(new ClientModel(app, client));
+        page->load();
+        if (!until([&] { return page->docs().has_value() && page->client().has_value() && f.server.waitForIdle(); }))
+            return QStringList{QStringLiteral("no client page")};
+        shown << QStringLiteral("client page ")
+                     + plainAmount(ClientDocsView::of(*page->docs(), false, false, {}, page->client(), today.toString()).open);
+        shown << QStringLiteral("client card ") + plainAmount(page->client()->openTotal.value_or(Decimal(-1)));
+    }
+    for (const Client &c : Async::waitFor(api.client<ClientsApi>().clientsAll()))
+        if (c.id == client)
+            shown << QStringLiteral("clients list ") + plainAmount(c.openTotal.value_or(Decimal(-1)));
+    const DocPage docs = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
+    const Catalog catalog = Async::waitFor(api.client<SettingsApi>().catalog());
+    shown << QStringLiteral("home ")
+                 + plainAmount(HomeFigures::of(docs.items, std::nullopt, 1, true, HomeRules::signsOf(catalog), today,
+                                               false, false)
+                                   .openSum);
+    shown << QStringLiteral("widget ")
+                 + plainAmount(Async::waitFor(api.client<HomeApi>().widgetSummary()).dec("open").value_or(Decimal(-1)));
+    const JObj ledger = Async::waitFor(api.client<BooksApi>().bookLedger(QStringLiteral("a-clients"), today.year()));
+    shown << QStringLiteral("books ") + plainAmount(Records::decimal(ledger, "closing"));
+    return shown;
+}
+
+// The lines of `waits` each moved down by `by`.
+QStringList lessBy(const QStringList &waits, const Decimal &by)
+{
+    QStringList less;
+    for (const QString &line : waits)
+        less << line.section(u' ', 0, -2) + u' ' + plainAmount(*Decimal::strict(line.section(u' ', -1)) - by);
+    return less;
+}
+
+// The credit note being edited down to one line of ₪100 before VAT (₪118).
+bool oneHundredOnly(EditorModel &editor)
+{
+    EditorLinesPart &lines = editor.linesPart();
+    while (!lines.lines().isEmpty()) {
+        const qsizetype had = lines.lines().size();
+        lines.removeLine(had - 1);
+        if (!until([&] { return lines.lines().size() < had; }))
+            return false;
+    }
+    lines.openLine(0);
+    LineBuf line = lines.lineBuf();
+    line.desc = QStringLiteral("החזר על פריט שהוחזר");
+    line.price = QStringLiteral("100");
+    lines.editLineBuf(line);
+    lines.commitLine();
+    return until([&] { return lines.lines().size() == 1 && lines.editLine() < 0 && !lines.lineSavePending(); });
+}
+
 } // namespace
 
 class TestDemoWalkCredit : public QObject
@@ -77,6 +144,9 @@ private Q_SLOTS:
     void cleanupTestCase() { DemoCalendar::clear(); }
 
     void partCreditComesOffWhatTheInvoiceWaitsFor();
+    void severalInvoicesCreditedAtOnce_data();
+    void severalInvoicesCreditedAtOnce();
+    void officeReceiptPaysWhatTheCreditLeaves();
 };
 
 void TestDemoWalkCredit::partCreditComesOffWhatTheInvoiceWaitsFor()
@@ -132,29 +202,7 @@ void TestDemoWalkCredit::partCreditComesOffWhatTheInvoiceWaitsFor()
             shown << QStringLiteral("list ") + plainAmount(openAmountOf(*income.find(id))) + u' '
                          + statusOf(*income.find(id), today).text;
         }
-        {
-            ModelPtr<ClientModel> page(new ClientModel(*app, client));
-            page->load();
-            if (!until([&] { return page->docs().has_value() && page->client().has_value() && f.server.waitForIdle(); }))
-                return QStringList{QStringLiteral("no client page")};
-            shown << QStringLiteral("client page ")
-                         + plainAmount(ClientDocsView::of(*page->docs(), false, false, {}, page->client(), today.toString()).open);
-            shown << QStringLiteral("client card ") + plainAmount(page->client()->openTotal.value_or(Decimal(-1)));
-        }
-        for (const Client &c : Async::waitFor(api.client<ClientsApi>().clientsAll()))
-            if (c.id == client)
-                shown << QStringLiteral("clients list ") + plainAmount(c.openTotal.value_or(Decimal(-1)));
-        const DocPage docs = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
-        const Catalog catalog = Async::waitFor(api.client<SettingsApi>().catalog());
-        shown << QStringLiteral("home ")
-                     + plainAmount(HomeFigures::of(docs.items, std::nullopt, 1, true, HomeRules::signsOf(catalog), today,
-                                                   false, false)
-                                       .openSum);
-        shown << QStringLiteral("widget ")
-                     + plainAmount(Async::waitFor(api.client<HomeApi>().widgetSummary()).dec("open").value_or(Decimal(-1)));
-        const JObj ledger = Async::waitFor(api.client<BooksApi>().bookLedger(QStringLiteral("a-clients"), today.year()));
-        shown << QStringLiteral("books ") + plainAmount(Records::decimal(ledger, "closing"));
-        return shown;
+        return shown + clientWaits(f, *app, client);
     };
     const QStringList paid = figures();
     const Decimal owed = invoice->total - Decimal(500);
@@ -212,6 +260,185 @@ void TestDemoWalkCredit::partCreditComesOffWhatTheInvoiceWaitsFor()
     }
     QCOMPARE(credited.join(QStringLiteral(" · ")), expected.join(QStringLiteral(" · ")));
     QCOMPARE(paid[2], QStringLiteral("יתרה לתשלום ") + plainAmount(owed));
+}
+
+void TestDemoWalkCredit::severalInvoicesCreditedAtOnce_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("both whole, the originals closed") << true;
+    QTest::newRow("in part, the originals left open") << false;
+}
+
+void TestDemoWalkCredit::severalInvoicesCreditedAtOnce()
+{
+    QFETCH(bool, whole);
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
+    ApiCore &api = apiCoreOf(*app);
+    const LocalDate today = israelToday();
+
+    // Two open invoices in shekels of one client, nothing paid of either.
+    QList<Doc> two;
+    const QList<Doc> listed = Async::waitFor(api.client<DocsApi>().olderDocuments(QStringLiteral("p0"))).items;
+    for (const Doc &d : listed) {
+        if (two.size() == 2 || d.type != u"tax_invoice" || d.status != u"issued" || d.currency != u"ILS" || !d.clientId
+            || !d.paidTotal.isZero() || openAmountOf(d) < Decimal(200) || d.openAmount)
+            continue;
+        if (two.isEmpty() || two.first().clientId == d.clientId)
+            two.append(d);
+        if (two.size() == 1 && std::none_of(listed.begin(), listed.end(), [&](const Doc &o) {
+                return o.id != d.id && o.clientId == d.clientId && o.type == u"tax_invoice" && o.status == u"issued"
+                       && o.currency == u"ILS" && o.paidTotal.isZero() && openAmountOf(o) >= Decimal(200) && !o.openAmount;
+            }))
+            two.clear();
+    }
+    QCOMPARE(two.size(), 2);
+    const QString client = *two.first().clientId;
+
+    // Each invoice's page (its credit lines, balance and status) and its line in the
+    // documents list.
+    MRouter router;
+    const auto invoiceShows = [&](const QString &id) -> QString {
+        MDocPage page(*app, router, MScreen::doc(id));
+        page.resize(1200, 900);
+        page.show();
+        if (!until([&] { return page.model().detail().has_value(); }) || !settle())
+            return QStringLiteral("no page");
+        const DocDetail &detail = *page.model().detail();
+        Decimal related;
+        for (const RelDoc &r : detail.related)
+            if (r.kind == u"credit")
+                related += r.total;
+        const std::optional<Decimal> balance = rowOf(DocRules::totals(detail, false, today), QStringLiteral("יתרה לתשלום"));
+        QString shown = QStringLiteral("credited %1 balance %2 %3")
+                            .arg(plainAmount(related), balance ? plainAmount(*balance) : QStringLiteral("none"), detail.doc.status);
+        WalkFirstList list(*app);
+        if (!list.loaded() || !list.pagedBack() || !list.find(id))
+            return shown + QStringLiteral(" not listed");
+        return shown + QStringLiteral(" · list %1 %2").arg(plainAmount(openAmountOf(*list.find(id))), list.find(id)->status);
+    };
+    const QStringList before = clientWaits(f, *app, client);
+
+    // Both chosen on the client's page and credited there: one draft naming both.
+    ModelPtr<ClientModel> page(new ClientModel(*app, client));
+    page->load();
+    QVERIFY(until([&] { return page->docs().has_value(); }));
+    QSignalSpy drafted(page.get(), &ClientModel::draftMade);
+    page->creditFor(two);
+    QVERIFY(until([&] { return !drafted.isEmpty(); }));
+    const QString made = drafted.first().first().toString();
+    auto editor = std::make_shared<EditorModel>(*app, made);
+    editor->start();
+    QVERIFY(until([&] { return editor->detail().has_value(); }));
+    QCOMPARE(editor->detail()->doc.rare().creditOf.size(), 2);
+    QCOMPARE(editor->detail()->doc.total, two[0].total + two[1].total);
+    if (!whole)
+        QVERIFY(oneHundredOnly(*editor));
+    Async::waitFor(editor->cancelOriginalDefault());
+    QVERIFY(editor->cancelOriginal()); // several invoices: closing them is proposed
+    editor->setCancelOriginal(whole);
+    editor->creditPart().setCreditReason(QStringLiteral("ביטול העסקה"));
+    editor->numberingPart().setIssueDate(today);
+    editor->mailPart().setSendEmail(false);
+    const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
+    QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
+    if (whole)
+        QVERIFY2(outcome.text.contains(QStringLiteral("החשבוניות המקוריות סומנו כמבוטלות")), qPrintable(outcome.text));
+    QVERIFY(settle());
+
+    // Whole: each closed, credited by its own total. In part: the first invoice chosen
+    // takes the ₪118, the other stands as it was.
+    const Decimal first = whole ? two[0].total : Decimal(118);
+    const Decimal second = whole ? two[1].total : Decimal();
+    const auto expected = [&](const Doc &d, const Decimal &credited) {
+        const Decimal left = d.total - credited;
+        if (whole)
+            return QStringLiteral("credited %1 balance none cancelled · list 0 cancelled").arg(plainAmount(credited));
+        return QStringLiteral("credited %1 balance %2 issued · list %2 issued").arg(plainAmount(credited), plainAmount(left));
+    };
+    QCOMPARE(invoiceShows(two[0].id), expected(two[0], first));
+    QCOMPARE(invoiceShows(two[1].id), expected(two[1], second));
+    QCOMPARE(clientWaits(f, *app, client).join(QStringLiteral(" · ")), lessBy(before, first + second).join(QStringLiteral(" · ")));
+}
+
+void TestDemoWalkCredit::officeReceiptPaysWhatTheCreditLeaves()
+{
+    Fixture f;
+    AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::LAW_BUSINESS));
+    QVERIFY(app);
+    QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
+    ApiCore &api = apiCoreOf(*app);
+    const LocalDate today = israelToday();
+    const QString client = QStringLiteral("c-law-case-1");
+
+    // A tax invoice of ₪1,180 issued in the editor, and ₪118 of it credited from its page.
+    const QString invoice = Async::waitFor(api.client<DocsApi>().createDocument(obj({
+        {"type", QStringLiteral("tax_invoice")},
+        {"clientId", client},
+        {"lines", JValue(QList<JObj>{obj({{"description", QStringLiteral("ייעוץ")}, {"quantity", 1}, {"unitPrice", "1000"}, {"vatKind", "standard"}})}).toJson()},
+    })));
+    QCOMPARE(Async::waitFor(issueDocument(api.client<DocsApi>(), invoice, obj({{"issueDate", today.toString()}}))).doc.total,
+             Decimal(1180));
+    MRouter router;
+    {
+        MDocPage page(*app, router, MScreen::doc(invoice));
+        page.resize(1200, 900);
+        page.show();
+        QVERIFY(until([&] { return page.model().detail().has_value(); }));
+        QSignalSpy drafted(&page.model(), &DocModel::draftMade);
+        page.creditDoc(*page.model().detail());
+        QVERIFY(until([&] { return !drafted.isEmpty(); }));
+        auto editor = std::make_shared<EditorModel>(*app, drafted.first().first().toString());
+        editor->start();
+        QVERIFY(until([&] { return editor->detail().has_value(); }));
+        QVERIFY(oneHundredOnly(*editor));
+        editor->creditPart().setCreditReason(QStringLiteral("הנחה אחרי החשבונית"));
+        editor->setCancelOriginal(false);
+        editor->numberingPart().setIssueDate(today);
+        editor->mailPart().setSendEmail(false);
+        const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
+        QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
+    }
+
+    // A receipt from the invoice's page for all its ₪1,180, by transfer.
+    const DocDetail original = Async::waitFor(api.client<DocsApi>().document(invoice));
+    QCOMPARE(plainAmount(*original.doc.openAmount), QStringLiteral("1062"));
+    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(
+        followDraft(original, QStringLiteral("receipt"), BusinessStore::of(*app).business())));
+    auto receipt = std::make_shared<EditorModel>(*app, id);
+    receipt->start();
+    QVERIFY(until([&] { return receipt->detail().has_value() || receipt->loadError().has_value(); }));
+    QVERIFY(receipt->detail());
+    if (receipt->paymentsPart().editPay() != 0)
+        receipt->paymentsPart().openPay(0);
+    QCOMPARE(receipt->paymentsPart().editPay(), 0);
+    receipt->paymentsPart().pickPayMethod(QStringLiteral("transfer"));
+    receipt->paymentsPart().editPayAmount(QStringLiteral("1180"));
+    receipt->paymentsPart().commitPay();
+    const EditorPaymentsPart &pays = receipt->paymentsPart();
+    QVERIFY(until([&] { return pays.payments().size() == 1 && pays.editPay() == -1 && f.server.waitForIdle(); }));
+    receipt->numberingPart().setIssueDate(today);
+    receipt->mailPart().setSendEmail(false);
+    QCOMPARE(int(Async::waitFor(receipt->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
+    receipt.reset();
+    QVERIFY(settle());
+
+    // The invoice is paid what the credit left of it and closed; the receipt keeps the
+    // rest without a tax invoice.
+    MDocPage page(*app, router, MScreen::doc(invoice));
+    page.resize(1200, 900);
+    page.show();
+    QVERIFY(until([&] { return page.model().detail().has_value(); }));
+    const QList<DocRules::TotalRow> rows = DocRules::totals(*page.model().detail(), false, today);
+    QStringList shown;
+    for (const QString &label : {QStringLiteral("שולם עד כה"), QStringLiteral("זוכה"), QStringLiteral("יתרה לתשלום")})
+        shown << label + u' ' + (rowOf(rows, label) ? plainAmount(*rowOf(rows, label)) : QStringLiteral("none"));
+    QCOMPARE(shown.join(QStringLiteral(" · ")), QStringLiteral("שולם עד כה 1062 · זוכה 118 · יתרה לתשלום 0"));
+    QCOMPARE(plainAmount(page.model().detail()->doc.paidTotal), QStringLiteral("1062"));
+    const DocDetail paid = Async::waitFor(api.client<DocsApi>().document(id));
+    QCOMPARE(plainAmount(paid.doc.uninvoiced.value_or(Decimal(-1))), QStringLiteral("118"));
 }
 
 PELVO_TEST_MAIN(TestDemoWalkCredit)
