@@ -245,7 +245,14 @@ std::optional<ScriptedReply> DemoService::cancelByCredit(const QString &id, cons
         doc.insert("cancelDocId", creditId);
     };
     if (drafts.listed(first, id)) {
-        drafts.change(first, id, cancel);
+        // What receipts paid of it is the list's record (the editor's own copy of an
+        // invoice it issued holds none of it): the cancelled invoice keeps it.
+        drafts.change(first, id, [&](QJsonObject &doc) {
+            for (const char *key : {"paidTotal", "links"})
+                if (d->contains(QLatin1String(key)))
+                    doc.insert(QLatin1String(key), d->value(QLatin1String(key)));
+            cancel(doc);
+        });
     } else {
         QJsonObject changed = *d;
         cancel(changed);

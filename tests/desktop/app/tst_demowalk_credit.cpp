@@ -7,10 +7,12 @@
 // two invoices at once, chosen on the client's page (whole, the originals closed;
 // or in part), comes off each by what it took off that one. In the law office, a
 // receipt for an invoice the editor issued and credited in part pays no further
-// than the credit leaves.
+// than the credit leaves. An invoice issued in the editor and paid by a receipt,
+// then cancelled by a credit note, still names its receipt and what it paid.
 
 #include "desktop/AppTestSupport.h"
 #include "desktop/app/WalkClients.h"
+#include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkFirstList.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -147,6 +149,7 @@ private Q_SLOTS:
     void severalInvoicesCreditedAtOnce_data();
     void severalInvoicesCreditedAtOnce();
     void officeReceiptPaysWhatTheCreditLeaves();
+    void paidInvoiceCancelledKeepsItsReceipt();
 };
 
 void TestDemoWalkCredit::partCreditComesOffWhatTheInvoiceWaitsFor()
@@ -439,6 +442,50 @@ void TestDemoWalkCredit::officeReceiptPaysWhatTheCreditLeaves()
     QCOMPARE(plainAmount(page.model().detail()->doc.paidTotal), QStringLiteral("1062"));
     const DocDetail paid = Async::waitFor(api.client<DocsApi>().document(id));
     QCOMPARE(plainAmount(paid.doc.uninvoiced.value_or(Decimal(-1))), QStringLiteral("118"));
+}
+
+void TestDemoWalkCredit::paidInvoiceCancelledKeepsItsReceipt()
+{
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
+    ApiCore &api = apiCoreOf(*app);
+    const LocalDate today = israelToday();
+    const QString client = QStringLiteral("c-demo-12");
+    const QStringList before = clientWaits(f, *app, client);
+
+    // A tax invoice of ₪1,180 issued in the editor, paid whole by a receipt from the
+    // documents list, then cancelled by a credit note for all of it.
+    const QString invoice = Async::waitFor(api.client<DocsApi>().createDocument(obj({
+        {"type", QStringLiteral("tax_invoice")},
+        {"clientId", client},
+        {"lines", JValue(QList<JObj>{obj({{"description", QStringLiteral("צילום אירוע")}, {"quantity", 1}, {"unitPrice", "1000"}, {"vatKind", "standard"}})}).toJson()},
+    })));
+    const Doc issued = Async::waitFor(issueDocument(api.client<DocsApi>(), invoice, obj({{"issueDate", today.toString()}}))).doc;
+    QCOMPARE(issued.total, Decimal(1180));
+    const QString receipt = Async::waitFor(api.client<DocsApi>().createDocument(
+        DocsListActions::receiptBody({issued}, QStringLiteral("transfer"), today)));
+    QCOMPARE(Async::waitFor(issueDocument(api.client<DocsApi>(), receipt, obj({{"issueDate", today.toString()}}))).doc.status,
+             QStringLiteral("issued"));
+    QString note;
+    QVERIFY(!WalkCredit::cancelWithCredit(*app, api, invoice, &note).isEmpty());
+    QVERIFY2(note.contains(QStringLiteral("המסמך המקורי סומן כמבוטל")), qPrintable(note));
+    QVERIFY(settle());
+
+    // Cancelled, it keeps what the receipt paid and its link to it, on its page and in
+    // the list; nothing of it waits anywhere.
+    const DocDetail page = Async::waitFor(api.client<DocsApi>().document(invoice));
+    QCOMPARE(page.doc.status, QStringLiteral("cancelled"));
+    QCOMPARE(plainAmount(page.doc.paidTotal), QStringLiteral("1180"));
+    WalkFirstList list(*app);
+    QVERIFY(list.loaded() && list.pagedBack() && list.find(invoice));
+    QStringList links;
+    for (const DocLink &l : list.find(invoice)->links)
+        links << l.kind + u' ' + l.id;
+    QCOMPARE(links.join(u','), QStringLiteral("paidBy ") + receipt);
+    QCOMPARE(plainAmount(list.find(invoice)->paidTotal), QStringLiteral("1180"));
+    QCOMPARE(clientWaits(f, *app, client).join(QStringLiteral(" · ")), before.join(QStringLiteral(" · ")));
 }
 
 PELVO_TEST_MAIN(TestDemoWalkCredit)
