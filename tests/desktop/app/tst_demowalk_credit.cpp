@@ -17,6 +17,7 @@
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/I18n.h"
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/data/ApiCore.h"
@@ -46,6 +47,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "tests/server/DemoService.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -268,13 +270,19 @@ void TestDemoWalkCredit::partCreditComesOffWhatTheInvoiceWaitsFor()
 void TestDemoWalkCredit::severalInvoicesCreditedAtOnce_data()
 {
     QTest::addColumn<bool>("whole");
-    QTest::newRow("both whole, the originals closed") << true;
-    QTest::newRow("in part, the originals left open") << false;
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("both whole, the originals closed") << true << QStringLiteral("he");
+    QTest::newRow("in part, the originals left open") << false << QStringLiteral("he");
+    QTest::newRow("both whole, in English") << true << QStringLiteral("en");
+    QTest::newRow("in part, in English") << false << QStringLiteral("en");
 }
 
 void TestDemoWalkCredit::severalInvoicesCreditedAtOnce()
 {
     QFETCH(bool, whole);
+    QFETCH(QString, lang);
+    useLang(lang);
+    const auto hebrewAgain = qScopeGuard([] { useLang(QStringLiteral("he")); });
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
@@ -314,7 +322,7 @@ void TestDemoWalkCredit::severalInvoicesCreditedAtOnce()
         for (const RelDoc &r : detail.related)
             if (r.kind == u"credit")
                 related += r.total;
-        const std::optional<Decimal> balance = rowOf(DocRules::totals(detail, false, today), QStringLiteral("יתרה לתשלום"));
+        const std::optional<Decimal> balance = rowOf(DocRules::totals(detail, false, today), I18n::t(QStringLiteral("יתרה לתשלום")));
         QString shown = QStringLiteral("credited %1 balance %2 %3")
                             .arg(plainAmount(related), balance ? plainAmount(*balance) : QStringLiteral("none"), detail.doc.status);
         WalkFirstList list(*app);
@@ -348,7 +356,7 @@ void TestDemoWalkCredit::severalInvoicesCreditedAtOnce()
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
     if (whole)
-        QVERIFY2(outcome.text.contains(QStringLiteral("החשבוניות המקוריות סומנו כמבוטלות")), qPrintable(outcome.text));
+        QVERIFY2(outcome.text.contains(I18n::t(QStringLiteral("החשבוניות המקוריות סומנו כמבוטלות"))), qPrintable(outcome.text));
     QVERIFY(settle());
 
     // Whole: each closed, credited by its own total. In part: the first invoice chosen
