@@ -483,10 +483,12 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
     d.hasState = false;
     publish(business, id);
     // A credit note for several invoices cancels them all itself when asked, and says
-    // how that went: the program cancels only the one it is based on.
+    // how that went: the program cancels only the one it is based on. (Read again: what
+    // the publishing did may have moved the business's books.)
+    const QJsonObject issued = books.value(business).drafts.value(id).document;
     if (type == u"credit_invoice" && body.value(QStringLiteral("cancelOriginal")).toBool()
-        && b.drafts.value(id).document.value(QStringLiteral("creditOf")).toArray().size() >= 2 && cancelCredited) {
-        if (const std::optional<QJsonObject> original = cancelCredited(business, b.drafts.value(id).document))
+        && issued.value(QStringLiteral("creditOf")).toArray().size() >= 2 && cancelCredited) {
+        if (const std::optional<QJsonObject> original = cancelCredited(business, issued))
             reply.insert(QStringLiteral("original"), *original);
     }
     return answer(reply);
