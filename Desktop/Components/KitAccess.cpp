@@ -7,6 +7,7 @@
 
 #include "Core/data/I18n.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -222,6 +223,57 @@ public:
         if (widget()->isEnabled() && known)
             button()->click();
     }
+};
+
+// The classes of buttons that speak as pop-up choices (speakAsChoice), by class name.
+QHash<QByteArray, Words> &choiceClasses()
+{
+    static QHash<QByteArray, Words> classes;
+    return classes;
+}
+
+// A plain button that opens a menu of choices: named by its accessible name, its
+// value the choice it shows, pressed or opened as a click does.
+class ChoiceAccess : public QAccessibleWidget, public ValueText
+{
+public:
+    ChoiceAccess(QAbstractButton *button, Words value) : QAccessibleWidget(button, QAccessible::ComboBox), value(value) {}
+
+    using ValueText::text;
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return shownText();
+        return QAccessibleWidget::text(t);
+    }
+    QString shownText() const override { return value(widget()); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.hasPopup = true;
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QStringList actionNames() const override
+    {
+        return widget()->isEnabled() ? QStringList{showMenuAction(), pressAction()} : QStringList{};
+    }
+    void doAction(const QString &name) override
+    {
+        if (widget()->isEnabled() && (name == showMenuAction() || name == pressAction()))
+            static_cast<QAbstractButton *>(widget())->click();
+    }
+
+private:
+    Words value;
 };
 
 // A modal layer is a dialog named by its title.
@@ -474,6 +526,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new TextAccess(static_cast<MText *>(object));
     if (className == QLatin1String("MScrimLayer"))
         return new LayerAccess(static_cast<MScrimLayer *>(object));
+    if (const Words value = choiceClasses().value(className.toLatin1()); value && qobject_cast<QAbstractButton *>(object))
+        return new ChoiceAccess(static_cast<QAbstractButton *>(object), value);
     if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     if (const Words words = wordsOf(object))
@@ -493,6 +547,12 @@ void speakAs(const char *className, Words words)
 {
     install();
     spokenClasses().insert(QByteArray(className), words);
+}
+
+void speakAsChoice(const char *className, Words value)
+{
+    install();
+    choiceClasses().insert(QByteArray(className), value);
 }
 
 void markHost(QWidget *host)
@@ -542,7 +602,7 @@ QString shownWords(const QWidget *root)
 
 void announceState(QWidget *widget, bool checked)
 {
-    if (!QAccessible::isActive())
+    if (!heard())
         return;
     QAccessible::State changed;
     if (checked)
@@ -550,7 +610,7 @@ void announceState(QWidget *widget, bool checked)
     else
         changed.selected = true;
     QAccessibleStateChangeEvent event(widget, changed);
-    QAccessible::updateAccessibility(&event);
+    tell(&event);
 }
 
 std::function<void(QAccessibleEvent *)> &listener()
@@ -594,10 +654,10 @@ void announceWords(QWidget *widget)
 
 void announceValue(QWidget *widget, const QString &value)
 {
-    if (!QAccessible::isActive())
+    if (!heard())
         return;
     QAccessibleValueChangeEvent event(widget, value);
-    QAccessible::updateAccessibility(&event);
+    tell(&event);
 }
 
 } // namespace KitAccess

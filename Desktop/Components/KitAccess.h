@@ -28,6 +28,12 @@ void install();
 using Words = QString (*)(const QWidget *);
 void speakAs(const char *className, Words words);
 QAccessibleInterface *factory(const QString &className, QObject *object);
+// A button of a class (and its subclasses) that opens a menu of choices and shows
+// the one made in its own words (a desk bar's filter): a reader hears a pop-up
+// choice named by the button's accessible name (what it chooses) whose value,
+// given as its text too, is what `value` says it shows now, and whose show-menu
+// action clicks it. Registered once per class, by the class's name.
+void speakAsChoice(const char *className, Words value);
 // Marks the widget a modal layer covers (see MScrimLayer).
 void markHost(QWidget *host);
 // Marks a modal layer drawn in the window: a reader finds a modal dialog named

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QMenu>
@@ -24,6 +25,12 @@ const FilterStyle FILTER;
 MDeskFilter::MDeskFilter(const QString &text, bool on, std::function<void(QMenu *)> build, QWidget *parent)
     : QAbstractButton(parent), source(text), isOn(on), items(std::move(build))
 {
+    static const bool spoken = (KitAccess::speakAsChoice("MDeskFilter",
+                                                         [](const QWidget *w) {
+                                                             return static_cast<const MDeskFilter *>(w)->spokenValue();
+                                                         }),
+                                true);
+    Q_UNUSED(spoken);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(I18n::t(text));
@@ -32,11 +39,27 @@ MDeskFilter::MDeskFilter(const QString &text, bool on, std::function<void(QMenu 
 
 void MDeskFilter::setText(const QString &text, bool on)
 {
+    const QString before = spokenValue();
     source = text;
     isOn = on;
-    setAccessibleName(I18n::t(text));
+    if (spoken.isEmpty())
+        setAccessibleName(I18n::t(text));
     updateGeometry();
     update();
+    if (spokenValue() != before)
+        KitAccess::announceValue(this, spokenValue());
+}
+
+QString MDeskFilter::spokenValue() const
+{
+    // A filter not set whose caption is its name takes all.
+    return I18n::t(!isOn && source == spoken ? QStringLiteral("הכול") : source);
+}
+
+void MDeskFilter::setSpokenName(const QString &name)
+{
+    spoken = name;
+    setAccessibleName(I18n::t(name));
 }
 
 QColor MDeskFilter::fillColor() const

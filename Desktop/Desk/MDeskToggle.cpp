@@ -21,31 +21,30 @@ const ToggleStyle TOGGLE;
 } // namespace
 
 MDeskToggle::MDeskToggle(const QString &title, bool on, QWidget *parent)
-    : QAbstractButton(parent), source(title), flag(on)
+    : QAbstractButton(parent), source(title)
 {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(I18n::t(title));
-    connect(this, &QAbstractButton::clicked, this, [this] { setOn(!flag); });
+    setCheckable(true);
+    setChecked(on);
+    // A click flips the checked state (and tells a reader); so does setOn.
+    connect(this, &QAbstractButton::toggled, this, &MDeskToggle::onChanged);
 }
 
 void MDeskToggle::setOn(bool on)
 {
-    if (on == flag)
-        return;
-    flag = on;
-    update();
-    Q_EMIT onChanged(on);
+    setChecked(on);
 }
 
 QColor MDeskToggle::fillColor() const
 {
-    return flag ? W::c().deskFillOn : W::c().deskFill;
+    return isOn() ? W::c().deskFillOn : W::c().deskFill;
 }
 
 QColor MDeskToggle::tickColor() const
 {
-    return flag ? W::c().deskBlue : W::c().muted;
+    return isOn() ? W::c().deskBlue : W::c().muted;
 }
 
 QSize MDeskToggle::sizeHint() const
@@ -66,7 +65,7 @@ void MDeskToggle::paintEvent(QPaintEvent *)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     p.fillPath(Kit::rounded(QRectF(rect()), TOGGLE.radius), fillColor());
     const QRectF sym = Kit::mirrored(QRectF(TOGGLE.pad, 0, TOGGLE.symbol, height()), width(), rtl);
-    Kit::paintSymbol(p, flag ? Kit::Symbol::CheckSquareFill : Kit::Symbol::Square, sym, TOGGLE.symbol,
+    Kit::paintSymbol(p, isOn() ? Kit::Symbol::CheckSquareFill : Kit::Symbol::Square, sym, TOGGLE.symbol,
                      tickColor(), false, rtl);
     const qreal x = TOGGLE.pad + TOGGLE.symbol + TOGGLE.gap;
     const QRectF text = Kit::mirrored(QRectF(x, 0, width() - x - TOGGLE.pad, height()), width(), rtl);

@@ -6,7 +6,8 @@
 // A check-box toggle of a desk bar: the filled check square in blue on a light
 // blue fill when on, an empty square on the control fill when off, then the
 // translated title (12 px). 24 high, 9 in from both ends, radius 6. A click flips
-// the value. Plain style.
+// the value. Plain style. It is a checkable button, so a reader hears a check box
+// with its title and whether it is on, and is told when that changes.
 class MDeskToggle : public QAbstractButton
 {
     Q_OBJECT
@@ -14,7 +15,7 @@ class MDeskToggle : public QAbstractButton
 public:
     MDeskToggle(const QString &title, bool on, QWidget *parent = nullptr);
 
-    bool isOn() const { return flag; }
+    bool isOn() const { return isChecked(); }
     void setOn(bool on);
     QColor fillColor() const;
     QColor tickColor() const;
@@ -30,5 +31,4 @@ protected:
 
 private:
     QString source;
-    bool flag;
 };

@@ -43,6 +43,7 @@ protected:
 MAmountFilter::MAmountFilter(QWidget *parent)
     : MDeskFilter(QStringLiteral("סכום"), false, nullptr, parent)
 {
+    setSpokenName(QStringLiteral("סכום"));
     // A click toggles the popover instead of the chip's menu.
     disconnect(this, &QAbstractButton::clicked, this, nullptr);
     connect(this, &QAbstractButton::clicked, this, [this] { setOpen(!isOpen()); });

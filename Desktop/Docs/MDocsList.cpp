@@ -150,6 +150,7 @@ void MDocsList::buildBar()
             menu->addAction(I18n::t(label), this, [this, chosen] { setPeriod(chosen); });
         }
     });
+    periodFilter->setSpokenName(QStringLiteral("תקופה"));
     bar->addWidget(periodFilter);
     typeFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
         menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setTypes({}); });
@@ -170,6 +171,7 @@ void MDocsList::buildBar()
             });
         }
     });
+    typeFilter->setSpokenName(QStringLiteral("סוג המסמך"));
     bar->addWidget(typeFilter);
     if (!draftsOnly) {
         statusFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
@@ -189,6 +191,7 @@ void MDocsList::buildBar()
                 });
             }
         });
+        statusFilter->setSpokenName(QStringLiteral("סטטוס"));
         bar->addWidget(statusFilter);
         methodFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
             menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setMethod({}); });
@@ -199,6 +202,7 @@ void MDocsList::buildBar()
                 menu->addAction(I18n::t(pm.name), this, [this, key] { setMethod(key); });
             }
         });
+        methodFilter->setSpokenName(QStringLiteral("אמצעי תשלום"));
         bar->addWidget(methodFilter);
     }
     amountFilter = new MAmountFilter;

@@ -1,6 +1,9 @@
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Desk/DeskTableAccess.h"
+#include "Desktop/Desk/MDeskFilter.h"
+#include "Desktop/Desk/MDeskToggle.h"
 #include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Docs/MAmountFilter.h"
 #include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/Hang.h"
@@ -500,6 +503,91 @@ private Q_SLOTS:
         QVERIFY(menu);
         QCOMPARE(menu->actions().first()->text(), I18n::t(QStringLiteral("פתיחה")));
         menu->close();
+    }
+
+    // The bar's controls say what they are and what they hold, in the
+    // interface's language: a toggle is a check box whose checked state follows
+    // it, a filter a pop-up choice named by what it filters whose value is the
+    // choice it shows. A change is told to a reader resting on the control.
+    void barControlsSayWhatTheyHold_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("lang");
+        for (const char *lang : {"he", "en"}) {
+            QTest::addRow("toggle, %s", lang) << QStringLiteral("toggle") << QString::fromLatin1(lang);
+            QTest::addRow("filter, %s", lang) << QStringLiteral("filter") << QString::fromLatin1(lang);
+            QTest::addRow("amount filter, %s", lang) << QStringLiteral("amount") << QString::fromLatin1(lang);
+        }
+    }
+
+    void barControlsSayWhatTheyHold()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, lang);
+        useLang(lang);
+        const auto back = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        QWidget window;
+        auto *box = new QVBoxLayout(&window);
+        QWidget *control = nullptr;
+        MDeskToggle *toggle = nullptr;
+        MDeskFilter *filter = nullptr;
+        MAmountFilter *amount = nullptr;
+        QString name;
+        if (kind == u"toggle") {
+            control = toggle = new MDeskToggle(QStringLiteral("גם לקוחות לא פעילים"), false);
+            name = QStringLiteral("גם לקוחות לא פעילים");
+        } else if (kind == u"filter") {
+            control = filter = new MDeskFilter(QStringLiteral("כל התקופות"), false, {});
+            filter->setSpokenName(QStringLiteral("תקופה"));
+            name = QStringLiteral("תקופה");
+        } else {
+            control = filter = amount = new MAmountFilter;
+            name = QStringLiteral("סכום");
+        }
+        box->addWidget(control);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), I18n::t(name));
+        if (toggle) {
+            QCOMPARE(face->role(), QAccessible::CheckBox);
+            QVERIFY(face->state().checkable);
+            QVERIFY(!face->state().checked);
+            // A press through the reader flips it (the button tells the bridge of
+            // its checked state itself).
+            QVERIFY(face->actionInterface());
+            face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(toggle->isOn());
+            QVERIFY(face->state().checked);
+            toggle->setOn(false);
+            QVERIFY(!face->state().checked);
+            return;
+        }
+        QCOMPARE(face->role(), QAccessible::ComboBox);
+        QVERIFY(face->state().hasPopup);
+        // The value, which the platform's bridge carries as the choice's text.
+        const auto value = [&] {
+            QAccessibleTextInterface *text = face->textInterface();
+            const QString v = face->text(QAccessible::Value);
+            return text && text->text(0, text->characterCount()) == v ? v : QStringLiteral("<no text>");
+        };
+        // Before a choice is made it says what it shows, or that it takes all
+        // where it shows its name.
+        QCOMPARE(value(), I18n::t(amount ? QStringLiteral("הכול") : QStringLiteral("כל התקופות")));
+        seen.clear();
+        KitAccess::listener() = record; // no bridge runs here: the test hears in its place
+        const auto deaf = qScopeGuard([] { KitAccess::listener() = nullptr; });
+        if (amount)
+            amount->setRange(QStringLiteral("100"), QStringLiteral("500"));
+        else
+            filter->setText(QStringLiteral("החודש"), true);
+        const QString now = amount ? QStringLiteral("100") + QChar(0x2013) + QStringLiteral("500") : I18n::t(QStringLiteral("החודש"));
+        QCOMPARE(value(), now);
+        // The name stays what the filter chooses.
+        QCOMPARE(face->text(QAccessible::Name), I18n::t(name));
+        const bool told = std::any_of(seen.cbegin(), seen.cend(), [&](const Seen &s) { return s.type == QAccessible::ValueChanged && s.object == filter; });
+        QVERIFY2(told, "the filter's new choice is told");
     }
 };
 
