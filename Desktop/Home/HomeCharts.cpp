@@ -116,11 +116,10 @@ void MTile::paintEvent(QPaintEvent *)
 
 // ---- MChoicePill ----
 
-MChoicePill::MChoicePill(const QString &text, QList<QPair<QString, QString>> options,
+MChoicePill::MChoicePill(const QString &name, QList<QPair<QString, QString>> options,
                          std::function<void(QString)> pick, QWidget *parent)
-    : MHandButton(parent), text(text), opts(std::move(options)), pick(std::move(pick))
+    : MHandButton(parent), name(name), opts(std::move(options)), pick(std::move(pick))
 {
-    setAccessibleName(I18n::t(text));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAction([this] {
         auto *menu = new QMenu(this);
@@ -138,9 +137,19 @@ void MChoicePill::setText(const QString &label)
     if (label == text)
         return;
     text = label;
-    setAccessibleName(I18n::t(text));
     updateGeometry();
     update();
+    KitAccess::announceValue(this, spokenValue());
+}
+
+QString MChoicePill::spokenName() const
+{
+    return I18n::t(name);
+}
+
+QString MChoicePill::spokenValue() const
+{
+    return I18n::t(text);
 }
 
 void MChoicePill::choose(const QString &key)

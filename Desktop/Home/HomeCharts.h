@@ -35,13 +35,19 @@ protected:
 };
 
 // A capsule with a text and a chevron that opens a menu of options (key, label).
+// A reader hears a pop-up choice named by what it chooses (the Hebrew source
+// text `name`), whose value is the text it shows, and is told when that changes.
 class MChoicePill : public MHandButton
 {
     Q_OBJECT
 
 public:
-    MChoicePill(const QString &text, QList<QPair<QString, QString>> options, std::function<void(QString)> pick,
+    MChoicePill(const QString &name, QList<QPair<QString, QString>> options, std::function<void(QString)> pick,
                 QWidget *parent = nullptr);
+
+    Speaks speaks() const override { return Speaks::comboBox; }
+    QString spokenName() const override;
+    QString spokenValue() const override;
 
     QSize sizeHint() const override;
     const QString &label() const { return text; }
@@ -54,6 +60,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QString name;
     QString text;
     QList<QPair<QString, QString>> opts;
     std::function<void(QString)> pick;

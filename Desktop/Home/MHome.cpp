@@ -929,14 +929,14 @@ QWidget *MHome::makeOverviewHead()
     QList<QPair<QString, QString>> periods;
     for (const auto &[months, label] : PERIODS())
         periods.append({QString::number(months), label});
-    periodPill = new MChoicePill(QString(), periods, [this](const QString &key) {
+    periodPill = new MChoicePill(QStringLiteral("תקופה"), periods, [this](const QString &key) {
         bool ok = false;
         const qint64 n = key.toLongLong(&ok);
         setPeriod(ok ? n : 12);
     });
     periodPill->setObjectName(QStringLiteral("periodPill"));
     h->addWidget(periodPill);
-    vatPill = new MChoicePill(QString(),
+    vatPill = new MChoicePill(QStringLiteral("מע״מ"),
                               {{QStringLiteral("0"), QStringLiteral("לפני מע״מ")},
                                {QStringLiteral("1"), QStringLiteral("כולל מע״מ")}},
                               [this](const QString &key) { setWithVat(key == u"1"); });

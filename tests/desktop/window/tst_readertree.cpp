@@ -70,6 +70,8 @@ const QHash<QString, QAccessible::Role> ROLE_OF{
     {QStringLiteral("MSheet"), QAccessible::Dialog},        {QStringLiteral("MQRow"), QAccessible::ListItem},
     {QStringLiteral("MFloatMenu"), QAccessible::ComboBox},  {QStringLiteral("ReportMonthField"), QAccessible::ComboBox},
     {QStringLiteral("TabSegment"), QAccessible::PageTab},   {QStringLiteral("MDeskTable"), QAccessible::Table},
+    {QStringLiteral("MChoicePill"), QAccessible::ComboBox}, {QStringLiteral("MDeskFilter"), QAccessible::ComboBox},
+    {QStringLiteral("MAmountFilter"), QAccessible::ComboBox}, {QStringLiteral("MDeskToggle"), QAccessible::CheckBox},
 };
 
 // Roles of the controls a person works with: each is to have a name.
@@ -166,8 +168,12 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
             if (!text || text->text(0, text->characterCount()) != value)
                 w.faults.append(QStringLiteral("a choice whose value a reader cannot read: ") + describe(face)
                                 + QStringLiteral(" \"") + name + u'"');
+            // Its name says what it chooses, beside the value it shows.
+            if (!value.isEmpty() && name == value.trimmed())
+                w.faults.append(QStringLiteral("a choice named by its value: ") + describe(face) + QStringLiteral(" \"")
+                                + name + u'"');
         }
-        if (cls == u"MSwitch" && !state.checkable)
+        if ((cls == u"MSwitch" || face->role() == QAccessible::CheckBox) && !state.checkable)
             w.faults.append(QStringLiteral("a switch that is not checkable: \"") + name + u'"');
         if (face->role() == QAccessible::Dialog && !state.modal)
             w.faults.append(QStringLiteral("a dialog that is not modal: \"") + name + u'"');
