@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Desk/MPaintButton.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
@@ -47,8 +48,20 @@ MTabItem::MTabItem(MRouter &r, const QUuid &id, QWidget *parent) : MHandButton(p
     setAction([this] { router.select(tab); });
     connect(&router, &MRouter::tabsChanged, this, &MTabItem::follow);
     connect(&router, &MRouter::activeChanged, this, &MTabItem::follow);
-    connect(&router, &MRouter::titlesChanged, this, qOverload<>(&QWidget::update));
+    connect(&router, &MRouter::titlesChanged, this, &MTabItem::retitle);
     follow();
+}
+
+void MTabItem::retitle()
+{
+    // A record's page names its tab once the record is read: a reader resting
+    // on the tab, or on its close button, is told.
+    const QString now = shownTitle();
+    if (now == spokenTitle)
+        return;
+    spokenTitle = now;
+    follow(); // the close button's name says the title too
+    KitAccess::announceWords(this);
 }
 
 bool MTabItem::active() const

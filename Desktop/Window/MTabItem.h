@@ -39,8 +39,10 @@ protected:
 
 private:
     void follow();
+    void retitle();
 
     MRouter &router;
     QUuid tab;
     MPaintButton *closer;
+    QString spokenTitle; // the title a reader was last told
 };

@@ -1,7 +1,8 @@
 // The tab and the top bar of a record's screen name the record once it is read, in
 // Hebrew and in English, over the demo business: a client's page by the client's
 // name, a document's page by its type and number (as the editor names the one it
-// makes), rather than the generic titles of their kinds.
+// makes), rather than the generic titles of their kinds. A reader hears the new
+// name too: the tab's, told when it comes, and its close button's.
 
 #include "Core/Task.h"
 #include "Core/data/I18n.h"
@@ -11,6 +12,8 @@
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Doc.h"
 #include "Core/ui/ModelApi.h"
+#include "Desktop/Components/KitAccess.h"
+#include "Desktop/Desk/MPaintButton.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Window/MShell.h"
@@ -20,6 +23,8 @@
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -77,11 +82,23 @@ void TestShellTitles::recordScreensNameTheirRecord()
     MShell shell(*app, router);
     shell.resize(1280, 820);
     shell.show();
+    // The names a reader is told of tabs (no bridge runs here: the test hears in its place).
+    QStringList told;
+    KitAccess::listener() = [&](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::NameChanged && qobject_cast<MTabItem *>(event->object()))
+            told.append(event->accessibleInterface()->text(QAccessible::Name));
+    };
+    const auto deaf = qScopeGuard([] { KitAccess::listener() = nullptr; });
     router.go(screen);
     QVERIFY(until([&] { return router.title(router.current()) == expected; }));
     QCOMPARE(shell.topBar()->titleText(), expected);
     const QList<MTabItem *> &tabs = shell.tabBar()->items();
-    QVERIFY(std::any_of(tabs.cbegin(), tabs.cend(), [&](const MTabItem *t) { return t->shownTitle() == expected; }));
+    const auto tab = std::find_if(tabs.cbegin(), tabs.cend(), [&](const MTabItem *t) { return t->shownTitle() == expected; });
+    QVERIFY(tab != tabs.cend());
+    QCOMPARE(QAccessible::queryAccessibleInterface(*tab)->text(QAccessible::Name), expected);
+    QVERIFY2(told.contains(expected), qPrintable(told.join(u'|')));
+    QCOMPARE(QAccessible::queryAccessibleInterface((*tab)->closeButton())->text(QAccessible::Name),
+             I18n::t(QStringLiteral("סגירת הלשונית")) + u' ' + expected);
     QVERIFY(f.server.waitForIdle());
 }
 
