@@ -7,6 +7,7 @@
 #include "Core/ui/auth/AuthLogic.h"
 #include "Core/ui/auth/SignInModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSheet.h"
@@ -186,6 +187,7 @@ void MSignIn::build()
     errorText_->setColor(s.error);
     errorText_->setAlign(MText::Align::Center);
     errorText_->setMaxLines(0);
+    KitAccess::markMessage(errorText_);
     keepWrapHeight(errorText_);
     errorBox->addWidget(errorText_);
     column->addWidget(errorWrap);

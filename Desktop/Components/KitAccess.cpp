@@ -26,6 +26,7 @@ constexpr const char *LIST = "pelvoListName";
 constexpr const char *TABS = "pelvoTabListName";
 constexpr const char *DIALOG = "pelvoDialog";
 constexpr const char *COVERED = "pelvoCovered";
+constexpr const char *MESSAGE = "pelvoMessage";
 
 bool dialog(const QObject *o)
 {
@@ -61,6 +62,12 @@ class TextAccess : public QAccessibleWidget
 {
 public:
     explicit TextAccess(MText *text) : QAccessibleWidget(text, QAccessible::StaticText) {}
+
+    // A message is a notification, which a reader speaks as it shows.
+    QAccessible::Role role() const override
+    {
+        return widget()->property(MESSAGE).toBool() ? QAccessible::Notification : QAccessible::StaticText;
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -536,6 +543,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new LayerAccess(static_cast<QWidget *>(object));
     if (object->property(HOST).toBool())
         return new HostAccess(static_cast<QWidget *>(object));
+    if (object->property(MESSAGE).toBool())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     if (object->property(LIST).isValid())
         return new ListAccess(static_cast<QWidget *>(object), QAccessible::List, LIST);
     if (object->property(TABS).isValid())
@@ -571,6 +580,23 @@ void markDialog(QWidget *layer)
     layer->setProperty(DIALOG, true);
     remake(layer);
     markHost(layer->parentWidget());
+}
+
+void markMessage(QWidget *message)
+{
+    install();
+    if (message->property(MESSAGE).toBool())
+        return;
+    message->setProperty(MESSAGE, true);
+    remake(message);
+}
+
+void announceMessage(QWidget *message)
+{
+    if (!heard() || !message || !message->isVisible())
+        return;
+    QAccessibleEvent event(message, QAccessible::ObjectShow);
+    tell(&event);
 }
 
 void markList(QWidget *list, const QString &name)

@@ -40,6 +40,15 @@ void markHost(QWidget *host);
 // by its title (a scrim layer's spokenTitle(), else the layer's accessible name,
 // else its first text), and nothing else of the widget it covers while it shows.
 void markDialog(QWidget *layer);
+// Marks a message a reader is to be told of as it comes, without moving there
+// (an error box's text, a form's error line, the transient message at the
+// window's bottom): a reader finds a notification of its words (a painted
+// text's, else its accessible name), which it speaks when the message shows, as
+// it does a web page's alert.
+void markMessage(QWidget *message);
+// Tells a reader that a message already showing now says other words, as its
+// showing would.
+void announceMessage(QWidget *message);
 // Marks a widget whose rows (list items) make a list, named by the Hebrew
 // source text, translated when a reader asks.
 void markList(QWidget *list, const QString &name);

@@ -1,5 +1,6 @@
 #include "Desktop/Components/MError.h"
 
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
@@ -29,6 +30,7 @@ MError::MError(const QString &message, std::function<void()> retry, QWidget *par
     text->setColor(W::c().danger);
     text->setMaxLines(0);
     text->setAlign(MText::Align::Center);
+    KitAccess::markMessage(text);
     box->addWidget(text);
     if (retry) {
         again = new MBtn(QStringLiteral("נסו שוב"), MBtnKind::grey, std::move(retry), this);

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Fade.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/ShadowEffect.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MScrimLayer.h"
@@ -83,6 +84,8 @@ MToast::MToast(QWidget *w) : QWidget(w), window(w), act(new ToastAction(this)), 
     setGraphicsEffect(new Kit::ShadowEffect({TOAST.shadow}));
     if (window)
         window->installEventFilter(this);
+    // A reader is told each message as it comes (see setToast).
+    KitAccess::markMessage(this);
     fade->onStep([this] {
         // Sliding, it keeps the place it found; at rest it looks again, the page
         // the toast came with being laid out by then.
@@ -124,14 +127,21 @@ void MToast::setToast(std::optional<Shown> toast)
     timer.stop();
     current = std::move(toast);
     if (current) {
+        const bool showing = isVisible();
         drawn = current;
         static_cast<ToastAction *>(act)->source = current->action.value_or(QString());
+        setAccessibleName(I18n::t(current->text));
+        act->setAccessibleName(I18n::t(current->action.value_or(QString())));
         act->setVisible(current->action.has_value());
         act->setEnabled(true);
         fade->jump(false);
         place();
         show();
         raise();
+        // Shown, a reader hears it; one that takes the place of another still
+        // showing is told so.
+        if (showing)
+            KitAccess::announceMessage(this);
         fade->go(true, TOAST.fadeMs);
         startTimer();
     } else if (isVisible()) {

@@ -10,6 +10,7 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -99,6 +100,7 @@ QWidget *MEditor::buildBar()
     saveErrorText->setFont(EDITOR_PAGE.saveError);
     saveErrorText->setColor(W::c().danger);
     saveErrorText->setMaxLines(0);
+    KitAccess::markMessage(saveErrorText);
     col->addWidget(saveErrorText);
 
     auto *row = new QHBoxLayout;

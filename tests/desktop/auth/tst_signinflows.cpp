@@ -17,6 +17,7 @@
 #include "tests/TestMain.h"
 #include "Core/data/api/AccountApi.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -277,6 +278,10 @@ private Q_SLOTS:
         QCOMPARE(*screen->errorText(), message);
         QVERIFY(screen->errorLine()->isVisible());
         QCOMPARE(screen->errorLine()->text(), message);
+        // A reader is told the error as it shows: a notification of its words.
+        QAccessibleInterface *told = QAccessible::queryAccessibleInterface(screen->errorLine());
+        QCOMPARE(told->role(), QAccessible::Notification);
+        QCOMPARE(told->text(QAccessible::Name), message);
         QVERIFY(!screen->codeSentTo());
         settle();
         QCOMPARE(f->count("POST", "/api/auth/code"), 0);

@@ -1,3 +1,4 @@
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MHandButton.h"
@@ -13,10 +14,12 @@
 #include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -360,6 +363,64 @@ private Q_SLOTS:
         QCOMPARE(withRetry->retryButton()->kind(), MBtnKind::grey);
         QTest::mouseClick(withRetry->retryButton(), Qt::LeftButton);
         QCOMPARE(retries, 1);
+    }
+
+    // A message a reader is told of as it comes, without moving there: the error
+    // box's text and the toast are notifications of their words (a reader speaks
+    // one as it shows), in the interface's language, and a toast that takes the
+    // place of one still showing is told anew.
+    void messagesAreToldAsTheyCome_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("kind");
+        for (const char *lang : {"he", "en"})
+            for (const char *kind : {"error box", "toast", "toast in another's place"})
+                QTest::addRow("%s, %s", kind, lang) << QString::fromLatin1(lang) << QString::fromLatin1(kind);
+    }
+
+    void messagesAreToldAsTheyCome()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, kind);
+        useLang(lang);
+        const auto back = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        QList<QPair<QObject *, QString>> told;
+        KitAccess::listener() = [&](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::ObjectShow)
+                told.append({event->object(), event->accessibleInterface()->text(QAccessible::Name)});
+        };
+        const auto deaf = qScopeGuard([] { KitAccess::listener() = nullptr; });
+        QWidget window;
+        window.resize(800, 600);
+        QWidget *message = nullptr;
+        QString words;
+        if (kind == u"error box") {
+            auto *box = new QVBoxLayout(&window);
+            auto *error = new MError(QStringLiteral("הטעינה נכשלה"), [] {});
+            box->addWidget(error);
+            message = error->messageText();
+            words = QStringLiteral("הטעינה נכשלה");
+        }
+        auto *toast = kind == u"error box" ? nullptr : new MToast(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (toast) {
+            message = toast;
+            words = QStringLiteral("נשמר");
+            toast->setToast(MToast::Shown{1, words, QStringLiteral("ביטול")});
+            QCOMPARE(QAccessible::queryAccessibleInterface(toast->actionButton())->text(QAccessible::Name),
+                     I18n::t(QStringLiteral("ביטול")));
+            if (kind == u"toast in another's place") {
+                words = QStringLiteral("נשלח");
+                toast->setToast(MToast::Shown{2, words, std::nullopt});
+                const QPair<QObject *, QString> anew{toast, I18n::t(words)};
+                QVERIFY2(told.contains(anew), "the new message is told");
+            }
+        }
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(message);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Notification);
+        QCOMPARE(face->text(QAccessible::Name), I18n::t(words));
     }
 
     void loading()
