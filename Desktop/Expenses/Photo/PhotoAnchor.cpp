@@ -3,6 +3,7 @@
 #include "Desktop/Expenses/Photo/PhotoAnchorView.h"
 #include "Desktop/Expenses/Photo/PhotoMenu.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +26,10 @@ PhotoAnchorView *PhotoAnchor::place(PhotoMenu *menu, QWidget *button, std::funct
         };
     }
     view->picked = std::move(picked);
+    // The menu leaves the focus here, where a picture is pasted: a reader resting
+    // on the view hears the button's name.
+    if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button))
+        view->setAccessibleName(face->text(QAccessible::Name));
     if (menu)
         menu->view = view;
     return view;

@@ -4,6 +4,7 @@
 #include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -67,6 +68,8 @@ private Q_SLOTS:
         QCOMPARE(menu.view.data(), view);
         QCOMPARE(view->geometry(), button.rect());
         QVERIFY(view->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // Its menu leaves it the focus: a reader resting there hears the button's name.
+        QCOMPARE(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name), QStringLiteral("מצלמה"));
         // A later placement replaces the actions on the same view.
         QCOMPARE(PhotoAnchor::place(&menu, &button, [&runs] { runs.append("new"); }, {}), view);
         // Not in a shown window: it still pops its menu up, without the focus.
