@@ -65,6 +65,7 @@ MDeskRoller::MDeskRoller(const QString &label, bool canNext, const QString &back
     row->addWidget(caption);
     row->addWidget(forward);
     forward->setEnabled(canNext);
+    describe();
     connect(back, &QAbstractButton::clicked, this, [prev] {
         if (prev)
             prev();
@@ -78,13 +79,27 @@ MDeskRoller::MDeskRoller(const QString &label, bool canNext, const QString &back
 void MDeskRoller::setLabel(const QString &label)
 {
     caption->setText(label);
+    describe();
 }
 
 void MDeskRoller::setCanNext(bool canNext)
 {
+    // Turned off, the arrow would drop the keyboard to whatever comes next.
+    const bool handBack = !canNext && forward->hasFocus();
     forwardOk = canNext;
     forward->setEnabled(canNext);
     forward->update();
+    if (handBack)
+        back->setFocus(Qt::OtherFocusReason);
+}
+
+void MDeskRoller::describe()
+{
+    // A reader resting on an arrow after a step hears the period it came to.
+    const QString shown = caption->shown();
+    for (QAbstractButton *arrow : {back, forward})
+        if (arrow->accessibleDescription() != shown)
+            arrow->setAccessibleDescription(shown);
 }
 
 void MDeskRoller::paintEvent(QPaintEvent *)

@@ -16,7 +16,9 @@ class MText;
 // that a reader hears translated): 24 high on the control fill (radius 6), the
 // label at least 96 wide so the arrows stay put between short labels. The back
 // arrow always works; the forward arrow only while canNext, drawn at 35 %
-// otherwise. Tab reaches each arrow and Space steps.
+// otherwise. Tab reaches each arrow and Space steps; a reader hears each arrow
+// with the period shown as its description, told when it changes, and when the
+// forward arrow turns off under the keyboard the back arrow takes it.
 //
 //     new MDeskRoller(monthLabel(shown), canNext, QStringLiteral("החודש הקודם"),
 //                     QStringLiteral("החודש הבא"), [this] { … }, [this] { … });
@@ -39,6 +41,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void describe();
+
     bool forwardOk;
     QAbstractButton *back;
     MText *caption;

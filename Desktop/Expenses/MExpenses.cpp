@@ -603,17 +603,23 @@ void MExpenses::redrawBar()
     const qreal width = DeskEnv::deskWidth(this);
     const bool compact = width > 0 && width < st.compact;
     const LocalDate today = israelToday();
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                            .arg(periodKey(), year ? year->state : QString())
+    // A month's step keeps the bar (and the keyboard on its arrows): the roller
+    // shows the new month.
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                            .arg(year ? periodKey() : QStringLiteral("month"), year ? year->state : QString())
                             .arg(canEdit())
                             .arg(compact)
                             .arg(mailbox() ? mailbox()->available : false)
                             .arg(mailbox() ? mailbox()->whatsapp : false)
-                            .arg(expCanNext(shownMonth, today))
                             .arg(I18n::lang())
                             .arg(busy());
-    if (key == barKey)
+    if (key == barKey) {
+        if (auto *roller = periodBox ? periodBox->findChild<MDeskRoller *>() : nullptr) {
+            roller->setLabel(monthLabel(shownMonth));
+            roller->setCanNext(expCanNext(shownMonth, today));
+        }
         return;
+    }
     barKey = key;
     MDeskBar *bar = desk->bar();
     // The bar is made again: remove what it holds.

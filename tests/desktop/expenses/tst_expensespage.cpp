@@ -47,6 +47,8 @@
 #include "tests/server/TestServer.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
 #include <QColor>
 #include <QDropEvent>
@@ -220,6 +222,45 @@ private Q_SLOTS:
         page.setSel({QStringLiteral("a")});
         page.reload();
         QCOMPARE(page.sel(), QSet<QString>{QStringLiteral("a")});
+    }
+
+    // A month step taken from the keyboard keeps the keyboard on the steps, and a
+    // reader resting there hears the month now shown: back, and forward again to
+    // the current month, where the forward step turns off and the back one takes
+    // the keyboard.
+    void monthStepsKeepTheKeyboard()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QTRY_VERIFY(page.table());
+        QApplication::setActiveWindow(page.window());
+        QVERIFY(QTest::qWaitForWindowActive(page.window()));
+        const auto roller = [&] { return page.periodControl()->findChild<MDeskRoller *>(); };
+        const auto heard = [](QWidget *w) -> QString {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+            return face->text(QAccessible::Name) + u'|' + face->text(QAccessible::Description);
+        };
+        const QString back = I18n::t(QStringLiteral("החודש הקודם"));
+        QVERIFY(roller());
+        const QString now = roller()->labelText()->shown();
+        QCOMPARE(heard(roller()->backButton()), QString(back + u'|' + now));
+        roller()->backButton()->setFocus(Qt::TabFocusReason);
+        QVERIFY(roller()->backButton()->hasFocus());
+        QTest::keyClick(roller()->backButton(), Qt::Key_Space);
+        QTRY_VERIFY(roller()->canNext());
+        QVERIFY2(QApplication::focusWidget() == roller()->backButton(),
+                 QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+        const QString then = roller()->labelText()->shown();
+        QVERIFY(then != now);
+        QCOMPARE(heard(roller()->backButton()), QString(back + u'|' + then));
+        roller()->forwardButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(roller()->forwardButton(), Qt::Key_Space);
+        QTRY_VERIFY(!roller()->canNext());
+        QVERIFY2(QApplication::focusWidget() == roller()->backButton(),
+                 QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+        QCOMPARE(heard(roller()->backButton()), QString(back + u'|' + now));
+        QVERIFY(p.f.server.waitForIdle());
     }
 
     // Opening: a payroll record goes to its month; any other opens the sheet.
