@@ -203,6 +203,9 @@ BookChip::BookChip(QString text, bool on, const Type::Face &face, int pad, int h
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A reader hears whether this is the choice shown (and is told when it changes).
+    setCheckable(true);
+    setChecked(on);
 }
 
 QString BookChip::spokenName() const
@@ -215,6 +218,7 @@ void BookChip::setOn(bool on)
     if (chosen == on)
         return;
     chosen = on;
+    setChecked(on);
     updateGeometry();
     update();
 }

@@ -228,7 +228,8 @@ private:
     QList<QWidget *> chips;
 };
 
-// A capsule chip of the year picker and the journal filters.
+// A capsule chip of the year picker and the journal filters; a reader hears the
+// chosen one as checked.
 class BookChip : public MHandButton
 {
     Q_OBJECT
@@ -243,6 +244,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The owner decides what is chosen (setOn): a click only asks.
+    void nextCheckState() override {}
 
 private:
     QFont font() const;

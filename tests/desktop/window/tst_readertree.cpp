@@ -21,6 +21,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Desktop/Books/BooksKit.h"
 #include "Desktop/Components/AgorotAmount.h"
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MAmount.h"
@@ -72,6 +73,12 @@ const QHash<QString, QAccessible::Role> ROLE_OF{
     {QStringLiteral("TabSegment"), QAccessible::PageTab},   {QStringLiteral("MDeskTable"), QAccessible::Table},
     {QStringLiteral("MChoicePill"), QAccessible::ComboBox}, {QStringLiteral("MDeskFilter"), QAccessible::ComboBox},
     {QStringLiteral("MAmountFilter"), QAccessible::ComboBox}, {QStringLiteral("MDeskToggle"), QAccessible::CheckBox},
+};
+
+// The kit's chips that show one choice of several as chosen, by class, with
+// whether one is: a reader hears a checked state that follows it.
+const QHash<QString, std::function<bool(const QWidget *)>> CHOSEN_OF{
+    {QStringLiteral("BookChip"), [](const QWidget *w) { return static_cast<const BookChip *>(w)->on(); }},
 };
 
 // Roles of the controls a person works with: each is to have a name.
@@ -173,6 +180,9 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
                 w.faults.append(QStringLiteral("a choice named by its value: ") + describe(face) + QStringLiteral(" \"")
                                 + name + u'"');
         }
+        if (CHOSEN_OF.contains(cls) && (!state.checkable || bool(state.checked) != CHOSEN_OF.value(cls)(widget)))
+            w.faults.append(QStringLiteral("a chip whose chosen state a reader does not hear: ") + describe(face)
+                            + QStringLiteral(" \"") + name + u'"');
         if ((cls == u"MSwitch" || face->role() == QAccessible::CheckBox) && !state.checkable)
             w.faults.append(QStringLiteral("a switch that is not checkable: \"") + name + u'"');
         if (face->role() == QAccessible::Dialog && !state.modal)
