@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 
 namespace KitAccess {
@@ -481,6 +482,17 @@ public:
     }
 };
 
+// A mark drawn beside words (a chevron, an arrow, a dot), which a reader would
+// say as a symbol: it says nothing the words do not.
+bool drawnMark(const QString &shown)
+{
+    return std::all_of(shown.cbegin(), shown.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return c.isSpace() || (u >= 0x2190 && u <= 0x21FF) || u == 0x2039 || u == 0x203A || u == 0x00AB
+               || u == 0x00BB || u == 0x2022 || u == 0x00B7;
+    });
+}
+
 void wordsUnder(const QWidget *w, QStringList &out)
 {
     for (QObject *o : w->children()) {
@@ -490,7 +502,7 @@ void wordsUnder(const QWidget *w, QStringList &out)
             continue;
         if (auto *text = qobject_cast<MText *>(kid)) {
             const QString shown = text->shown().simplified();
-            if (!shown.isEmpty())
+            if (!shown.isEmpty() && !drawnMark(shown))
                 out.append(shown);
         } else if (const Words words = wordsOf(kid)) {
             const QString shown = words(kid).simplified();

@@ -1,6 +1,7 @@
 #include "Desktop/Components/HoverRow.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MHover.h"
 #include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MPill.h"
@@ -11,6 +12,7 @@
 #include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
@@ -314,6 +316,33 @@ private Q_SLOTS:
         // The label does not swallow clicks: the whole row is the button.
         QTest::mouseClick(row, Qt::LeftButton, {}, label->geometry().center());
         QCOMPARE(runs, 1);
+    }
+
+    // A button that says the words drawn in it leaves out a mark drawn beside them
+    // (a chevron, an arrow, a dot), which a reader would say as a symbol.
+    void spokenWordsLeaveOutDrawnMarks_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("chevron") << QStringLiteral("‹");
+        QTest::newRow("the other chevron") << QStringLiteral("›");
+        QTest::newRow("arrow") << QStringLiteral("←");
+        QTest::newRow("dot") << QStringLiteral("•");
+    }
+
+    void spokenWordsLeaveOutDrawnMarks()
+    {
+        QFETCH(QString, mark);
+        struct Row : MHandButton
+        {
+            void paintEvent(QPaintEvent *) override {}
+        } button;
+        auto *row = new QHBoxLayout(&button);
+        row->addWidget(new MText(QStringLiteral("7 חשבוניות שהתקבלו")));
+        row->addWidget(new MText(QStringLiteral("7 מחכות להשלמה")));
+        row->addWidget(new MText(mark));
+        button.show();
+        QCOMPARE(QAccessible::queryAccessibleInterface(&button)->text(QAccessible::Name),
+                 QStringLiteral("7 חשבוניות שהתקבלו 7 מחכות להשלמה"));
     }
 
     void hoverRowPaintsBehind()
