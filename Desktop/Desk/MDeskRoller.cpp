@@ -93,6 +93,14 @@ void MDeskRoller::setCanNext(bool canNext)
         back->setFocus(Qt::OtherFocusReason);
 }
 
+void MDeskRoller::showIn(QWidget *box, const QString &label, bool canNext)
+{
+    if (auto *roller = box ? box->findChild<MDeskRoller *>() : nullptr) {
+        roller->setLabel(label);
+        roller->setCanNext(canNext);
+    }
+}
+
 void MDeskRoller::describe()
 {
     // A reader resting on an arrow after a step hears the period it came to.

@@ -32,6 +32,9 @@ public:
 
     void setLabel(const QString &label);
     void setCanNext(bool canNext);
+    // Shows another period in the roller that `box` holds, if any: a page that
+    // keeps its bar over a step (the keyboard stays on the arrow pressed).
+    static void showIn(QWidget *box, const QString &label, bool canNext);
     bool canNext() const { return forwardOk; }
     QAbstractButton *backButton() const { return back; }
     QAbstractButton *forwardButton() const { return forward; }

@@ -603,8 +603,7 @@ void MExpenses::redrawBar()
     const qreal width = DeskEnv::deskWidth(this);
     const bool compact = width > 0 && width < st.compact;
     const LocalDate today = israelToday();
-    // A month's step keeps the bar (and the keyboard on its arrows): the roller
-    // shows the new month.
+    // A month's step keeps the bar and the keyboard on its arrows.
     const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
                             .arg(year ? periodKey() : QStringLiteral("month"), year ? year->state : QString())
                             .arg(canEdit())
@@ -613,13 +612,8 @@ void MExpenses::redrawBar()
                             .arg(mailbox() ? mailbox()->whatsapp : false)
                             .arg(I18n::lang())
                             .arg(busy());
-    if (key == barKey) {
-        if (auto *roller = periodBox ? periodBox->findChild<MDeskRoller *>() : nullptr) {
-            roller->setLabel(monthLabel(shownMonth));
-            roller->setCanNext(expCanNext(shownMonth, today));
-        }
-        return;
-    }
+    if (key == barKey)
+        return MDeskRoller::showIn(periodBox, monthLabel(shownMonth), expCanNext(shownMonth, today));
     barKey = key;
     MDeskBar *bar = desk->bar();
     // The bar is made again: remove what it holds.
