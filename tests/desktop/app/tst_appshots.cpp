@@ -1,6 +1,7 @@
 #include "Desktop/App/MRoot.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/LangCheck.h"
@@ -22,6 +23,13 @@ const QStringList SHIPPED_ORDER{QStringLiteral("ar"), QStringLiteral("en"), QStr
 class TestAppShots : public QObject
 {
     Q_OBJECT
+
+    // The user's stored appearance that matches a look: the root applies the
+    // stored one over whatever was in force when it is made.
+    static QString lookTheme(const LookShots::Look &look)
+    {
+        return look.dark ? QStringLiteral("dark") : QStringLiteral("light");
+    }
 
     static QString shotPath(const QString &name)
     {
@@ -47,11 +55,14 @@ private Q_SLOTS:
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
             AppModelTest::setLang(m, look.lang);
+            AppModelTest::setTheme(m, lookTheme(look));
             for (const auto &[name, phase] : phases) {
                 MRouter router;
                 MRoot root(m, router);
                 root.resize(1280, 860);
                 AppModelTest::setPhase(m, phase);
+                // The root applies the user's stored appearance: the picture is of the look's.
+                QCOMPARE(Theme::shared().dark(), look.dark);
                 const QImage image = LookShots::grab(&root);
                 QVERIFY(image.save(shotPath(name + u'-' + look.tag())));
                 const QString faults = ViewkitTest::layoutReport(&root, name + u'-' + look.tag());
@@ -89,10 +100,12 @@ private Q_SLOTS:
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
             AppModelTest::setLang(*m, look.lang);
+            AppModelTest::setTheme(*m, lookTheme(look));
             MRouter router;
             MRoot root(*m, router);
             root.resize(1280, 860);
             QCOMPARE(root.screen(), MRoot::Screen::shell);
+            QCOMPARE(Theme::shared().dark(), look.dark);
             QVERIFY(LookShots::grab(&root).save(shotPath(QStringLiteral("ready-") + look.tag())));
             // A balance's label stands over its amount, at the amounts' trailing edge.
             ViewkitTest::LayoutAllow overAmounts;
