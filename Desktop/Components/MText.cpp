@@ -150,6 +150,9 @@ int MText::heightForWidth(int width) const
 {
     if (maxLines == 1)
         return sizeHint().height();
+    // A box layout asks an item aligned in its cell for the cell's width; the
+    // lines break at the width the text is given, which its maximum caps.
+    width = qBound(minimumWidth(), width, maximumWidth());
     const QMargins pad = contentsMargins();
     return linesHeight(width - pad.left() - pad.right()) + pad.top() + pad.bottom();
 }
