@@ -94,7 +94,10 @@ ReportWindow::ReportWindow(const QString &title, qreal width, bool grey, std::fu
     cardBox->addWidget(new ReportRule);
     bodyBox->setContentsMargins(st.windowBodySide, st.windowBodyTop, st.windowBodySide, st.windowBodyBottom);
     bodyBox->setSpacing(0);
-    bodyBox->setAlignment(Qt::AlignTop);
+    // The content keeps to the top above a stretch: a layout aligned to the top
+    // would be given its size hint's height, which a wrapped text's lines at the
+    // body's true width may pass.
+    bodyBox->addStretch(1);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -109,7 +112,7 @@ ReportWindow::ReportWindow(const QString &title, qreal width, bool grey, std::fu
 
 void ReportWindow::setContent(QWidget *content)
 {
-    bodyBox->addWidget(content);
+    bodyBox->insertWidget(bodyBox->count() - 1, content);
     fit();
 }
 
