@@ -157,6 +157,6 @@ void MSideRow::paintEvent(QPaintEvent *)
             place(std::min(Kit::textWidth(shown, small), std::max<qreal>(0, box.width() - x - SIDEROW.pad)));
         p.setFont(small);
         p.setPen(SIDEROW.noteInk.now());
-        p.drawText(noteBox, Qt::AlignVCenter | Qt::AlignLeading, shown);
+        p.drawText(noteBox, Qt::AlignVCenter | Qt::AlignLeading, Kit::elide(shown, small, noteBox.width() + 1));
     }
 }
