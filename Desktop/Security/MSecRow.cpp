@@ -55,7 +55,7 @@ MSecRow::MSecRow(const IconDef &icon, const QString &title, std::optional<Chip> 
     col->addLayout(top);
     line = subLtr ? SecKit::ltrText(sub, ROW.sub, 400, W::c().sub, this)
                   : SecKit::text(sub, ROW.sub, 400, W::c().sub, this);
-    col->addWidget(line, 0, subLtr ? Qt::AlignLeading : Qt::Alignment());
+    col->addWidget(line);
     row->addLayout(col, 1);
 
     if (hasAction) {
@@ -72,8 +72,18 @@ MSecRow::MSecRow(const IconDef &icon, const QString &title, std::optional<Chip> 
 void MSecRow::follow()
 {
     // A translated sub-line reads in the language's direction, whatever the row.
-    if (!subLtr)
+    if (!subLtr) {
         line->setLayoutDirection(SecKit::langDirection());
+        return;
+    }
+    // A left-to-right sub-line (a date, an address), as wide as its text, starts
+    // under the title at the row's leading edge. A layout places an item by the
+    // item's own direction, so the side is told in absolute terms.
+    const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    QLayout *row = layout();
+    for (int i = 0; i < row->count(); ++i)
+        if (QLayout *col = row->itemAt(i)->layout())
+            col->setAlignment(line, side | Qt::AlignAbsolute);
 }
 
 void MSecRow::changeEvent(QEvent *event)

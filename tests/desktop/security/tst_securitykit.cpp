@@ -54,6 +54,8 @@ private Q_SLOTS:
     void choosersFollowTheReadingDirection_data();
     void choosersFollowTheReadingDirection();
     void rowAndLine();
+    void rowSubLineAtLeadingEdge_data();
+    void rowSubLineAtLeadingEdge();
     void redButton();
     void softBox();
     void callIcon();
@@ -314,6 +316,41 @@ void TestSecurityKit::rowAndLine()
     QCOMPARE(inset.lineRect(), QRectF(68, 0, 216, 1));
     inset.setLayoutDirection(Qt::RightToLeft);
     QCOMPARE(inset.lineRect(), QRectF(16, 0, 216, 1));
+}
+
+void TestSecurityKit::rowSubLineAtLeadingEdge_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("dir");
+    QTest::addColumn<bool>("subLtr");
+    QTest::addColumn<QString>("sub");
+    // A date and an address read left to right on either page, and still start
+    // under the title, at the row's leading edge.
+    QTest::newRow("rtl, a date and an address") << Qt::RightToLeft << true << QStringLiteral("14/03/2026, 09:05 · 127.0.0.1");
+    QTest::newRow("rtl, a sentence") << Qt::RightToLeft << false << QStringLiteral("פעיל עכשיו");
+    QTest::newRow("ltr, a date and an address") << Qt::LeftToRight << true << QStringLiteral("14/03/2026, 09:05 · 127.0.0.1");
+    QTest::newRow("ltr, a sentence") << Qt::LeftToRight << false << QStringLiteral("Active now");
+}
+
+void TestSecurityKit::rowSubLineAtLeadingEdge()
+{
+    QFETCH(Qt::LayoutDirection, dir);
+    QFETCH(bool, subLtr);
+    QFETCH(QString, sub);
+    QWidget host;
+    host.setLayoutDirection(dir);
+    auto *box = new QVBoxLayout(&host);
+    auto *row = new MSecRow(Icons::BxLaptop(), QStringLiteral("Firefox · Linux"), std::nullopt, sub, subLtr, [] {}, &host);
+    box->addWidget(row);
+    host.resize(600, 80);
+    host.show();
+    box->activate();
+    QCoreApplication::sendPostedEvents();
+    const QRect title = row->titleText()->geometry();
+    const QRect line = row->subText()->geometry();
+    if (dir == Qt::RightToLeft)
+        QCOMPARE(line.right(), title.right());
+    else
+        QCOMPARE(line.left(), title.left());
 }
 
 void TestSecurityKit::redButton()
