@@ -48,6 +48,7 @@ class RecordingEngine : public QPaintEngine
 {
 public:
     QList<DrawnText> texts;
+    QList<DrawnText> all; // every text drawn, the ones the clip hid whole as well (nothing seen)
     const QWidget *painting = nullptr; // whose paint event runs now
 
     RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
@@ -73,13 +74,17 @@ public:
         const QRectF box = matrix.mapRect(local);
         // What the clip hides was not drawn for a person to see.
         QRectF seen = box;
+        const bool rtl = item.renderFlags().testFlag(QTextItem::RightToLeft);
         if (painter()->hasClipping()) {
             const QRectF clip = matrix.mapRect(painter()->clipBoundingRect());
-            if (!clip.intersects(box))
+            if (!clip.intersects(box)) {
+                all.append({text, box, rtl, QRectF(), painting});
                 return;
+            }
             seen = box & clip;
         }
-        texts.append({text, box, item.renderFlags().testFlag(QTextItem::RightToLeft), seen, painting});
+        all.append({text, box, rtl, seen, painting});
+        texts.append({text, box, rtl, seen, painting});
     }
     Type type() const override { return QPaintEngine::User; }
 };
@@ -258,8 +263,9 @@ inline QWidget *widgetAt(QWidget *w, const QPoint &at)
 
 } // namespace LayoutCheckInternal
 
-// Every text the widget and its children draw, in the widget's coordinates.
-inline QList<DrawnText> drawnTexts(QWidget *root)
+// Every text the widget and its children draw, in the widget's coordinates;
+// with `hidden`, also the texts the clip hid whole (their `seen` empty).
+inline QList<DrawnText> drawnTexts(QWidget *root, bool hidden = false)
 {
     root->ensurePolished();
     QCoreApplication::sendPostedEvents();
@@ -274,7 +280,32 @@ inline QList<DrawnText> drawnTexts(QWidget *root)
         root->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
     }
     QCoreApplication::instance()->removeEventFilter(&watch);
-    return device.engine.texts;
+    return hidden ? device.engine.all : device.engine.texts;
+}
+
+// Lines a widget drew past its own edges, where its bounds cut them without a
+// "…": the later lines of a wrapped text in a widget one line high, a line wider
+// than its widget. A scroll area's viewport shows its rows as far as it reaches.
+inline void cutByOwnBounds(QWidget *root, const QList<DrawnText> &all, QStringList &faults)
+{
+    for (const DrawnText &t : all) {
+        const QWidget *w = t.painter;
+        if (!w || t.box.isEmpty() || !w->isVisibleTo(root))
+            continue;
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w)
+            continue;
+        const QRectF own(w->mapTo(root, QPoint(0, 0)), QSizeF(w->size()));
+        const QRectF in = t.box & own;
+        // A line's descent may touch the edge; most of a line or of its ink outside is lost.
+        const bool lostLine = in.height() < t.box.height() / 2;
+        const bool lostEnd = in.width() < t.box.width() - 4;
+        if (lostLine || lostEnd)
+            faults.append(QStringLiteral("cut by its bounds: \"%1\" in %2 (%3x%4, the text %5x%6 at %7,%8)")
+                              .arg(t.text, QString::fromLatin1(w->metaObject()->className()))
+                              .arg(w->width()).arg(w->height())
+                              .arg(qRound(t.box.width())).arg(qRound(t.box.height()))
+                              .arg(qRound(t.box.left() - own.left())).arg(qRound(t.box.top() - own.top())));
+    }
 }
 
 // Texts one widget painted over each other: the cells of a painted table that
@@ -342,7 +373,11 @@ inline QStringList layoutFaults(QWidget *root, const LayoutAllow &allow = {})
     using namespace LayoutCheckInternal;
     QStringList faults;
     const bool rtl = root->layoutDirection() == Qt::RightToLeft;
-    const QList<DrawnText> drawn = drawnTexts(root);
+    const QList<DrawnText> every = drawnTexts(root, true);
+    QList<DrawnText> drawn;
+    for (const DrawnText &t : every)
+        if (!t.seen.isEmpty())
+            drawn.append(t);
     for (const DrawnText &t : drawn) {
         const QPoint mid = t.box.center().toPoint();
         QWidget *at = widgetAt(root, mid);
@@ -386,6 +421,7 @@ inline QStringList layoutFaults(QWidget *root, const LayoutAllow &allow = {})
     LayoutCheckInternal::overlaps(root, faults);
     paintedOverlaps(root, drawn, faults);
     textsUnderChildren(root, drawn, faults);
+    cutByOwnBounds(root, every, faults);
     return faults;
 }
 
