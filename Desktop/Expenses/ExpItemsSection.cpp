@@ -377,7 +377,15 @@ QWidget *ExpItemsSection::makeRow(const ExpenseItem &item, qint64 index)
         codeRow->addWidget(new MIcon(Icons::Barcode(), st.codeIcon, W::c().muted, false, code));
         codeRow->addWidget(Kit::text(item.code, {st.code, 400}, W::c().muted, {.verbatim = true, .parent = code}));
         code->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        names->addWidget(code, 0, Qt::AlignLeading);
+        code->setObjectName(QStringLiteral("itemCode"));
+        // It starts under the name, at the row's leading edge: a line of the row's
+        // direction holds it before a stretch (an item aligned in a layout is
+        // placed by its own direction, which here is left to right).
+        auto *codeLine = new QHBoxLayout;
+        codeLine->setContentsMargins(0, 0, 0, 0);
+        codeLine->addWidget(code);
+        codeLine->addStretch(1);
+        names->addLayout(codeLine);
     }
     row->addLayout(names, 1);
     const struct

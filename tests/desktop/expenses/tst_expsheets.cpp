@@ -24,6 +24,7 @@
 #include "Desktop/Expenses/ExpSuggestSheet.h"
 #include "Desktop/Expenses/ExpTaxPick.h"
 #include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 #include "Shared/Icons.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"
@@ -681,6 +682,16 @@ void TestExpSheets::shots()
                 section->setGeometry(20, 20, 620, 800);
                 section->show();
                 s.shot(QStringLiteral("items"), lang, dark);
+                // An item's code reads left to right and still starts under its
+                // name, at the row's leading edge.
+                QWidget *code = section->findChild<QWidget *>(QStringLiteral("itemCode"));
+                QVERIFY(code);
+                QWidget *row = code->parentWidget();
+                const QRect line = QRect(code->mapTo(row, QPoint(0, 0)), code->size());
+                const QRect room = row->contentsRect();
+                QVERIFY2(line.width() < room.width() / 2, qPrintable(QString::number(line.width())));
+                const int leading = Theme::rtl() ? room.right() - line.right() : line.left() - room.left();
+                QVERIFY2(leading < room.width() / 4, qPrintable(lang + u' ' + QString::number(leading)));
                 form.editItem = 1;
                 form.pages = 3;
                 form.more = true;
