@@ -57,10 +57,23 @@ QSize MThemeOpt::sizeHint() const
     return QSizeF(w, std::ceil(bold.height()) + 2 * OPT.padY).toSize();
 }
 
+void MThemeOpt::setOutline(const QPainterPath &path)
+{
+    outline = path;
+    update();
+}
+
 void MThemeOpt::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), fillColor());
+    if (outline.isEmpty()) {
+        p.fillRect(rect(), fillColor());
+    } else {
+        Kit::HighQuality hq(p);
+        QPainterPath own;
+        own.addRect(QRectF(rect()));
+        p.fillPath(own.intersected(outline), fillColor());
+    }
     p.setFont(Kit::font(isOn ? OPT.title : OPT.title.at(Type::REGULAR)));
     p.setPen(textColor());
     p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(source));

@@ -2,6 +2,7 @@
 
 #include "Desktop/Components/MHandButton.h"
 
+#include <QPainterPath>
 #include <QString>
 
 #include <functional>
@@ -23,6 +24,10 @@ public:
     QColor fillColor() const;
     QColor textColor() const;
 
+    // The control's rounded outline in this option's coordinates: the fill keeps
+    // inside it with a smooth edge. Empty: the whole option.
+    void setOutline(const QPainterPath &outline);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -32,4 +37,5 @@ protected:
 private:
     QString source;
     bool isOn;
+    QPainterPath outline;
 };

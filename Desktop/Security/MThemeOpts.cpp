@@ -82,11 +82,17 @@ bool MThemeOpts::eventFilter(QObject *watched, QEvent *event)
 
 void MThemeOpts::clipOptions()
 {
-    // The options are clipped to the rounded shape (the corner options' fills).
+    // The corner options fill the rounded shape: each paints inside the outline
+    // with a smooth edge, and its mask, a pixel wider than the outline, only keeps
+    // the pointer off the cut corners (a mask alone cuts the curve in steps).
     const QRectF box = QRectF(rect()).adjusted(OPTS.shadowRoom, OPTS.shadowRoom, -OPTS.shadowRoom, -OPTS.shadowRoom);
-    const QPainterPath clip = Kit::rounded(box, OPTS.radius);
+    const QPainterPath outline = Kit::rounded(box, OPTS.radius);
+    const QPainterPath reach = Kit::rounded(box.adjusted(-1, -1, 1, 1), OPTS.radius + 1);
     for (MThemeOpt *opt : opts) {
-        if (opt->geometry().isValid())
-            opt->setMask(QRegion(clip.translated(-QPointF(opt->pos())).toFillPolygon().toPolygon()));
+        if (!opt->geometry().isValid())
+            continue;
+        const QPointF at(opt->pos());
+        opt->setOutline(outline.translated(-at));
+        opt->setMask(QRegion(reach.translated(-at).toFillPolygon().toPolygon()));
     }
 }

@@ -16,6 +16,7 @@
 #include "Desktop/Security/PhoneWays.h"
 #include "Desktop/Security/SecKit.h"
 #include "Desktop/Security/WebUa.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 #include "desktop/settings/SettingsTestSupport.h"
 #include "tests/TestMain.h"
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void langList();
     void choosersFollowTheReadingDirection_data();
     void choosersFollowTheReadingDirection();
+    void themeOptsSmoothCorners_data();
+    void themeOptsSmoothCorners();
     void rowAndLine();
     void rowSubLineAtLeadingEdge_data();
     void rowSubLineAtLeadingEdge();
@@ -284,6 +287,61 @@ void TestSecurityKit::choosersFollowTheReadingDirection()
             QVERIFY2(mask.contains(QPoint(opt->width() - 1, 0)), qPrintable(QString::number(i)));
     }
     useLang(QStringLiteral("he"));
+}
+
+void TestSecurityKit::themeOptsSmoothCorners_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("dir");
+    QTest::addColumn<QString>("value");
+    for (const auto dir : {Qt::RightToLeft, Qt::LeftToRight})
+        for (const QString &key : {QStringLiteral("system"), QStringLiteral("dark")})
+            QTest::addRow("%s, %s", dir == Qt::RightToLeft ? "rtl" : "ltr", qPrintable(key)) << dir << key;
+}
+
+// The chosen option at an end of the control fills the control's rounded corner
+// with a smooth edge, green blending into what lies beyond it, as the control's
+// own outline does; a hard cut shows only whole green pixels there.
+void TestSecurityKit::themeOptsSmoothCorners()
+{
+    QFETCH(Qt::LayoutDirection, dir);
+    QFETCH(QString, value);
+    QWidget window;
+    window.setLayoutDirection(dir);
+    auto *column = new QVBoxLayout(&window);
+    auto *theme = new MThemeOpts(value, {});
+    column->addWidget(theme, 0, Qt::AlignCenter);
+    window.resize(460, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = window.grab().toImage();
+    const QWidget *opt = theme->option(int(MThemeOpts::KEYS().indexOf(value)));
+    const QRect at(opt->mapTo(&window, QPoint(0, 0)), opt->size());
+    const QColor fill = W::c().check.now();
+    const QColor beyond = image.pixelColor(at.center().x(), at.top() - 3); // above the control
+    // How far a pixel lies from the beyond colour towards the fill, and off that line.
+    const auto along = [&](const QColor &c, qreal *off) {
+        const qreal d[3] = {qreal(fill.red() - beyond.red()), qreal(fill.green() - beyond.green()), qreal(fill.blue() - beyond.blue())};
+        const qreal v[3] = {qreal(c.red() - beyond.red()), qreal(c.green() - beyond.green()), qreal(c.blue() - beyond.blue())};
+        const qreal dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        const qreal t = (v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / dd;
+        qreal o = 0;
+        for (int k = 0; k < 3; ++k)
+            o = std::max(o, std::abs(v[k] - t * d[k]));
+        *off = o;
+        return t;
+    };
+    const bool atRight = at.center().x() > theme->mapTo(&window, QPoint(0, 0)).x() + theme->width() / 2;
+    const int corner = 9;
+    int blended = 0;
+    for (int y = at.top(); y < at.top() + corner; ++y)
+        for (int i = 0; i < corner; ++i) {
+            const int x = atRight ? at.right() - i : at.left() + i;
+            qreal off = 0;
+            const qreal t = along(image.pixelColor(x, y), &off);
+            if (t > 0.2 && t < 0.8 && off < 40)
+                ++blended;
+        }
+    QVERIFY2(blended >= 3, qPrintable(QString::number(blended)));
 }
 
 void TestSecurityKit::rowAndLine()
