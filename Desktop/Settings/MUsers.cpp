@@ -198,8 +198,12 @@ QWidget *MUsers::table()
                                  if (i < members) {
                                      const Member &mem = all.members[i];
                                      QString name = mem.fullName;
+                                     // The name keeps its own direction apart (first strong
+                                     // isolate), so the line reads in the window's: in English
+                                     // "(me)" follows a Hebrew name on its right.
                                      if (mem.isMe)
-                                         name += QStringLiteral(" (") + I18n::t(QStringLiteral("אני")) + u')';
+                                         name = QChar(0x2068) + name + QChar(0x2069) + QStringLiteral(" (")
+                                              + I18n::t(QStringLiteral("אני")) + u')';
                                      out.cells = {cell(name, USERS.name, W::c().ink), cell(mem.email, USERS.cell, W::c().sub),
                                                   cell(mem.roleName, USERS.cell, W::c().ink, false),
                                                   cell(mem.status == u"active" ? QStringLiteral("פעיל") : QStringLiteral("מושעה"),

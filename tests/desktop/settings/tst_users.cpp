@@ -23,6 +23,7 @@
 #include "tests/TestMain.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 using namespace SettingsTest;
@@ -84,6 +85,38 @@ private Q_SLOTS:
         auto *table = w.page->findChild<QWidget *>(QStringLiteral("usersTable"));
         QCOMPARE(countText(table, QStringLiteral("מחכה לאישור")), 1);
         QCOMPARE(countText(table, QStringLiteral("פג תוקף")), 1);
+    }
+
+    // The user's own name, Hebrew as the server has it, is followed by the window's
+    // word for "me" in the window's reading order: in English the word stands to the
+    // right of the name.
+    void ownNameInTheWindowsOrder_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("ru") << QStringLiteral("ru");
+    }
+    void ownNameInTheWindowsOrder()
+    {
+        QFETCH(QString, lang);
+        const auto back = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        useLang(lang);
+        UsersWindow w(*s.m);
+        w.window->setLayoutDirection(Theme::direction());
+        QVERIFY(w.loaded());
+        QCoreApplication::processEvents();
+        const QString me = I18n::t(QStringLiteral("אני"));
+        std::optional<QRectF> name, word;
+        for (const ViewkitTest::DrawnText &t : ViewkitTest::drawnTexts(w.window.get())) {
+            if (t.text.contains(QStringLiteral("משתמש")))
+                name = t.box;
+            // The word is a run of its own (its brackets may be drawn apart).
+            if (QString(t.text).remove(u'(').remove(u')').trimmed() == me)
+                word = t.box;
+        }
+        QVERIFY(name && word);
+        QVERIFY2(word->left() >= name->right() - 1,
+                 qPrintable(QStringLiteral("name %1-%2, word %3-%4").arg(name->left()).arg(name->right()).arg(word->left()).arg(word->right())));
     }
 
     // Sending: the address emptied, the role kept, the list read again; a refusal
@@ -272,8 +305,10 @@ private:
     }
     static bool hasText(QWidget *root, const QString &text)
     {
+        // Marks that set a name apart in its own direction are not seen.
+        static const QRegularExpression isolates(QStringLiteral("[\u2066-\u2069]"));
         for (MText *t : root->findChildren<MText *>()) {
-            if (t->text() == text)
+            if (QString(t->text()).remove(isolates) == text)
                 return true;
         }
         return false;
