@@ -322,8 +322,10 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
     who->layout()->addWidget(Kit::text(c.app, AI.name, W::c().ink, {.verbatim = true}));
     if (!c.userName.isEmpty()) {
         QString name = c.userName;
+        // The name keeps its own direction apart (first strong isolate), so the
+        // line reads in the window's: in English "(you)" follows a Hebrew name.
         if (c.mine)
-            name += u' ' + I18n::t(QStringLiteral("(את/ה)"));
+            name = QChar(0x2068) + name + QChar(0x2069) + u' ' + I18n::t(QStringLiteral("(את/ה)"));
         auto *user = Kit::text(name, AI.line, W::c().muted, {.verbatim = true});
         user->setObjectName(QStringLiteral("user"));
         who->layout()->addWidget(user);

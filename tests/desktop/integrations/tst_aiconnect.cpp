@@ -84,6 +84,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void rowsAndSwitch();
+    void ownNameInTheWindowsOrder();
     void disconnect();
     void guide();
     void copyWaitsForAddress();
@@ -136,6 +137,31 @@ MAIConnect *TestAIConnectPage::open()
     return p;
 }
 
+// The user's own connection names the user, Hebrew as the server has it, and
+// then the window's word for "you", in the window's reading order: in English the
+// word stands to the right of the name.
+void TestAIConnectPage::ownNameInTheWindowsOrder()
+{
+    ViewkitTest::useLang(QStringLiteral("en"));
+    MAIConnect *p = open();
+    QVERIFY(p);
+    p->setLayoutDirection(Qt::LeftToRight);
+    p->findChild<MGroupRow *>(QStringLiteral("conn:a1"))->click();
+    QVERIFY(until([&] { return p->details() != nullptr; }));
+    auto *user = p->details()->findChild<MText *>(QStringLiteral("user"));
+    QVERIFY(user);
+    std::optional<QRectF> name, word;
+    for (const ViewkitTest::DrawnText &t : ViewkitTest::drawnTexts(user)) {
+        if (t.text.contains(QStringLiteral("דנה")))
+            name = t.box;
+        if (t.text.contains(QStringLiteral("you")))
+            word = t.box;
+    }
+    QVERIFY(name && word);
+    QVERIFY2(word->left() >= name->right() - 1,
+             qPrintable(QStringLiteral("name %1-%2, word %3-%4").arg(name->left()).arg(name->right()).arg(word->left()).arg(word->right())));
+}
+
 void TestAIConnectPage::rowsAndSwitch()
 {
     f->server.on("PUT", "/api/ai/connections/*",
@@ -163,7 +189,7 @@ void TestAIConnectPage::rowsAndSwitch()
     mine = p->findChild<MGroupRow *>(QStringLiteral("conn:a1"));
     mine->click();
     QVERIFY(until([&] { return p->details() != nullptr; }));
-    QCOMPARE(aiText(p->details(), QStringLiteral("user")), QStringLiteral("דנה לוי (את/ה)"));
+    QCOMPARE(aiText(p->details(), QStringLiteral("user")), QStringLiteral("\u2068דנה לוי\u2069 (את/ה)"));
     QCOMPARE(aiText(p->details(), QStringLiteral("lastUsed")), QStringLiteral("06/03/2026 01:30"));
     const int reads = f->count("GET", "/api/ai/connections");
     p->details()->findChild<MSwitch *>(QStringLiteral("issue"))->click();
