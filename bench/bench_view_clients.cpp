@@ -6,6 +6,7 @@
 // frame on the way (and for 10,000 read again, the same names as the last
 // read); on the offscreen platform. The verdicts are printed as those times
 // over the frame.
+#include "Core/CollatedKeys.h"
 #include "Core/LocalDate.h"
 #include "Core/Spread.h"
 #include "Core/ThreadPool.h"
@@ -28,11 +29,13 @@
 #include "TimeGoals.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
+#include <QLocale>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -258,6 +261,34 @@ void BM_ClientsByName(benchmark::State &state)
     state.counters["cpu_ms"] = benchmark::Counter(processor * 1000 / double(state.iterations()));
 }
 BENCHMARK(BM_ClientsByName)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The name order of 10,000 clients made afresh, as a list's first read makes it
+// (the order the last read kept left aside), in a pool job that may spread its
+// work as the answer's does: the names' keys, each part put in order, the parts
+// merged. The clients' names are all of plain letters and digits, so this is
+// the order the table of ranks makes.
+void BM_NameOrderAfresh(benchmark::State &state)
+{
+    QStringList names;
+    for (int i = 0; i < 10000; ++i)
+        names.append(NAMES.at(i % NAMES.size()) + QStringLiteral(" %1").arg((i * 7919) % 10000));
+    const QCollator collator{QLocale(QStringLiteral("he"))};
+    const auto order = [&] {
+        return Async::waitFor(Async::runInPool([&] {
+            const Spread::Allowed spreading;
+            const auto start = std::chrono::steady_clock::now();
+            std::vector<std::shared_ptr<const void>> spent;
+            benchmark::DoNotOptimize(collatedOrder(names, collator, &spent));
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            spent.clear();
+            return took.count();
+        }));
+    };
+    order(); // the ranks' table made, once per process
+    for (auto _ : state)
+        state.SetIterationTime(order());
+}
+BENCHMARK(BM_NameOrderAfresh)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The main thread's part in leaving the clients list of 10,000: the page, shown
 // and painted untimed, closed (closePage); between iterations the pool is let
