@@ -356,6 +356,8 @@ void tst_CollatedKeys::listsInTheCollatorsOrder_data()
         row("empty names") << QStringList{u"ב"_s, u""_s, u"א"_s, u""_s} << true;
         row("no names") << QStringList{} << true;
         row("one name with niqqud") << (businesses + QStringList{u"שָׁלוֹם"_s}) << false;
+        // Met first, where a list read in parts meets it in a part of its own.
+        row("one name with niqqud first") << (QStringList{u"שָׁלוֹם"_s} + randomNames) << false;
         row("one name with a bidi mark") << (businesses + QStringList{u"\u200Fכהן"_s, u"כהן"_s}) << false;
         row("one name with a letter past the set") << (randomNames + QStringList{u"Café"_s}) << false;
         row("one name with a tab") << (businesses + QStringList{u"כהן\tשיווק"_s}) << false;
