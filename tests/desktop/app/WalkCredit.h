@@ -30,6 +30,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace WalkCredit {
@@ -103,6 +104,37 @@ inline QString cancelWithCredit(AppModel &app, ApiCore &api, const QString &invo
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     if (note)
         *note = outcome.text;
+    return outcome.kind == EditorModel::IssueOutcome::Kind::Issued ? id : QString();
+}
+
+// A receipt made from the issued invoice's page as the user makes it: its payment
+// row opened, `amount` received by transfer, issued today without mail. The
+// receipt's id, empty when a step did not come about; `idle` says the server has
+// answered everything sent (the payment row's own saves).
+inline QString receiptFromPage(AppModel &app, ApiCore &api, const QString &invoiceId, const QString &amount,
+                               const std::function<bool()> &idle)
+{
+    const DocDetail original = Async::waitFor(api.client<DocsApi>().document(invoiceId));
+    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(
+        followDraft(original, QStringLiteral("receipt"), BusinessStore::of(app).business())));
+    auto receipt = std::make_shared<EditorModel>(app, id);
+    receipt->start();
+    if (!until([&] { return receipt->detail().has_value() || receipt->loadError().has_value(); })
+        || !receipt->detail())
+        return {};
+    EditorPaymentsPart &pays = receipt->paymentsPart();
+    if (pays.editPay() != 0)
+        pays.openPay(0);
+    if (pays.editPay() != 0)
+        return {};
+    pays.pickPayMethod(QStringLiteral("transfer"));
+    pays.editPayAmount(amount);
+    pays.commitPay();
+    if (!until([&] { return pays.payments().size() == 1 && pays.editPay() == -1 && idle(); }))
+        return {};
+    receipt->numberingPart().setIssueDate(israelToday());
+    receipt->mailPart().setSendEmail(false);
+    const EditorModel::IssueOutcome outcome = Async::waitFor(receipt->issue());
     return outcome.kind == EditorModel::IssueOutcome::Kind::Issued ? id : QString();
 }
 

@@ -416,24 +416,9 @@ void TestDemoWalkCredit::officeReceiptPaysWhatTheCreditLeaves()
     // A receipt from the invoice's page for all its ₪1,180, by transfer.
     const DocDetail original = Async::waitFor(api.client<DocsApi>().document(invoice));
     QCOMPARE(plainAmount(*original.doc.openAmount), QStringLiteral("1062"));
-    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(
-        followDraft(original, QStringLiteral("receipt"), BusinessStore::of(*app).business())));
-    auto receipt = std::make_shared<EditorModel>(*app, id);
-    receipt->start();
-    QVERIFY(until([&] { return receipt->detail().has_value() || receipt->loadError().has_value(); }));
-    QVERIFY(receipt->detail());
-    if (receipt->paymentsPart().editPay() != 0)
-        receipt->paymentsPart().openPay(0);
-    QCOMPARE(receipt->paymentsPart().editPay(), 0);
-    receipt->paymentsPart().pickPayMethod(QStringLiteral("transfer"));
-    receipt->paymentsPart().editPayAmount(QStringLiteral("1180"));
-    receipt->paymentsPart().commitPay();
-    const EditorPaymentsPart &pays = receipt->paymentsPart();
-    QVERIFY(until([&] { return pays.payments().size() == 1 && pays.editPay() == -1 && f.server.waitForIdle(); }));
-    receipt->numberingPart().setIssueDate(today);
-    receipt->mailPart().setSendEmail(false);
-    QCOMPARE(int(Async::waitFor(receipt->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
-    receipt.reset();
+    const QString id = WalkCredit::receiptFromPage(*app, api, invoice, QStringLiteral("1180"),
+                                                   [&] { return f.server.waitForIdle(); });
+    QVERIFY(!id.isEmpty());
     QVERIFY(settle());
 
     // The invoice is paid what the credit left of it and closed; the receipt keeps the

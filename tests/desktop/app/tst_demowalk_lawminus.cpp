@@ -9,6 +9,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
+#include "desktop/app/WalkCredit.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -92,24 +93,8 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     QCOMPARE(waitingBefore, QStringLiteral("4680"));
 
     // A receipt from the invoice's page, its payment entered by transfer today.
-    const DocDetail original = Async::waitFor(api.client<DocsApi>().document(invoice));
-    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(followDraft(original, QStringLiteral("receipt"), BusinessStore::of(*app).business())));
-    auto receipt = std::make_shared<EditorModel>(*app, id);
-    receipt->start();
-    QVERIFY(until([&] { return receipt->detail().has_value() || receipt->loadError().has_value(); }));
-    QVERIFY(receipt->detail());
-    if (receipt->paymentsPart().editPay() != 0)
-        receipt->paymentsPart().openPay(0);
-    QCOMPARE(receipt->paymentsPart().editPay(), 0);
-    receipt->paymentsPart().pickPayMethod(QStringLiteral("transfer"));
-    receipt->paymentsPart().editPayAmount(paid);
-    receipt->paymentsPart().commitPay();
-    const EditorPaymentsPart &pays = receipt->paymentsPart();
-    QVERIFY(until([&] { return pays.payments().size() == 1 && pays.editPay() == -1 && f->server.waitForIdle(); }));
-    receipt->numberingPart().setIssueDate(israelToday());
-    receipt->mailPart().setSendEmail(false);
-    QCOMPARE(int(Async::waitFor(receipt->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
-    receipt.reset();
+    const QString id = WalkCredit::receiptFromPage(*app, api, invoice, paid, [&] { return f->server.waitForIdle(); });
+    QVERIFY(!id.isEmpty());
     QCOMPARE(waiting(), waitingPaid);
 
     // The check names the invoice as it would owe again.
