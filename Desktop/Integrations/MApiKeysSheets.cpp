@@ -209,6 +209,11 @@ MSheet *MApiKeys::shownKeySheet()
     col->setSpacing(KEY_SHEET.shownGap);
     col->addWidget(Kit::text(QStringLiteral("העתיקו אותו עכשיו ושמרו אותו בתוכנה. הוא לא יוצג שוב, וגם אנחנו לא יכולים לשחזר אותו."),
                              KEY_SHEET.note, W::c().muted, {.lines = 0}));
+    if (m->madeAs()) {
+        MText *first = Kit::text(ApiKeyTexts::madeAsFirstSent(*m->madeAs()), KEY_SHEET.note, W::c().ink, {.lines = 0});
+        first->setObjectName(QStringLiteral("madeAs"));
+        col->addWidget(first);
+    }
     auto *box = new KeyFillBox(W::c().soft);
     box->setLayoutDirection(Qt::LeftToRight);
     auto *secret = new QLabel(m->secret());

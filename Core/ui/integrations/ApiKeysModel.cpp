@@ -123,6 +123,11 @@ QString revokedToast(const QString &name)
     return fill(QStringLiteral("המפתח \"{0}\" בוטל"), name);
 }
 
+QString madeAsFirstSent(const QString &name)
+{
+    return fill(QStringLiteral("המפתח נוצר כפי שנשלח בפעם הראשונה, בשם \"{0}\": מפתח לא משתנה אחרי שנוצר. אפשר לבטל אותו וליצור אחר."), name);
+}
+
 } // namespace ApiKeyTexts
 
 ApiKeysModel::ApiKeysModel(AppModel &app) : app(app)
@@ -187,6 +192,8 @@ void ApiKeysModel::openCreate()
     days_ = 365;
     dlgErr_.reset();
     secret_.clear();
+    madeAs_.reset();
+    create_ = {};
     dlg_ = QStringLiteral("create");
     Q_EMIT changed();
 }
@@ -232,21 +239,28 @@ void ApiKeysModel::create()
     if (busy_ || !canCreate())
         return;
     setBusy(true);
-    QString name = name_.trimmed();
-    QStringList scopes = ApiKeyTexts::sent(scopes_, app.me());
-    const qint64 days = days_;
-    tasks.start([this, name, scopes, days] { return creating(name, scopes, days); });
+    setDlgErr(std::nullopt);
+    ApiKeyInput now{name_.trimmed(), ApiKeyTexts::sent(scopes_, app.me()), days_};
+    // A key has no change of its name or scopes once made: after a lost create the
+    // one owed is sent as it went, and the key it made is the one shown.
+    ApiKeyInput sent = create_.owedBefore(now).value_or(now);
+    tasks.start([this, sent = std::move(sent), now = std::move(now)] { return creating(sent, now); });
 }
 
-Task<void> ApiKeysModel::creating(QString name, QStringList scopes, qint64 days)
+Task<void> ApiKeysModel::creating(ApiKeyInput input, ApiKeyInput typed)
 {
     try {
-        auto call = app.grave([api = &apiOf<IntegrationsApi>(app), name, scopes, days] { return api->createApiKey(name, scopes, days); });
+        auto call = app.grave([api = &apiOf<IntegrationsApi>(app), input] {
+            return api->createApiKey(input.name, input.scopes, input.days);
+        });
         QString key = co_await std::move(call);
+        create_.answered();
+        madeAs_ = input != typed ? std::optional<QString>(input.name) : std::nullopt;
         secret_ = std::move(key);
         dlg_ = QStringLiteral("shown");
         Q_EMIT changed();
     } catch (...) {
+        create_.failed(input, outcomeUnknown(std::current_exception()));
         failed(std::current_exception());
         co_return;
     }

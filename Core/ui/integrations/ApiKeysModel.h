@@ -2,6 +2,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/records/Accountant.h"
+#include "Core/ui/LostCreate.h"
 
 #include <QList>
 #include <QObject>
@@ -23,6 +24,16 @@ struct ApiScope
     QString title;
     QString desc;
     QString tag;
+};
+
+// What a key's create sends: the name as typed without surrounding white space,
+// the scopes in table order and the days.
+struct ApiKeyInput
+{
+    QString name;
+    QStringList scopes;
+    qint64 days = 365;
+    bool operator==(const ApiKeyInput &) const = default;
 };
 
 // A validity period of a new key.
@@ -56,6 +67,9 @@ QString created(const ApiKey &key);
 // The revoke sheet's title and the toast after a revocation, with the name.
 QString revokeTitle(const QString &name);
 QString revokedToast(const QString &name);
+// The line of the shown key made as first sent, not as the form was corrected,
+// with the name it was made with.
+QString madeAsFirstSent(const QString &name);
 
 } // namespace ApiKeyTexts
 
@@ -87,6 +101,10 @@ public:
     const std::optional<ApiKey> &revoking() const { return revoking_; }
     bool busy() const { return busy_; }
     const std::optional<QString> &dlgErr() const { return dlgErr_; }
+    // The name the shown key was made with, when the form held other values at the
+    // press: a create whose answer was lost, sent again in the corrected form's
+    // place, made the key, and a key keeps the name, scopes and days it was made with.
+    const std::optional<QString> &madeAs() const { return madeAs_; }
 
     void load();
     // "מפתח חדש": the form afresh.
@@ -109,7 +127,7 @@ Q_SIGNALS:
 
 private:
     Task<void> read();
-    Task<void> creating(QString name, QStringList scopes, qint64 days);
+    Task<void> creating(ApiKeyInput input, ApiKeyInput typed);
     Task<void> revoking(ApiKey key);
     void setBusy(bool on);
     void failed(std::exception_ptr failure);
@@ -127,5 +145,10 @@ private:
     std::optional<ApiKey> revoking_;
     bool busy_ = false;
     std::optional<QString> dlgErr_;
+    std::optional<QString> madeAs_;
+    // The create of this opening of the form whose answer was lost: a later press,
+    // with the form changed or not, sends it again (its key makes it once) and shows
+    // the key it made, rather than making a second key.
+    LostCreate<ApiKeyInput> create_;
     TaskScope tasks;
 };
