@@ -38,6 +38,7 @@ struct BusinessStyle
     Type::Face sheetText = Type::caption;
     Type::Face offName = Type::control.at(560);
     Type::Face offTax = Type::compact;
+    Type::Face saveError = Type::caption; // a save's failure, over the button
     qreal boxRadius = 14;
     int side = 16;
     int headerBelow = 26;
@@ -60,6 +61,7 @@ struct BusinessStyle
     int lockedLines = 4;  // between a locked field's label and its value
     qreal lockIcon = 14;  // the lock before a locked value
     int activityGap = 8;  // between the activity field and its note
+    int saveErrorBelow = 8; // between a save's failure and the button
 };
 inline const BusinessStyle BIZ;
 

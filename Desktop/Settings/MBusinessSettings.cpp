@@ -162,6 +162,12 @@ QWidget *MBusinessSettings::content()
     vbox(w)->addWidget(migrationCard());
     if (m->canEdit()) {
         vbox(w)->addSpacing(BIZ.saveAbove);
+        if (m->saveError()) {
+            MText *error = Kit::text(*m->saveError(), BIZ.saveError, W::c().danger, {.verbatim = true, .lines = 0});
+            error->setObjectName(QStringLiteral("bizSaveError"));
+            vbox(w)->addWidget(error);
+            vbox(w)->addSpacing(BIZ.saveErrorBelow);
+        }
         auto *save = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { m->save(); });
         save->setObjectName(QStringLiteral("bizSave"));
         save->setBusy(m->busy());

@@ -81,6 +81,7 @@ void BusinessSettingsModel::save()
     address.street = f.street.trimmed();
     address.city = f.city.trimmed();
     address.zip = f.zip.trimmed();
+    saveError_.reset();
     setBusy(true);
     AppModel *a = &app;
     const QPointer<BusinessSettingsModel> self(this);
@@ -108,8 +109,11 @@ void BusinessSettingsModel::save()
             // details were not saved. An answer without the business, a
             // cancellation: nothing to say.
             const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
-            if ((failure.kind == Failure::Kind::api || failure.kind == Failure::Kind::declined) && failure.text)
+            if ((failure.kind == Failure::Kind::api || failure.kind == Failure::Kind::declined) && failure.text) {
                 a->toast(*failure.text);
+                if (self)
+                    self->saveError_ = failure.text;
+            }
         }
         if (self)
             self->setBusy(false);

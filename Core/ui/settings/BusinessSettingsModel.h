@@ -52,6 +52,11 @@ public:
 
     bool busy() const { return busy_; }
     void save();
+    // Why the last save failed, for the page to show by its button until the next
+    // save: the server's refusal as it sent it, a declined prompt, or that the
+    // details may have been recorded. A toast alone passes while the user is still
+    // looking at the fields.
+    const std::optional<QString> &saveError() const { return saveError_; }
 
     // Re-reads the inactive businesses and decides the leave button.
     void start();
@@ -82,6 +87,7 @@ private:
     Fields f;
     bool loaded_ = false;
     bool busy_ = false;
+    std::optional<QString> saveError_;
     bool canLeave_ = false;
     QString sheetBusy_;
     std::optional<LocalDate> licDate_;

@@ -107,6 +107,23 @@ private Q_SLOTS:
         clickCentre(w.named<MBtn>("bizSave"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("מספר הטלפון אינו תקין."); }));
         QCOMPARE(w.named<MFloatField>("phone")->text(), QStringLiteral("12"));
+        // The words stay on the page, over its button, after the toast is gone, and
+        // go with the next save; a lost answer says the details may have been saved.
+        const auto saveError = [&] {
+            auto *line = w.named<MText>("bizSaveError");
+            return line ? line->shown() : QStringLiteral("<none>");
+        };
+        QVERIFY(until([&] { return !w.page->model().busy(); }));
+        QCOMPARE(saveError(), QStringLiteral("מספר הטלפון אינו תקין."));
+        s.f.server.queue("PUT", "/api/business", {ScriptedReply::closeConnection()});
+        clickCentre(w.named<MBtn>("bizSave"));
+        QCOMPARE(saveError(), QStringLiteral("<none>"));
+        QVERIFY(until([&] { return !w.page->model().busy(); }));
+        QCOMPARE(saveError(), QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
+        w.type("phone", QStringLiteral("03-5551234"));
+        clickCentre(w.named<MBtn>("bizSave"));
+        QVERIFY(until([&] { return !w.page->model().busy(); }));
+        QCOMPARE(saveError(), QStringLiteral("<none>"));
         // Pasting past the limit keeps the first 200.
         w.named<MFloatField>("activity")->edit()->setText(QString(250, u'א'));
         Q_EMIT w.named<MFloatField>("activity")->textChanged(QString(250, u'א'));
