@@ -45,12 +45,14 @@ struct NameFormStyle
     Type::Face choiceTitle = Type::body.at(Type::SEMIBOLD);
     Type::Face choiceSub = Type::footnote;
     Type::Face typedName = Type::body.at(Type::SEMIBOLD);
+    Type::Face failure = Type::caption; // a save's failure, over the button
     int hintBelow = 22;
     int columnGap = 14;
     int fieldGap = 18;
     int rowGap = 10;
     int boxPad = 16;
     int saveAbove = 18;
+    int failureBelow = 8; // between a save's failure and the button
     qreal tile = 30;
     qreal wideSheet = 600;
     qreal narrowSheet = 440;
@@ -241,6 +243,14 @@ QWidget *MNameForm::content()
     columns->addWidget(second, 1);
     col->addLayout(columns);
     col->addSpacing(FORM.saveAbove);
+    // A save's failure stays over the button until the next save: the server's
+    // words as it sent them, or that the name may have been made.
+    if (failure) {
+        MText *line = Kit::text(*failure, FORM.failure, W::c().danger, {.verbatim = true, .lines = 0});
+        line->setObjectName(QStringLiteral("saveFailure"));
+        col->addWidget(line);
+        col->addSpacing(FORM.failureBelow);
+    }
     saveBtn = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { save(); });
     saveBtn->setObjectName(QStringLiteral("saveName"));
     saveBtn->setBusy(AppStores::of(app).feature<NamesStore>().saving());
@@ -435,9 +445,17 @@ void MNameForm::save()
     const QPointer<MRouter> to(&router);
     if (!opening)
         opening = std::make_shared<NamesStore::Opening>();
+    if (failure) {
+        failure.reset();
+        redraw();
+    }
     AppStores::of(app).feature<NamesStore>().save(saved, form, pickedLogo, [self, to](const NamesStore::Saved &out) {
         if (!self)
             return;
+        if (out.failure) {
+            self->failure = out.failure;
+            self->redraw();
+        }
         if (out.ok)
             self->saved = out.id;
         if (!out.removedId.isEmpty()) {

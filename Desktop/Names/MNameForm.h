@@ -100,6 +100,8 @@ private:
     std::optional<QList<NamesStore::Use>> removeUses;
     bool keep = false;
     std::optional<QString> restoreId;
+    // Why the last save failed, shown over the save button until the next save.
+    std::optional<QString> failure;
     MPage *page;
     QPointer<MBtn> saveBtn;
     QPointer<MBrandTile> tile;

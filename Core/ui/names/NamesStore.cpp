@@ -76,11 +76,12 @@ Task<void> NamesStore::saveTask(QString savedId, NameDraft draft, std::optional<
         if (e.code == u"name_removed" && !e.dataId.isEmpty())
             out.removedId = e.dataId;
         else
-            app.toast(userMessage(e));
+            out.failure = userMessage(e);
     } catch (...) {
-        if (const auto text = userMessage(std::current_exception()))
-            app.toast(*text);
+        out.failure = userMessage(std::current_exception());
     }
+    if (out.failure)
+        app.toast(*out.failure);
     if (out.ok && logo) {
         if (logo->png.isEmpty()) {
             out.logoProblem = LOGO_FAILED;

@@ -49,6 +49,10 @@ public:
         QString id;                // the name's id after the write
         QString removedId;         // refused: the removed name this one collides with
         std::optional<QString> logoProblem; // saved, but the logo was not
+        // Not saved: what the user was told, for the form to keep showing until its
+        // next save (the server's refusal as it sent it, or that the name may have
+        // been made).
+        std::optional<QString> failure;
     };
 
     // What one opening of the name's form keeps between its saves: its create

@@ -19,6 +19,7 @@
 #include "Core/ui/business/BusinessStore.h"
 
 #include "Core/data/records/Business.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/names/NamesStore.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MPage.h"
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void logoRefusedUnread_data();
     void logoRefusedUnread();
     void collisionAndRestore();
+    void saveFailureStays_data();
+    void saveFailureStays();
     void removeKeepOrMove_data();
     void removeKeepOrMove();
     void shots();
@@ -356,6 +359,42 @@ void TestNamesPages::collisionAndRestore()
     QVERIFY(f->server.requestsTo("POST", "/api/business/names/bn-old/restore").first().body.isEmpty());
     QVERIFY(!BusinessStore::of(*app).business()->nameOf(QStringLiteral("bn-old"))->hidden);
     QCOMPARE(BusinessStore::of(*app).business()->nameOf(QStringLiteral("bn-print"))->name, QStringLiteral("גל הדפסות"));
+}
+
+// A save that failed tells why on the form, over its button, after the toast is
+// gone, until the next save: the server's words, or that the name may have been
+// saved.
+void TestNamesPages::saveFailureStays_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a refusal") << ScriptedReply::error(422, QStringLiteral("bad_phone"), QStringLiteral("מספר הטלפון אינו תקין."))
+                               << QStringLiteral("מספר הטלפון אינו תקין.");
+    QTest::newRow("a lost answer") << ScriptedReply::closeConnection() << QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…");
+}
+
+void TestNamesPages::saveFailureStays()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, told);
+    MNameForm *p = form(QStringLiteral("bn-print"));
+    QVERIFY(until([&] { return p->field(QStringLiteral("phone")) != nullptr; }));
+    const auto failure = [&] {
+        auto *line = p->findChild<MText *>(QStringLiteral("saveFailure"));
+        return line ? line->shown() : QStringLiteral("<none>");
+    };
+    QCOMPARE(failure(), QStringLiteral("<none>"));
+    typeInto(p->field(QStringLiteral("phone")), QStringLiteral("03-5550000"));
+    f->server.queue("PUT", "/api/business/names/bn-print", {reply});
+    p->saveButton()->click();
+    QVERIFY(until([&] { return !AppStores::of(*app).feature<NamesStore>().saving(); }));
+    QVERIFY(toastIs(*app, told));
+    QCOMPARE(failure(), told);
+    QCOMPARE(router->current().top(), MScreen::nameform(QStringLiteral("bn-print")));
+    p->saveButton()->click();
+    QCOMPARE(failure(), QStringLiteral("<none>"));
+    QVERIFY(until([&] { return router->current().top() == MScreen(MScreen::Kind::names); }));
+    QCOMPARE(failure(), QStringLiteral("<none>"));
 }
 
 void TestNamesPages::removeKeepOrMove_data()
