@@ -2,7 +2,9 @@
 // theme, and the clients used lately. Applied on the device first; the account
 // is told without waiting, and a language or theme the account did not take is
 // told on the toast. A language the server could not be reached for stays
-// pending ("lang_pick") and goes out again with the next start of the session.
+// pending ("lang_pick") and goes out again with the next start of the session. A
+// theme whose answer was lost is told as such, and the account is read again to
+// say whether it took it.
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelFields.h"
 #include "Core/ui/AppStores.h"
@@ -22,6 +24,7 @@ namespace {
 const QString LANG_PENDING =
     QStringLiteral("השפה הוחלפה במכשיר זה ותישמר בחשבון בכניסה הבאה. {0}");
 const QString LANG_NOT_SAVED = QStringLiteral("השפה הוחלפה במכשיר זה בלבד ולא נשמרה בחשבון: {0}");
+const QString SAVED = QStringLiteral("נשמר");
 const QString THEME_NOT_SAVED =
     QStringLiteral("ערכת הנושא הוחלפה במכשיר זה, אך החשבון לא קיבל אותה: בכניסה הבאה עשויה לחזור זו שבחשבון. {0}");
 
@@ -33,7 +36,7 @@ std::optional<QString> storedLang(const QString &code)
 }
 
 // What the toast adds of the failure: nothing for a cancel, and nothing for a
-// write whose answer was lost, which no screen reads again here.
+// language whose answer was lost, which goes out again at the next start.
 std::optional<QString> reasonOf(const std::exception_ptr &failure)
 {
     if (outcomeUnknown(failure))
@@ -129,13 +132,29 @@ void AppModel::chooseTheme(const QString &theme)
     // Signed out there is no account to keep it: the device alone does.
     const bool signedIn = d->me_.has_value();
     spawn([this, theme, signedIn]() -> Task<void> {
+        bool lost = false;
         try {
             auto sending = api.client<AccountApi>().setTheme(theme);
             co_await std::move(sending);
         } catch (...) {
-            if (const std::optional<QString> reason = reasonOf(std::current_exception()); reason && signedIn)
+            lost = outcomeUnknown(std::current_exception());
+            if (lost && signedIn) {
+                // Whether the account took it is not known: said so, then read.
+                if (const std::optional<QString> unknown = userMessage(std::current_exception()))
+                    toast(*unknown);
+            } else if (const std::optional<QString> reason = reasonOf(std::current_exception()); reason && signedIn) {
                 toast(notTaken(THEME_NOT_SAVED, *reason));
+            }
         }
+        if (!lost || !signedIn)
+            co_return;
+        auto reading = AppModelSupport::maybe(api.client<AccountApi>().me());
+        const std::optional<Me> fresh = co_await std::move(reading);
+        // Not read: what the account holds stays unknown, as told. A theme chosen
+        // since has its own answer to tell.
+        if (!fresh || d->theme_ != theme || !d->me_)
+            co_return;
+        toast(fresh->theme == theme ? SAVED : notTaken(THEME_NOT_SAVED, QString()));
     });
 }
 

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void language();
     void preferenceNotTaken_data();
     void preferenceNotTaken();
+    void themeAnswerLost_data();
+    void themeAnswerLost();
     void pendingLanguageGoesOutAgain();
     void rememberedClients();
 };
@@ -91,7 +93,7 @@ void TestAppModelPrefs::preferenceNotTaken_data()
 {
     QTest::addColumn<QByteArray>("path");
     // 0 the server fails, 1 it closes the connection (the write's outcome is not known:
-    // no reason is added), 2 it refuses
+    // no reason is added, and a theme is told as not known), 2 it refuses
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("pending");
@@ -110,7 +112,7 @@ void TestAppModelPrefs::preferenceNotTaken_data()
     QTest::newRow("theme, server fails") << QByteArray("/api/me/theme") << 0 << themeLost + QStringLiteral(" The action failed. Try again.")
                                          << false;
     QTest::newRow("theme, connection closed")
-        << QByteArray("/api/me/theme") << 1 << themeLost << false;
+        << QByteArray("/api/me/theme") << 1 << QStringLiteral("The action may have been recorded: checking…") << false;
 }
 
 void TestAppModelPrefs::preferenceNotTaken()
@@ -141,6 +143,46 @@ void TestAppModelPrefs::preferenceNotTaken()
     QCOMPARE(shown, told);
     QCOMPARE(f.prefs->text(QStringLiteral("lang_pick")),
              pending ? std::optional<QString>(QStringLiteral("en")) : std::optional<QString>());
+}
+
+// A theme whose answer was lost is not said to be refused, which the program
+// cannot know: the outcome is told as unknown, the account is read again, and
+// what it holds then says whether the theme was saved.
+void TestAppModelPrefs::themeAnswerLost_data()
+{
+    QTest::addColumn<QByteArray>("held"); // the account's theme in the read after the loss
+    QTest::addColumn<QString>("told");
+    const QString themeLost = QStringLiteral("The theme was changed on this device, but your account did not take it: "
+                                             "the next time you sign in, your account's theme may return.");
+    QTest::newRow("the account took it") << QByteArray(R"("theme":"dark")") << QStringLiteral("Saved");
+    QTest::newRow("the account kept its own") << QByteArray(R"("theme":"light")") << themeLost;
+    QTest::newRow("the account holds none") << QByteArray() << themeLost;
+}
+
+void TestAppModelPrefs::themeAnswerLost()
+{
+    QFETCH(QByteArray, held);
+    QFETCH(QString, told);
+    Fixture f;
+    QVERIFY(readyInB1(f));
+    AppModel &m = *f.model;
+    f.server.on("PUT", "/api/me/theme", ScriptedReply::closeConnection());
+    f.server.on("GET", "/api/me", json(meJson("b1", held)));
+    const int reads = f.count("GET", "/api/me");
+    I18n::use(QStringLiteral("en"), &I18n::bundled);
+    QStringList toasts;
+    QObject listening; // goes before the list it fills
+    QObject::connect(&m, &AppModel::toastChanged, &listening, [&] {
+        if (m.toast())
+            toasts.append(I18n::t(m.toast()->text));
+    });
+    m.chooseTheme(QStringLiteral("dark"));
+    const bool heard = until([&] { return toasts.size() >= 2; });
+    I18n::use(QStringLiteral("he"), &I18n::bundled);
+    QVERIFY2(heard, qPrintable(toasts.join(u'|')));
+    QCOMPARE(toasts, (QStringList{QStringLiteral("The action may have been recorded: checking…"), told}));
+    QCOMPARE(f.count("GET", "/api/me"), reads + 1);
+    QCOMPARE(m.theme(), QStringLiteral("dark"));
 }
 
 // The pending language goes out with the next start of the session and is done
