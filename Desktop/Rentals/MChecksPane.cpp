@@ -1,4 +1,5 @@
 #include "Desktop/Rentals/MChecksPane.h"
+#include "Core/ui/AppModel.h"
 
 #include "Core/ui/rentals/ChecksLogic.h"
 #include "Desktop/Components/Kit.h"
@@ -69,6 +70,12 @@ void MChecksPane::setRental(const Rental &x)
 {
     lease = x;
     build();
+    // The lease read again after an add whose answer was lost holds its cheques:
+    // the add was made, and its sheet is done.
+    if (adding && adding->model().madeIn(x)) {
+        closeAdd();
+        app.toast(QStringLiteral("הצ׳קים נוספו"));
+    }
 }
 
 void MChecksPane::writeAs(const void *owner)

@@ -98,6 +98,15 @@ void MRentalPane::setRents(QList<Rental> rents)
 void MRentalPane::redraw()
 {
     const LeaseStyle &st = leaseStyle();
+    // The lease read again while cheques are being added (after an add whose answer
+    // was lost) goes to the cheques pane in place: drawn anew, the pane would take
+    // the add sheet and what was typed in it.
+    if (checksMode && body && m->lease()) {
+        if (auto *shown = body->findChild<MChecksPane *>(); shown && shown->addSheet()) {
+            shown->setRental(*m->lease());
+            return;
+        }
+    }
     if (body) {
         Kit::dispose(body);
         body = nullptr;

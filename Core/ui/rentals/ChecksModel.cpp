@@ -16,6 +16,7 @@
 #include "Core/ui/rentals/RentalsStore.h"
 
 #include <QPointer>
+#include <algorithm>
 
 // ---- CheckWriteModel ----
 
@@ -59,8 +60,9 @@ void CheckWriteModel::runWrite(std::function<Task<Written>()> write, std::functi
             auto running = ApiChange::writtenBy(as, write);
             done = co_await std::move(running);
         } catch (...) {
-            // A write that may have been made reads the lease again, which draws
-            // the cheques anew without this sheet: the words go to a toast too.
+            // A write that may have been made reads the lease again, which may draw
+            // the cheques anew without this sheet (the lease pane keeps only its
+            // add sheet): the words go to a toast too.
             if (outcomeUnknown(std::current_exception()))
                 a->toast(userMessage(std::current_exception()).value_or(QString()));
             if (!self || !self->held())
@@ -264,13 +266,42 @@ void ChecksAddModel::save(std::function<void(const Rental &, const QString &)> d
     if (!begin())
         return;
     RentalsApi *api = &apiOf<RentalsApi>(app);
-    runWrite([api, leaseId = rentalId, body = checkSeriesBody(series_), done = std::move(done)]() -> Task<Written> {
-        auto call = api->addChecks(leaseId, body);
-        const LeaseDoc answer = co_await std::move(call);
-        co_return Written{answer.documentId.isEmpty() ? QStringLiteral("הצ׳קים נוספו")
-                                                      : QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."),
-                          [done, answer] { done(answer.rental, answer.documentId); }};
-    });
+    lost_.reset();
+    // The same series pressed again is the same add, which its key makes once.
+    runWrite(
+        [api, leaseId = rentalId, body = checkSeriesBody(series_), done = std::move(done)]() -> Task<Written> {
+            auto call = api->addChecks(leaseId, body);
+            const LeaseDoc answer = co_await std::move(call);
+            co_return Written{answer.documentId.isEmpty() ? QStringLiteral("הצ׳קים נוספו")
+                                                          : QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."),
+                              [done, answer] { done(answer.rental, answer.documentId); }};
+        },
+        [this, sent = series_](std::exception_ptr failure) {
+            if (outcomeUnknown(failure))
+                lost_ = sent;
+            failed(failure);
+        });
+}
+
+bool ChecksAddModel::madeIn(const Rental &x) const
+{
+    if (!lost_)
+        return false;
+    bool ok = false;
+    const int count = lost_->count.trimmed().toInt(&ok);
+    if (!ok || count <= 0 || lost_->number.trimmed().isEmpty())
+        return false;
+    QString number = lost_->number.trimmed();
+    for (int i = 0; i < count; ++i) {
+        const bool held = std::any_of(x.checks.cbegin(), x.checks.cend(),
+                                      [&](const RentalCheck &k) { return k.number.trimmed() == number; });
+        if (!held)
+            return false;
+        number = nextCheckNumber(number);
+        if (number.isEmpty() && i + 1 < count)
+            return false;
+    }
+    return true;
 }
 
 // ---- ChecksReceiptModel ----

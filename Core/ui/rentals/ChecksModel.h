@@ -147,6 +147,9 @@ public:
     // Reads a photo or a file of the cheques; the answer fills the fields it names.
     void read(const QByteArray &bytes, const QString &name);
     void save(std::function<void(const Rental &, const QString &documentId)> done);
+    // Whether the lease holds every cheque of an add whose answer was lost, by
+    // their numbers: the server made them, and the sheet is done as saved.
+    bool madeIn(const Rental &x) const;
 
 Q_SIGNALS:
     void seriesChanged();
@@ -158,6 +161,8 @@ private:
     QString rentalId;
     CheckSeries series_;
     std::optional<QString> note_;
+    // The series of the add whose answer was lost, until an add is answered.
+    std::optional<CheckSeries> lost_;
 };
 
 // The receipt bar's one write: a receipt for the waiting cheques without one. A

@@ -37,6 +37,7 @@
 #include "desktop/LayoutCheck.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
 #include "tests/server/DemoService.h"
 
 #include <QBuffer>
@@ -410,6 +411,73 @@ private Q_SLOTS:
         QCOMPARE(lp.findChild<MChecksPane *>(), checks.data());
         QVERIFY(checks->checkSheet());
         QCOMPARE(h.f.count("GET", "/api/rentals/r1"), 1);
+    }
+
+    // Cheques typed in and added, the add's answer lost: the lease is read again.
+    // When it does not hold them (the server never made them) the add sheet stays
+    // with what was typed, and a second press is the same add (its key); when it
+    // holds their numbers, the add was made and the sheet is done as saved.
+    void addSheetAfterALostAnswer_data()
+    {
+        QTest::addColumn<bool>("made");
+        QTest::newRow("not made") << false;
+        QTest::newRow("made") << true;
+    }
+
+    void addSheetAfterALostAnswer()
+    {
+        QFETCH(bool, made);
+        Host h;
+        const QByteArray json = lease({cheque("1", "wait")});
+        QList<QByteArray> withNew{cheque("1", "wait")};
+        for (int n = 700; n < 707; ++n)
+            withNew.append(QStringLiteral("{\"id\":\"c%1\",\"bank\":\"12\",\"branch\":\"601\",\"account\":\"238841\","
+                                          "\"number\":\"%1\",\"date\":\"2025-05-10\",\"amount\":\"5100\",\"status\":\"wait\"}")
+                               .arg(n)
+                               .toUtf8());
+        const QByteArray after = made ? lease(withNew) : json;
+        h.f.server.on("GET", "/api/rentals/r1", ScriptedReply::json(200, answer(json)));
+        h.f.server.on("POST", "/api/rentals/r1/checks", ScriptedReply::json(200, answer(after, ",\"documentId\":\"\"")));
+        QVERIFY(h.open(json));
+        CutRelay relay;
+        QVERIFY(relay.start(h.f.server.port()));
+        h.f.prefs->setText(QStringLiteral("server"), relay.baseUrl());
+        h.pane.reset();
+        MRentalPane lp(*h.app, h.router, {rentalOf(json)}, false, true, {}, &h.window, &h.window);
+        lp.resize(1000, 900);
+        lp.show();
+        QVERIFY(until([&] { return lp.findChild<MChecksPane *>() != nullptr; }));
+        const QPointer<MChecksPane> checks = lp.findChild<MChecksPane *>();
+        click(checks->addButton());
+        const QPointer<MChecksAddSheet> add = checks->addSheet();
+        add->numberField()->setText(QStringLiteral("700"));
+        add->countField()->setText(QStringLiteral("7"));
+        // The read after the loss answers with what the server holds then.
+        h.f.server.on("GET", "/api/rentals/r1", ScriptedReply::json(200, answer(after)));
+        relay.cutNextWrite();
+        click(add->addButton());
+        QVERIFY(until([&] { return relay.cuts() == 1 && h.f.count("GET", "/api/rentals/r1") == 2; }));
+        Async::drain();
+        QVERIFY(h.f.server.waitForIdle());
+        settle();
+        const MChecksPane *shown = lp.findChild<MChecksPane *>();
+        QVERIFY(shown);
+        if (made) {
+            QVERIFY(until([&] { return !shown->addSheet(); }));
+            QCOMPARE(toastText(*h.app), QStringLiteral("הצ׳קים נוספו"));
+            QVERIFY(shown->rowIds().contains(QStringLiteral("c700")));
+            QCOMPARE(h.f.count("POST", "/api/rentals/r1/checks"), 1);
+            return;
+        }
+        QCOMPARE(toastText(*h.app), QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
+        QVERIFY(shown->addSheet());
+        QCOMPARE(shown->addSheet()->countField()->text(), QStringLiteral("7"));
+        QCOMPARE(shown->addSheet()->numberField()->text(), QStringLiteral("700"));
+        click(shown->addSheet()->addButton());
+        QVERIFY(until([&] { return h.f.count("POST", "/api/rentals/r1/checks") == 2 && !shown->addSheet(); }));
+        const QList<RecordedRequest> sent = h.f.server.requestsTo("POST", "/api/rentals/r1/checks");
+        QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     }
 
     // What the cheques pane sends inside the lease pane (a photo read, an edit) is
