@@ -2,7 +2,8 @@
 // keys with their chips, dates and states; a key created (the name cut at 80, the
 // scopes offered by the user's rights and sent in table order, the period's days),
 // shown once and copied; a revocation whose step-up prompt is declined, then one
-// that goes through; and the pictures of the page and its three dialogs in
+// that goes through; a create whose answer was lost, pressed again renamed, shown as
+// the key it made; and the pictures of the page and its three dialogs in
 // Hebrew and English, light and dark.
 
 #include "Core/ui/AppServices.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void rows();
     void create();
     void revoke();
+    void renamedAfterALostCreate();
     void newKeyGoesWithTheSession();
     void shots();
 
@@ -245,6 +247,35 @@ void TestApiKeysPage::revoke()
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("המפתח \"חנות אונליין\" בוטל"); }));
     QVERIFY(until([&] { return p->sheet() == nullptr; }));
     QVERIFY(until([&] { return f->count("GET", "/api/api-keys") > reads; }));
+}
+
+// A create whose answer was lost, pressed again with the name corrected, is that
+// create sent again: the key shown is the one it made, whose dialog says the
+// name it was made with.
+void TestApiKeysPage::renamedAfterALostCreate()
+{
+    f->server.queue("POST", "/api/api-keys", {ScriptedReply::closeConnection()});
+    f->server.on("POST", "/api/api-keys", json(R"({"key":"pk_live_FIRST_0123456789"})"));
+    MApiKeys *p = page();
+    QVERIFY(until([&] { return p->model().keys().has_value(); }));
+    p->findChild<MBtn *>(QStringLiteral("newKey"))->click();
+    QVERIFY(until([&] { return p->sheet() && p->nameField(); }));
+    ViewkitTest::typeText(p->nameField()->edit(), QStringLiteral("Shop"));
+    p->sheet()->findChild<MBtn *>(QStringLiteral("createKey"))->click();
+    QVERIFY(until([&] { return keysText(p->sheet(), "dlgErr") == QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"); }));
+    QVERIFY(until([&] { return !p->model().busy(); }));
+    QVERIFY(!p->sheet()->findChild<MText *>(QStringLiteral("madeAs")));
+    ViewkitTest::typeText(p->nameField()->edit(), QStringLiteral(" 2"));
+    QCOMPARE(p->model().name(), QStringLiteral("Shop 2"));
+    p->sheet()->findChild<MBtn *>(QStringLiteral("createKey"))->click();
+    QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"shownSheet"; }));
+    const QList<RecordedRequest> sent = f->server.requestsTo("POST", "/api/api-keys");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().json().value("name").toString(), QStringLiteral("Shop"));
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(p->sheet()->findChild<QLabel *>(QStringLiteral("secret"))->text(), QStringLiteral("pk_live_FIRST_0123456789"));
+    QCOMPARE(keysText(p->sheet(), "madeAs"), ApiKeyTexts::madeAsFirstSent(QStringLiteral("Shop")));
+    QVERIFY(keysText(p->sheet(), "madeAs").contains(u"\"Shop\""));
 }
 
 // Signing out while a new key is shown closes its dialog and leaves the key
