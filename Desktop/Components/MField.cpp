@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -185,6 +186,17 @@ bool MField::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MField::keyPressEvent(QKeyEvent *event)
+{
+    // The line leaves Return to its parents after announcing it; a field with a
+    // submit has used it.
+    if (submit && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MField::paintEvent(QPaintEvent *)

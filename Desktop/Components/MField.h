@@ -21,7 +21,8 @@ class MText;
 // secure hides the characters; ltr marks left-to-right material (numbers,
 // addresses); amount normalises every edit through amountText() before storing
 // it (the box keeps what was typed; a secure field never normalises). Return runs
-// the submit action once per press when there is one.
+// the submit action once per press when there is one, and then goes no further
+// (a sheet around the field does not press its own action as well).
 class MField : public QWidget
 {
     Q_OBJECT
@@ -61,6 +62,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void edited(const QString &raw);

@@ -1,6 +1,7 @@
 #include "Desktop/Components/MScrimLayer.h"
 
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TabOrder.h"
 #include "Desktop/Style/Palette.h"
@@ -38,6 +39,16 @@ void MScrimLayer::watch(QWidget *panel, QWidget *body)
         layer->installEventFilter(this);
 }
 
+void MScrimLayer::setPrimary(MHandButton *button)
+{
+    primaryButton = button;
+}
+
+MHandButton *MScrimLayer::primary() const
+{
+    return primaryButton.data();
+}
+
 void MScrimLayer::close()
 {
     if (onClose)
@@ -48,9 +59,31 @@ bool MScrimLayer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == layer && event->type() == QEvent::Resize)
         follow();
-    else if (watched == bodyPart && event->type() == QEvent::LayoutRequest)
+    else if (watched == bodyPart && event->type() == QEvent::LayoutRequest) {
         fit();
+        if (awaitingControl && hasFocus() && focusFirst())
+            awaitingControl = false;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool MScrimLayer::focusFirst()
+{
+    const QList<QWidget *> controls = MTabOrder::order(this);
+    for (QWidget *control : controls) {
+        if (!openingSkips(control) && control->isEnabled()) {
+            control->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MScrimLayer::focusOutEvent(QFocusEvent *event)
+{
+    // The focus went elsewhere (the user's doing or the caller's): it is not moved again.
+    awaitingControl = false;
+    QWidget::focusOutEvent(event);
 }
 
 void MScrimLayer::paintEvent(QPaintEvent *)
@@ -74,6 +107,16 @@ void MScrimLayer::keyPressEvent(QKeyEvent *event)
             close();
         return;
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // Here only when the focused control left the key alone.
+        event->accept();
+        MHandButton *button = primaryButton.data();
+        if (!event->isAutoRepeat() && button && button->isEnabled() && button->isVisible()
+            && isAncestorOf(button))
+            button->click();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -82,7 +125,16 @@ void MScrimLayer::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     follow();
     fit();
-    // Escape must reach the layer: take the focus unless something inside has it.
-    if (!isAncestorOf(QApplication::focusWidget()))
-        setFocus(Qt::OtherFocusReason);
+    // A focus the caller gave a control inside before showing stays.
+    if (isAncestorOf(QApplication::focusWidget()))
+        return;
+    if (QWidget *given = focusWidget(); given && given != this && isAncestorOf(given))
+        return;
+    // The first control, as a dialog opens; the layer itself when there is none
+    // yet, so that Escape and Return still reach it, until content that is read
+    // after opening brings one.
+    if (focusFirst())
+        return;
+    setFocus(Qt::OtherFocusReason);
+    awaitingControl = true;
 }

@@ -134,6 +134,11 @@ QString MSheet::spokenTitle() const
     return accessibleName().isEmpty() ? head->shown() : accessibleName();
 }
 
+bool MSheet::openingSkips(const QWidget *control) const
+{
+    return control == static_cast<const QWidget *>(closer);
+}
+
 bool MSheet::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -157,8 +162,9 @@ void MSheet::setTitleExtra(QWidget *extra)
         box->insertWidget(1, extra);
 }
 
-void MSheet::setActions(QWidget *actions)
+void MSheet::setActions(QWidget *actions, MHandButton *primary)
 {
+    setPrimary(primary);
     if (footer) {
         cardBox->removeWidget(footer);
         footer->deleteLater();

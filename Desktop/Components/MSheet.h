@@ -24,6 +24,8 @@ class MText;
 // without), that limit kept within 120…640; avail is the layer's height, 860 until
 // the first layout. The close button, Escape and a click on the scrim all call
 // onClose (and nothing else in the sheet does); the caller then removes the sheet.
+// The focus opens on the first control of the body or the actions, never on the
+// close button; setPrimary() names the action Return presses (see MScrimLayer).
 //
 // The panel stands centred until the user first presses a button or a key in it;
 // from then on its top edge stays where it was while the body grows or shrinks (a
@@ -38,8 +40,9 @@ public:
     MSheet(const QString &title, qreal width, std::function<void()> onClose, QWidget *layer);
 
     void setTitleExtra(QWidget *extra);
-    // The footer of actions; none means no footer and no second rule.
-    void setActions(QWidget *actions);
+    // The footer of actions; none means no footer and no second rule. `primary`,
+    // a button of the footer, is the action Return presses (setPrimary).
+    void setActions(QWidget *actions, MHandButton *primary = nullptr);
     bool hasActions() const { return footer != nullptr; }
     // The body's content, stacked at the leading edge without spacing.
     void addContent(QWidget *content);
@@ -64,6 +67,7 @@ public:
 protected:
     void follow() override;
     void fit() override;
+    bool openingSkips(const QWidget *control) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
