@@ -102,7 +102,7 @@ MCaseTrustSheet::MCaseTrustSheet(AppModel &app, const LegalCase &x, bool deposit
     cancel->setObjectName(QStringLiteral("trustCancel"));
     cancel->setWide(true);
     col->addWidget(cancel);
-    setActions(actions);
+    setActions(actions, save);
     connect(m.get(), &TrustModel::changed, this, &MCaseTrustSheet::redraw);
     redraw();
 }

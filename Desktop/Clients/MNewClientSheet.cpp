@@ -291,7 +291,7 @@ MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &
     });
     cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     stack->addWidget(cancel);
-    setActions(actions);
+    setActions(actions, mainBtn);
 
     hooks->sheet = this;
     if (mayImport()) {

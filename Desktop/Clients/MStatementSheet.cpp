@@ -324,7 +324,7 @@ void MStatementSheet::rebuild()
     buttons->addWidget(mailBtn, 1);
     buttons->addWidget(waBtn, 1);
     bar->setFixedWidth(int(s.width) - s.barInset);
-    setActions(bar);
+    setActions(bar, mailBtn);
     setBusy(sending);
 }
 

@@ -27,6 +27,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -199,13 +200,26 @@ void MEditor::refreshSheet()
 {
     if (sheet == u"issue" && sheetFrame) {
         // The summary follows the page's states; rebuilt without the opening steps.
+        // The focus stays on the same control of the new summary, or on the sheet
+        // itself while that control waits (the confirm button busy), so that a
+        // second Return neither lands on another button nor issues again.
         const QPointer<MSheet> old = sheetFrame;
+        QWidget *focus = QApplication::focusWidget();
+        const bool held = old && focus && (focus == old || old->isAncestorOf(focus));
+        const QString heldName = held ? focus->objectName() : QString();
         sheetFrame = summarySheet();
         Kit::dispose(old);
         if (sheetFrame) {
             sheetFrame->setGeometry(rect());
             sheetFrame->show();
             sheetFrame->raise();
+            if (held) {
+                auto *same = heldName.isEmpty() ? nullptr : sheetFrame->findChild<QWidget *>(heldName);
+                if (same && same->isEnabled())
+                    same->setFocus(Qt::OtherFocusReason);
+                else
+                    sheetFrame->setFocus(Qt::OtherFocusReason);
+            }
         }
     }
 }
@@ -414,7 +428,7 @@ MSheet *MEditor::summarySheet()
     confirm->setObjectName(QStringLiteral("confirmIssue"));
     auto *back = new MBtn(QStringLiteral("חזרה לעריכה"), MBtnKind::grey, [this] { setSheet(std::nullopt); });
     back->setObjectName(QStringLiteral("backToEditing"));
-    s->setActions(actionColumn({confirm, back}));
+    s->setActions(actionColumn({confirm, back}), confirm);
 
     QWidget *col = sheetColumn(0, EDITOR_PAGE.confirmTop);
     QVBoxLayout *rows = sheetBox(col);

@@ -574,7 +574,7 @@ void MExpenseSheet::syncFooter()
             frame->setActions(nullptr);
         footer->setParent(nullptr);
     } else if (!frame->hasActions()) {
-        frame->setActions(footer);
+        frame->setActions(footer, saveBtn);
     }
     saveBtn->setVisible(p.expense || !f.dupOf);
     saveBtn->setBusy(m->busy());

@@ -141,7 +141,7 @@ MRenewSheet::MRenewSheet(AppModel &app, const Rental &r, std::function<void()> o
     col->addWidget(errorLine);
     saveBtn = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { save(); });
     saveBtn->setObjectName(QStringLiteral("save"));
-    setActions(actionPair(saveBtn, onClose));
+    setActions(actionPair(saveBtn, onClose), saveBtn);
 
     fromBox->setSet([this](LocalDate d) {
         from = d;
@@ -203,7 +203,7 @@ MRentStepSheet::MRentStepSheet(AppModel &app, const Rental &r, std::function<voi
     col->addWidget(errorLine);
     saveBtn = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { save(); });
     saveBtn->setObjectName(QStringLiteral("save"));
-    setActions(actionPair(saveBtn, onClose));
+    setActions(actionPair(saveBtn, onClose), saveBtn);
     fromBox->setSet([this](LocalDate d) {
         from = d;
         sync();
