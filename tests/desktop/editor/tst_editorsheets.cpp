@@ -147,6 +147,7 @@ private Q_SLOTS:
     void summaryRows();
     void creditSwitchOpensAtItsDefault();
     void issueOutcomesThroughSummary();
+    void summaryIssuesOnReturnOnce();
     void noVatSheet();
     void shots();
 };
@@ -473,6 +474,33 @@ void TestEditorSheets::issueOutcomesThroughSummary()
     QVERIFY(fx.app().toast().has_value());
     w.router.back();
     QCOMPARE(w.router.current().top(), MScreen(MScreen::Kind::drafts)); // the editor was replaced
+}
+
+// The summary opens with the focus on its confirm button, and Return issues: a
+// second Return while the issue is on its way neither issues again nor lands on
+// another button of the rebuilt summary.
+void TestEditorSheets::summaryIssuesOnReturnOnce()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, sheetLine("שעת עבודה", "100"));
+    SheetWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    w.readyToIssue();
+    QApplication::setActiveWindow(w.page->window());
+    QVERIFY(QTest::qWaitForWindowActive(w.page->window()));
+    fx.f.server.queue("POST", "/api/documents/d1/issue",
+                      {ScriptedReply::error(422, QStringLiteral("ita_consent_missing"), QStringLiteral("אין הרשאה מרשות המיסים"))});
+    QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
+    QVERIFY(sheetShows(w, "issue"));
+    QCOMPARE(QApplication::focusWidget(), w.inSheet(QStringLiteral("confirmIssue")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(w.page->sheetView()->isAncestorOf(QApplication::focusWidget())
+            || QApplication::focusWidget() == w.page->sheetView());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(until([&] { return w.page->issueError().has_value(); }));
+    QVERIFY(sheetShows(w, "issue"));
+    QCOMPARE(fx.sent("POST", "/api/documents/d1/issue").size(), 1);
 }
 
 void TestEditorSheets::noVatSheet()
