@@ -61,10 +61,11 @@ Opened newClient(AppModel &app, MRouter &router, QWidget *layer, int &closes)
 {
     auto *sheet = new MNewClientSheet(app, router, QStringLiteral("סטודיו נגה"), false, false, [&closes] { ++closes; },
                                       [](const Client &) {}, {}, layer);
-    // The import from a file stands above the form; the name holds what was searched for.
-    return {sheet, [sheet] { return sheet->findChild<QWidget *>(QStringLiteral("importfile")); },
-            [sheet] { return sheet->findChildren<QLineEdit *>().value(0); }, QStringLiteral("שמירת הלקוח"),
-            QStringLiteral("ביטול")};
+    // The sheet opens on its first control (the import from a file, above the form),
+    // and its name field, which holds what was searched for, takes the focus a moment
+    // after it shows, as the sheet asks.
+    const auto name = [sheet] { return sheet->findChildren<QLineEdit *>().value(0); };
+    return {sheet, name, name, QStringLiteral("שמירת הלקוח"), QStringLiteral("ביטול")};
 }
 
 Opened statement(AppModel &app, MRouter &, QWidget *layer, int &closes)
@@ -130,7 +131,9 @@ private Q_SLOTS:
         // Where the focus opens: the first control, never the close button nor the layer.
         QWidget *first = o.first();
         QVERIFY(first);
-        QCOMPARE(SheetKeys::focused(), first);
+        QVERIFY2(QTest::qWaitFor([&] { return SheetKeys::focused() == first; }, Hang::MS),
+                 qPrintable(QStringLiteral("the focus is on %1").arg(
+                     SheetKeys::focused() ? QString::fromLatin1(SheetKeys::focused()->metaObject()->className()) : QStringLiteral("nothing"))));
         // Escape from a control inside closes, once per press.
         QTest::keyClick(SheetKeys::focused(), Qt::Key_Escape);
         QCOMPARE(closes, 1);
