@@ -36,6 +36,19 @@ bool outcomeUnknown(std::exception_ptr failure)
     }
 }
 
+bool transientFailure(std::exception_ptr failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return e.transient();
+    } catch (...) {
+        return false;
+    }
+}
+
 Failure failureOf(std::exception_ptr failure, const QString &fallback, Declined declined)
 {
     Failure out;

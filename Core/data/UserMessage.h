@@ -72,3 +72,6 @@ Failure failureOf(std::exception_ptr failure, const QString &fallback = GENERIC_
 // been made ("outcome_unknown"; Core/data/Http.h): the screens read again, and a
 // screen whose sheet that read replaces says it where it outlasts the sheet.
 bool outcomeUnknown(std::exception_ptr failure);
+// Whether asking again may get past the failure: ApiException::transient() (the
+// line's failure, or a gateway's answer in the server's place).
+bool transientFailure(std::exception_ptr failure);

@@ -29,19 +29,6 @@
 
 namespace {
 
-// Whether a read got no answer of the server's own: the line failed or a gateway
-// answered in its place. Such a read tells nothing yet.
-bool readUnanswered(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        return e.transient();
-    } catch (...) {
-        return false;
-    }
-}
-
 // The pauses between the reads of a draft whose issue lost its answer, while the
 // server does not answer them either: soon at first, then no more often than this.
 constexpr Clock::Duration REREAD_FIRST{2000};
@@ -433,7 +420,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
             } catch (...) {
                 readFailure = std::current_exception();
             }
-            if (!readFailure || !readUnanswered(readFailure) || Async::isCancelled())
+            if (!readFailure || !transientFailure(readFailure) || Async::isCancelled())
                 break;
             bool cancelled = false;
             try {

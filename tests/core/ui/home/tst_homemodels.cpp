@@ -431,12 +431,15 @@ void TestHomeModels::homeLoadBoardOfTheChoicesShown()
 {
     QFETCH(qint64, period);
     QFETCH(bool, withVat);
+    // The day held, so the documents' dates and the board's day are one whenever it runs.
+    const QDateTime start(QDate(2031, 5, 14), QTime(9, 0), Qt::UTC);
+    DemoCalendar calendar(start);
     Fixture f;
     QVERIFY(readyModel(f, ALL_RIGHTS));
     scriptHome(f.server);
-    const QByteArray docs = ModelTest::largeList("documents", 3000, [](const QByteArray &n) -> QByteArray {
+    const QByteArray docs = ModelTest::largeList("documents", 3000, [day = start.date()](const QByteArray &n) -> QByteArray {
         const int i = n.toInt();
-        const QByteArray issued = QDate::currentDate().addDays(-(i % 400)).toString(Qt::ISODate).toLatin1();
+        const QByteArray issued = day.addDays(-(i % 400)).toString(Qt::ISODate).toLatin1();
         return R"({"id":"d)" + n + R"(","status":"issued","type":"tax_invoice","issueDate":")" + issued
                + R"(","clientId":"c)" + QByteArray::number(i % 40) + R"(","total":")"
                + QByteArray::number(100 + i % 900) + R"(","subtotal":")" + QByteArray::number(85 + i % 700)
