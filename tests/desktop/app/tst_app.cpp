@@ -219,7 +219,8 @@ private Q_SLOTS:
             auto writing = http->post(TestWrite::post, QStringLiteral("/api/held"));
             co_await std::move(writing);
         });
-        QVERIFY(f.server.waitForRequests(f.server.requestCount() + 1));
+        // Another read of the window's may come first: wait for the write itself.
+        QVERIFY(f.server.waitUntil([&] { return !f.server.requestsTo("POST", "/api/held").isEmpty(); }));
         const int held = f.server.requestsTo("POST", "/api/held").constFirst().index;
 
         if (desktop) {
