@@ -2,6 +2,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MBtn.h"
@@ -85,8 +86,10 @@ MChargeAddSheet::MChargeAddSheet(AppModel &app, const Rental &x, std::function<v
     titleBox = new MField(QStringLiteral("על מה החיוב"));
     column->addWidget(titleBox);
 
-    pickers = new MPhotoFileSquares(QStringLiteral("צילום החשבון"),
-                                    [model](const QByteArray &bytes, const QString &name) { model->read(bytes, name); });
+    AppModel *shell = &app;
+    pickers = new MPhotoFileSquares(
+        QStringLiteral("צילום החשבון"), [model](const QByteArray &bytes, const QString &name) { model->read(bytes, name); },
+        [shell](const QString &refused) { shell->toast(refused); });
     column->addWidget(pickers);
     fileLine = new FileLine;
     fileLine->setObjectName(QStringLiteral("billFile"));

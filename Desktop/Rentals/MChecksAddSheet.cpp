@@ -2,6 +2,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
@@ -28,8 +29,10 @@ MChecksAddSheet::MChecksAddSheet(AppModel &app, const Rental &x, std::function<v
     ChecksAddModel *model = m.get();
     QVBoxLayout *column = nullptr;
     QWidget *content = ChecksKit::body(&column, st.gap);
-    pickers = new MPhotoFileSquares(QStringLiteral("צילום הצ׳קים"),
-                                    [model](const QByteArray &bytes, const QString &name) { model->read(bytes, name); });
+    AppModel *shell = &app;
+    pickers = new MPhotoFileSquares(
+        QStringLiteral("צילום הצ׳קים"), [model](const QByteArray &bytes, const QString &name) { model->read(bytes, name); },
+        [shell](const QString &refused) { shell->toast(refused); });
     column->addWidget(pickers);
     noteLine = Kit::text(QString(), st.note, W::c().muted, {.verbatim = true, .lines = 0});
     noteLine->hide();

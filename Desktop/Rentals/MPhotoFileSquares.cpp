@@ -29,11 +29,16 @@ QStringList CheckFilePick::types(bool images)
             QStringLiteral("image/*")};
 }
 
-std::optional<PickedFile> CheckFilePick::prepare(const QString &path)
+std::optional<PickedFile> CheckFilePick::prepare(const QString &path, QString *refused)
 {
+    const auto refuse = [refused](const QString &why) -> std::optional<PickedFile> {
+        if (refused)
+            *refused = why;
+        return std::nullopt;
+    };
     const LocalFile::Result read = LocalFile::read(path, UploadFile::MAX_ON_DISK);
     if (read.failure)
-        return std::nullopt;
+        return refuse(UploadFile::refusedText(*read.failure));
     PickedFile file{read.bytes, QFileInfo(path).fileName()};
     if (!UploadFile::asIs(file.first)) {
         if (const auto made = UploadFile::forServer(file.first); made && made->converted) {
@@ -42,20 +47,24 @@ std::optional<PickedFile> CheckFilePick::prepare(const QString &path)
         }
     }
     if (file.first.size() > UploadFile::MAX_PREPARED)
-        return std::nullopt;
+        return refuse(QStringLiteral("הקובץ גדול מ-20MB"));
     return file;
 }
 
-Task<std::optional<PickedFile>> CheckFilePick::pick(QObject *asker, bool images)
+Task<CheckFilePick::Picked> CheckFilePick::pick(QObject *asker, bool images)
 {
     auto choosing = FilePanels::picking(asker, types(images), false);
     const QList<QUrl> urls = co_await std::move(choosing);
     if (urls.isEmpty())
-        co_return std::nullopt;
+        co_return Picked{};
     const QString path = urls.first().toLocalFile();
-    auto preparing = Async::runInPool([path] { return prepare(path); });
-    std::optional<PickedFile> file = co_await std::move(preparing);
-    co_return file;
+    auto preparing = Async::runInPool([path] {
+        Picked out;
+        out.file = prepare(path, &out.refused);
+        return out;
+    });
+    Picked picked = co_await std::move(preparing);
+    co_return picked;
 }
 
 namespace {
@@ -103,8 +112,9 @@ private:
 } // namespace
 
 MPhotoFileSquares::MPhotoFileSquares(const QString &camLabel,
-                                     std::function<void(const QByteArray &, const QString &)> onFile, QWidget *parent)
-    : QWidget(parent), onFile(std::move(onFile))
+                                     std::function<void(const QByteArray &, const QString &)> onFile,
+                                     std::function<void(const QString &)> onRefused, QWidget *parent)
+    : QWidget(parent), onFile(std::move(onFile)), onRefused(std::move(onRefused))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -129,9 +139,15 @@ void MPhotoFileSquares::take(bool images)
     QPointer<MPhotoFileSquares> self(this);
     tasks.start([self, images]() -> Task<void> {
         auto picking = CheckFilePick::pick(self, images);
-        const std::optional<PickedFile> file = co_await std::move(picking);
-        if (!self || !file || !self->onFile)
+        const CheckFilePick::Picked picked = co_await std::move(picking);
+        if (!self)
             co_return;
-        self->onFile(file->first, file->second);
+        if (!picked.file) {
+            if (!picked.refused.isEmpty() && self->onRefused)
+                self->onRefused(picked.refused);
+            co_return;
+        }
+        if (self->onFile)
+            self->onFile(picked.file->first, picked.file->second);
     });
 }

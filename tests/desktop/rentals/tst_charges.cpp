@@ -1,7 +1,7 @@
 // A rent month's extra charges over the loopback test server: the tone chip's
 // colours, the charge rows and their clicks, and the add-charge sheet (a bill read
-// from a picked file, the billing choices' coupling, the body sent, a refusal and
-// the success); pictures under <build>/shots/tenantchecks/.
+// from a picked file, or refused in words, the billing choices' coupling, the body
+// sent, a refusal and the success); pictures under <build>/shots/tenantchecks/.
 
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/MBtn.h"
@@ -188,6 +188,25 @@ private Q_SLOTS:
         QVERIFY(s->noteText()->isHidden());
         QCOMPARE(s->amountField()->text(), QStringLiteral("486.2"));
         QCOMPARE(h.closed, 0);
+    }
+
+    // A bill picked from a folder (no regular file) is refused in words; nothing
+    // is sent to be read and the squares stay for another pick.
+    void refusedBillSaysWhy()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("bill.pdf"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bill.pdf")));
+        FilePanels::hooks().openFiles = [folder](const QStringList &, bool) { return QStringList{folder}; };
+        ChargeHost h;
+        QVERIFY(h.open());
+        MChargeAddSheet *s = h.sheet;
+        tapCharge(s->squares()->fileSquare());
+        QVERIFY(until([&] { return toastIs(*h.app, QStringLiteral("לא הצלחנו לפתוח את הקובץ")); }));
+        QVERIFY(h.f.server.waitForIdle());
+        QCOMPARE(h.f.server.requestsTo("POST", "/api/rentals/charges/read").size(), 0);
+        QVERIFY(s->squares()->isVisible());
+        QVERIFY(s->fileRow()->isHidden());
     }
 
     void otherKindKeepsItsTitle()

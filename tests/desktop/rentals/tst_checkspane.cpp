@@ -3,7 +3,8 @@
 // sheet's actions by state and rights (refused, accepted, double-clicked), a
 // return leading to the minus receipt through the step-up prompt, to the receipt
 // already issued or to the reminder on the clipboard, the edit sheet, and cheques
-// added by hand and from a picked photo; pictures under <build>/shots/tenantchecks/.
+// added by hand and from a picked photo (a file it cannot take refused in words);
+// pictures under <build>/shots/tenantchecks/.
 
 #include "Core/Task.h"
 #include "Core/data/api/RentalRecords.h"
@@ -51,6 +52,8 @@
 #include <QTest>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 using namespace AppTest;
 
@@ -637,6 +640,48 @@ private Q_SLOTS:
         QVERIFY(until([&] { return h.handed.size() == 1; }));
         QVERIFY(toastIs(*h.app, QStringLiteral("הצ׳ק עודכן")));
         QVERIFY(!h.pane->checkSheet());
+    }
+
+    // A picked file the squares cannot take is refused in words, the limit named,
+    // and nothing is sent to be read: a FIFO nobody writes (the window goes on), a
+    // PDF over what is sent, a file over what is read from disk.
+    void refusedPickSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("fifo") << "fifo" << "לא הצלחנו לפתוח את הקובץ";
+        QTest::newRow("folder") << "folder" << "לא הצלחנו לפתוח את הקובץ";
+        QTest::newRow("over 20 MiB sent") << "pdf" << "הקובץ גדול מ-20MB";
+        QTest::newRow("over 60 MiB on disk") << "huge" << "הקובץ גדול מ-60MB";
+    }
+    void refusedPickSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, toast);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("cheques.pdf"));
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"folder") {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cheques.pdf")));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("%PDF-1.4\n") > 0);
+            QVERIFY(file.resize(kind == u"pdf" ? 20'971'521 : 62'914'561)); // sparse: nothing written out
+        }
+        FilePanels::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "wait")})));
+        click(h.pane->addButton());
+        MChecksAddSheet *add = h.pane->addSheet();
+        QVERIFY(add);
+        click(add->squares()->fileSquare());
+        QVERIFY(until([&] { return toastIs(*h.app, toast); }));
+        Async::drain();
+        QVERIFY(h.f.server.waitForIdle());
+        QCOMPARE(h.f.count("POST", "/api/rentals/checks/read"), 0);
+        QVERIFY(add->noteText()->isHidden() || add->noteText()->text().isEmpty());
     }
 
     void addChecksFromAPickedPhoto()
