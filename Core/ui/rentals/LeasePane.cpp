@@ -267,12 +267,13 @@ void LeasePaneModel::addFile(const QString &path)
     tasks.start([this, id, path, name]() -> Task<void> {
         auto reading = Async::runInPool([path] { return LocalFile::read(path, LEASE_FILE_MAX); });
         const LocalFile::Result file = co_await std::move(reading);
-        if (file.failure == LocalFile::Failure::tooLarge) {
-            app.toast(QStringLiteral("הקובץ גדול מ-20MB"));
+        // Refused before anything is sent, in words: the limit, or a file that is
+        // no regular file or cannot be opened (a FIFO, a folder, no permission).
+        if (file.failure) {
+            app.toast(file.failure == LocalFile::Failure::tooLarge ? QStringLiteral("הקובץ גדול מ-20MB")
+                                                                   : QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
             co_return;
         }
-        if (file.failure)
-            co_return;
         try {
             auto sending = apiOf<RentalsApi>(app).addRentalFile(id, name, leaseFileType(name), file.bytes);
             const RentalFile added = co_await std::move(sending);

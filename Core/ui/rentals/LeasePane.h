@@ -77,7 +77,8 @@ public:
     using Saver = std::function<void(const QByteArray &bytes, const QString &name)>;
     // The file fetched and handed to save under its name made safe for a file.
     void download(const RentalFile &file, Saver save);
-    // A file picked by the user read (off the main thread) and attached.
+    // A file picked by the user read (off the main thread) and attached; one it
+    // cannot take (no regular file, unreadable, past 20 MiB) told in a toast.
     void addFile(const QString &path);
     void removeFile(const QString &fileId);
 

@@ -2,7 +2,8 @@
 // switching, the rent block's month actions (a double-pressed deposit deposits
 // once), the reminder on the clipboard, the year box and a month's row opening
 // the mark sheet, the renew, rent-change, mark and end sheets refused and
-// accepted, files through hooked panels, the rental route page, a rent change and a cheque deposit
+// accepted, files through hooked panels (one it cannot take refused in words),
+// the rental route page, a rent change and a cheque deposit
 // whose answer is lost on the way back (sent once, said to be unknown, the lease
 // read again), an open charge's sheet following the lease (stopped, deleted), and
 // pictures of each mode under <build>/shots/tenants/.
@@ -48,6 +49,8 @@
 #include <QTest>
 
 #include <atomic>
+
+#include <sys/stat.h>
 
 using namespace AppTest;
 
@@ -553,6 +556,42 @@ private Q_SLOTS:
                           R"([{"id":"f1","name":"../חוזה חתום.pdf","contentType":"application/pdf","size":1200}])", "[]")));
         h.click(h.layer->findChild<QWidget *>(QStringLiteral("file:f1"))->findChild<QAbstractButton *>(QStringLiteral("fileRemove")));
         QVERIFY(until([&] { return !h.layer->findChild<QWidget *>(QStringLiteral("file:f1")); }));
+    }
+
+    // A lease's file the program cannot take is refused in words before anything
+    // is sent: a FIFO nobody writes (the window goes on), a folder, a file past
+    // the lease's 20 MiB.
+    void refusedFileSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("fifo") << "fifo" << "לא הצלחנו לפתוח את הקובץ";
+        QTest::newRow("folder") << "folder" << "לא הצלחנו לפתוח את הקובץ";
+        QTest::newRow("over 20 MiB") << "large" << "הקובץ גדול מ-20MB";
+    }
+    void refusedFileSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, toast);
+        PaneHost h;
+        QVERIFY(h.open(true));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("חוזה.pdf"));
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"folder") {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("חוזה.pdf")));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(20 * 1024 * 1024 + 1)); // sparse: nothing written out
+        }
+        FilePanels::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{path}; };
+        h.click(h.find(QStringLiteral("attach")));
+        QVERIFY(until([&] { return h.toast() == toast; }));
+        QVERIFY(h.f.server.waitForIdle());
+        QCOMPARE(h.f.server.requestsTo("POST", "/api/rentals/r1/files").size(), 0);
+        QCOMPARE(h.pane->model().lease()->files.size(), 1);
     }
 
     void routePageOpensTheTenant()
