@@ -63,6 +63,8 @@ Task<std::optional<Ready>> pick(QObject *asker, AppModel &app)
     Prepared prepared = co_await std::move(preparing);
     if (prepared.tooLarge)
         app.toast(QStringLiteral("הקובץ גדול מ-20MB"));
+    else if (!prepared.ready)
+        app.toast(QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
     co_return std::move(prepared.ready);
 }
 

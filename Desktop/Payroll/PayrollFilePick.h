@@ -34,7 +34,8 @@ struct Ready
 bool isImageName(const QString &name);
 
 // The bytes of the file at path as they are sent, or why not: tooLarge (told to
-// the user as "הקובץ גדול מ-20MB") or unreadable (nothing told). Blocks on the
+// the user as "הקובץ גדול מ-20MB") or else unreadable (no regular file, or one
+// that cannot be opened: told as "לא הצלחנו לפתוח את הקובץ"). Blocks on the
 // disk: call it off the window's thread.
 struct Prepared
 {
@@ -44,7 +45,7 @@ struct Prepared
 Prepared prepare(const QString &path);
 
 // The open panel, then prepare() in the thread pool; tells the user of a file too
-// large. Nothing when cancelled, unreadable or too large.
+// large or unreadable. Nothing when cancelled, unreadable or too large.
 Task<std::optional<Ready>> pick(QObject *asker, AppModel &app);
 
 } // namespace PayrollFilePick

@@ -34,11 +34,14 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Screens/MTab.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace ModelTest;
 
@@ -82,6 +85,8 @@ private Q_SLOTS:
     void prepare_data();
     void prepare();
     void monthsAndUpload();
+    void unopenedUploadSaysWhy_data();
+    void unopenedUploadSaysWhy();
     void dueBadgeReadsInEnglish();
     void sheetEditAndSave();
     void savedMonthActions();
@@ -216,6 +221,36 @@ void TestPayrollPages::monthsAndUpload()
     QVERIFY(!store.edit());
     QCOMPARE(store.month()->id, latest.id);
     QCOMPARE(router->current().top(), MScreen::payrollMonth(latest.month));
+}
+
+// A picked file that cannot be opened is refused in words, and nothing is sent:
+// a FIFO nobody writes (the window goes on), a folder.
+void TestPayrollPages::unopenedUploadSaysWhy_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("fifo") << true;
+    QTest::newRow("folder") << false;
+}
+
+void TestPayrollPages::unopenedUploadSaysWhy()
+{
+    QFETCH(bool, fifo);
+    const QString path = dir->filePath(QStringLiteral("סיכום.pdf"));
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("סיכום.pdf")));
+    auto *page = new MPayroll(*app, *router);
+    shown.reset(page);
+    page->resize(1000, 800);
+    page->show();
+    QVERIFY(until([&] { return page->findChild<MBtn *>(QStringLiteral("uploadSummary")) != nullptr; }));
+    FilePanels::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{path}; };
+    page->findChild<MBtn *>(QStringLiteral("uploadSummary"))->click();
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("לא הצלחנו לפתוח את הקובץ")); }));
+    QVERIFY(f->server.waitForIdle());
+    QCOMPARE(f->count("POST", "/api/payroll/uploads"), 0);
+    QVERIFY(router->current().top().kind() != MScreen::Kind::payrollMonth);
 }
 
 MPayrollMonth *TestPayrollPages::openSheet(const QString &month)
