@@ -421,10 +421,17 @@ void MNameForm::logoPicked(const QList<QUrl> &urls)
         Picked picked = co_await std::move(reading);
         if (!self)
             co_return;
-        if (picked.refused)
+        // Refused unread (the limit named, or a file that could not be opened), or
+        // read but no picture: said, as the client's logo says it, and the logo
+        // stays as it was.
+        if (picked.refused) {
             self->app.toast(UploadFile::refusedText(*picked.refused));
-        if (picked.image.isNull())
             co_return;
+        }
+        if (picked.image.isNull()) {
+            self->app.toast(QStringLiteral("אפשר להעלות קובץ תמונה בלבד"));
+            co_return;
+        }
         self->logo = picked.image;
         self->logoPng = picked.png;
         if (self->tile)

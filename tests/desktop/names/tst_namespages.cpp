@@ -2,8 +2,8 @@
 // the demo: the names page (the registered business, names in use with their
 // tiles, the removed one with its restore button, a user without the right);
 // the name form new and edited, a logo picked through the hooked open panel (too
-// large, not an image; a FIFO, a device and a file over the limit refused
-// unread), a collision with a removed name and its restore sheet;
+// large, not an image and said so; a FIFO, a device and a file over the limit
+// refused unread), a collision with a removed name and its restore sheet;
 // removing with the uses kept or moved; and the pictures in Hebrew and English,
 // light and dark.
 
@@ -311,11 +311,13 @@ void TestNamesPages::logoRefusedUnread_data()
     QTest::newRow("a FIFO") << "fifo" << unreadable;
     QTest::newRow("a device that never ends") << "device" << unreadable;
     QTest::newRow("a byte over the limit") << "over" << QStringLiteral("הקובץ גדול מ-60MB");
+    QTest::newRow("no picture, named as one") << "text" << QStringLiteral("אפשר להעלות קובץ תמונה בלבד");
 }
 
 // The logo is read as the other pickers read: a FIFO named like a picture never
-// holds a pool thread, a device is no file, and a file over the limit is refused
-// by its size, each said; no logo is taken.
+// holds a pool thread, a device is no file, a file over the limit is refused by
+// its size, and bytes that are no picture are refused as such, each said; no
+// logo is taken.
 void TestNamesPages::logoRefusedUnread()
 {
     QFETCH(QString, kind);
@@ -330,6 +332,11 @@ void TestNamesPages::logoRefusedUnread()
         QFile big(path);
         QVERIFY(big.open(QIODevice::WriteOnly));
         QVERIFY(big.resize(UploadFile::MAX_ON_DISK + 1)); // sparse
+    } else if (kind == u"text") {
+        path = dir.filePath(QStringLiteral("notes.png"));
+        QFile notes(path);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        QVERIFY(notes.write("not a picture at all\n") > 0);
     }
     FilePanels::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
     MNameForm *p = form(QString());
