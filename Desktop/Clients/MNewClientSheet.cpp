@@ -913,20 +913,18 @@ void MNewClientSheet::cancelImport()
 Task<void> MNewClientSheet::runRead(std::shared_ptr<Hooks> hooks, QString path, QString name, int run)
 {
     // A regular file only, opened without blocking and within the limit: a FIFO
-    // named like a spreadsheet never holds a pool thread for good.
-    auto reading = Async::runInPool([path]() -> std::optional<QByteArray> {
-        LocalFile::Result file = LocalFile::read(path, UploadFile::MAX_ON_DISK);
-        if (file.failure)
-            return std::nullopt;
-        return std::move(file.bytes);
-    });
-    const std::optional<QByteArray> bytes = co_await std::move(reading);
-    if (!bytes) {
+    // named like a spreadsheet never holds a pool thread for good, and a file over
+    // the limit is refused by its size, the limit named.
+    auto reading = Async::runInPool([path] { return LocalFile::read(path, UploadFile::MAX_ON_DISK); });
+    const LocalFile::Result file = co_await std::move(reading);
+    if (file.failure) {
         if (hooks->impRun == run)
-            importFailed(hooks, name, QString::fromUtf16(ClientImport::UNREADABLE));
+            importFailed(hooks, name,
+                         *file.failure == LocalFile::Failure::tooLarge ? UploadFile::refusedText(*file.failure)
+                                                                       : QString::fromUtf16(ClientImport::UNREADABLE));
         co_return;
     }
-    AppStores::of(hooks->app).feature<ClientsStore>().importFile(name, *bytes, [hooks, name, run](ClientsStore::Uploaded up) {
+    AppStores::of(hooks->app).feature<ClientsStore>().importFile(name, file.bytes, [hooks, name, run](ClientsStore::Uploaded up) {
         using Kind = ClientsStore::Uploaded::Kind;
         if (hooks->impRun != run) {
             // A newer file or a closed review: the batch of this one goes.

@@ -1,10 +1,11 @@
 // Importing clients from a spreadsheet in the new-client sheet, over the demo
 // business on the loopback test server: a dropped CSV file to a committed import
 // (the server's busy step tried again), another file and closing (each open batch
-// cancelled), a refused sheet, an unreadable file, a declined prompt, an upload
-// overtaken by a newer file, commit steps whose retries run out, and a step whose
-// answer was lost after the server made the clients (the batch read). Pictures of
-// the review in Hebrew and English, light and dark, under <build>/shots/clients/.
+// cancelled), a refused sheet, an unreadable file, one over the limit, a declined
+// prompt, an upload overtaken by a newer file, commit steps whose retries run out,
+// and a step whose answer was lost after the server made the clients (the batch
+// read). Pictures of the review in Hebrew and English, light and dark, under
+// <build>/shots/clients/.
 
 #include "Core/FakeClock.h"
 #include "Core/data/api/ClientsApi.h"
@@ -286,6 +287,14 @@ private Q_SLOTS:
         sheet.readFile(rig.dir.filePath(QStringLiteral("gone.csv")));
         QVERIFY(until([&] { return sheet.importState() && !sheet.importState()->reading; }));
         QCOMPARE(sheet.importState()->error, std::optional<QString>(QString::fromUtf16(ClientImport::UNREADABLE)));
+        QCOMPARE(f.server.requestsTo("POST", "/api/import/upload").size(), uploads);
+
+        // A file over the limit is refused by its size, the limit named, unread and unsent.
+        const QString big = rig.file(QStringLiteral("big.csv"), "name\n");
+        QVERIFY(QFile::resize(big, 62'914'561)); // sparse: nothing written out
+        sheet.readFile(big);
+        QVERIFY(until([&] { return sheet.importState() && !sheet.importState()->reading; }));
+        QCOMPARE(sheet.importState()->error, std::optional<QString>(QStringLiteral("הקובץ גדול מ-60MB")));
         QCOMPARE(f.server.requestsTo("POST", "/api/import/upload").size(), uploads);
 
         // A transport failure: the transport's message.
