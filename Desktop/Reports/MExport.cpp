@@ -453,8 +453,7 @@ void MExport::saveZip()
     const std::optional<OpenFormatExport> &r = m->result();
     if (!r)
         return;
-    const QString name = r->fileName.trimmed().isEmpty() ? QStringLiteral("OPENFRMT.zip") : r->fileName;
-    offer(r->zip, name);
+    offer(r->zip, archiveName(*r));
 }
 
 void MExport::saveSummary(const PdfReport &report)

@@ -3,6 +3,7 @@
 #include "Core/Saturating.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
+#include "Core/data/api/SafeFileName.h"
 #include "Core/data/Money.h"
 #include "Core/data/records/OpenFormatExport.h"
 
@@ -32,6 +33,22 @@ QString pdfStem(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot < 0 ? fileName : fileName.left(dot);
+}
+
+} // namespace
+
+QString archiveName(const OpenFormatExport &e)
+{
+    return safeFileName(e.fileName, u"OPENFRMT.zip");
+}
+
+namespace {
+
+// The summaries' stem: the archive's name without its extension, none when the
+// server names no archive.
+QString summaryStem(const OpenFormatExport &e)
+{
+    return e.fileName.trimmed().isEmpty() ? QString() : pdfStem(archiveName(e));
 }
 
 } // namespace
@@ -105,7 +122,7 @@ PdfReport exportPdfReport(const OpenFormatExport &e)
         blocks.append(PdfBlock::row({{r.code, 1}, {r.name, 2.4}, {QString::number(r.count), 1}}, PdfBlock::Kind::plain));
     blocks.append(PdfBlock::row({{QStringLiteral("סה״כ"), 3.4}, {QString::number(e.total), 1}}, PdfBlock::Kind::total));
     blocks.append(PdfBlock::paragraph(producedBy(e), PdfBlock::Style::note));
-    return {QStringLiteral("דוח מבנה אחיד ") + pdfStem(e.fileName) + QStringLiteral(".pdf"), blocks};
+    return {QStringLiteral("דוח מבנה אחיד ") + summaryStem(e) + QStringLiteral(".pdf"), blocks};
 }
 
 PdfReport typesPdfReport(const OpenFormatExport &e)
@@ -132,5 +149,5 @@ PdfReport typesPdfReport(const OpenFormatExport &e)
         {{QStringLiteral("סה״כ"), 2.8}, {QString::number(documentCount(e)), 0.9}, {money(sum, u"ILS"), 1.3, true}},
         PdfBlock::Kind::total));
     blocks.append(PdfBlock::paragraph(producedBy(e), PdfBlock::Style::note));
-    return {QStringLiteral("מסמכים לפי סוג ") + pdfStem(e.fileName) + QStringLiteral(".pdf"), blocks};
+    return {QStringLiteral("מסמכים לפי סוג ") + summaryStem(e) + QStringLiteral(".pdf"), blocks};
 }

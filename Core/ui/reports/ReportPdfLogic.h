@@ -65,8 +65,12 @@ QString producedByShown(const OpenFormatExport &e);
 // The documents of all types together; the server's counts are summed up to the
 // largest (or smallest) number a count holds, never past it.
 qint64 documentCount(const OpenFormatExport &e);
+// The name the archive is saved under: the server's, made safe as a file name
+// (no folder, no "..", no hidden name), "OPENFRMT.zip" when it names none.
+QString archiveName(const OpenFormatExport &e);
 // The production statement: the run, the output folder and the records of
-// BKMVDATA.TXT by type; saved as "דוח מבנה אחיד <stem>.pdf".
+// BKMVDATA.TXT by type; saved as "דוח מבנה אחיד <stem>.pdf", the stem the
+// archive's name without its extension (none when the server names no archive).
 PdfReport exportPdfReport(const OpenFormatExport &e);
 // The documents of the range by type, with counts and amounts; saved as
 // "מסמכים לפי סוג <stem>.pdf".

@@ -2,7 +2,7 @@
 // a production with its summary (warnings, a burnt number, the transmission),
 // a refused one keeping the shown result, the sending, and the saves through the
 // hooked save panel (the ZIP, both summaries read back with Qt PDF, an empty file
-// never offered); the A4 renderer on its own (pages, size, breaks, cells right
+// never offered, each under the server's name made safe); the A4 renderer on its own (pages, size, breaks, cells right
 // to left, a page filled to its bottom margin exactly, its text read back with
 // poppler's pdftotext as it was written); pictures
 // under <build>/shots/export/.
@@ -475,6 +475,52 @@ private Q_SLOTS:
         page.saveZip();
         QCOMPARE(offered.size(), 3);
         QVERIFY(toastIs(*app, QStringLiteral("לא ניתן היה להכין את הקובץ")));
+    }
+
+    // The archive's name comes from the server: whatever it holds, the archive and
+    // both summaries are offered under a name that is a file of the save panel's
+    // folder, never a path to another (no folder, no "..", no hidden file).
+    void savesUnderSafeNames_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("parent folders") << QStringLiteral("../../.config/autostart/OPENFRMT.zip");
+        QTest::newRow("absolute") << QStringLiteral("/etc/OPENFRMT.zip");
+        QTest::newRow("backslashes and a hidden name") << QStringLiteral("..\\..\\.OPENFRMT.zip");
+        QTest::newRow("a line break and a bidi override") << QStringLiteral("OPEN\nFRMT\u202E.zip");
+    }
+    void savesUnderSafeNames()
+    {
+        QFETCH(QString, fileName);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MExport page(*app, router);
+        page.resize(1100, 1400);
+        page.show();
+        page.produce();
+        QVERIFY(until([&] { return page.saveZipButton() != nullptr && !page.model().busy(); }));
+        OpenFormatExport named = *page.model().result();
+        named.fileName = fileName;
+        page.model().setResult(named);
+        QStringList offered;
+        FilePanels::hooks().saveAt = [&](const QString &name) {
+            offered.append(name);
+            return QString(); // cancelled: nothing written
+        };
+        FilePanels::hooks().model = app;
+        page.saveZipButton()->click();
+        page.saveRunButton()->click();
+        page.saveTypesButton()->click();
+        QVERIFY(until([&] { return offered.size() == 3; }));
+        for (const QString &name : std::as_const(offered)) {
+            QVERIFY2(!name.contains(u'/') && !name.contains(u'\\'), qPrintable(name));
+            QVERIFY2(!name.contains(QStringLiteral("..")) && !name.startsWith(u'.'), qPrintable(name));
+            QVERIFY2(!name.contains(u'\n') && !name.contains(QChar(0x202E)), qPrintable(name));
+        }
+        QVERIFY(offered[0].endsWith(QStringLiteral(".zip")));
+        QVERIFY(offered[1].endsWith(QStringLiteral(".pdf")) && offered[2].endsWith(QStringLiteral(".pdf")));
+        FilePanels::hooks() = {};
     }
 
     // A page closed while a summary is drawn lets the drawing end on its own: it
