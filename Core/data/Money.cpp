@@ -144,9 +144,23 @@ std::optional<AgorotSplit> agorotSplit(QStringView text)
                        text.sliced(end).toString()};
 }
 
+namespace {
+
+// The marks of direction a right-to-left page or chat puts around a number:
+// they show nothing, and a pasted amount would otherwise read as no number.
+bool isDirectionMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+} // namespace
+
 QString amountText(QStringView text)
 {
-    QString t = text.trimmed().toString();
+    QString t = text.toString();
+    t.removeIf(isDirectionMark);
+    t = t.trimmed();
     if (t.contains(u'.')) {
         t.remove(u',');
         return t;

@@ -233,6 +233,14 @@ void tst_Money::amountText_data()
     QTest::newRow("arabic-indic digit after comma is no decimal") << QStringLiteral("1,\u0665")
                                                                  << QStringLiteral("1\u0665");
     QTest::newRow("empty") << "" << "";
+    // Pasted from a right-to-left page or chat, an amount carries marks of
+    // direction that show nothing: they go, wherever they stand.
+    QTest::newRow("direction marks around") << QStringLiteral("\u200F\u200E1,234.50\u200E") << "1234.50";
+    QTest::newRow("arabic letter mark and embedding")
+        << QStringLiteral("\u061C\u202B12,5\u202C") << "12.5";
+    QTest::newRow("isolates and an override") << QStringLiteral("\u20661,234\u2069\u202E") << "1234";
+    QTest::newRow("a mark between digits") << QStringLiteral("1\u200E000") << "1000";
+    QTest::newRow("a mark beside a blank is trimmed") << QStringLiteral(" \u200E7\u200E ") << "7";
 }
 
 void tst_Money::amountText()
@@ -248,6 +256,7 @@ void tst_Money::amountTextFeedsStrict()
     QCOMPARE(Decimal::strict(::amountText(u" 12,5 ")), dec("12.5"));
     QVERIFY(!Decimal::strict(::amountText(u"\u20AA5")));
     QVERIFY(!Decimal::strict(::amountText(u"1 000")));
+    QCOMPARE(Decimal::strict(::amountText(u"\u200E1,234.56\u200F")), dec("1234.56"));
 }
 
 void tst_Money::ilIdCanon_data()
