@@ -156,11 +156,16 @@ bool isDirectionMark(QChar c)
 
 } // namespace
 
-QString amountText(QStringView text)
+QString withoutDirectionMarks(QStringView text)
 {
     QString t = text.toString();
     t.removeIf(isDirectionMark);
-    t = t.trimmed();
+    return t;
+}
+
+QString amountText(QStringView text)
+{
+    QString t = withoutDirectionMarks(text).trimmed();
     if (t.contains(u'.')) {
         t.remove(u',');
         return t;

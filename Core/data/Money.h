@@ -55,10 +55,13 @@ struct AgorotSplit
 };
 std::optional<AgorotSplit> agorotSplit(QStringView text);
 
+// The text without the marks of direction a pasted number carries (U+200E,
+// U+200F, U+061C, the embeddings, overrides and isolates): they show nothing.
+QString withoutDirectionMarks(QStringView text);
+
 // A typed amount with "." as the decimal point and no grouping, ready for
 // Decimal::strict: "1,234.56" -> "1234.56", "12,5" -> "12.5", "1,234" -> "1234".
-// The marks of direction a pasted amount carries (U+200E, U+200F, U+061C, the
-// embeddings, overrides and isolates) are dropped; anything else stays.
+// The marks of direction are dropped (withoutDirectionMarks); anything else stays.
 QString amountText(QStringView text);
 
 // The ASCII digits of the text, in order.

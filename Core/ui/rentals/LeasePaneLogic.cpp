@@ -68,7 +68,7 @@ QString leaseDate(QStringView iso)
 
 std::optional<Decimal> readRent(QStringView typed)
 {
-    QString text = typed.toString();
+    QString text = withoutDirectionMarks(typed);
     text.remove(u',');
     return Decimal::strict(RentalWords::trimBlanks(text));
 }

@@ -21,8 +21,8 @@
 // A stored date as DD/MM/YYYY; "—" when it does not read.
 QString leaseDate(QStringView iso);
 
-// A rent as typed: every "," dropped, blanks trimmed, read with "." as the
-// separator whatever the locale; none when it does not read.
+// A rent as typed: the marks of direction and every "," dropped, blanks trimmed,
+// read with "." as the separator whatever the locale; none when it does not read.
 std::optional<Decimal> readRent(QStringView typed);
 // The plain decimal text an amount is sent and prefilled as ("5200.5", never
 // grouped, no trailing zeros); empty for zero when `zeroEmpty`.

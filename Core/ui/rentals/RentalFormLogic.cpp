@@ -1,6 +1,7 @@
 #include "Core/ui/rentals/RentalFormLogic.h"
 
 #include "Core/LocalDate.h"
+#include "Core/data/Money.h"
 #include "Core/data/records/RentalWords.h"
 #include "Core/ui/rentals/RentLogic.h"
 
@@ -13,7 +14,7 @@ QString rfPlain(const Decimal &d)
 
 QString rfNoCommas(QStringView text)
 {
-    QString out = text.toString();
+    QString out = withoutDirectionMarks(text);
     out.remove(u',');
     return RentalWords::trimBlanks(out);
 }

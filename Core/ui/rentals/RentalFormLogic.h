@@ -25,8 +25,9 @@ bool rfKnownType(QStringView type);
 // dealer issues neither tax invoices nor tax invoice-receipts.
 bool rfTypeAllowed(QStringView type, bool patur);
 
-// A number as the form reads it: every "," dropped, blanks trimmed, then a plain
-// decimal ("." the only separator); nothing when it does not read so.
+// A number as the form reads it: the marks of direction and every "," dropped,
+// blanks trimmed, then a plain decimal ("." the only separator); nothing when it
+// does not read so.
 std::optional<Decimal> rfNumber(QStringView text);
 
 // How a form starts: the values to edit and, for an edit, the lease they came

@@ -411,6 +411,7 @@ private Q_SLOTS:
         QTest::newRow("letters") << "abc" << "";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("line break is no blank") << "4500\n" << "";
+        QTest::newRow("pasted with marks of direction") << QStringLiteral("\u200F5,200\u2069") << "5200";
     }
     void readRent()
     {

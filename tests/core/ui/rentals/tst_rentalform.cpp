@@ -190,6 +190,8 @@ private Q_SLOTS:
         QTest::newRow("new needs only a tenant") << "c1" << "" << "" << "" << false << true;
         QTest::newRow("no tenant") << "" << "א" << "5" << "2025-01-01" << false << false;
         QTest::newRow("edit complete") << "c1" << "הגפן 1" << "4,500" << "2025-01-01" << true << true;
+        QTest::newRow("edit rent pasted with marks of direction")
+            << "c1" << "הגפן 1" << QStringLiteral("\u200F4,500\u200E") << "2025-01-01" << true << true;
         QTest::newRow("edit blank address") << "c1" << " \t " << "4500" << "2025-01-01" << true << false;
         QTest::newRow("edit zero rent") << "c1" << "א" << "0" << "2025-01-01" << true << false;
         QTest::newRow("edit negative rent") << "c1" << "א" << "-5" << "2025-01-01" << true << false;
@@ -262,6 +264,9 @@ private Q_SLOTS:
         QTest::newRow("thousands") << "4,500" << "1,200 " << "1,250" << "4500" << "1200" << "1250";
         QTest::newRow("decimal comma dropped") << "4500,50" << "" << " 45 " << "450050" << "0" << "45";
         QTest::newRow("blank debt") << " 3200\t" << "  " << "" << "3200" << "0" << "";
+        QTest::newRow("pasted with marks of direction")
+            << QStringLiteral("\u200F4,500\u200E") << QStringLiteral("\u20661,200\u2069") << QStringLiteral("\u200E45")
+            << "4500" << "1200" << "45";
     }
     void normalised()
     {
