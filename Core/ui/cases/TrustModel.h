@@ -20,6 +20,13 @@ class AppModel;
 // sheet: closing it stops neither, their toasts still show and their answers
 // still reach the callbacks given, which the opener guards.
 //
+// A movement whose answer was lost may have been recorded: the sheet says so,
+// stays busy and reads the case again. When the case holds it, the sheet ends as
+// done (its toast, the answer to the callback with the case read and the drafts
+// the offset opened); when not, the sheet takes the case's figures, keeps what was
+// typed and says it was not recorded, and a press sends the same values under the
+// same key. When that read fails too, a press reads again before it sends anything.
+//
 // Setters signal only real changes. Main thread only.
 class TrustModel : public CaseSheetModel
 {
@@ -42,7 +49,20 @@ public:
     void attach(QByteArray bytes, QString name, std::function<void(const CaseReply &)> onCase);
 
 private:
+    // A movement sent whose answer was lost, until a read of the case tells.
+    struct Lost
+    {
+        JObj body;
+        Decimal amount;
+        QStringList before; // the movements the case held when it was sent
+    };
+    void send(std::function<void(const CaseReply &)> onDone);
+    // Reads the case again; `then` runs when the read showed it not made.
+    void check(std::function<void()> then);
+
     TrustForm f;
+    std::optional<Lost> lost_;
+    std::function<void(const CaseReply &)> lostDone;
 };
 
 // The sheet of one recorded movement: its cancellation by a counter entry (the
@@ -60,11 +80,18 @@ public:
     const QString &why() const { return why_; }
     void setWhy(const QString &value);
 
+    // A cancellation whose answer was lost ends as the deposit sheet's movement
+    // does (see TrustModel): the case read again tells whether it was made.
     void reverse(std::function<void(const CaseReply &)> onDone);
     using Saver = std::function<void(const QByteArray &bytes, const QString &name)>;
     void ack(Saver save);
 
 private:
+    void send(std::function<void(const CaseReply &)> onDone);
+    void check(std::function<void()> then);
+
     CaseMove m;
     QString why_;
+    bool lost_ = false;
+    std::function<void(const CaseReply &)> lostDone;
 };

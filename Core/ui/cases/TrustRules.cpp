@@ -6,6 +6,8 @@
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/docs/DocStatus.h"
 
+#include <algorithm>
+
 namespace {
 
 Decimal byPurpose(const LegalCase &c, const QString &purpose)
@@ -147,6 +149,33 @@ JObj trustBody(const LegalCase &c, const TrustForm &f, bool checked)
                 {"note", fee ? party : QString()},
                 {"reference", trustTrim(f.ref)},
                 {"purpose", purpose}});
+}
+
+QList<CaseMove> trustMadeBy(const QStringList &before, const JObj &body, const Decimal &amount, const LegalCase &after)
+{
+    const QString kind = body.text("kind");
+    const QString reference = body.text("reference");
+    QList<CaseMove> fresh;
+    for (auto mv = after.moves.crbegin(); mv != after.moves.crend(); ++mv) {
+        if (before.contains(mv->id) || mv->kind != kind)
+            continue;
+        if (kind != u"offset" && (mv->amount != amount || (!reference.isEmpty() && mv->reference != reference)))
+            continue;
+        fresh.append(*mv);
+    }
+    if (kind != u"offset")
+        return fresh.mid(0, 1);
+    Decimal sum;
+    for (const CaseMove &mv : fresh)
+        sum += mv.amount;
+    return sum == amount ? fresh : QList<CaseMove>();
+}
+
+bool trustReversedIn(const LegalCase &after, const QString &moveId)
+{
+    return std::any_of(after.moves.cbegin(), after.moves.cend(), [&](const CaseMove &mv) {
+        return (mv.id == moveId && mv.reversed) || (mv.kind == u"reverse" && mv.reverses == moveId);
+    });
 }
 
 QString trustToast(const CaseReply &reply)

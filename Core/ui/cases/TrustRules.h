@@ -59,6 +59,15 @@ JObj trustBody(const LegalCase &c, const TrustForm &f, bool checked);
 // The toast of a recorded movement, translated.
 QString trustToast(const CaseReply &reply);
 
+// What a write of `body` for `amount` (an offset's amount as the sheet worked it
+// out) made in `after`, the case read again once its answer was lost: the
+// movements `before` (the ids the case held when it was sent) lacks, of its kind
+// and amount (and reference, when one was sent); an offset's parts, one per
+// document it opened, sum to its amount. Empty when the write made none. Oldest first.
+QList<CaseMove> trustMadeBy(const QStringList &before, const JObj &body, const Decimal &amount, const LegalCase &after);
+// Whether `after` holds the cancellation of the movement `moveId`.
+bool trustReversedIn(const LegalCase &after, const QString &moveId);
+
 // The party and reference as sent: spaces and tabs gone from both ends, line
 // breaks kept.
 QString trustTrim(const QString &text);

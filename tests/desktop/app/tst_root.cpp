@@ -6,6 +6,7 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MToast.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Window/MTopBar.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Components/WebOpen.h"

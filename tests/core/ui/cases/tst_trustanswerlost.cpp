@@ -4,8 +4,9 @@
 // draft is the invoice made from the money) and a movement cancelled by a counter
 // entry. The case's page, the cases list and the register, all open while it
 // happens, read again on their own and show the movement once; the sheet says the
-// outcome is unknown and stays, and saved again it ends as one answered would, the
-// server holding the one movement (and the one draft).
+// outcome is unknown while it reads the case again, which holds the movement, and
+// ends as one answered would, nothing sent again, the server holding the one
+// movement (and the one draft).
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
@@ -222,26 +223,26 @@ void TstTrustAnswerLost::movementLostOnceRecordedOnce()
         open = sheet.get();
     }
 
+    // What the line under the form said while the sheet was busy.
+    QStringList said;
+    connect(open, &CaseSheetModel::changed, this, [&] {
+        if (open->busy() && open->error())
+            said << *open->error();
+    });
     if (lost)
         relay.cutNextWrite(cut, path);
     save();
     QVERIFY(until([&] { return !open->busy(); }));
     QCOMPARE(relay.cuts(), lost ? 1 : 0);
     if (lost) {
-        // Said so where the user is, the sheet open to save again; no answer to the opener.
-        QCOMPARE(open->error(), std::optional<QString>(UNKNOWN));
-        QCOMPARE(answers, 0);
+        // Said so where the user is while the sheet reads the case again; it holds
+        // the movement, so the sheet ends as an answered one does, nothing sent again.
+        QCOMPARE(said, QStringList{UNKNOWN});
+        QCOMPARE(f->count("POST", path), 1);
         // The open screens read again on their own, and agree on what was made.
         QVERIFY(until([&] { return screens.shown().moves == before.moves + 1 && f->server.waitForIdle(); }));
         settle();
-        const Shown half = screens.shown();
-        QCOMPARE(half.text(), (Shown{before.page + by, before.page + by, before.page + by, before.moves + 1, before.lines + 1}).text());
-        // Saved again: the same write, which the server answers as made.
-        save();
-        QVERIFY(until([&] { return !open->busy(); }));
-        QCOMPARE(f->count("POST", path), 2);
-        const QList<RecordedRequest> sent = f->server.requestsTo("POST", path);
-        QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+        QCOMPARE(f->count("POST", path), 1);
     }
     QCOMPARE(open->error(), std::optional<QString>());
     QCOMPARE(answers, 1);

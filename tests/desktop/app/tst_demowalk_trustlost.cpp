@@ -1,0 +1,378 @@
+// The law office's client money written while its answers are lost, walked over the
+// case's page and its sheets against the demo's office on real sockets: a deposit, a
+// refund to the client and a fee offset, each sent from its sheet, and a movement's
+// cancellation from the movement's sheet. The answer is lost after the server made the
+// write (the relay drops it) or before it did (the connection reset unanswered). The
+// sheet says the write may have been recorded while it reads the case again; made, it
+// ends as done (its toast, an offset's draft opened) and the case's page, its
+// client-money tab, the cases list and the register show the one new balance, the
+// server's own; not made, the sheet keeps what was typed and says so, and a second
+// press sends the same write under the same key, made once.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "desktop/ViewkitTest.h"
+#include "desktop/app/WalkLaw.h"
+#include "tests/DemoCalendar.h"
+#include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
+
+#include "Core/data/I18n.h"
+#include "Core/data/api/CasesApi.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
+#include "Core/data/records/TrustBook.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CasesModel.h"
+#include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/cases/RegisterModel.h"
+#include "Core/ui/cases/TrustModel.h"
+#include "Desktop/Cases/MCase.h"
+#include "Desktop/Cases/MCaseChoice.h"
+#include "Desktop/Cases/MCaseTrustSheets.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace ModelTest;
+
+namespace {
+
+const QString LOST_LAW = QString::fromLatin1(DemoService::LAW_BUSINESS);
+// 28 December 2026, ten in the morning in Israel.
+const QDateTime LOST_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
+const QString LOST_CASE = QStringLiteral("case-1");
+const QByteArray LOST_TRUST_PATH = "/api/cases/case-1/trust";
+
+enum class LostAnswer {
+    afterMade,  // the server made the write, its answer dropped on the way back
+    beforeMade, // the connection reset before the server took it
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(LostAnswer)
+
+class TestTrustLostWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init() { beginDemoCase(f, LOST_DAY); }
+    void cleanup();
+    void movementSheetAfterALostAnswer_data();
+    void movementSheetAfterALostAnswer();
+    void cancellationAfterALostAnswer_data();
+    void cancellationAfterALostAnswer();
+    void pressAfterAFailedCheckReadsFirst_data();
+    void pressAfterAFailedCheckReadsFirst();
+
+private:
+    bool open(CutRelay &relay, const QString &lang);
+    MCase *casePage();
+    void type(QWidget *in, const QString &name, const QString &text);
+    // The case's trust as each screen shows it and as the server holds it:
+    // "page/tab/list/register/server", and whether the server's movements add up to it.
+    QString trustShown(MCase *page);
+
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    std::unique_ptr<MRouter> router;
+    std::unique_ptr<QWidget> shown;
+};
+
+void TestTrustLostWalk::initTestCase()
+{
+    ViewkitTest::setUp();
+}
+
+void TestTrustLostWalk::cleanup()
+{
+    shown.reset();
+    router.reset();
+    ViewkitTest::useLang(QStringLiteral("he"));
+    QVERIFY(endDemoCase(f, app));
+}
+
+bool TestTrustLostWalk::open(CutRelay &relay, const QString &lang)
+{
+    useMemoryDefaults();
+    ViewkitTest::useLang(lang);
+    router = std::make_unique<MRouter>();
+    app = readyDemoThroughIn(*f, relay, LOST_LAW);
+    return app != nullptr;
+}
+
+MCase *TestTrustLostWalk::casePage()
+{
+    router->go(MScreen::lcase(LOST_CASE));
+    AppStores::of(*app).cases().shared().setTab(QStringLiteral("trust"));
+    auto *p = new MCase(*app, *router, MScreen::lcase(LOST_CASE));
+    shown.reset(p);
+    p->resize(1100, 1000);
+    p->show();
+    return p;
+}
+
+void TestTrustLostWalk::type(QWidget *in, const QString &name, const QString &text)
+{
+    auto *field = in->findChild<MField *>(name);
+    QVERIFY2(field, qPrintable(name));
+    field->edit()->setText(text);
+    Q_EMIT field->edit()->textEdited(text);
+}
+
+QString TestTrustLostWalk::trustShown(MCase *page)
+{
+    ModelPtr<RegisterModel> reg(new RegisterModel(*app));
+    reg->load();
+    settle();
+    const int lists = f->count("GET", "/api/cases");
+    ModelPtr<CasesModel> list(new CasesModel(*app));
+    list->load();
+    if (!until([&] { return reg->book().has_value() && f->count("GET", "/api/cases") > lists && f->server.waitForIdle(); }))
+        return QStringLiteral("<not read>");
+    settle();
+    const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(LOST_CASE));
+    if (!server.lcase || !page->model().lcase())
+        return QStringLiteral("<no case>");
+    QStringList said{plainAmount(page->model().lcase()->trust)};
+    // The client-money tab's movements as drawn: each row's own balance, the newest first.
+    Decimal tab = WalkLaw::trustMoved(*page->model().lcase());
+    said << plainAmount(tab);
+    for (const LegalCase &row : list->page().value_or(CasesPage()).cases)
+        if (row.id == LOST_CASE)
+            said << plainAmount(row.trust);
+    for (const TrustByCase &c : reg->book()->byCase)
+        if (c.caseId == LOST_CASE)
+            said << plainAmount(c.total);
+    said << plainAmount(server.lcase->trust);
+    if (WalkLaw::trustMoved(*server.lcase) != server.lcase->trust)
+        said << QStringLiteral("moves differ");
+    return said.join(u'/');
+}
+
+void TestTrustLostWalk::movementSheetAfterALostAnswer_data()
+{
+    QTest::addColumn<QString>("key");    // the sheet opened
+    QTest::addColumn<QString>("kind");   // the withdrawal's kind chip, none on a deposit
+    QTest::addColumn<QString>("amount"); // typed; none for the offset's proposed amount
+    QTest::addColumn<LostAnswer>("loss");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("after"); // the case's trust once the movement is made
+    // Case 1 holds 12,000 for fees; its offset proposes the whole fees to bill, 8,538.60,
+    // which wait in the trust for their two drafts.
+    QTest::newRow("deposit, made") << "deposit" << "" << "1500" << LostAnswer::afterMade << "he" << "13500";
+    QTest::newRow("deposit, not made") << "deposit" << "" << "1500" << LostAnswer::beforeMade << "he" << "13500";
+    QTest::newRow("deposit, not made, in English") << "deposit" << "" << "1500" << LostAnswer::beforeMade << "en" << "13500";
+    QTest::newRow("refund, made") << "withdraw" << "refund" << "500" << LostAnswer::afterMade << "he" << "11500";
+    QTest::newRow("refund, not made") << "withdraw" << "refund" << "500" << LostAnswer::beforeMade << "he" << "11500";
+    QTest::newRow("offset, made") << "offset" << "" << "" << LostAnswer::afterMade << "he" << "12000";
+    QTest::newRow("offset, not made") << "offset" << "" << "" << LostAnswer::beforeMade << "he" << "12000";
+}
+
+void TestTrustLostWalk::movementSheetAfterALostAnswer()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, kind);
+    QFETCH(QString, amount);
+    QFETCH(LostAnswer, loss);
+    QFETCH(QString, lang);
+    QFETCH(QString, after);
+    CutRelay relay;
+    QVERIFY(open(relay, lang));
+    if (key == u"offset")
+        Async::waitFor(f->api->client<CasesApi>().caseFileUpload(LOST_CASE, QStringLiteral("הסכם כהן.pdf"), QString(),
+                                                                 QStringLiteral("application/pdf"),
+                                                                 QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("agreement")));
+    MCase *page = casePage();
+    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
+    settle();
+    const QString before = trustShown(page);
+    QCOMPARE(before, QStringLiteral("12000/12000/12000/12000/12000"));
+    page->model().setSheet(key);
+    QPointer<MCaseTrustSheet> s = qobject_cast<MCaseTrustSheet *>(page->sheetShown());
+    QVERIFY(s);
+    if (!kind.isEmpty()) {
+        s->findChild<MCaseChoice *>(QStringLiteral("trustKinds"))->pick(kind);
+        // The body drawn for the kind replaces the one before it, which goes a turn later.
+        QVERIFY(until([&] { return s->findChildren<MField *>(QStringLiteral("trustAmount")).size() == 1; }));
+    }
+    if (!amount.isEmpty()) {
+        type(s, QStringLiteral("trustAmount"), amount);
+        type(s, QStringLiteral("trustRef"), QStringLiteral("4471"));
+    }
+    if (key == u"offset") {
+        TrustForm form = s->model().form();
+        form.notify = false;
+        s->model().setForm(form);
+    }
+    if (loss == LostAnswer::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::close, LOST_TRUST_PATH);
+    else
+        f->server.queue("POST", LOST_TRUST_PATH, {ScriptedReply::closeConnection()});
+    // Pressed twice, as an impatient user does: one write goes.
+    auto *save = s->findChild<MBtn *>(QStringLiteral("trustSave"));
+    save->click();
+    save->click();
+    const QString checking = I18n::t(QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
+    QVERIFY(until([&] { return f->server.requestsTo("POST", LOST_TRUST_PATH).size() == 1; }));
+    if (loss == LostAnswer::afterMade) {
+        // The case read again holds the movement: the sheet ends as done, as its
+        // answer would have ended it.
+        QVERIFY(until([&] { return page->sheetShown() == nullptr; }));
+        QCOMPARE(relay.cuts(), 1);
+        QVERIFY(toastIs(*app, I18n::t(key == u"offset" ? QStringLiteral("הטיוטה מוכנה להפקה")
+                                                       : QStringLiteral("נרשם בפיקדון"))));
+        if (key == u"offset") {
+            // The offset's first draft opens, as after an answered offset.
+            QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::doc; }));
+            QVERIFY(page->model().lcase()->docs.size() >= 2);
+        }
+    } else {
+        QVERIFY(until([&] { return s && !s->model().busy() && s->model().error().has_value(); }));
+        QCOMPARE(*s->model().error(), I18n::t(QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.")));
+        QVERIFY(*s->model().error() != checking);
+        QCOMPARE(page->sheetShown(), s.data());
+        QCOMPARE(s->findChild<MText *>(QStringLiteral("trustError"))->text(), *s->model().error());
+        QCOMPARE(f->server.madeBy("POST", LOST_TRUST_PATH), 0);
+        // What was typed is still there, and nothing moved.
+        if (!amount.isEmpty()) {
+            QCOMPARE(s->findChild<MField *>(QStringLiteral("trustAmount"))->text(), amount);
+            QCOMPARE(s->findChild<MField *>(QStringLiteral("trustRef"))->text(), QStringLiteral("4471"));
+        }
+        QCOMPARE(trustShown(page), before);
+        // Return on the sheet's button is the second press: the same write, its same key.
+        QVERIFY(s->findChild<MBtn *>(QStringLiteral("trustSave")));
+        s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
+        QVERIFY(until([&] { return page->sheetShown() == nullptr; }));
+        const QList<RecordedRequest> sent = f->server.requestsTo("POST", LOST_TRUST_PATH);
+        QCOMPARE(sent.size(), 2);
+        QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+        QCOMPARE(sent.last().body, sent.first().body);
+    }
+    QCOMPARE(f->server.madeBy("POST", LOST_TRUST_PATH), 1);
+    QCOMPARE(trustShown(page), QStringLiteral("%1/%1/%1/%1/%1").arg(after));
+    const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(LOST_CASE));
+    QVERIFY(server.lcase);
+    const qsizetype kinds = std::count_if(server.lcase->moves.cbegin(), server.lcase->moves.cend(), [&](const CaseMove &mv) {
+        return mv.kind == (kind.isEmpty() ? key : kind) && mv.id.startsWith(u"m-new-");
+    });
+    QCOMPARE(kinds, key == u"offset" ? 2 : 1);
+}
+
+void TestTrustLostWalk::cancellationAfterALostAnswer_data()
+{
+    QTest::addColumn<LostAnswer>("loss");
+    QTest::newRow("made") << LostAnswer::afterMade;
+    QTest::newRow("not made") << LostAnswer::beforeMade;
+}
+
+// The case's first deposit of 15,000 cancelled by a counter entry from its sheet.
+void TestTrustLostWalk::cancellationAfterALostAnswer()
+{
+    QFETCH(LostAnswer, loss);
+    CutRelay relay;
+    QVERIFY(open(relay, QStringLiteral("he")));
+    MCase *page = casePage();
+    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
+    settle();
+    const QList<CaseMove> &moves = page->model().lcase()->moves;
+    const auto first = std::find_if(moves.cbegin(), moves.cend(), [](const CaseMove &m) { return m.kind == u"deposit"; });
+    QVERIFY(first != moves.cend());
+    const CaseMove deposit = *first;
+    QCOMPARE(plainAmount(deposit.amount), QStringLiteral("15000"));
+    const QByteArray path = "/api/case-trust/" + deposit.id.toUtf8() + "/reverse";
+    page->model().setLineMove(deposit);
+    QPointer<MCaseTrustLineSheet> s = qobject_cast<MCaseTrustLineSheet *>(page->moveShown());
+    QVERIFY(s);
+    type(s, QStringLiteral("moveWhy"), QStringLiteral("הופקד בטעות"));
+    if (loss == LostAnswer::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, path);
+    else
+        f->server.queue("POST", path, {ScriptedReply::closeConnection()});
+    s->findChild<MBtn *>(QStringLiteral("moveReverse"))->click();
+    s->findChild<MBtn *>(QStringLiteral("moveReverse"))->click();
+    QVERIFY(until([&] { return f->server.requestsTo("POST", path).size() == 1; }));
+    if (loss == LostAnswer::afterMade) {
+        QVERIFY(until([&] { return page->moveShown() == nullptr; }));
+        QVERIFY(toastIs(*app, QStringLiteral("נוספה שורה נגדית")));
+    } else {
+        QVERIFY(until([&] { return s && !s->model().busy() && s->model().error().has_value(); }));
+        QCOMPARE(*s->model().error(), QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב."));
+        QCOMPARE(page->moveShown(), s.data());
+        QCOMPARE(s->findChild<MField *>(QStringLiteral("moveWhy"))->text(), QStringLiteral("הופקד בטעות"));
+        QCOMPARE(f->server.madeBy("POST", path), 0);
+        s->findChild<MBtn *>(QStringLiteral("moveReverse"))->click();
+        QVERIFY(until([&] { return page->moveShown() == nullptr; }));
+        const QList<RecordedRequest> sent = f->server.requestsTo("POST", path);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    }
+    QCOMPARE(f->server.madeBy("POST", path), 1);
+    // The deposit cancelled once: 15,000 less in the trust on every screen.
+    const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(LOST_CASE));
+    QVERIFY(server.lcase);
+    QCOMPARE(std::count_if(server.lcase->moves.cbegin(), server.lcase->moves.cend(),
+                           [](const CaseMove &mv) { return mv.kind == u"reverse"; }),
+             1);
+    QCOMPARE(trustShown(page), QStringLiteral("-3000/-3000/-3000/-3000/-3000"));
+}
+
+void TestTrustLostWalk::pressAfterAFailedCheckReadsFirst_data()
+{
+    QTest::addColumn<LostAnswer>("loss");
+    QTest::newRow("made") << LostAnswer::afterMade;
+    QTest::newRow("not made") << LostAnswer::beforeMade;
+}
+
+// A deposit's answer lost, and the read that was to tell whether it was made lost
+// too (the server hangs): the sheet says it cannot tell, and that a press checks
+// first. The user then corrects the amount and presses: the case is read before
+// anything is sent, so a deposit made is not made again under other figures, and
+// one not made goes as the sheet now holds it.
+void TestTrustLostWalk::pressAfterAFailedCheckReadsFirst()
+{
+    QFETCH(LostAnswer, loss);
+    CutRelay relay;
+    QVERIFY(open(relay, QStringLiteral("he")));
+    MCase *page = casePage();
+    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
+    settle();
+    page->model().setSheet(QStringLiteral("deposit"));
+    QPointer<MCaseTrustSheet> s = qobject_cast<MCaseTrustSheet *>(page->sheetShown());
+    QVERIFY(s);
+    type(s, QStringLiteral("trustAmount"), QStringLiteral("1500"));
+    if (loss == LostAnswer::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::close, LOST_TRUST_PATH);
+    else
+        f->server.queue("POST", LOST_TRUST_PATH, {ScriptedReply::closeConnection()});
+    relay.cutNextReads(1, CutRelay::Cut::gatewayTimeout, "/api/cases/case-1");
+    s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
+    const QString unsure = QStringLiteral("ייתכן שהפעולה נרשמה. לחיצה נוספת בודקת קודם, ולא תירשם פעמיים.");
+    QVERIFY(until([&] { return s && !s->model().busy() && s->model().error() == std::optional<QString>(unsure); }));
+    QCOMPARE(s->findChild<MText *>(QStringLiteral("trustError"))->text(), unsure);
+    QCOMPARE(f->server.requestsTo("POST", LOST_TRUST_PATH).size(), 1);
+    type(s, QStringLiteral("trustAmount"), QStringLiteral("1600"));
+    s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
+    QVERIFY(until([&] { return page->sheetShown() == nullptr; }));
+    QVERIFY(toastIs(*app, QStringLiteral("נרשם בפיקדון")));
+    const QList<RecordedRequest> sent = f->server.requestsTo("POST", LOST_TRUST_PATH);
+    QCOMPARE(sent.size(), loss == LostAnswer::afterMade ? 1 : 2);
+    QCOMPARE(f->server.madeBy("POST", LOST_TRUST_PATH), 1);
+    QCOMPARE(trustShown(page), loss == LostAnswer::afterMade ? QStringLiteral("13500/13500/13500/13500/13500")
+                                                              : QStringLiteral("13600/13600/13600/13600/13600"));
+}
+
+PELVO_TEST_MAIN(TestTrustLostWalk)
+#include "tst_demowalk_trustlost.moc"
