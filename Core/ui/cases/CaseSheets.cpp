@@ -20,6 +20,10 @@
 #include "Core/ui/reports/ReportsLogic.h"
 
 #include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,6 +33,11 @@ QString voucherError(LocalFile::Failure failure)
     return failure == LocalFile::Failure::tooLarge ? I18n::t(QStringLiteral("הקובץ גדול מ-20MB"))
                                                    : I18n::t(QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
 }
+
+// After a lost answer, the read of the case that should tell failed as well.
+const QString LOST_UNSURE = QStringLiteral("ייתכן שהפעולה נרשמה. לחיצה נוספת בודקת קודם, ולא תירשם פעמיים.");
+// After a lost answer, the case read again does not hold the write.
+const QString LOST_NOT_MADE = QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.");
 
 } // namespace
 
@@ -82,6 +91,55 @@ void CaseSheetModel::failed(std::exception_ptr error)
     setBusy(false);
 }
 
+void CaseSheetModel::lostAnswer(const std::optional<QString> &text, MadeIn made,
+                                std::function<void(const CaseReply &)> done, std::function<QString(const CaseReply &)> toast)
+{
+    lost_ = LostWrite{std::move(made), std::move(done), std::move(toast)};
+    setError(text);
+    setBusy(true);
+    check({});
+}
+
+void CaseSheetModel::check(std::function<void()> then)
+{
+    setBusy(true);
+    tasks.start("check", [this, caseId = x.id, then = std::move(then)]() -> Task<void> {
+        std::optional<CaseReply> read;
+        try {
+            auto reading = apiOf<CasesApi>(app).legalCase(caseId);
+            read = co_await std::move(reading);
+        } catch (...) {
+            if (failureOf(std::current_exception()).kind == Failure::Kind::cancelled)
+                co_return; // the sheet went
+        }
+        if (!lost_)
+            co_return;
+        if (!read || !read->lcase) {
+            finish(I18n::t(LOST_UNSURE));
+            co_return;
+        }
+        const LostWrite sent = *std::exchange(lost_, std::nullopt);
+        x = *read->lcase;
+        const std::optional<CaseReply> made = sent.made(*read);
+        if (!made) {
+            if (then)
+                then();
+            else
+                finish(I18n::t(LOST_NOT_MADE));
+            Q_EMIT changed();
+            co_return;
+        }
+        // It was made: the sheet ends as its answer would have ended it.
+        if (sent.toast)
+            app.toast(sent.toast(*made));
+        const QPointer<CaseSheetModel> self(this);
+        if (sent.done)
+            sent.done(*made);
+        if (self)
+            succeeded();
+    });
+}
+
 // ---- HoursSheetModel ----
 
 HoursSheetModel::HoursSheetModel(AppModel &app, LegalCase x) : CaseSheetModel(app, std::move(x)) {}
@@ -113,19 +171,46 @@ void HoursSheetModel::load()
 
 void HoursSheetModel::save(const QString &hours, const LocalDate &date, const QString &desc)
 {
+    if (busy_)
+        return;
     if (!lwPositive(hours)) {
         setError(I18n::t(QStringLiteral("יש לכתוב כמה שעות")));
         return;
     }
-    setBusy(true);
     const JObj body = hoursBody(hours, date, desc, int(lawyers_.size()), who_);
-    tasks.start([this, body]() -> Task<void> {
+    if (unsure()) {
+        check([this, body] { send(body); });
+        return;
+    }
+    setBusy(true);
+    send(body);
+}
+
+void HoursSheetModel::send(const JObj &body)
+{
+    QStringList before;
+    for (const CaseTime &t : x.time)
+        before.append(t.id);
+    // The hours in the case read after their answer was lost: an entry it did not
+    // hold of their day and words (the hours themselves are rounded to the case's unit).
+    MadeIn made = [body, before](const CaseReply &read) -> std::optional<CaseReply> {
+        const QList<CaseTime> &time = read.lcase->time;
+        const bool held = std::any_of(time.cbegin(), time.cend(), [&](const CaseTime &t) {
+            return !before.contains(t.id) && t.date == body.text("date") && t.description == body.text("description");
+        });
+        return held ? std::optional<CaseReply>(read) : std::nullopt;
+    };
+    tasks.start([this, body, made]() -> Task<void> {
         CaseReply reply;
         try {
             auto writing = apiOf<CasesApi>(app).caseTime(x.id, body);
             reply = co_await std::move(writing);
         } catch (...) {
-            failed(std::current_exception());
+            const std::exception_ptr failure = std::current_exception();
+            if (outcomeUnknown(failure))
+                lostAnswer(userMessage(failure), made, onDone, [](const CaseReply &) { return QStringLiteral("השעות נרשמו"); });
+            else
+                failed(failure);
             co_return;
         }
         app.toast(QStringLiteral("השעות נרשמו"));

@@ -56,10 +56,38 @@ protected:
     // A write went through: busy no more, and the line under the form cleared.
     void succeeded();
 
+    // What a write whose answer was lost made in the case read again: the reply to
+    // end the sheet with when the case holds what it sent, none when it does not.
+    using MadeIn = std::function<std::optional<CaseReply>(const CaseReply &read)>;
+    // A write's answer was lost, so it may have been made: its words under the form,
+    // and the sheet busy while it reads the case again. When the case holds the
+    // write, the sheet ends as its answer would have ended it (the toast, `done`
+    // with the reply); when not, it keeps what was typed and says it was not
+    // recorded; when that read fails too, it says it cannot tell, and the next
+    // press reads again before it sends anything (unsure(), check()).
+    void lostAnswer(const std::optional<QString> &text, MadeIn made, std::function<void(const CaseReply &)> done,
+                    std::function<QString(const CaseReply &)> toast);
+    // A lost write whose outcome is not known yet.
+    bool unsure() const { return lost_.has_value(); }
+    // Reads the case again for the lost write (busy meanwhile); `then` runs, still
+    // busy, when it shows the write not made: a press's own write.
+    void check(std::function<void()> then);
+
     AppModel &app;
     LegalCase x;
     bool busy_ = false;
     std::optional<QString> error_;
+
+private:
+    struct LostWrite
+    {
+        MadeIn made;
+        std::function<void(const CaseReply &)> done;
+        std::function<QString(const CaseReply &)> toast;
+    };
+    std::optional<LostWrite> lost_;
+
+protected:
     TaskScope tasks;
 };
 
@@ -78,6 +106,8 @@ public:
     void save(const QString &hours, const LocalDate &date, const QString &desc);
 
 private:
+    void send(const JObj &body);
+
     QList<Lawyer> lawyers_;
     QString who_;
 };

@@ -22,11 +22,6 @@ namespace {
 // all the same (its answer lost).
 using TrustEnd = std::function<void(bool made, const std::optional<QString> &text, bool unknown)>;
 
-// After a lost answer, the read of the case that should tell failed as well.
-const QString UNSURE = QStringLiteral("ייתכן שהפעולה נרשמה. לחיצה נוספת בודקת קודם, ולא תירשם פעמיים.");
-// After a lost answer, the case read again does not hold the write.
-const QString NOT_MADE = QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.");
-
 // One client-money write: the call, its toast and the caller's answer, then the
 // sheet's own ending. It runs on the app's scope, so a sheet closed meanwhile
 // still gets its toast and answer.
@@ -45,21 +40,6 @@ Task<void> trustWrite(AppModel *model, std::function<Task<CaseReply>()> call,
         const std::exception_ptr failure = std::current_exception();
         finish(false, userMessage(failure), outcomeUnknown(failure));
     }
-}
-
-// The case read again after a write whose answer was lost: none when that read
-// failed too, or when the sheet went (its scope cancelled the read).
-Task<std::optional<CaseReply>> readAgain(AppModel &app, QString caseId, bool &cancelled)
-{
-    try {
-        auto reading = apiOf<CasesApi>(app).legalCase(caseId);
-        CaseReply reply = co_await std::move(reading);
-        if (reply.lcase)
-            co_return reply;
-    } catch (...) {
-        cancelled = failureOf(std::current_exception()).kind == Failure::Kind::cancelled;
-    }
-    co_return std::nullopt;
 }
 
 } // namespace
@@ -115,14 +95,13 @@ void TrustModel::save(std::function<void(const CaseReply &)> onDone)
         fail(*problem);
         return;
     }
-    setBusy(true);
-    if (lost_) {
+    if (unsure()) {
         // Whether the movement whose answer was lost was made is not known yet:
         // the case is read first, and only a movement it lacks is sent.
-        lostDone = onDone;
         check([this, onDone = std::move(onDone)] { send(onDone); });
         return;
     }
+    setBusy(true);
     send(std::move(onDone));
 }
 
@@ -131,77 +110,42 @@ void TrustModel::send(std::function<void(const CaseReply &)> onDone)
     // A retry of these values carries the key of the last attempt (the transport's).
     const JObj body = trustBody(x, f, checked());
     const QString caseId = x.id;
-    Lost sending{body,
-                 trustCur(f) == u"offset" ? trustOffAmount(x, f, checked())
-                                          : Decimal::strict(body.text("amount")).value_or(Decimal()),
-                 {}};
+    const Decimal amount = trustCur(f) == u"offset" ? trustOffAmount(x, f, checked())
+                                                    : Decimal::strict(body.text("amount")).value_or(Decimal());
+    QStringList before;
     for (const CaseMove &mv : x.moves)
-        sending.before.append(mv.id);
+        before.append(mv.id);
+    // The movement in the case read after its answer was lost, with the drafts an
+    // offset opened, oldest first as an answer names them.
+    MadeIn made = [body, amount, before](const CaseReply &read) -> std::optional<CaseReply> {
+        const QList<CaseMove> moves = trustMadeBy(before, body, amount, *read.lcase);
+        if (moves.isEmpty())
+            return std::nullopt;
+        CaseReply reply = read;
+        for (const CaseMove &mv : moves)
+            if (!mv.docId.isEmpty())
+                reply.docs.append(mv.docId);
+        return reply;
+    };
     AppModel *model = &app;
     // The sheet's own ending, while it is there: a success clears its line; a lost
     // answer keeps it busy while the case is read again.
-    const TrustEnd finish = [self = QPointer<TrustModel>(this), sending, onDone](bool made, const std::optional<QString> &text,
-                                                                               bool unknown) {
+    const TrustEnd finish = [self = QPointer<TrustModel>(this), made, onDone](bool ok, const std::optional<QString> &text,
+                                                                            bool unknown) {
         if (!self)
             return;
-        if (made) {
+        if (ok)
             self->succeeded();
-            return;
-        }
-        if (!unknown) {
+        else if (unknown)
+            self->lostAnswer(text, made, onDone, trustToast);
+        else
             self->finish(text);
-            return;
-        }
-        self->lost_ = sending;
-        self->lostDone = onDone;
-        self->setError(text);
-        self->check({});
     };
     // The write announces its change itself: the lists that show trust reload.
     model->detached([model, body, caseId, onDone = std::move(onDone), finish]() {
         return trustWrite(
             model, [model, caseId, body] { return apiOf<CasesApi>(*model).caseTrust(caseId, body); }, trustToast, onDone,
             finish);
-    });
-}
-
-void TrustModel::check(std::function<void()> then)
-{
-    tasks.start([this, caseId = x.id, then = std::move(then)]() -> Task<void> {
-        bool cancelled = false;
-        auto reading = readAgain(app, caseId, cancelled);
-        const std::optional<CaseReply> read = co_await std::move(reading);
-        if (cancelled || !lost_)
-            co_return;
-        if (!read) {
-            finish(I18n::t(UNSURE));
-            co_return;
-        }
-        const Lost sent = *lost_;
-        lost_.reset();
-        x = *read->lcase;
-        const QList<CaseMove> made = trustMadeBy(sent.before, sent.body, sent.amount, x);
-        if (made.isEmpty()) {
-            lostDone = nullptr;
-            if (then)
-                then();
-            else
-                finish(I18n::t(NOT_MADE));
-            Q_EMIT changed();
-            co_return;
-        }
-        // It was made: the sheet ends as its answer would have ended it.
-        CaseReply reply = *read;
-        for (const CaseMove &mv : made)
-            if (!mv.docId.isEmpty())
-                reply.docs.append(mv.docId);
-        app.toast(trustToast(reply));
-        const auto done = std::exchange(lostDone, nullptr);
-        const QPointer<TrustModel> self(this);
-        if (done)
-            done(reply);
-        if (self)
-            succeeded();
     });
 }
 
@@ -254,17 +198,15 @@ void TrustLineModel::reverse(std::function<void(const CaseReply &)> onDone)
 {
     if (busy_)
         return;
-    const QString reason = trustTrim(why_);
-    if (reason.isEmpty()) {
+    if (trustTrim(why_).isEmpty()) {
         fail(I18n::t(QStringLiteral("יש לכתוב את סיבת הביטול")));
         return;
     }
-    setBusy(true);
-    if (lost_) {
-        lostDone = onDone;
+    if (unsure()) {
         check([this, onDone = std::move(onDone)] { send(onDone); });
         return;
     }
+    setBusy(true);
     send(std::move(onDone));
 }
 
@@ -273,60 +215,27 @@ void TrustLineModel::send(std::function<void(const CaseReply &)> onDone)
     const QString reason = trustTrim(why_);
     const QString id = m.id;
     AppModel *model = &app;
-    const TrustEnd finish = [self = QPointer<TrustLineModel>(this), onDone](bool made, const std::optional<QString> &text,
-                                                                          bool unknown) {
+    const auto toast = [](const CaseReply &) { return QStringLiteral("נוספה שורה נגדית"); };
+    MadeIn made = [id](const CaseReply &read) -> std::optional<CaseReply> {
+        if (!trustReversedIn(*read.lcase, id))
+            return std::nullopt;
+        return read;
+    };
+    const TrustEnd finish = [self = QPointer<TrustLineModel>(this), made, onDone, toast](
+                                bool ok, const std::optional<QString> &text, bool unknown) {
         if (!self)
             return;
-        if (made) {
+        if (ok)
             self->succeeded();
-            return;
-        }
-        if (!unknown) {
+        else if (unknown)
+            self->lostAnswer(text, made, onDone, toast);
+        else
             self->finish(text);
-            return;
-        }
-        self->lost_ = true;
-        self->lostDone = onDone;
-        self->setError(text);
-        self->check({});
     };
-    model->detached([model, id, reason, onDone = std::move(onDone), finish]() {
+    model->detached([model, id, reason, onDone = std::move(onDone), finish, toast]() {
         return trustWrite(
-            model, [model, id, reason] { return apiOf<CasesApi>(*model).caseTrustReverse(id, reason); },
-            [](const CaseReply &) { return QStringLiteral("נוספה שורה נגדית"); }, onDone, finish);
-    });
-}
-
-void TrustLineModel::check(std::function<void()> then)
-{
-    tasks.start([this, caseId = x.id, then = std::move(then)]() -> Task<void> {
-        bool cancelled = false;
-        auto reading = readAgain(app, caseId, cancelled);
-        const std::optional<CaseReply> read = co_await std::move(reading);
-        if (cancelled || !lost_)
-            co_return;
-        if (!read) {
-            finish(I18n::t(UNSURE));
-            co_return;
-        }
-        lost_ = false;
-        x = *read->lcase;
-        if (!trustReversedIn(x, m.id)) {
-            lostDone = nullptr;
-            if (then)
-                then();
-            else
-                finish(I18n::t(NOT_MADE));
-            Q_EMIT changed();
-            co_return;
-        }
-        app.toast(QStringLiteral("נוספה שורה נגדית"));
-        const auto done = std::exchange(lostDone, nullptr);
-        const QPointer<TrustLineModel> self(this);
-        if (done)
-            done(*read);
-        if (self)
-            succeeded();
+            model, [model, id, reason] { return apiOf<CasesApi>(*model).caseTrustReverse(id, reason); }, toast, onDone,
+            finish);
     });
 }
 

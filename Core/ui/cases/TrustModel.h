@@ -49,20 +49,9 @@ public:
     void attach(QByteArray bytes, QString name, std::function<void(const CaseReply &)> onCase);
 
 private:
-    // A movement sent whose answer was lost, until a read of the case tells.
-    struct Lost
-    {
-        JObj body;
-        Decimal amount;
-        QStringList before; // the movements the case held when it was sent
-    };
     void send(std::function<void(const CaseReply &)> onDone);
-    // Reads the case again; `then` runs when the read showed it not made.
-    void check(std::function<void()> then);
 
     TrustForm f;
-    std::optional<Lost> lost_;
-    std::function<void(const CaseReply &)> lostDone;
 };
 
 // The sheet of one recorded movement: its cancellation by a counter entry (the
@@ -88,10 +77,7 @@ public:
 
 private:
     void send(std::function<void(const CaseReply &)> onDone);
-    void check(std::function<void()> then);
 
     CaseMove m;
     QString why_;
-    bool lost_ = false;
-    std::function<void(const CaseReply &)> lostDone;
 };

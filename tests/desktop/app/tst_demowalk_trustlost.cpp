@@ -32,6 +32,7 @@
 #include "Desktop/Cases/MCaseTrustSheets.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
+#include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void cancellationAfterALostAnswer();
     void pressAfterAFailedCheckReadsFirst_data();
     void pressAfterAFailedCheckReadsFirst();
+    void hoursAfterALostAnswer_data();
+    void hoursAfterALostAnswer();
 
 private:
     bool open(CutRelay &relay, const QString &lang);
@@ -372,6 +375,69 @@ void TestTrustLostWalk::pressAfterAFailedCheckReadsFirst()
     QCOMPARE(f->server.madeBy("POST", LOST_TRUST_PATH), 1);
     QCOMPARE(trustShown(page), loss == LostAnswer::afterMade ? QStringLiteral("13500/13500/13500/13500/13500")
                                                               : QStringLiteral("13600/13600/13600/13600/13600"));
+}
+
+void TestTrustLostWalk::hoursAfterALostAnswer_data()
+{
+    QTest::addColumn<LostAnswer>("loss");
+    QTest::newRow("made") << LostAnswer::afterMade;
+    QTest::newRow("not made") << LostAnswer::beforeMade;
+}
+
+// Two hours recorded on the case by hand (900 at its 450 an hour) with their answer
+// lost: made, the sheet ends as saved and the fees to bill grow once; not made, it
+// keeps the hours and words typed, and pressed again it sends them under the same key.
+void TestTrustLostWalk::hoursAfterALostAnswer()
+{
+    QFETCH(LostAnswer, loss);
+    CutRelay relay;
+    QVERIFY(open(relay, QStringLiteral("he")));
+    MCase *page = casePage();
+    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
+    settle();
+    const Decimal unbilled = page->model().lcase()->unbilled;
+    const qsizetype entries = page->model().lcase()->time.size();
+    const QByteArray path = "/api/cases/case-1/time";
+    page->model().setSheet(QStringLiteral("hours"));
+    QPointer<MSheet> s = page->sheetShown();
+    QVERIFY(s);
+    QVERIFY(until([&] { return f->server.waitForIdle(); })); // the office's lawyers read
+    settle();
+    type(s, QStringLiteral("hours"), QStringLiteral("2"));
+    type(s, QStringLiteral("desc"), QStringLiteral("דיון בבית המשפט"));
+    if (loss == LostAnswer::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::close, path);
+    else
+        f->server.queue("POST", path, {ScriptedReply::closeConnection()});
+    s->findChild<MBtn *>(QStringLiteral("hoursSave"))->click();
+    s->findChild<MBtn *>(QStringLiteral("hoursSave"))->click();
+    QVERIFY(until([&] { return f->server.requestsTo("POST", path).size() == 1; }));
+    if (loss == LostAnswer::afterMade) {
+        QVERIFY(until([&] { return page->sheetShown() == nullptr; }));
+        QVERIFY(toastIs(*app, QStringLiteral("השעות נרשמו")));
+    } else {
+        QVERIFY(until([&] {
+            auto *line = s ? s->findChild<MText *>(QStringLiteral("error")) : nullptr;
+            return line && line->text() == QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.");
+        }));
+        QCOMPARE(page->sheetShown(), s.data());
+        QCOMPARE(s->findChild<MField *>(QStringLiteral("hours"))->text(), QStringLiteral("2"));
+        QCOMPARE(s->findChild<MField *>(QStringLiteral("desc"))->text(), QStringLiteral("דיון בבית המשפט"));
+        QCOMPARE(f->server.madeBy("POST", path), 0);
+        s->findChild<MBtn *>(QStringLiteral("hoursSave"))->click();
+        QVERIFY(until([&] { return page->sheetShown() == nullptr; }));
+        const QList<RecordedRequest> sent = f->server.requestsTo("POST", path);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    }
+    QCOMPARE(f->server.madeBy("POST", path), 1);
+    QVERIFY(until([&] { return f->server.waitForIdle(); }));
+    settle();
+    const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(LOST_CASE));
+    QVERIFY(server.lcase);
+    QCOMPARE(server.lcase->time.size(), entries + 1);
+    QCOMPARE(plainAmount(server.lcase->unbilled - unbilled), QStringLiteral("1062")); // 900 and its VAT
+    QCOMPARE(plainAmount(page->model().lcase()->unbilled), plainAmount(server.lcase->unbilled));
 }
 
 PELVO_TEST_MAIN(TestTrustLostWalk)

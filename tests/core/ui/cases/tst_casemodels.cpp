@@ -742,10 +742,11 @@ void TstCaseModels::sheetKeysFollowTheValues()
 }
 
 // A key belongs to its content for the life of the sheet, not only while it is
-// the latest: 2 h saved with its answer lost after the server recorded it, 3 h
-// tried and refused, then 2 h saved again is the first write sent once more, and
-// the case holds the 2 h once. The server refuses a known key with another body,
-// so a key kept for changed content would show here as a refusal.
+// the latest: 2 h saved with its answer lost before the server took it (the case
+// read again does not hold them), 3 h tried and refused, then 2 h saved again is
+// the first write sent once more, and the case holds the 2 h once. The server
+// refuses a known key with another body, so a key kept for changed content would
+// show here as a refusal.
 void TstCaseModels::contentSentBeforeKeepsItsKey()
 {
     CutRelay relay;
@@ -760,10 +761,10 @@ void TstCaseModels::contentSentBeforeKeepsItsKey()
     const LocalDate day = israelToday().plusDays(-1);
     const QString desc = QStringLiteral("כתב תביעה");
 
-    relay.cutNextWrite();
+    l.f.server.queue("POST", path, {ScriptedReply::closeConnection()});
     hours->save(QStringLiteral("2"), day, desc);
     QVERIFY(until([&] { return !hours->busy() && hours->error().has_value(); }));
-    QCOMPARE(relay.cuts(), 1);
+    QCOMPARE(hours->error(), std::optional<QString>(QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.")));
     l.f.server.queue("POST", path, {ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("השרת לא זמין"))});
     hours->save(QStringLiteral("3"), day, desc);
     QVERIFY(until([&] { return !hours->busy() && hours->error() == QStringLiteral("השרת לא זמין"); }));
