@@ -323,15 +323,42 @@ void CostSheetModel::save(const JObj &body)
 
 void IssueSheetModel::go(const JObj &body, qsizetype)
 {
+    if (busy_)
+        return;
+    if (unsure()) {
+        check([this, body] { send(body); });
+        return;
+    }
     setBusy(true);
     setError(std::nullopt);
-    tasks.start([this, body]() -> Task<void> {
+    send(body);
+}
+
+void IssueSheetModel::send(const JObj &body)
+{
+    QStringList before;
+    for (const CaseDoc &d : x.docs)
+        before.append(d.id);
+    // The documents the case read after the answer was lost holds that it did not:
+    // the bill was made, and they are its drafts.
+    MadeIn made = [before](const CaseReply &read) -> std::optional<CaseReply> {
+        CaseReply reply = read;
+        for (const CaseDoc &d : read.lcase->docs)
+            if (!before.contains(d.id))
+                reply.docs.append(d.id);
+        return reply.docs.isEmpty() ? std::nullopt : std::optional<CaseReply>(reply);
+    };
+    tasks.start([this, body, made]() -> Task<void> {
         CaseReply reply;
         try {
             auto billing = apiOf<CasesApi>(app).caseBill(x.id, body);
             reply = co_await std::move(billing);
         } catch (...) {
-            failed(std::current_exception());
+            const std::exception_ptr failure = std::current_exception();
+            if (outcomeUnknown(failure))
+                lostAnswer(userMessage(failure), made, onDone, [](const CaseReply &r) { return issueDoneText(r.docs.size()); });
+            else
+                failed(failure);
             co_return;
         }
         app.toast(issueDoneText(reply.docs.size()));

@@ -153,6 +153,9 @@ class IssueSheetModel : public CaseSheetModel
 public:
     using CaseSheetModel::CaseSheetModel;
     void go(const JObj &body, qsizetype expected = 0);
+
+private:
+    void send(const JObj &body);
 };
 
 // The client's private page link. The link lives only here, never in a store,

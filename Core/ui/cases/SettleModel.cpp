@@ -29,15 +29,43 @@ void SettleModel::settle(std::function<void(const CaseReply &)> onDone)
         fail(*problem);
         return;
     }
+    if (unsure()) {
+        check([this, onDone = std::move(onDone)] { send(onDone); });
+        return;
+    }
     setBusy(true);
+    send(std::move(onDone));
+}
+
+void SettleModel::send(std::function<void(const CaseReply &)> onDone)
+{
     const QString caseId = x.id;
     // What the server records is its own figures for the case and its agreement:
     // another agreement is another settlement.
     const QString signedId = agreement_ ? agreement_->id : x.agreementFile ? x.agreementFile->id : QString();
+    const QString lastBefore = x.settle && x.settle->last ? x.settle->last->id : QString();
+    QStringList movesBefore;
+    for (const CaseMove &mv : x.moves)
+        movesBefore.append(mv.id);
+    // The settlement in the case read after its answer was lost: a new last
+    // settlement, with its fee's draft and the costs' receipt it set off.
+    MadeIn made = [lastBefore, movesBefore](const CaseReply &read) -> std::optional<CaseReply> {
+        const LegalCase &now = *read.lcase;
+        if (!now.settle || !now.settle->last || now.settle->last->id == lastBefore)
+            return std::nullopt;
+        CaseReply reply = read;
+        if (!now.settle->last->feeDocId.isEmpty())
+            reply.docs.append(now.settle->last->feeDocId);
+        for (auto mv = now.moves.crbegin(); mv != now.moves.crend(); ++mv)
+            if (!movesBefore.contains(mv->id) && !mv->docId.isEmpty() && !reply.docs.contains(mv->docId))
+                reply.docs.append(mv->docId);
+        reply.reportFileId = now.settle->last->reportFileId;
+        return reply;
+    };
     QPointer<SettleModel> self(this);
     AppModel *model = &app;
     // The write announces its change itself: the lists that show the case reload.
-    model->detached([model, self, caseId, signedId, onDone = std::move(onDone)]() -> Task<void> {
+    model->detached([model, self, caseId, signedId, made, onDone = std::move(onDone)]() -> Task<void> {
         try {
             auto settling = apiOf<CasesApi>(*model).caseSettle(caseId, signedId);
             const CaseReply reply = co_await std::move(settling);
@@ -48,8 +76,11 @@ void SettleModel::settle(std::function<void(const CaseReply &)> onDone)
                 self->succeeded();
         } catch (...) {
             // A cancelled request shows nothing and leaves the line as it was.
-            const auto text = userMessage(std::current_exception());
-            if (self)
+            const std::exception_ptr failure = std::current_exception();
+            const auto text = userMessage(failure);
+            if (self && outcomeUnknown(failure))
+                self->lostAnswer(text, made, onDone, settleToast);
+            else if (self)
                 self->finish(text);
         }
     });

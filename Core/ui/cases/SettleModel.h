@@ -17,7 +17,9 @@ class AppModel;
 // agreement uploaded from the sheet, the busy flag and the error line. A retry
 // after a lost answer carries the key of its case and agreement (the transport's
 // keyed write), so the settlement is recorded once, while a settlement on another
-// agreement is not answered with the first one's.
+// agreement is not answered with the first one's. After a lost answer the sheet
+// reads the case again (CaseSheetModel::lostAnswer): a settlement it holds ends
+// the sheet as an answered one does.
 //
 // settle() checks that an agreement is known (else the error line says so and
 // nothing is sent), then asks the server to record the settlement; the server
@@ -43,5 +45,7 @@ public:
     void attach(QByteArray bytes, QString name, std::function<void(const CaseReply &)> onCase);
 
 private:
+    void send(std::function<void(const CaseReply &)> onDone);
+
     std::optional<CaseFile> agreement_;
 };

@@ -205,7 +205,8 @@ void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments_data()
 // the trust, the set-offs marked as waiting, on the case's page, the cases list and
 // the register alike. Each leaves the trust when its own document is issued, and
 // the client's share offered for the transfer is 129,225 throughout. A lost answer
-// of either write ends in the same state once the screens read again.
+// of either write ends in the same state once the screens read again, the
+// settlement's sheet ending as answered once it finds the settlement made.
 void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
 {
     QFETCH(bool, settleLost);
@@ -236,10 +237,11 @@ void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
     sheet->settle([&](const CaseReply &r) { done = r; });
     QVERIFY(until([&] { return !sheet->busy(); }));
     QCOMPARE(relay.cuts(), settleLost ? 1 : 0);
-    if (settleLost)
-        QCOMPARE(sheet->error(), std::optional<QString>(QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…")));
-    else
-        QVERIFY(done && done->docs.size() == 2);
+    // Its answer lost, the sheet read the case again, found the settlement and
+    // ended as an answered one does, with the same two drafts.
+    QCOMPARE(sheet->error(), std::optional<QString>());
+    QVERIFY(done && done->docs.size() == 2);
+    QCOMPARE(done->docs.first(), done->lcase->settle->last->feeDocId);
     // The page reads again after the settlement, answered or not.
     QVERIFY(until([&] { return page->lcase() && page->lcase()->settle && page->lcase()->settle->last; }));
     QCOMPARE(f->count("POST", "/api/cases/case-4/settle"), 1);

@@ -24,6 +24,7 @@
 #include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesModel.h"
+#include "Core/ui/cases/CaseWork.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/TrustModel.h"
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void pressAfterAFailedCheckReadsFirst();
     void hoursAfterALostAnswer_data();
     void hoursAfterALostAnswer();
+    void billAfterALostAnswer_data();
+    void billAfterALostAnswer();
 
 private:
     bool open(CutRelay &relay, const QString &lang);
@@ -438,6 +441,66 @@ void TestTrustLostWalk::hoursAfterALostAnswer()
     QCOMPARE(server.lcase->time.size(), entries + 1);
     QCOMPARE(plainAmount(server.lcase->unbilled - unbilled), QStringLiteral("1062")); // 900 and its VAT
     QCOMPARE(plainAmount(page->model().lcase()->unbilled), plainAmount(server.lcase->unbilled));
+}
+
+void TestTrustLostWalk::billAfterALostAnswer_data()
+{
+    QTest::addColumn<LostAnswer>("loss");
+    QTest::newRow("made") << LostAnswer::afterMade;
+    QTest::newRow("not made") << LostAnswer::beforeMade;
+}
+
+// The case's fees billed from its documents sheet with the answer lost: made, the
+// sheet ends as billed and its first draft opens, the fees to bill drafted once;
+// not made, the sheet stays and says so, and pressed again it bills under the same key.
+void TestTrustLostWalk::billAfterALostAnswer()
+{
+    QFETCH(LostAnswer, loss);
+    CutRelay relay;
+    QVERIFY(open(relay, QStringLiteral("he")));
+    MCase *page = casePage();
+    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
+    settle();
+    const QList<CaseDoc> docsBefore = page->model().lcase()->docs;
+    const QByteArray path = "/api/cases/case-1/bill";
+    page->model().setSheet(QStringLiteral("issue"));
+    QPointer<MSheet> s = page->sheetShown();
+    QVERIFY(s);
+    if (loss == LostAnswer::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::gatewayTimeout, path);
+    else
+        f->server.queue("POST", path, {ScriptedReply::closeConnection()});
+    s->findChild<MBtn *>(QStringLiteral("issueGo"))->click();
+    s->findChild<MBtn *>(QStringLiteral("issueGo"))->click();
+    QVERIFY(until([&] { return f->server.requestsTo("POST", path).size() == 1; }));
+    if (loss == LostAnswer::beforeMade) {
+        QVERIFY(until([&] {
+            auto *line = s ? s->findChild<MText *>(QStringLiteral("error")) : nullptr;
+            return line && line->text() == QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.");
+        }));
+        QCOMPARE(page->sheetShown(), s.data());
+        QCOMPARE(f->server.madeBy("POST", path), 0);
+        s->findChild<MBtn *>(QStringLiteral("issueGo"))->click();
+        QVERIFY(until([&] { return f->server.requestsTo("POST", path).size() == 2; }));
+        const QList<RecordedRequest> sent = f->server.requestsTo("POST", path);
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    }
+    QVERIFY(until([&] { return page->sheetShown() == nullptr; }));
+    QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::doc; }));
+    QCOMPARE(f->server.madeBy("POST", path), 1);
+    QVERIFY(until([&] { return f->server.waitForIdle(); }));
+    settle();
+    const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(LOST_CASE));
+    QVERIFY(server.lcase);
+    QStringList made;
+    for (const CaseDoc &d : server.lcase->docs)
+        if (std::none_of(docsBefore.cbegin(), docsBefore.cend(), [&](const CaseDoc &b) { return b.id == d.id; }))
+            made << d.id;
+    // The fee's tax invoice-receipt and the costs' receipt, once each.
+    QCOMPARE(made.size(), 2);
+    QVERIFY(made.contains(router->current().top().id()));
+    QVERIFY(toastIs(*app, issueDoneText(2)));
+    QCOMPARE(plainAmount(server.lcase->unbilled), QStringLiteral("0"));
 }
 
 PELVO_TEST_MAIN(TestTrustLostWalk)
