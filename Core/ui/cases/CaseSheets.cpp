@@ -269,14 +269,38 @@ bool CostSheetModel::needVoucher(bool client) const
 
 void CostSheetModel::save(const JObj &body)
 {
+    if (busy_)
+        return;
     if (!lwPositive(body.text("amount"))) {
         setError(I18n::t(QStringLiteral("יש לכתוב סכום")));
         return;
     }
+    if (unsure()) {
+        check([this, body] { send(body); });
+        return;
+    }
     setBusy(true);
+    send(body);
+}
+
+void CostSheetModel::send(const JObj &body)
+{
+    QStringList before;
+    for (const CaseCost &c : x.costsList)
+        before.append(c.id);
+    // The cost in the case read after its answer was lost: one it did not hold, of
+    // its amount and words.
+    MadeIn made = [body, before](const CaseReply &read) -> std::optional<CaseReply> {
+        const QList<CaseCost> &costs = read.lcase->costsList;
+        const bool held = std::any_of(costs.cbegin(), costs.cend(), [&](const CaseCost &c) {
+            return !before.contains(c.id) && Decimal::strict(body.text("amount")) == std::optional<Decimal>(c.amount)
+                   && c.description == body.text("description");
+        });
+        return held ? std::optional<CaseReply>(read) : std::nullopt;
+    };
     const QString path = file;
     const QString name = fileName();
-    tasks.start([this, body, path, name]() -> Task<void> {
+    tasks.start([this, body, path, name, made]() -> Task<void> {
         // The voucher is read (in the pool) before anything is sent, so a cost is
         // never reported as added while its voucher stayed behind.
         std::optional<QByteArray> bytes;
@@ -290,12 +314,15 @@ void CostSheetModel::save(const JObj &body)
             bytes = std::move(read.bytes);
         }
         CaseReply reply;
+        bool costing = false; // the cost's own write is out
         try {
             bool answered = false; // the reply holds the case as it now is
             if (!added || added->body != body) {
+                costing = true;
                 auto adding = apiOf<CasesApi>(app).caseCost(x.id, body);
                 reply = co_await std::move(adding);
                 added = Added{body, reply.expenseId};
+                costing = false;
                 answered = true;
             }
             if (bytes && !added->expenseId.isEmpty()) {
@@ -308,7 +335,14 @@ void CostSheetModel::save(const JObj &body)
                 reply = co_await std::move(reading);
             }
         } catch (...) {
-            failed(std::current_exception());
+            const std::exception_ptr failure = std::current_exception();
+            // A cost without a voucher whose answer was lost is looked for in the
+            // case; one with a voucher is sent again as it is (its key makes it
+            // once), then its voucher.
+            if (costing && !bytes && outcomeUnknown(failure))
+                lostAnswer(userMessage(failure), made, onDone, [](const CaseReply &) { return QStringLiteral("נוסף לתיק"); });
+            else
+                failed(failure);
             co_return;
         }
         added.reset();

@@ -135,6 +135,8 @@ public:
     void save(const JObj &body);
 
 private:
+    void send(const JObj &body);
+
     struct Added
     {
         JObj body;

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void hoursAfterALostAnswer();
     void billAfterALostAnswer_data();
     void billAfterALostAnswer();
+    void costAfterALostAnswer_data();
+    void costAfterALostAnswer();
 
 private:
     bool open(CutRelay &relay, const QString &lang);
@@ -501,6 +503,68 @@ void TestTrustLostWalk::billAfterALostAnswer()
     QVERIFY(made.contains(router->current().top().id()));
     QVERIFY(toastIs(*app, issueDoneText(2)));
     QCOMPARE(plainAmount(server.lcase->unbilled), QStringLiteral("0"));
+}
+
+void TestTrustLostWalk::costAfterALostAnswer_data()
+{
+    QTest::addColumn<LostAnswer>("loss");
+    QTest::newRow("made") << LostAnswer::afterMade;
+    QTest::newRow("not made") << LostAnswer::beforeMade;
+}
+
+// An office cost of 240 without a voucher added with its answer lost: made, the
+// sheet ends as added and the case holds the cost once; not made, it keeps what
+// was typed and sends it again under the same key.
+void TestTrustLostWalk::costAfterALostAnswer()
+{
+    QFETCH(LostAnswer, loss);
+    CutRelay relay;
+    QVERIFY(open(relay, QStringLiteral("he")));
+    MCase *page = casePage();
+    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
+    settle();
+    const qsizetype costs = page->model().lcase()->costsList.size();
+    const QByteArray path = "/api/cases/case-1/expenses";
+    page->model().setSheet(QStringLiteral("cost"));
+    QPointer<MSheet> s = page->sheetShown();
+    QVERIFY(s);
+    auto *office = s->findChild<QWidget *>(QStringLiteral("chip:office"));
+    QVERIFY(office);
+    auto *sides = qobject_cast<MCaseChoice *>(office->parentWidget());
+    QVERIFY(sides);
+    sides->pick(QStringLiteral("office"));
+    QVERIFY(until([&] { return s->findChildren<MField *>(QStringLiteral("amount")).size() == 1; }));
+    type(s, QStringLiteral("desc"), QStringLiteral("צילומים"));
+    type(s, QStringLiteral("amount"), QStringLiteral("240"));
+    if (loss == LostAnswer::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, path);
+    else
+        f->server.queue("POST", path, {ScriptedReply::closeConnection()});
+    s->findChild<MBtn *>(QStringLiteral("costAdd"))->click();
+    s->findChild<MBtn *>(QStringLiteral("costAdd"))->click();
+    QVERIFY(until([&] { return f->server.requestsTo("POST", path).size() == 1; }));
+    if (loss == LostAnswer::beforeMade) {
+        QVERIFY(until([&] {
+            auto *line = s ? s->findChild<MText *>(QStringLiteral("error")) : nullptr;
+            return line && line->text() == QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.");
+        }));
+        QCOMPARE(page->sheetShown(), s.data());
+        QCOMPARE(s->findChild<MField *>(QStringLiteral("amount"))->text(), QStringLiteral("240"));
+        QCOMPARE(f->server.madeBy("POST", path), 0);
+        s->findChild<MBtn *>(QStringLiteral("costAdd"))->click();
+        QVERIFY(until([&] { return f->server.requestsTo("POST", path).size() == 2; }));
+        const QList<RecordedRequest> sent = f->server.requestsTo("POST", path);
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    }
+    QVERIFY(until([&] { return page->sheetShown() == nullptr; }));
+    QVERIFY(toastIs(*app, QStringLiteral("נוסף לתיק")));
+    QCOMPARE(f->server.madeBy("POST", path), 1);
+    QVERIFY(until([&] { return f->server.waitForIdle(); }));
+    settle();
+    const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(LOST_CASE));
+    QVERIFY(server.lcase);
+    QCOMPARE(server.lcase->costsList.size(), costs + 1);
+    QCOMPARE(page->model().lcase()->costsList.size(), costs + 1);
 }
 
 PELVO_TEST_MAIN(TestTrustLostWalk)
