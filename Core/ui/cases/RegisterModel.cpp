@@ -1,5 +1,6 @@
 #include "Core/ui/cases/RegisterModel.h"
 
+#include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
@@ -10,6 +11,8 @@
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/RegisterRules.h"
+
+#include <utility>
 
 RegisterModel::RegisterModel(AppModel &app) : app(app)
 {
@@ -60,6 +63,19 @@ void RegisterModel::load()
         try {
             auto reading = caseRegister(apiOf<CasesApi>(app));
             TrustBook read = co_await std::move(reading);
+            if (lostMark_) {
+                // The register read after a mark whose answer was lost: the month
+                // reconciled (or the next one waiting) is the mark made.
+                const TrustCheck lost = *std::exchange(lostMark_, std::nullopt);
+                const bool made = !read.check || read.check->month != lost.month || read.check->reconciled();
+                if (made) {
+                    bal_.clear();
+                    chkError_.reset();
+                    app.toast(lwFill(QStringLiteral("{0} סומן כמותאם"), checkMonthName(lost)));
+                } else {
+                    chkError_ = I18n::t(QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב."));
+                }
+            }
             setBook(std::move(read));
         } catch (...) {
             const auto text = userMessage(std::current_exception());
@@ -85,10 +101,15 @@ void RegisterModel::mark()
             TrustBook reply = co_await std::move(marking);
             book_ = std::move(reply);
             bal_.clear();
+            chkError_.reset(); // a failed try's line is answered
             app.toast(lwFill(QStringLiteral("{0} סומן כמותאם"), month));
         } catch (...) {
-            if (const auto text = userMessage(std::current_exception()))
+            const std::exception_ptr failure = std::current_exception();
+            if (const auto text = userMessage(failure))
                 chkError_ = *text;
+            // The register reads again on the change the transport announces.
+            if (outcomeUnknown(failure))
+                lostMark_ = check;
         }
         busy_ = false;
         Q_EMIT changed();

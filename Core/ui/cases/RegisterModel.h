@@ -61,6 +61,8 @@ private:
     QString bal_;
     bool busy_ = false;
     std::optional<QString> chkError_;
+    // The month of a mark whose answer was lost, until the register read again tells.
+    std::optional<TrustCheck> lostMark_;
     bool accountBusy_ = false;
     std::optional<QString> accountError_;
     TaskScope tasks;

@@ -30,6 +30,7 @@
 #include "Core/ui/cases/TrustModel.h"
 #include "Desktop/Cases/MCase.h"
 #include "Desktop/Cases/MCaseChoice.h"
+#include "Desktop/Cases/MCaseTrust.h"
 #include "Desktop/Cases/MCaseTrustSheets.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void billAfterALostAnswer();
     void costAfterALostAnswer_data();
     void costAfterALostAnswer();
+    void reconciliationAfterALostAnswer_data();
+    void reconciliationAfterALostAnswer();
 
 private:
     bool open(CutRelay &relay, const QString &lang);
@@ -565,6 +568,59 @@ void TestTrustLostWalk::costAfterALostAnswer()
     QVERIFY(server.lcase);
     QCOMPARE(server.lcase->costsList.size(), costs + 1);
     QCOMPARE(page->model().lcase()->costsList.size(), costs + 1);
+}
+
+void TestTrustLostWalk::reconciliationAfterALostAnswer_data()
+{
+    QTest::addColumn<LostAnswer>("loss");
+    QTest::newRow("made") << LostAnswer::afterMade;
+    QTest::newRow("not made") << LostAnswer::beforeMade;
+}
+
+// The register's month reconciled against the bank's balance with the answer lost:
+// made, the register read again shows the month reconciled, without the line that
+// it may have been recorded; not made, the balance typed stays and the line says
+// so, and the mark pressed again is sent under the same key.
+void TestTrustLostWalk::reconciliationAfterALostAnswer()
+{
+    QFETCH(LostAnswer, loss);
+    CutRelay relay;
+    QVERIFY(open(relay, QStringLiteral("he")));
+    router->go(MScreen(MScreen::Kind::caseTrust));
+    auto *p = new MCaseTrust(*app, *router);
+    shown.reset(p);
+    p->resize(1100, 1400);
+    p->show();
+    QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("checkCard")) != nullptr && f->server.waitForIdle(); }));
+    settle();
+    const QString total = p->model().book()->check->casesTotal.normalized().toString();
+    type(p, QStringLiteral("checkBal"), total);
+    const QByteArray path = "/api/cases/trust-check";
+    if (loss == LostAnswer::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::close, path);
+    else
+        f->server.queue("POST", path, {ScriptedReply::closeConnection()});
+    p->findChild<MBtn *>(QStringLiteral("checkMark"))->click();
+    p->findChild<MBtn *>(QStringLiteral("checkMark"))->click();
+    QVERIFY(until([&] { return f->server.requestsTo("POST", path).size() == 1 && !p->model().busy(); }));
+    if (loss == LostAnswer::beforeMade) {
+        QVERIFY(until([&] {
+            return p->model().chkError() == std::optional<QString>(QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב."));
+        }));
+        QCOMPARE(p->model().bal(), total);
+        QVERIFY(!p->model().book()->check->reconciled());
+        QCOMPARE(f->server.madeBy("POST", path), 0);
+        p->findChild<MBtn *>(QStringLiteral("checkMark"))->click();
+        QVERIFY(until([&] { return f->server.requestsTo("POST", path).size() == 2 && !p->model().busy(); }));
+        const QList<RecordedRequest> sent = f->server.requestsTo("POST", path);
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    }
+    QVERIFY(until([&] { return p->findChild<MText *>(QStringLiteral("checkMarked")) != nullptr && f->server.waitForIdle(); }));
+    settle();
+    QCOMPARE(p->model().chkError(), std::optional<QString>());
+    QVERIFY(p->model().book()->check->reconciled());
+    QVERIFY(app->toast() && app->toast()->text.endsWith(u"סומן כמותאם"));
+    QCOMPARE(f->server.madeBy("POST", path), 1);
 }
 
 PELVO_TEST_MAIN(TestTrustLostWalk)
