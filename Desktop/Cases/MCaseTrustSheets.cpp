@@ -486,8 +486,9 @@ MCaseTrustLineSheet::MCaseTrustLineSheet(AppModel &app, const LegalCase &x, Case
 
     auto *actions = new QWidget;
     QVBoxLayout *buttons = trustColumn(actions, trustStyle().buttonsGap);
+    MBtn *primary = nullptr; // what Return presses: the cancellation, once its reason is typed
     if (undo) {
-        auto *reverse = new MBtn(QStringLiteral("ביטול ברישום נגדי"), MBtnKind::danger, [this] {
+        auto *reverse = primary = new MBtn(QStringLiteral("ביטול ברישום נגדי"), MBtnKind::danger, [this] {
             // The answer may come after the sheet closed: the host's callback, while the host lives.
             QPointer<QWidget> host(parentWidget());
             lm->reverse([host, done = onDone](const CaseReply &reply) {
@@ -515,7 +516,7 @@ MCaseTrustLineSheet::MCaseTrustLineSheet(AppModel &app, const LegalCase &x, Case
     close->setObjectName(QStringLiteral("moveClose"));
     close->setWide(true);
     buttons->addWidget(close);
-    setActions(actions);
+    setActions(actions, primary);
     connect(lm.get(), &TrustLineModel::changed, this, &MCaseTrustLineSheet::sync);
 }
 

@@ -182,7 +182,8 @@ void MCaseWorkSheet::setButtons(MBtn *primary, MBtn *second)
         list.append(primary);
     if (second)
         list.append(second);
-    setActions(list.isEmpty() ? nullptr : actionsRow(list));
+    // Return in the sheet presses its primary button (none while it is disabled).
+    setActions(list.isEmpty() ? nullptr : actionsRow(list), primary);
 }
 
 // ---- MCaseIssueSheet ----

@@ -39,6 +39,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QTest>
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void costAfterALostAnswer();
     void reconciliationAfterALostAnswer_data();
     void reconciliationAfterALostAnswer();
+    void returnTwiceSavesOnce_data();
+    void returnTwiceSavesOnce();
 
 private:
     bool open(CutRelay &relay, const QString &lang);
@@ -620,6 +623,73 @@ void TestTrustLostWalk::reconciliationAfterALostAnswer()
     QCOMPARE(p->model().chkError(), std::optional<QString>());
     QVERIFY(p->model().book()->check->reconciled());
     QVERIFY(app->toast() && app->toast()->text.endsWith(u"סומן כמותאם"));
+    QCOMPARE(f->server.madeBy("POST", path), 1);
+}
+
+void TestTrustLostWalk::returnTwiceSavesOnce_data()
+{
+    QTest::addColumn<QString>("sheet"); // hours, cost or the movement's cancellation
+    QTest::newRow("hours") << "hours";
+    QTest::newRow("cost") << "cost";
+    QTest::newRow("cancellation") << "cancel";
+}
+
+// From the keyboard alone: what is typed in the sheet's last field, then Return
+// twice, saves it once, as the sheet's primary button does.
+void TestTrustLostWalk::returnTwiceSavesOnce()
+{
+    QFETCH(QString, sheet);
+    CutRelay relay;
+    QVERIFY(open(relay, QStringLiteral("he")));
+    MCase *page = casePage();
+    QVERIFY(QTest::qWaitForWindowActive(page));
+    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
+    settle();
+    QByteArray path;
+    QString last;
+    QPointer<MSheet> s;
+    if (sheet == u"cancel") {
+        const QList<CaseMove> &moves = page->model().lcase()->moves;
+        const auto first = std::find_if(moves.cbegin(), moves.cend(), [](const CaseMove &m) { return m.kind == u"deposit"; });
+        QVERIFY(first != moves.cend());
+        path = "/api/case-trust/" + first->id.toUtf8() + "/reverse";
+        page->model().setLineMove(*first);
+        s = page->moveShown();
+        last = QStringLiteral("moveWhy");
+        type(s, last, QStringLiteral("הופקד בטעות"));
+    } else {
+        page->model().setSheet(sheet);
+        s = page->sheetShown();
+        QVERIFY(s);
+        QVERIFY(until([&] { return f->server.waitForIdle(); }));
+        settle();
+        if (sheet == u"cost") {
+            path = "/api/cases/case-1/expenses";
+            auto *office = s->findChild<QWidget *>(QStringLiteral("chip:office"));
+            QVERIFY(office);
+            qobject_cast<MCaseChoice *>(office->parentWidget())->pick(QStringLiteral("office"));
+            QVERIFY(until([&] { return s->findChildren<MField *>(QStringLiteral("amount")).size() == 1; }));
+            type(s, QStringLiteral("desc"), QStringLiteral("צילומים"));
+            last = QStringLiteral("amount");
+            type(s, last, QStringLiteral("240"));
+        } else {
+            path = "/api/cases/case-1/time";
+            type(s, QStringLiteral("hours"), QStringLiteral("2"));
+            last = QStringLiteral("desc");
+            type(s, last, QStringLiteral("דיון"));
+        }
+    }
+    QVERIFY(s);
+    auto *field = s->findChild<MField *>(last);
+    QVERIFY(field);
+    field->edit()->setFocus(Qt::TabFocusReason);
+    QVERIFY(until([&] { return field->edit()->hasFocus(); }));
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    if (s && s->isVisible() && QApplication::focusWidget())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(until([&] { return page->sheetShown() == nullptr && page->moveShown() == nullptr; }));
+    QVERIFY(until([&] { return f->server.waitForIdle(); }));
+    QCOMPARE(f->server.requestsTo("POST", path).size(), 1);
     QCOMPARE(f->server.madeBy("POST", path), 1);
 }
 
