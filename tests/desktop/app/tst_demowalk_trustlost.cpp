@@ -27,6 +27,7 @@
 #include "Core/ui/cases/CaseWork.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/cases/RegisterModel.h"
+#include "Core/ui/cases/SettleModel.h"
 #include "Core/ui/cases/TrustModel.h"
 #include "Desktop/Cases/MCase.h"
 #include "Desktop/Cases/MCaseChoice.h"
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void reconciliationAfterALostAnswer();
     void returnTwiceSavesOnce_data();
     void returnTwiceSavesOnce();
+    void settlementNotMadeSentAgainOnce();
 
 private:
     bool open(CutRelay &relay, const QString &lang);
@@ -691,6 +693,50 @@ void TestTrustLostWalk::returnTwiceSavesOnce()
     QVERIFY(until([&] { return f->server.waitForIdle(); }));
     QCOMPARE(f->server.requestsTo("POST", path).size(), 1);
     QCOMPARE(f->server.madeBy("POST", path), 1);
+}
+
+// Yael Barak's compensation settled with the answer lost before the server took it:
+// the sheet reads the case, finds no settlement, keeps its agreement and says so;
+// settled again it goes under the same key and is made once, its two drafts opened
+// as an answered settlement's are.
+void TestTrustLostWalk::settlementNotMadeSentAgainOnce()
+{
+    CutRelay relay;
+    QVERIFY(open(relay, QStringLiteral("he")));
+    const QString id = QStringLiteral("case-4");
+    const QByteArray path = "/api/cases/case-4/settle";
+    ModelPtr<CaseModel> page(new CaseModel(*app, id));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    ModelPtr<SettleModel> sheet(new SettleModel(*app, *page->lcase()));
+    sheet->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם ברק.pdf"), [](const CaseReply &) {});
+    QVERIFY(until([&] { return !sheet->busy() && sheet->agreement().has_value(); }));
+    f->server.queue("POST", path, {ScriptedReply::closeConnection()});
+    int answers = 0;
+    std::optional<CaseReply> done;
+    const auto onDone = [&](const CaseReply &r) {
+        ++answers;
+        done = r;
+    };
+    sheet->settle(onDone);
+    QVERIFY(until([&] { return !sheet->busy(); }));
+    QCOMPARE(sheet->error(), std::optional<QString>(QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.")));
+    QCOMPARE(answers, 0);
+    QVERIFY(sheet->agreement().has_value());
+    QCOMPARE(f->server.madeBy("POST", path), 0);
+    sheet->settle(onDone);
+    QVERIFY(until([&] { return !sheet->busy(); }));
+    QCOMPARE(sheet->error(), std::optional<QString>());
+    QCOMPARE(answers, 1);
+    QVERIFY(done && done->docs.size() == 2);
+    const QList<RecordedRequest> sent = f->server.requestsTo("POST", path);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(f->server.madeBy("POST", path), 1);
+    const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(id));
+    QVERIFY(server.lcase && server.lcase->settle && server.lcase->settle->last);
+    QCOMPARE(plainAmount(server.lcase->trust), QStringLiteral("185000"));
+    QCOMPARE(plainAmount(server.lcase->settle->transfer), QStringLiteral("129225"));
 }
 
 PELVO_TEST_MAIN(TestTrustLostWalk)
