@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "Desktop/Components/MText.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Style/Theme.h"
@@ -770,6 +771,16 @@ bool menuKey(const QKeyEvent *event)
            || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
 }
 
+QWidget *firstStop(QWidget *within)
+{
+    if (!within)
+        return nullptr;
+    for (QWidget *w : MTabOrder::order(within))
+        if (w->isEnabled() && w->isVisibleTo(within->window()))
+            return w;
+    return nullptr;
+}
+
 void handFocus(QWidget *going, QWidget *stays)
 {
     QWidget *focus = QApplication::focusWidget();
@@ -782,13 +793,8 @@ void handFocus(QWidget *going, QWidget *stays)
         [stays, held] {
             if (!held || QApplication::focusWidget() != held)
                 return; // someone gave the focus on meanwhile
-            for (QWidget *w = stays->nextInFocusChain(); w && w != stays; w = w->nextInFocusChain()) {
-                if (stays->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
-                    && w->isVisibleTo(stays->window())) {
-                    w->setFocus(Qt::TabFocusReason);
-                    return;
-                }
-            }
+            if (QWidget *first = firstStop(stays))
+                first->setFocus(Qt::TabFocusReason);
         },
         Qt::QueuedConnection);
 }

@@ -153,9 +153,12 @@ void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, cons
 
 // Keeps a layer over the whole of its parent, now and after every resize of the parent.
 void coverParent(QWidget *layer);
+// The first control under `within` that Tab reaches, in Tab's own order (the
+// reading order of MTabOrder); none when it shows none.
+QWidget *firstStop(QWidget *within);
 // When the focus is in `going` (about to be hidden or to go), gives it to `stays`,
 // and once the events in flight are handled, to the first control in `stays` that
-// takes Tab: hidden with the focus, `going` would send it to the window's next
+// Tab reaches (firstStop): hidden with the focus, `going` would send it to the window's next
 // control, which may be at the window's other end. Nothing when the focus is
 // elsewhere or `stays` is not shown.
 void handFocus(QWidget *going, QWidget *stays);

@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSet>
 #include <QTextEdit>
+#include <QVariant>
 
 #include <algorithm>
 #include <optional>
@@ -90,6 +93,8 @@ void collect(QWidget *w, QList<QWidget *> &out)
 }
 
 constexpr const char *REGION = "pelvoTabRegion";
+constexpr const char *ONE_STOP = "pelvoOneStop";
+constexpr const char *CURRENT = "pelvoStopCurrent";
 constexpr const char *GROUP = "pelvoTabGroup";
 
 // A stop of Tab inside a frame: one field, or a block of them taken whole (a
@@ -314,9 +319,64 @@ QList<QWidget *> readingOrder(const QList<QWidget *> &views)
     return out;
 }
 
+namespace {
+
+// The one stop a field belongs to (setOneStop): the object that stands for it, or none.
+const QObject *stopOf(const QWidget *field)
+{
+    for (const QWidget *w = field; w && !w->isWindow(); w = w->parentWidget())
+        if (const QVariant stop = w->property(ONE_STOP); stop.isValid())
+            return stop.value<QObject *>();
+    return nullptr;
+}
+
+// The fields of each one stop made one: the field of it that has the focus, else
+// its current one, else its first, at the place of its first.
+QList<QWidget *> oneStopEach(const QList<QWidget *> &all)
+{
+    QHash<const QObject *, QList<QWidget *>> members;
+    for (QWidget *w : all)
+        if (const QObject *stop = stopOf(w))
+            members[stop].append(w);
+    if (members.isEmpty())
+        return all;
+    QWidget *focus = fieldOf(QApplication::focusWidget());
+    QList<QWidget *> out;
+    QSet<const QObject *> placed;
+    for (QWidget *w : all) {
+        const QObject *stop = stopOf(w);
+        if (!stop) {
+            out.append(w);
+            continue;
+        }
+        if (placed.contains(stop))
+            continue;
+        placed.insert(stop);
+        const QList<QWidget *> &its = members.value(stop);
+        QWidget *chosen = its.contains(focus) ? focus : nullptr;
+        for (qsizetype i = 0; !chosen && i < its.size(); ++i)
+            if (its.at(i)->property(CURRENT).toBool())
+                chosen = its.at(i);
+        out.append(chosen ? chosen : its.first());
+    }
+    return out;
+}
+
+} // namespace
+
 QList<QWidget *> order(QWidget *root)
 {
-    return root ? ordered(root) : QList<QWidget *>();
+    return root ? oneStopEach(ordered(root)) : QList<QWidget *>();
+}
+
+void setOneStop(QWidget *part, QObject *stop)
+{
+    part->setProperty(ONE_STOP, QVariant::fromValue(stop));
+}
+
+void setCurrent(QWidget *field, bool current)
+{
+    field->setProperty(CURRENT, current);
 }
 
 void setRegion(QWidget *region, int rank)

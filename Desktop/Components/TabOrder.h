@@ -45,6 +45,14 @@ bool move(QWidget *from, bool back);
 // goes through every field of a region before the next, regions by rank
 // (lowest first), then the fields outside any region in reading order.
 void setRegion(QWidget *region, int rank);
+// Makes the fields under `part` one stop of Tab, with those of every other part
+// given the same `stop` (a list whose rows lie in two boxes): Tab reaches the one
+// of them that has the focus, else the one marked current, else the first, and
+// goes on past the others; the arrows move within it, as its owner makes them.
+void setOneStop(QWidget *part, QObject *stop);
+// Marks the field of a one stop that Tab reaches when none of it has the focus
+// (the row of the page shown), or unmarks it.
+void setCurrent(QWidget *field, bool current);
 // Makes a widget that is neither a text field nor a button a control that Tab
 // stops at (a table drawn by hand), while its focus policy takes Tab.
 void setStop(QWidget *widget);
@@ -56,9 +64,11 @@ void setGroup(QWidget *group);
 QList<QWidget *> readingOrder(const QList<QWidget *> &views);
 // The fields under a widget in Tab's order: its regions by rank, then the rest
 // in reading order, where the content of a scroll view is one block ordered by
-// where its fields stand in the content, so that scrolling does not change it.
+// where its fields stand in the content, so that scrolling does not change it;
+// a one stop's fields are the one of them Tab reaches (setOneStop).
 QList<QWidget *> order(QWidget *root);
-// The editable text fields and controls under a widget, in the order of the widget tree.
+// The editable text fields and controls under a widget, in the order of the widget
+// tree (every field of a one stop among them).
 QList<QWidget *> fields(QWidget *root);
 // The handler of one Tab press: true when it was taken.
 bool handleTab(QWidget *focus, bool shift, Qt::KeyboardModifiers modifiers);

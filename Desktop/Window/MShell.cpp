@@ -22,6 +22,7 @@
 #include "Desktop/Window/MTopBar.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -42,6 +43,38 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), W::c().bg.now());
     }
+};
+
+// Waits for a page that shows no control yet (its content still on its way) to
+// show one, and gives it the focus then, unless the focus moved meanwhile. It
+// lives in the page, and goes with it.
+class FocusWait : public QObject
+{
+public:
+    FocusWait(QWidget *page, QWidget *holder) : QObject(page), page(page), holder(holder)
+    {
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != page || event->type() != QEvent::LayoutRequest)
+            return false;
+        if (page->window()->focusWidget() != holder.data()) {
+            deleteLater(); // someone gave the focus on meanwhile
+            return false;
+        }
+        if (QWidget *first = Kit::firstStop(page)) {
+            first->setFocus(Qt::TabFocusReason);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *page;
+    QPointer<QWidget> holder;
 };
 
 } // namespace
@@ -122,6 +155,11 @@ void MShell::followTabs()
             view = new MScreenView(app, router, t.top(), area);
             DeskEnv::setDeskTab(view, t.id);
             view->setGeometry(area->rect());
+            // A page opened in the tab, and the one it opens with, take the focus
+            // once the page they replace has handed it on (Kit::dispose).
+            connect(view, &MScreenView::rebuilt, this, [this, view] { queueLanding(view, false); });
+            if (landedOnce)
+                queueLanding(view, false);
         }
         kept.insert(t.id, view);
     }
@@ -150,6 +188,47 @@ void MShell::followActive()
         // Hidden screens keep their state; they only stop drawing and taking input.
         it.value()->setVisible(false);
     }
+}
+
+void MShell::queueLanding(MScreenView *view, bool start)
+{
+    const QPointer<MScreenView> held = view;
+    QMetaObject::invokeMethod(
+        this, [this, held, start] { landFocus(held, start); }, Qt::QueuedConnection);
+}
+
+void MShell::landFocus(MScreenView *view, bool start)
+{
+    if (!view || view != views.value(router.active()) || !view->isVisible() || !view->current())
+        return;
+    QWidget *page = view->current();
+    // Where the focus is, or will be once the window is in front.
+    QWidget *focus = window()->focusWidget();
+    // A page that put the focus on a control of its own keeps it there.
+    if (focus && focus != page && page->isAncestorOf(focus))
+        return;
+    // The user's focus in the side column, the top bar or the tab strip stays:
+    // one who opens screens one after another from the side column goes on from
+    // its row. When the window first shows, the toolkit's own pick (the first
+    // control of the window) is no user's.
+    if (!start && focus && isAncestorOf(focus) && !area->isAncestorOf(focus)
+        && MTabOrder::order(window()).contains(focus))
+        return;
+    if (QWidget *first = Kit::firstStop(page)) {
+        first->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    // Nothing to take it yet: the page holds it until its first control shows.
+    page->setFocus(Qt::OtherFocusReason);
+    new FocusWait(page, window()->focusWidget());
+}
+
+void MShell::showEvent(QShowEvent *)
+{
+    if (landedOnce)
+        return;
+    landedOnce = true;
+    queueLanding(views.value(router.active()), true);
 }
 
 void MShell::followStatus()

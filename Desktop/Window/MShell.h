@@ -32,6 +32,8 @@ class RowActsLayer;
 // afresh whenever its top route changes. Each screen gets the desk environment:
 // its tab, whether that tab is in front, and the width of the screens area.
 //
+// A page just opened takes the focus on its first control (see landFocus).
+//
 // The desktop's own window frame stays, with its buttons: the shell draws no
 // title-bar strip and needs no drag areas of its own.
 class MShell : public QWidget
@@ -58,6 +60,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -67,6 +70,12 @@ private:
     void followAlerts();
     void followImportAsk();
     void placeOverlays();
+    // Gives a page just opened the focus, on its first control that Tab reaches,
+    // once the events in flight are handled: unless the page took it itself or,
+    // but for the window's first page (`start`), the focus is in the side column,
+    // the top bar or the tab strip.
+    void queueLanding(MScreenView *view, bool start);
+    void landFocus(MScreenView *view, bool start);
 
     AppModel &app;
     MRouter &router;
@@ -81,4 +90,5 @@ private:
     MDeskPeekLayer *peek;
     MSupportLayer *support;
     QHash<QUuid, MScreenView *> views;
+    bool landedOnce = false; // the window's first page has had the focus
 };

@@ -10,6 +10,7 @@
 #include "Core/ui/support/StaffAdmin.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/AccountWatch.h"
@@ -21,6 +22,8 @@
 #include "Desktop/Window/MSideSectionHead.h"
 #include "Shared/Icons.h"
 
+#include <QKeyEvent>
+#include <QLayout>
 #include <QMargins>
 #include <QPainter>
 #include <QScrollArea>
@@ -205,6 +208,9 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
 
     scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
+    // A click on a row leaves the focus where it was, as on any of the kit's
+    // buttons: the nameless scroller around the rows does not take it instead.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setWidgetResizable(true);
@@ -219,17 +225,22 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
     bottomBox->setContentsMargins(SIDE_NAV.bottomPad);
     bottomBox->setSpacing(SIDE_NAV.rowGap);
     // Made once: the bottom rows' gates do not change with the user.
+    // The rows above and below the hairline are one stop of Tab, the arrows
+    // going from row to row.
+    MTabOrder::setOneStop(bottom, this);
     for (const SideItem &i : rowsAt(SideAt::bottom, app)) {
         const MScreen screen = i.screen;
         auto *row = new MSideRow(i, [this, screen] { return isSelected(screen); }, [this, screen] { router.go(screen); },
                                  bottom);
         row->setNewTab(&router);
+        row->installEventFilter(this);
         bottomBox->addWidget(row);
         bottomRows.append(row);
     }
     auto *companion = new MSideRow(SideItem{QStringLiteral("Bixol"), MScreen(), nullptr, Color()}, [] { return false; },
                                    [] { WebOpen::https(QStringLiteral(BIXOL_ADMIN_HOST "/admin")); }, bottom);
     companion->setCompanion(QStringLiteral("ניהול עובדים"));
+    companion->installEventFilter(this);
     bottomBox->addWidget(companion);
     bottomRows.append(companion);
     column->addWidget(bottom);
@@ -346,6 +357,7 @@ void MSideNav::rebuild()
     Kit::dispose(content);
     content = new QWidget;
     KitAccess::markList(content, QStringLiteral("ניווט"));
+    MTabOrder::setOneStop(content, this);
     content->setAutoFillBackground(false);
     auto *box = new QVBoxLayout(content);
     box->setContentsMargins(SIDE_NAV.listPad);
@@ -355,6 +367,7 @@ void MSideNav::rebuild()
         auto *row = new MSideRow(i, [this, screen] { return isSelected(screen); },
                                  [this, screen] { router.go(screen); }, content);
         row->setNewTab(&router);
+        row->installEventFilter(this);
         box->addWidget(row);
     };
     filesShown = SideGate::accountantFiles(app);
@@ -368,12 +381,15 @@ void MSideNav::rebuild()
         alerts = new MSideRow(i, [this] { return router.alertsOpen(); },
                               [this] { router.setAlertsOpen(!router.alertsOpen()); }, content);
         alerts->setBadge([this] { return AppStores::of(app).alerts().alerts(); });
+        alerts->installEventFilter(this);
         box->addWidget(alerts);
     }
     const QSet<QString> shut = closed();
     for (const SideSection &s : sectionsFor(app)) {
         const QString title = s.t;
-        box->addWidget(new MSideSectionHead(title, shut.contains(title), [this, title] { toggle(title); }, content));
+        auto *head = new MSideSectionHead(title, shut.contains(title), [this, title] { toggle(title); }, content);
+        head->installEventFilter(this);
+        box->addWidget(head);
         if (shut.contains(title))
             continue;
         for (const SideItem &i : s.items)
@@ -382,12 +398,66 @@ void MSideNav::rebuild()
     box->addStretch(1);
     scroller->setWidget(content);
     scroller->verticalScrollBar()->setValue(scrolled);
+    repaintRows();
 }
 
 void MSideNav::repaintRows()
 {
-    for (MSideRow *row : rows())
+    // Tab comes into the column on the row of the page shown.
+    for (MSideRow *row : rows()) {
+        MTabOrder::setCurrent(row, row->selected());
         row->update();
+    }
+}
+
+QList<QWidget *> MSideNav::stops() const
+{
+    QList<QWidget *> out;
+    const auto take = [&out](QWidget *w) {
+        if (w && !w->isHidden() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            out.append(w);
+    };
+    if (QLayout *box = content ? content->layout() : nullptr)
+        for (int i = 0; i < box->count(); ++i)
+            take(box->itemAt(i)->widget());
+    for (MSideRow *row : bottomRows)
+        take(row);
+    return out;
+}
+
+bool MSideNav::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))
+        return false;
+    const QList<QWidget *> all = stops();
+    const qsizetype at = all.indexOf(qobject_cast<QWidget *>(watched));
+    if (at < 0)
+        return false;
+    qsizetype to = at;
+    switch (key->key()) {
+    case Qt::Key_Up:
+        to = std::max<qsizetype>(0, at - 1);
+        break;
+    case Qt::Key_Down:
+        to = std::min(all.size() - 1, at + 1);
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = all.size() - 1;
+        break;
+    default:
+        return false;
+    }
+    QWidget *next = all.at(to);
+    if (content && content->isAncestorOf(next))
+        scroller->ensureWidgetVisible(next, 0, 0);
+    next->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void MSideNav::startUp()

@@ -24,6 +24,10 @@ class QVBoxLayout;
 // tab's screen is drawn selected. Collapsed sections are kept under
 // "desk.closedSections" in the user defaults.
 //
+// Its rows and section heads are one stop of Tab, which comes in on the row of the
+// page shown; Up and Down step from one to the next, Home and End go to the first
+// and the last, and Return or Space opens the row (or opens and closes the section).
+//
 // It also runs the start-up work of the signed-in user and business each time
 // their pair changes: it starts the account watch and reads the staff flag.
 class MSideNav : public QWidget
@@ -66,8 +70,12 @@ public:
     // How many times the start-up work has started.
     int startups() const { return startCount; }
 
+    // The rows and heads the arrows step through, from the top down.
+    QList<QWidget *> stops() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void scheduleRebuild();

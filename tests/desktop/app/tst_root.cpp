@@ -5,6 +5,7 @@
 #include "Desktop/App/MSignInNote.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Components/MToast.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Window/MTopBar.h"

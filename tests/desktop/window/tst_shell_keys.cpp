@@ -94,8 +94,8 @@ private Q_SLOTS:
     void tabStaysInEveryLayer();
 
     // Tab goes through the page, then the side column, then the top bar, each
-    // control once in a round, however far the page was scrolled; inside a sheet
-    // each of its controls comes once in a round too.
+    // stop once in a round (the side column's rows are one), however far the page
+    // was scrolled; inside a sheet each of its controls comes once in a round too.
     void tabGoesRegionByRegion_data() { tabStaysInEveryLayer_data(); }
     void tabGoesRegionByRegion();
 
@@ -230,8 +230,10 @@ void TestShellKeys::tabGoesRegionByRegion()
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
     QCoreApplication::processEvents();
 
-    const QList<QWidget *> all = MTabOrder::fields(&shell);
+    // Every stop of Tab's order: each control, the side column's rows one of them.
+    const QList<QWidget *> all = MTabOrder::order(&shell);
     QVERIFY(all.size() > 10);
+    QVERIFY(MTabOrder::fields(&shell).size() > all.size());
     const auto regionOf = [&](QWidget *w) {
         if (shell.screensArea()->isAncestorOf(w))
             return 0;
@@ -259,7 +261,7 @@ void TestShellKeys::tabGoesRegionByRegion()
             faults.append(QStringLiteral("twice in a round: ") + QString::fromLatin1(w->metaObject()->className()));
         once.insert(w);
     }
-    QVERIFY2(seen.size() == all.size(), qPrintable(QStringLiteral("%1 of %2 controls in a round").arg(seen.size()).arg(all.size())));
+    QVERIFY2(seen.size() == all.size(), qPrintable(QStringLiteral("%1 of %2 stops in a round").arg(seen.size()).arg(all.size())));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 
     // The new-client sheet, taller than the window leaves it: each of its controls once a round.

@@ -1,0 +1,339 @@
+// Where the keyboard stands once a page opens, over the demo in the whole window,
+// as a keyboard user or a screen reader meets it: signed in, on the home page's
+// first control; a page opened from the side column by a click, or from a row of
+// a list, on the new page's first control that takes Tab; a page opened from the
+// side column by the keyboard, still on the side column's row, so that the next
+// screen is a step of the arrows away; the top bar's search field keeps a focus
+// put there.
+
+#include "Core/ui/business/BusinessStore.h"
+#include "Desktop/App/MRoot.h"
+#include "Desktop/Components/TabOrder.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Window/MBusinessSwitcher.h"
+#include "Desktop/Window/MScreenView.h"
+#include "Desktop/Window/MShell.h"
+#include "Desktop/Window/MSideNav.h"
+#include "Desktop/Window/MSideRow.h"
+#include "Desktop/Window/MTopBar.h"
+#include "desktop/AppTestSupport.h"
+#include "tests/TestMain.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace AppTest;
+using K = MScreen::Kind;
+
+namespace {
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+QString named(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("nothing");
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(w));
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
+                                         face ? face->text(QAccessible::Name) : QString());
+}
+
+// The page the active tab shows.
+QWidget *pageOf(MShell &shell, MRouter &router)
+{
+    MScreenView *view = shell.screenOf(router.active());
+    return view ? view->current() : nullptr;
+}
+
+// The first control of the page that Tab reaches, in Tab's own order.
+QWidget *firstControl(MShell &shell, QWidget *page)
+{
+    for (QWidget *w : MTabOrder::order(shell.window()))
+        if (page && page->isAncestorOf(w))
+            return w;
+    return nullptr;
+}
+
+// The side column's row that opens a screen of this kind.
+MSideRow *sideRow(MShell &shell, K kind)
+{
+    for (MSideRow *row : shell.sideNav()->rows())
+        if (row->item().screen.kind() == kind)
+            return row;
+    return nullptr;
+}
+
+// Whether the focus is on a control of the page that Tab reaches, which a reader
+// names; `first`: its first one (a page whose content does not grow above its
+// first control once it is read).
+bool onPageControl(MShell &shell, MRouter &router, bool first)
+{
+    QWidget *page = pageOf(shell, router);
+    QWidget *focus = focused();
+    if (!page || !focus || !page->isAncestorOf(focus))
+        return false;
+    if (first)
+        return focus == firstControl(shell, page);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focus);
+    return MTabOrder::order(shell.window()).contains(focus) && face && !face->text(QAccessible::Name).trimmed().isEmpty();
+}
+
+} // namespace
+
+class TestKeysWalk : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    MRouter router;
+    std::unique_ptr<MRoot> root;
+    MShell *shell = nullptr;
+
+    bool signedIn();
+    bool shellShown()
+    {
+        return until([&] { return (shell = root->findChild<MShell *>()) != nullptr; }) && settle();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        MTabOrder::install();
+    }
+
+    void init()
+    {
+        useLang(QStringLiteral("he"));
+        f = std::make_unique<Fixture>();
+    }
+
+    void cleanup()
+    {
+        shell = nullptr;
+        root.reset();
+        app = nullptr;
+        f.reset();
+        router.reset();
+    }
+
+    // Signed in through the sign-in screen: the keyboard on the home page's first control.
+    void signingInLandsOnTheHomePage();
+    // A page opened by a click on the side column, from a row of a list, or in a
+    // new tab: its first control.
+    void aPageOpenedTakesTheFocus();
+    // The side column and the top bar keep a focus put there.
+    void aFocusOutsideThePageStays();
+    // The side column's rows are one stop of Tab, which comes in on the row of
+    // the page shown; the arrows, Home and End step within it, each row told to a
+    // reader as the list's current item, and Space opens the row.
+    void theSideColumnIsOneStop_data();
+    void theSideColumnIsOneStop();
+};
+
+void TestKeysWalk::signingInLandsOnTheHomePage()
+{
+    QVERIFY(f->startDemo());
+    AppModel &m = f->make();
+    root = std::make_unique<MRoot>(m, router);
+    root->resize(1280, 820);
+    root->show();
+    QApplication::setActiveWindow(root.get());
+    QVERIFY(QTest::qWaitForWindowActive(root.get()));
+    QVERIFY(until([&] { return root->screen() == MRoot::Screen::signIn; }));
+    QLineEdit *mail = nullptr;
+    QVERIFY(until([&] { return (mail = root->findChild<QLineEdit *>()) && mail->isVisible(); }));
+    mail->setFocus(Qt::TabFocusReason);
+    QVERIFY(outcomeOf(m.demoLogin()).isEmpty());
+    QVERIFY(until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).business(); }));
+    QVERIFY(shellShown());
+    // The home page's offers may come above its cards once they are read: the
+    // focus stays where it landed, on a control of the page.
+    QVERIFY2(settle() && onPageControl(*shell, router, false),
+             qPrintable(QStringLiteral("the focus is on ") + named(focused()) + QStringLiteral(", not on ")
+                        + named(firstControl(*shell, pageOf(*shell, router)))));
+}
+
+bool TestKeysWalk::signedIn()
+{
+    app = readyDemo(*f);
+    if (!app)
+        return false;
+    root = std::make_unique<MRoot>(*app, router);
+    root->resize(1280, 820);
+    root->show();
+    QApplication::setActiveWindow(root.get());
+    return QTest::qWaitForWindowActive(root.get()) && shellShown();
+}
+
+void TestKeysWalk::aPageOpenedTakesTheFocus()
+{
+    QVERIFY(signedIn());
+    const auto landed = [&](const char *how, bool first = true) {
+        // The page has what it reads, and the work queued for it has run.
+        const bool on = settle() && onPageControl(*shell, router, first);
+        if (!on)
+            qWarning("%s: the focus is on %s, not on %s", how, qPrintable(named(focused())),
+                     qPrintable(named(firstControl(*shell, pageOf(*shell, router)))));
+        return on;
+    };
+    QVERIFY(landed("the home page", false));
+
+    // A click on the side column's row leaves the focus where it was, in the page
+    // that goes.
+    MSideRow *docs = sideRow(*shell, K::docs);
+    QVERIFY(docs);
+    QTest::mouseClick(docs, Qt::LeftButton);
+    QVERIFY(until([&] { return router.current().top().kind() == K::docs; }));
+    QVERIFY(settle());
+    QVERIFY(landed("the documents opened by a click"));
+
+    // A row of the list opened from the keyboard.
+    MDeskTable *table = nullptr;
+    QVERIFY(until([&] {
+        for (MDeskTable *t : pageOf(*shell, router)->findChildren<MDeskTable *>())
+            if (t->isVisible() && t->rowCount() > 0)
+                table = t;
+        return table != nullptr;
+    }));
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Return);
+    QVERIFY(until([&] { return router.current().top().kind() == K::doc; }));
+    QVERIFY(settle());
+    QVERIFY(landed("a document opened from its row"));
+
+    // A new tab, from a page's control.
+    router.newTab(MScreen(K::clients));
+    QVERIFY(settle());
+    QVERIFY(landed("the clients in a new tab"));
+}
+
+void TestKeysWalk::aFocusOutsideThePageStays()
+{
+    QVERIFY(signedIn());
+    // A page opened from the side column by the keyboard: the row keeps it.
+    MSideRow *clients = sideRow(*shell, K::clients);
+    QVERIFY(clients);
+    clients->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clients, Qt::Key_Return);
+    QVERIFY(until([&] { return router.current().top().kind() == K::clients; }));
+    QVERIFY(settle());
+    QVERIFY2(focused() == clients, qPrintable(QStringLiteral("the focus went to ") + named(focused())));
+
+    // The top bar's search field, while a page opens under it.
+    QLineEdit *search = shell->topBar()->searchField();
+    search->setFocus(Qt::TabFocusReason);
+    router.go(MScreen(K::items));
+    QVERIFY(settle());
+    QVERIFY2(focused() == search, qPrintable(QStringLiteral("the focus went to ") + named(focused())));
+}
+
+namespace {
+
+void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(focused(), key, mods);
+}
+
+// A row or head of the side column.
+bool sidePart(MShell &shell, const QWidget *w)
+{
+    return w && shell.sideNav()->stops().contains(const_cast<QWidget *>(w));
+}
+
+} // namespace
+
+void TestKeysWalk::theSideColumnIsOneStop_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("he") << QStringLiteral("he");
+    QTest::newRow("en") << QStringLiteral("en");
+}
+
+void TestKeysWalk::theSideColumnIsOneStop()
+{
+    QFETCH(QString, lang);
+    useLang(lang);
+    QVERIFY(signedIn());
+    MSideNav *side = shell->sideNav();
+    const QList<QWidget *> stops = side->stops();
+    QVERIFY(stops.size() > 10);
+
+    // A round of Tab from the page's first control.
+    QWidget *start = firstControl(*shell, pageOf(*shell, router));
+    QVERIFY(start);
+    start->setFocus(Qt::TabFocusReason);
+    const qsizetype most = 2 * MTabOrder::fields(shell->window()).size();
+    QList<QWidget *> round{start};
+    for (qsizetype i = 0; i < most; ++i) {
+        press(Qt::Key_Tab);
+        if (focused() == start)
+            break;
+        round.append(focused());
+    }
+    QCOMPARE(focused(), start);
+    QList<QWidget *> inSide;
+    for (QWidget *w : std::as_const(round))
+        if (sidePart(*shell, w))
+            inSide.append(w);
+    QCOMPARE(inSide.size(), 1);
+    MSideRow *home = sideRow(*shell, K::home);
+    QVERIFY(home && home->selected());
+    QCOMPARE(inSide.first(), home);
+    QVERIFY(round.contains(static_cast<QWidget *>(side->switcher())));
+    QVERIFY(round.contains(static_cast<QWidget *>(shell->topBar()->searchField())));
+
+    // The arrows within it, each row a list's item that has the focus, which the
+    // toolkit tells a reader as the focus comes to it.
+    home->setFocus(Qt::TabFocusReason);
+    const auto stepTo = [&](Qt::Key key, QWidget *to) {
+        press(key);
+        if (focused() != to) {
+            qWarning("%s went to %s, not to %s", qPrintable(QKeySequence(key).toString()), qPrintable(named(focused())),
+                     qPrintable(named(to)));
+            return false;
+        }
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(to);
+        const bool told = face->state().focused && face->parent() && face->parent()->role() == QAccessible::List;
+        if (!told)
+            qWarning("%s: no list's item with the focus to a reader", qPrintable(named(to)));
+        return told;
+    };
+    const qsizetype at = stops.indexOf(home);
+    QVERIFY(at >= 0);
+    QVERIFY(stepTo(Qt::Key_Down, stops.at(at + 1)));
+    QVERIFY(stepTo(Qt::Key_Up, home));
+    QVERIFY(stepTo(Qt::Key_End, stops.last()));
+    QVERIFY(stepTo(Qt::Key_Home, stops.first()));
+    QVERIFY(stepTo(Qt::Key_Up, stops.first())); // the top holds
+    MSideRow *clients = sideRow(*shell, K::clients);
+    QVERIFY(clients);
+    for (qsizetype i = 0; i < stops.size() && focused() != clients; ++i)
+        press(Qt::Key_Down);
+    QCOMPARE(focused(), clients);
+
+    // Space opens the row, and the focus stays on it.
+    press(Qt::Key_Space);
+    QVERIFY(until([&] { return router.current().top().kind() == K::clients; }));
+    QVERIFY(settle());
+    QCOMPARE(focused(), clients);
+    // Tab goes on out of the column; Shift-Tab comes back in on the row of the page shown.
+    press(Qt::Key_Tab);
+    QVERIFY2(!sidePart(*shell, focused()), qPrintable(named(focused())));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), clients);
+}
+
+PELVO_TEST_MAIN(TestKeysWalk)
+#include "tst_demowalk_keys.moc"
