@@ -9,6 +9,7 @@
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
+#include "Desktop/Components/MMark.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MTh.h"
 #include "Desktop/Icons/MIcon.h"
@@ -58,6 +59,25 @@ MText *bookText(const QString &source, const Type::Face &face, const Color &ink,
     t->setVerbatim(verbatim);
     t->setMaxLines(lines);
     return t;
+}
+
+QWidget *tickedLine(MText *words, bool tickFirst)
+{
+    const BooksStyle &s = booksStyle();
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(s.tickGap);
+    auto *tick = new MMark(Kit::Symbol::Check, words->textFont().pixelSize() * s.tick, words->color(), line);
+    if (tickFirst) {
+        row->addWidget(tick, 0, Qt::AlignTop);
+        row->addWidget(words, 1);
+    } else {
+        row->addWidget(words);
+        row->addWidget(tick);
+        row->addStretch(1);
+    }
+    return line;
 }
 
 MTh *bookHead(const QString &title, int width)

@@ -73,11 +73,16 @@ struct BooksStyle
     int paraGap = 6;     // between a card's paragraphs
     int buttonAbove = 14; // over a card's button under its text
     int chipSlack = 2;   // a chip's width beyond its text and padding
+    int tickGap = 5;     // between a line's tick and its words
+    qreal tick = 0.9;    // a tick's size, of its words' type size
 };
 const BooksStyle &booksStyle();
 
 // A text of the books pages in a face and colour; translated unless verbatim.
 MText *bookText(const QString &source, const Type::Face &face, const Color &ink, bool verbatim = false, int lines = 1);
+// A line of text with a tick drawn apart from its words (MMark), before them or
+// after them: a reader hears the words alone. The tick takes the words' colour.
+QWidget *tickedLine(MText *words, bool tickFirst);
 // A column head: the translated text in a fixed width (trailing-aligned), or taking
 // the width left over when width is 0.
 MTh *bookHead(const QString &title, int width);

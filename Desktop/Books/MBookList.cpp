@@ -313,8 +313,9 @@ void MBookList::accounts(QWidget *into, const BooksYear &o)
 
 QWidget *MBookList::okLine(bool balanced) const
 {
-    auto *t = bookText(balanced ? QStringLiteral("מאוזן ✓") : QStringLiteral("לא מאוזן"), booksStyle().rowTitle,
-                     balanced ? W::c().ok : W::c().warn);
+    MText *words = bookText(balanced ? I18n::inContext(u"books", QStringLiteral("מאוזן")) : QStringLiteral("לא מאוזן"),
+                            booksStyle().rowTitle, balanced ? W::c().ok : W::c().warn);
+    QWidget *t = balanced ? tickedLine(words, false) : words;
     t->setMinimumHeight(booksStyle().totalMinH);
     return t;
 }

@@ -15,6 +15,7 @@
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MLoading.h"
+#include "Desktop/Components/MMark.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Style/Palette.h"
@@ -72,6 +73,7 @@ void MBookNew::redraw()
     linesBox = nullptr;
     lineWidgets.clear();
     balance = nullptr;
+    balanceTick = nullptr;
     failureLine = nullptr;
     addBtn = nullptr;
     postBtn = nullptr;
@@ -131,7 +133,9 @@ QWidget *MBookNew::form()
     linesCard->contentLayout()->addWidget(addBtn, 0, Qt::AlignLeading);
     linesCard->contentLayout()->addSpacing(BOOK_NEW.linkPad);
     balance = bookText(QString(), s.rowTitle, W::c().muted, true);
-    linesCard->addWidget(balance);
+    QWidget *balanceLine = tickedLine(balance, false);
+    balanceTick = balanceLine->findChild<MMark *>();
+    linesCard->addWidget(balanceLine);
     box->addWidget(linesCard);
 
     // A post's failure stays above the button until the next post: the server's
@@ -200,7 +204,7 @@ QString MBookNew::balanceText() const
     if (sum->debit == 0 && sum->credit == 0)
         return I18n::t(QStringLiteral("ממלאים כרטיס וסכום בכל שורה"));
     if (sum->debit == sum->credit)
-        return I18n::t(QStringLiteral("מאוזנת ✓"));
+        return I18n::t(QStringLiteral("מאוזנת")); // with its tick drawn beside it
     // Both sides lie within ±10^17 agorot each, so the difference fits.
     const qint64 diff = sum->debit > sum->credit ? sum->debit - sum->credit : sum->credit - sum->debit;
     const QString amount = money(Decimal(diff) / Decimal(100));
@@ -223,6 +227,9 @@ void MBookNew::refreshBalance()
     const BooksStyle &s = booksStyle();
     const std::optional<BookTotals> sum = bookTotals(rows);
     balance->setText(balanceText());
+    const bool balanced = sum && sum->debit == sum->credit && sum->debit != 0;
+    if (balanceTick)
+        balanceTick->setVisible(balanced);
     if (sum && sum->debit == 0 && sum->credit == 0) {
         balance->setFont(s.text);
         balance->setColor(W::c().muted);

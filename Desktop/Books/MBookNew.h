@@ -16,6 +16,7 @@ class MBookAccountSheet;
 class MBtn;
 class MField;
 class MLink;
+class MMark;
 class MText;
 class QMenu;
 class QVBoxLayout;
@@ -95,6 +96,7 @@ private:
     QVBoxLayout *linesBox = nullptr;
     QList<LineWidgets> lineWidgets;
     MText *balance = nullptr;
+    MMark *balanceTick = nullptr; // shown while the entry balances
     MText *failureLine = nullptr;
     MLink *addBtn = nullptr;
     MBtn *postBtn = nullptr;

@@ -139,7 +139,7 @@ QWidget *MBookOpen::content()
     table->contentLayout()->addWidget(addBtn, 0, Qt::AlignLeading);
     table->contentLayout()->addSpacing(BOOK_OPEN.linkPad);
     // With the balancing line the entry as booked always balances.
-    table->addWidget(bookText(QStringLiteral("מאוזנת ✓"), BOOK_OPEN.balanced, W::c().ok));
+    table->addWidget(tickedLine(bookText(QStringLiteral("מאוזנת"), BOOK_OPEN.balanced, W::c().ok), false));
     box->addWidget(table);
 
     saveBtn = new MBtn(m->year() != 0 ? QStringLiteral("פתיחת הספרים") : QStringLiteral("שמירת יתרות הפתיחה"),

@@ -149,12 +149,14 @@ QWidget *MBooks::leftColumn(const BooksYear &d)
     }
 
     auto *notes = new MCard(s.cardPad);
-    notes->addWidget(bookText(QStringLiteral("✓ ") +
-                                I18n::t(QStringLiteral("קובץ במבנה אחיד: הנהלת חשבונות כפולה, מ-{0}"), {bookDate(started)}),
-                            s.text, W::c().sub, true, 0));
+    notes->addWidget(tickedLine(
+        bookText(I18n::t(QStringLiteral("קובץ במבנה אחיד: הנהלת חשבונות כפולה, מ-{0}"), {bookDate(started)}), s.text,
+                 W::c().sub, true, 0),
+        true));
     notes->contentLayout()->addSpacing(s.paraGap);
-    notes->addWidget(bookText(QStringLiteral("✓ ") + I18n::t(QStringLiteral("קובץ 6111 עם מאזן, מ-{0}"), {started.left(4)}),
-                            s.text, W::c().sub, true, 0));
+    notes->addWidget(tickedLine(
+        bookText(I18n::t(QStringLiteral("קובץ 6111 עם מאזן, מ-{0}"), {started.left(4)}), s.text, W::c().sub, true, 0),
+        true));
     box->addWidget(notes);
 
     const qint64 bankOpen = d.bankOpen;

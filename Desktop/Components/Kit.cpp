@@ -725,6 +725,29 @@ void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, cons
         p.drawPath(path);
         break;
     }
+    case Symbol::Check: {
+        QPainterPath tick;
+        tick.moveTo(c + QPointF(-s * 0.34, s * 0.02));
+        tick.lineTo(c + QPointF(-s * 0.1, s * 0.27));
+        tick.lineTo(c + QPointF(s * 0.36, -s * 0.28));
+        p.drawPath(tick);
+        break;
+    }
+    case Symbol::ArrowBack:
+    case Symbol::ArrowForward: {
+        // Backward points to the leading side: left in a left-to-right layout.
+        const qreal dir = (symbol == Symbol::ArrowBack) == rtl ? 1 : -1;
+        const qreal w = s * 0.4;
+        const qreal head = s * 0.26;
+        QPainterPath arrow;
+        arrow.moveTo(c + QPointF(-w * dir, 0));
+        arrow.lineTo(c + QPointF(w * dir, 0));
+        arrow.moveTo(c + QPointF(w * dir - head * dir, -head));
+        arrow.lineTo(c + QPointF(w * dir, 0));
+        arrow.lineTo(c + QPointF(w * dir - head * dir, head));
+        p.drawPath(arrow);
+        break;
+    }
     }
     p.restore();
 }

@@ -145,6 +145,9 @@ enum class Symbol {
     ChevronForward, // "chevron.forward"
     ChevronUp,      // "chevron.up"
     ChevronDown,    // "chevron.down"
+    Check,          // "checkmark"
+    ArrowBack,      // "arrow.backward" (points to the leading side)
+    ArrowForward,   // "arrow.forward"
 };
 // Draws the symbol centred in box at a nominal point size; bold thickens the
 // line. Backward and forward follow rtl.

@@ -49,14 +49,15 @@ std::optional<MScreen> beneath(const MRouter &router)
 }
 
 // The back link names where it leads: the documents list (also where a document
-// opened first in its tab returns), the client whose page opened it, else back alone.
+// opened first in its tab returns), the client whose page opened it, else back alone;
+// its arrow is drawn apart from these words (MLink::setArrow).
 QString backTitle(const std::optional<MScreen> &to)
 {
     if (!to || to->kind() == MScreen::Kind::docs)
-        return QStringLiteral("→ חזרה למסמכים");
+        return QStringLiteral("חזרה למסמכים");
     if (to->kind() == MScreen::Kind::client)
-        return QStringLiteral("→ חזרה ללקוח");
-    return QStringLiteral("→ חזרה");
+        return QStringLiteral("חזרה ללקוח");
+    return QStringLiteral("חזרה");
 }
 
 } // namespace
@@ -137,6 +138,7 @@ void MDocPage::build()
     header->setContentsMargins(0, 0, 0, 0);
     // The arrow points back: to the right in Hebrew and Arabic, to the left otherwise.
     back = new MLink(backTitle(beneath(router)), st.backLinkSize, column);
+    back->setArrow(MLink::Arrow::back);
     back->setAction([this] { goBack(); });
     header->addWidget(back, 0, Qt::AlignVCenter);
     header->addStretch(1);

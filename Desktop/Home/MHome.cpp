@@ -204,6 +204,7 @@ QWidget *bottomLink(const QString &title, std::function<void()> go)
     h->setContentsMargins(int(st.linkSide), int(st.linkAbove), int(st.linkSide), 0);
     h->addStretch(1);
     auto *link = new MLink(title, st.linkSize);
+    link->setArrow(MLink::Arrow::onwards);
     link->setAction(std::move(go));
     h->addWidget(link);
     return row;
@@ -742,7 +743,7 @@ QWidget *MHome::upperCards(bool sampleOn, bool clientButton, bool docButton)
     KitAccess::markList(clientsRows, cspec.title);
     clients->addWidget(clientsRows);
     clients->contentLayout()->addStretch(1);
-    clients->addWidget(bottomLink(QStringLiteral("לכל הלקוחות ←"),
+    clients->addWidget(bottomLink(QStringLiteral("לכל הלקוחות"),
                                   [this] { router.go(MScreen(MScreen::Kind::clients)); }));
 
     auto *docsCard = new MHomeCard(st.cardPadding);
@@ -773,7 +774,7 @@ QWidget *MHome::upperCards(bool sampleOn, bool clientButton, bool docButton)
     KitAccess::markList(docsRows, dspec.title);
     docsCard->addWidget(docsRows);
     docsCard->contentLayout()->addStretch(1);
-    docsCard->addWidget(bottomLink(QStringLiteral("לכל המסמכים ←"),
+    docsCard->addWidget(bottomLink(QStringLiteral("לכל המסמכים"),
                                    [this] { router.go(MScreen(MScreen::Kind::docs)); }));
 
     h->addWidget(clients, 1);
@@ -1085,7 +1086,8 @@ void MHome::refreshCollect(const HomeBoard &f, const LocalDate &today, bool samp
         v->addWidget(row);
     }
     v->addSpacing(st.lowerLinkAbove);
-    auto *link = new MLink(QStringLiteral("לכל החיובים ←"), st.linkSize);
+    auto *link = new MLink(QStringLiteral("לכל החיובים"), st.linkSize);
+    link->setArrow(MLink::Arrow::onwards);
     link->setAction([this] { router.go(MScreen(MScreen::Kind::due)); });
     v->addWidget(link, 0, Qt::AlignLeading);
     fillSlot(collectSlot, {box});

@@ -7,6 +7,7 @@
 #include "Desktop/Integrations/MScopeRow.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Integrations/IntegrationsKit.h"
@@ -270,7 +271,9 @@ QWidget *MApiKeys::developers()
                               W::c().muted, {.lines = 0}));
     card->contentLayout()->addSpacing(KEYS.devLinkAbove);
     AppModel *model = &app;
-    auto *guide = new MBtn(QStringLiteral("למדריך למפתחים ←"), MBtnKind::link, [model] {
+    auto *guide = new MLink(QStringLiteral("למדריך למפתחים"));
+    guide->setArrow(MLink::Arrow::onwards);
+    guide->setAction([model] {
         QString base = model->serverUrl();
         while (base.endsWith(u'/'))
             base.chop(1);

@@ -5,6 +5,7 @@
 #include "Core/data/records/Intake.h"
 #include "Core/ui/integrations/ZapModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/MMark.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MFillBox.h"
@@ -207,8 +208,8 @@ QWidget *MZapAddon::examples()
         row->setSpacing(ZAP.exampleGap);
         row->addWidget(Kit::text(QString::fromUtf16(e.trigger), ZAP.example, W::c().ink));
         // From the trigger to its result, in the reading direction.
-        row->addWidget(Kit::text(w->isRightToLeft() ? QStringLiteral("←") : QStringLiteral("→"), ZAP.example, W::c().sub,
-                                 {.verbatim = true}));
+        // A drawn arrow, which a reader does not say as a symbol between the two.
+        row->addWidget(new MMark(Kit::Symbol::ArrowForward, ZAP.example.px, W::c().sub, w));
         row->addWidget(Kit::text(QString::fromUtf16(e.result), ZAP.result, W::c().ink));
         row->addStretch(1);
         box->addContent(w);

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QUrl>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,6 +68,15 @@ ReportInfo::ReportInfo(const QList<ReportPart> &parts, std::function<void(QStrin
     box->addWidget(text);
     text->setText(QStringLiteral("<div dir=\"%1\" style=\"line-height:120%;\">%2</div>")
                       .arg(Kit::rtlLang() ? QStringLiteral("rtl") : QStringLiteral("ltr"), ReportInfo::parts(parts)));
+    // A reader hears the words: the mark of a link that leaves the program ("↗"),
+    // drawn in the line, says nothing they do not.
+    QStringList words;
+    for (const ReportPart &part : parts) {
+        QString said = I18n::t(part.text);
+        said.removeIf([](QChar c) { return c.unicode() >= 0x2190 && c.unicode() <= 0x21FF; });
+        words.append(said.trimmed());
+    }
+    text->setAccessibleName(words.join(u' '));
     rpInkLabel(text);
     connect(&Theme::shared(), &Theme::changed, text, [label = text] { rpInkLabel(label); });
     connect(text, &QLabel::linkActivated, this, [this](const QString &link) { follow(link); });

@@ -203,8 +203,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("trial") << "trial" << "מאוזן ✓";
-        QTest::newRow("balance") << "balance" << "מאוזן ✓";
+        QTest::newRow("trial") << "trial" << "מאוזן";
+        QTest::newRow("balance") << "balance" << "מאוזן";
         QTest::newRow("pnl") << "pnl" << "רווח";
         QTest::newRow("accounts") << "accounts" << "1100 · בנק הפועלים - עו״ש";
         QTest::newRow("bank") << "bank" << "הוראת קבע - ביטוח עסק";
@@ -789,7 +789,7 @@ private Q_SLOTS:
 
         // Balanced: posted, and the page gives way to the posted entry.
         typeInto(page.creditField(1), QStringLiteral("100"));
-        QCOMPARE(page.balanceText(), QStringLiteral("מאוזנת ✓"));
+        QCOMPARE(page.balanceText(), QStringLiteral("מאוזנת"));
         page.postButton()->click();
         QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::bookEntry; }));
         const QList<RecordedRequest> sent = f.server.requestsTo("POST", "/api/books/entries");

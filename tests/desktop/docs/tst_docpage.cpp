@@ -38,6 +38,7 @@
 #include <QJsonArray>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 
 using namespace DocPageTest;
@@ -462,14 +463,15 @@ void TstDocPage::backNamesWhereItLeads_data()
     QTest::addColumn<QString>("from"); // the screen under the document: none when it opened first in its tab
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("english");
-    QTest::newRow("documents list") << "docs" << "→ חזרה למסמכים" << "← Back to documents";
-    QTest::newRow("client's page") << "client" << "→ חזרה ללקוח" << "← Back to the client";
-    QTest::newRow("search") << "search" << "→ חזרה" << "← Back";
-    QTest::newRow("first in its tab") << "" << "→ חזרה למסמכים" << "← Back to documents";
+    QTest::newRow("documents list") << "docs" << "חזרה למסמכים" << "Back to documents";
+    QTest::newRow("client's page") << "client" << "חזרה ללקוח" << "Back to the client";
+    QTest::newRow("search") << "search" << "חזרה" << "Back";
+    QTest::newRow("first in its tab") << "" << "חזרה למסמכים" << "Back to documents";
 }
 
 // The back link says where it leads, and leads there: the screen under the
-// document, or the documents list when there is none.
+// document, or the documents list when there is none. Its arrow is drawn apart
+// from its words, which a reader hears alone.
 void TstDocPage::backNamesWhereItLeads()
 {
     QFETCH(QString, from);
@@ -488,6 +490,8 @@ void TstDocPage::backNamesWhereItLeads()
     QVERIFY(w.loaded());
     QCOMPARE(w.page->backLink()->title(), title);
     QCOMPARE(I18n::t(w.page->backLink()->title()), english);
+    QCOMPARE(w.page->backLink()->arrow(), MLink::Arrow::back);
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.page->backLink())->text(QAccessible::Name), english);
     QTest::mouseClick(w.page->backLink(), Qt::LeftButton);
     QCOMPARE(w.router.current().top(), from.isEmpty() ? MScreen(MScreen::Kind::docs) : screens.value(from));
 }

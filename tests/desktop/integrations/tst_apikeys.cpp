@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QAbstractButton>
 #include <QTest>
 
 using namespace ModelTest;
@@ -151,7 +152,7 @@ void TestApiKeysPage::rows()
     // The developers' guide opens under the server's address.
     QList<QUrl> opened;
     WebOpen::setOpener([&](const QUrl &u) { opened.append(u); });
-    p->findChild<MBtn *>(QStringLiteral("developersGuide"))->click();
+    p->findChild<QAbstractButton *>(QStringLiteral("developersGuide"))->click();
     QCOMPARE(opened.size(), sessionOf(*app).serverUrl().startsWith(u"https://") ? 1 : 0);
 }
 

@@ -188,6 +188,18 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
         if (face->role() == QAccessible::Dialog && !state.modal)
             w.faults.append(QStringLiteral("a dialog that is not modal: \"") + name + u'"');
     }
+    // A name says words: an arrow or a tick written into them is said as a symbol
+    // ("right arrow", "check mark"); a mark is drawn apart from the words.
+    if (widget && widget->isVisible() && !state.invisible) {
+        const QString name = face->text(QAccessible::Name);
+        const bool marked = std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= 0x2190 && u <= 0x21FF) || u == 0x2713 || u == 0x2714;
+        });
+        if (marked)
+            w.faults.append(QStringLiteral("a name that says a mark: ") + describe(face) + QStringLiteral(" \"") + name
+                            + u'"');
+    }
     // A tab list: exactly one of its tabs is the chosen one.
     if (face->role() == QAccessible::PageTabList && widget && widget->isVisible()) {
         int chosen = 0;
@@ -281,7 +293,10 @@ bool mark(const QWidget *w)
 // the table paints.
 bool heard(const QWidget *painter, const QString &shown, const QWidget *root)
 {
-    const QString words = plainWords(shown).remove(QChar(0x2026)).trimmed();
+    // An arrow drawn in a line (a link's that leaves the program) is no word to hear.
+    QString words = plainWords(shown).remove(QChar(0x2026));
+    words.removeIf([](QChar c) { return c.unicode() >= 0x2190 && c.unicode() <= 0x21FF; });
+    words = words.trimmed();
     // A mark with no letter or figure (a separator, a close cross), or an initial
     // drawn as the picture of a name said beside it.
     const qsizetype letters = std::count_if(words.cbegin(), words.cend(), [](QChar c) { return c.isLetterOrNumber(); });

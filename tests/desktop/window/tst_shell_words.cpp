@@ -10,6 +10,7 @@
 #include "Core/data/records/Doc.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/ModelApi.h"
+#include "Desktop/Components/MLink.h"
 #include "Desktop/DocSettings/MDocSettings.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Screens/MRouter.h"
@@ -143,6 +144,11 @@ void TestShellWords::englishScreens()
                 std::optional<std::pair<QString, bool>> arrow = arrowBy(drawn, d);
                 if (t.startsWith(u'←') || t.startsWith(u'→'))
                     arrow = std::pair{t.left(1), true};
+                // A link's arrow drawn apart from its words: the back arrow points to
+                // the leading side, left on an English screen.
+                const auto *link = qobject_cast<const MLink *>(d.painter);
+                if (link && link->arrow() == MLink::Arrow::back && !d.rtl)
+                    arrow = std::pair{QStringLiteral("←"), true};
                 if (!arrow || arrow->first != u"←" || !arrow->second)
                     faults.append(name + QStringLiteral(": the way back does not point back in \"") + t + u'"');
             }
