@@ -246,6 +246,10 @@ public:
     QString text() const { return label; }
     QSize sizeHint() const override;
     QString spokenName() const override;
+    // One choice of its group (the years, the filters): a reader hears a radio
+    // button, checked while it is the one chosen.
+    Speaks speaks() const override { return Speaks::radioButton; }
+    bool spokenOn() const override { return chosen; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

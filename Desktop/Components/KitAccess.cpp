@@ -52,6 +52,8 @@ QAccessible::Role roleOf(MHandButton::Speaks speaks)
         return QAccessible::ComboBox;
     case MHandButton::Speaks::checkBox:
         return QAccessible::CheckBox;
+    case MHandButton::Speaks::radioButton:
+        return QAccessible::RadioButton;
     case MHandButton::Speaks::button:
         break;
     }
@@ -188,6 +190,7 @@ public:
             s.selected = button()->spokenOn();
             break;
         case MHandButton::Speaks::checkBox:
+        case MHandButton::Speaks::radioButton:
             s.checkable = true;
             s.checked = button()->spokenOn();
             break;

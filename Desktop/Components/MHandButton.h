@@ -21,7 +21,7 @@ public:
     bool hovered() const { return hoverFlag; }
 
     // What a screen reader is told the button is (KitAccess speaks for it).
-    enum class Speaks : quint8 { button, pageTab, listItem, comboBox, checkBox };
+    enum class Speaks : quint8 { button, pageTab, listItem, comboBox, checkBox, radioButton };
     virtual Speaks speaks() const { return Speaks::button; }
     // The name a reader says: the accessible name when one is set, else the
     // button's text, else the words it shows (its kit texts, in the interface's
@@ -29,7 +29,7 @@ public:
     virtual QString spokenName() const;
     // The value a pop-up choice or a date field shows; empty for the others.
     virtual QString spokenValue() const { return {}; }
-    // The chosen tab or page, the switch turned on.
+    // The chosen tab or page, the switch turned on, the choice made of a group.
     virtual bool spokenOn() const { return false; }
     // Whether what the button opens and closes is open; none for a button that
     // opens and closes nothing.
