@@ -743,8 +743,7 @@ QWidget *MHome::upperCards(bool sampleOn, bool clientButton, bool docButton)
     KitAccess::markList(clientsRows, cspec.title);
     clients->addWidget(clientsRows);
     clients->contentLayout()->addStretch(1);
-    clients->addWidget(bottomLink(QStringLiteral("לכל הלקוחות"),
-                                  [this] { router.go(MScreen(MScreen::Kind::clients)); }));
+    clients->addWidget(bottomLink(QStringLiteral("לכל הלקוחות"), [this] { router.go(MScreen(MScreen::Kind::clients)); }));
 
     auto *docsCard = new MHomeCard(st.cardPadding);
     MCardTitle::Spec dspec;
@@ -774,8 +773,7 @@ QWidget *MHome::upperCards(bool sampleOn, bool clientButton, bool docButton)
     KitAccess::markList(docsRows, dspec.title);
     docsCard->addWidget(docsRows);
     docsCard->contentLayout()->addStretch(1);
-    docsCard->addWidget(bottomLink(QStringLiteral("לכל המסמכים"),
-                                   [this] { router.go(MScreen(MScreen::Kind::docs)); }));
+    docsCard->addWidget(bottomLink(QStringLiteral("לכל המסמכים"), [this] { router.go(MScreen(MScreen::Kind::docs)); }));
 
     h->addWidget(clients, 1);
     h->addWidget(docsCard, 1);
