@@ -650,6 +650,23 @@ QWidget *BankTxWindow::partSug(const QList<SuggestDoc> &docs)
     return card;
 }
 
+namespace {
+
+// The way back to the window's main view, its arrow drawn apart from its word.
+MLinkWord *backWord(const QPointer<BankTxWindow> &self)
+{
+    const TxWindowStyle &st = winStyle();
+    auto *back = new MLinkWord(QStringLiteral("חזרה"), st.linkSize, st.linkWeight, st.link, [self] {
+        if (self)
+            self->setView(QStringLiteral("main"));
+    });
+    back->setBackArrow(true);
+    back->setObjectName(QStringLiteral("backWord"));
+    return back;
+}
+
+} // namespace
+
 void BankTxWindow::unlinkView()
 {
     const TxWindowStyle &st = winStyle();
@@ -657,12 +674,7 @@ void BankTxWindow::unlinkView()
     const bool doc = t.document.has_value();
     const QPointer<BankTxWindow> self(this);
     const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
-    col->addWidget(new MLinkWord(QStringLiteral("→ חזרה"), st.linkSize, st.linkWeight, st.link,
-                                  [self] {
-                                      if (self)
-                                          self->setView(QStringLiteral("main"));
-                                  }),
-                   0, lead);
+    col->addWidget(backWord(self), 0, lead);
     col->addWidget(Kit::text(I18n::t(doc ? QStringLiteral("ניתוק המסמך מהתנועה") : QStringLiteral("ניתוק ההוצאה מהתנועה")), st.title, st.faint, {.verbatim = true}));
     col->addSpacing(-st.titlePull);
     col->addWidget(Kit::text(I18n::t(doc ? QStringLiteral("המסמך עצמו לא משתנה. התנועה תחזור ל״צריך מסמך״.")
@@ -691,12 +703,7 @@ void BankTxWindow::linkView(bool docs)
     const BankTx &t = inputs.t;
     const QPointer<BankTxWindow> self(this);
     const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
-    col->addWidget(new MLinkWord(QStringLiteral("→ חזרה"), st.linkSize, st.linkWeight, st.link,
-                                  [self] {
-                                      if (self)
-                                          self->setView(QStringLiteral("main"));
-                                  }),
-                   0, lead);
+    col->addWidget(backWord(self), 0, lead);
     col->addWidget(Kit::text(I18n::t(docs ? QStringLiteral("שיוך למסמך שכבר הופק") : QStringLiteral("שיוך להוצאה שכבר נקלטה")), st.title, st.faint, {.verbatim = true}));
     col->addSpacing(-st.titlePull);
     if (!suggestions) {

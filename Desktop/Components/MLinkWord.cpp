@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 struct LinkWordStyle
 {
     int slack = 2; // the box beyond its text, across and down
+    qreal arrow = 0.9; // the back arrow's size, of the text's
+    qreal arrowGap = 0.35; // between the arrow and the words, of the text's size
 };
 
 const LinkWordStyle &linkWordStyle()
@@ -44,6 +47,18 @@ void MLinkWord::setTitle(const QString &title)
     update();
 }
 
+void MLinkWord::setBackArrow(bool on)
+{
+    arrow = on;
+    updateGeometry();
+    update();
+}
+
+qreal MLinkWord::arrowRoom() const
+{
+    return arrow ? size * (linkWordStyle().arrow + linkWordStyle().arrowGap) : 0;
+}
+
 QFont MLinkWord::face() const
 {
     return Kit::pageFont(size, weight);
@@ -52,7 +67,7 @@ QFont MLinkWord::face() const
 QSize MLinkWord::sizeHint() const
 {
     const QFontMetricsF fm(face());
-    return QSize(int(std::ceil(fm.horizontalAdvance(I18n::t(source)))) + linkWordStyle().slack,
+    return QSize(int(std::ceil(arrowRoom() + fm.horizontalAdvance(I18n::t(source)))) + linkWordStyle().slack,
                  int(std::ceil(fm.height())) + linkWordStyle().slack);
 }
 
@@ -65,6 +80,15 @@ void MLinkWord::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setFont(face());
-    p.setPen(isDown() ? Kit::brighten(ink.now(), -0.1) : ink.now());
-    p.drawText(rect(), Qt::AlignVCenter | (Kit::rtlLang() ? Qt::AlignRight : Qt::AlignLeft), I18n::t(source));
+    const QColor shade = isDown() ? Kit::brighten(ink.now(), -0.1) : ink.now();
+    p.setPen(shade);
+    const bool rtl = Kit::rtlLang();
+    QRectF words(rect());
+    if (arrow) {
+        const qreal side = size * linkWordStyle().arrow;
+        Kit::paintSymbol(p, Kit::Symbol::ArrowBack, Kit::mirrored(QRectF(0, 0, side, height()), width(), rtl), side,
+                         shade, false, rtl);
+        words = Kit::mirrored(QRectF(arrowRoom(), 0, std::max<qreal>(0, width() - arrowRoom()), height()), width(), rtl);
+    }
+    p.drawText(words, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), I18n::t(source));
 }

@@ -19,6 +19,10 @@ public:
               QWidget *parent = nullptr);
     QString title() const { return source; }
     void setTitle(const QString &title);
+    // A way back: an arrow pointing to the leading side drawn before the words,
+    // apart from them, so that a reader hears the words alone.
+    void setBackArrow(bool arrow);
+    bool backArrow() const { return arrow; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -27,7 +31,10 @@ protected:
 
 private:
     QFont face() const;
+    // The room the arrow takes before the words, its gap included (none without it).
+    qreal arrowRoom() const;
     QString source;
+    bool arrow = false;
     qreal size;
     qreal weight;
     Color ink;

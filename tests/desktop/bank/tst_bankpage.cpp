@@ -16,6 +16,7 @@
 #include "Desktop/Bank/BankDialog.h"
 #include "Desktop/Bank/BankDocWindow.h"
 #include "Desktop/Bank/BankTxWindow.h"
+#include "Desktop/Components/MLinkWord.h"
 #include "Desktop/Bank/BankWidgets.h"
 #include "Desktop/Bank/MBank.h"
 #include "Desktop/Bank/MBankTable.h"
@@ -45,6 +46,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QTest>
 #include <QScopeGuard>
 #include <QUrlQuery>
@@ -358,6 +360,10 @@ private Q_SLOTS:
         QVERIFY(until([&] { return w->sug().has_value(); }));
         optRow(w, QStringLiteral("שיוך למסמך שכבר הופק"))->click();
         QCOMPARE(w->view(), QStringLiteral("linkdoc"));
+        // The way back draws its arrow apart from its word, which a reader hears alone.
+        auto *back = w->findChild<MLinkWord *>(QStringLiteral("backWord"));
+        QVERIFY(back && back->isVisible() && back->backArrow());
+        QCOMPARE(QAccessible::queryAccessibleInterface(back)->text(QAccessible::Name), I18n::t(QStringLiteral("חזרה")));
         const SuggestDoc doc = w->sug()->documents.first();
         optRow(w, doc.label())->click();
         QVERIFY(until([&] { return p->model().rows().at(row).document.has_value(); }));
