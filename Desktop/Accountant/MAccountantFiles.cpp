@@ -11,6 +11,7 @@
 #include "Core/ui/accountant/AccountantTexts.h"
 #include "Desktop/Accountant/MAccountantChip.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
@@ -310,7 +311,7 @@ void MAccountantFiles::redrawBar()
     auto *olderChip = new MAccountantChip(older ? accountantMonthName(m.month(), true) : I18n::t(QStringLiteral("חודש קודם")),
                                    older, MAccountantChip::Look::older, {});
     olderChip->setObjectName(QStringLiteral("olderMonths"));
-    olderChip->setAccessibleName(I18n::t(QStringLiteral("חודש קודם")));
+    Kit::speak(olderChip, QStringLiteral("חודש קודם"));
     connect(olderChip, &QAbstractButton::clicked, this, [this, olderChip] {
         QMenu *menu = olderMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,7 @@
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Alerts/MAlertRow.h"
 #include "Desktop/Alerts/MNoticeRow.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Rentals/RentalCard.h"
 #include "Desktop/Components/HoverRow.h"
 #include "Desktop/Components/Kit.h"
@@ -70,7 +71,7 @@ public:
         auto *icon = new MIcon(Icons::Close(), ST.closeGlyph, W::c().sub, false, this);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->addWidget(icon, 0, Qt::AlignCenter);
-        setAccessibleName(I18n::t(QStringLiteral("סגירה")));
+        Kit::speak(this, QStringLiteral("סגירה"));
     }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "Desktop/Alerts/MAlertRow.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MIcon.h"
@@ -68,8 +69,8 @@ public:
         auto *icon = new MIcon(Icons::Close(), NOTICE.closeGlyph, W::c().sub, false, this);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->addWidget(icon, 0, Qt::AlignCenter);
-        setToolTip(I18n::t(QStringLiteral("סגירה")));
-        setAccessibleName(I18n::t(QStringLiteral("סגירה")));
+        Kit::tip(this, QStringLiteral("סגירה"));
+        Kit::speak(this, QStringLiteral("סגירה"));
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "Desktop/Auth/MBrandButton.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Color.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Style/Palette.h"
@@ -49,7 +50,7 @@ MBrandButton::MBrandButton(Brand brand, QWidget *parent) : MHandButton(parent), 
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(BRAND.height));
-    setAccessibleName(I18n::t(title()));
+    Kit::speak(this, title());
 }
 
 QString MBrandButton::title() const

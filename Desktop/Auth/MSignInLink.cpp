@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 
 #include <QFontMetricsF>
@@ -14,7 +15,7 @@ MSignInLink::MSignInLink(const QString &text, qreal pixelSize, qreal fontWeight,
     : MHandButton(parent), source(text), px(pixelSize), weight(fontWeight), ink(color)
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setAccessibleName(I18n::t(text));
+    Kit::speak(this, text);
 }
 
 void MSignInLink::setText(const QString &text)
@@ -22,7 +23,7 @@ void MSignInLink::setText(const QString &text)
     if (text == source)
         return;
     source = text;
-    setAccessibleName(I18n::t(text));
+    Kit::speak(this, text);
     updateGeometry();
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/HoverRow.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Style/Palette.h"
@@ -28,7 +29,7 @@ MWayRow::MWayRow(const QString &title, const IconDef &icon, QWidget *parent)
 {
     const WayStyle &s = WAY;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     label->setFont(s.title);
     label->setColor(s.ink);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

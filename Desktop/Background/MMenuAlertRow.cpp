@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icon.h"
 
@@ -28,7 +29,7 @@ MMenuAlertRow::MMenuAlertRow(const IconDef &icon, QColor first, QColor second, c
                              const QString &sub, QWidget *parent)
     : MHandButton(parent), icon(icon), first(first), second(second), heading(title), line(sub)
 {
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -8,6 +8,7 @@
 #include "Desktop/Bank/BankLayers.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Icons/StoreMarks.h"
@@ -268,8 +269,8 @@ public:
         : href(std::move(href)), alone(std::move(clickedAlone))
     {
         setFocusPolicy(Qt::NoFocus);
-        setToolTip(I18n::t(QStringLiteral("גררו אותי לסרגל הסימניות")));
-        setAccessibleName(I18n::t(QStringLiteral("⤓ גיבוי מהפועלים")));
+        Kit::tip(this, QStringLiteral("גררו אותי לסרגל הסימניות"));
+        Kit::speak(this, QStringLiteral("⤓ גיבוי מהפועלים"));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         PointingHand::apply(this);
         connect(this, &QAbstractButton::clicked, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Style/Palette.h"
@@ -195,8 +196,8 @@ void BankDialog::keyPressEvent(QKeyEvent *event)
 BankCloseBtn::BankCloseBtn(QWidget *parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    setToolTip(I18n::t(QStringLiteral("סגירה")));
-    setAccessibleName(I18n::t(QStringLiteral("סגירה")));
+    Kit::tip(this, QStringLiteral("סגירה"));
+    Kit::speak(this, QStringLiteral("סגירה"));
     setFixedSize(sizeHint());
     PointingHand::apply(this);
 }

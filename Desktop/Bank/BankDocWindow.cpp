@@ -11,6 +11,7 @@
 #include "Desktop/Bank/BankWidgets.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MPill.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MSwitch.h"
@@ -275,7 +276,7 @@ BankDocWindow::BankDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     rememberRow->addWidget(rememberSwitch);
     rememberBtn->setObjectName(QStringLiteral("remember"));
     // A reader hears a check box: the switch inside it shows what it holds.
-    rememberBtn->setAccessibleName(I18n::t(QStringLiteral("לזכור את המשלם")));
+    Kit::speak(rememberBtn, QStringLiteral("לזכור את המשלם"));
     rememberBtn->setCheckable(true);
     rememberBtn->setChecked(keepPayer);
     connect(rememberBtn, &QAbstractButton::clicked, this, [this] {
@@ -479,7 +480,7 @@ void BankDocWindow::redraw()
             },
             docStyle().typeRadius, !on);
         btn->setObjectName(u"type:" + key);
-        btn->setAccessibleName(I18n::t(title));
+        Kit::speak(btn, title);
         btn->setCheckable(true);
         btn->setChecked(on);
         auto *face = new QHBoxLayout(btn);

@@ -7,6 +7,7 @@
 #include "Desktop/Bank/BankDialog.h"
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
@@ -86,7 +87,7 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         PointingHand::apply(this);
-        setAccessibleName(I18n::t(this->label));
+        Kit::speak(this, this->label);
         setCheckable(false);
     }
     QSize sizeHint() const override
@@ -125,7 +126,7 @@ BankOptRow::BankOptRow(BankOpt opt, QWidget *parent) : QAbstractButton(parent), 
     setEnabled(o.enabled);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     PointingHand::apply(this, o.enabled);
-    setAccessibleName(I18n::t(o.title));
+    Kit::speak(this, o.title);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (o.enabled && o.action)
             o.action();
@@ -374,7 +375,7 @@ ReportSearchField::ReportSearchField(const QString &hint, std::function<void(con
     edit->setFont(Kit::font(st.field));
     edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    edit->setAccessibleName(I18n::t(hint));
+    Kit::speak(edit, hint);
     fieldAlign(edit, false, false);
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(st.fieldPad, 0, st.fieldPad, 0);

@@ -7,6 +7,7 @@
 #include "Desktop/Bank/BankDialog.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Platform/ImageDecode.h"
@@ -99,7 +100,7 @@ public:
     {
         setFocusPolicy(Qt::NoFocus);
         PointingHand::apply(this);
-        setAccessibleName(I18n::t(QStringLiteral("סגירה")));
+        Kit::speak(this, QStringLiteral("סגירה"));
     }
     QSize sizeHint() const override
     {

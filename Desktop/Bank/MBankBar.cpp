@@ -7,6 +7,7 @@
 #include "Core/ui/bank/BankModel.h"
 #include "Desktop/Bank/MBankTable.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/PointingHand.h"
@@ -140,7 +141,7 @@ public:
         setChecked(on);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         PointingHand::apply(this);
-        setAccessibleName(I18n::t(this->title));
+        Kit::speak(this, this->title);
     }
     bool chosen() const { return on; }
     QSize sizeHint() const override
@@ -238,7 +239,7 @@ void MBank::buildDesk()
     desk->bar()->addWidget(csvBtn);
 
     tbl = new MBankTable;
-    tbl->setAccessibleName(I18n::t(MScreen(MScreen::Kind::cash).title()));
+    Kit::speak(tbl, MScreen(MScreen::Kind::cash).title());
     tbl->actions.open = [this](const BankTx &tx) { setOpen(tx.id); };
     tbl->actions.toggleClass = [this](const BankTx &tx) {
         const QString to = tx.classification == u"personal" ? QStringLiteral("business") : QStringLiteral("personal");

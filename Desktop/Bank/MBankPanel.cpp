@@ -11,6 +11,7 @@
 #include "Desktop/Bank/MBankTable.h"
 #include "Desktop/Components/AgorotAmount.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MFillBox.h"
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
@@ -83,7 +84,7 @@ public:
         setFocusPolicy(Qt::TabFocus); // Tab reaches it and Space presses it, as every control
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(int(panelStyle().importH));
-        setAccessibleName(I18n::t(accessible));
+        Kit::speak(this, accessible);
         PointingHand::apply(this);
     }
     QString titleText() const { return I18n::t(title); }

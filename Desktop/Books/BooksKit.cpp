@@ -1,5 +1,6 @@
 #include "Desktop/Components/MConfirm.h"
 #include "Desktop/Books/BooksKit.h"
+#include "Desktop/Components/KitLang.h"
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
@@ -479,8 +480,8 @@ BooksLinePicks booksLinePicks(QHBoxLayout *row, QObject *context, BooksLineSpec 
     picks.debit = new MField();
     picks.credit = new MField();
     // Named as the columns' heads over them are.
-    picks.debit->setAccessibleName(I18n::t(I18n::inContext(u"debit", QStringLiteral("חובה"))));
-    picks.credit->setAccessibleName(I18n::t(QStringLiteral("זכות")));
+    Kit::speak(picks.debit, I18n::inContext(u"debit", QStringLiteral("חובה")));
+    Kit::speak(picks.credit, QStringLiteral("זכות"));
     for (MField *f : {picks.debit, picks.credit}) {
         f->setLtr(true);
         f->setFixedWidth(spec.fieldWidth);

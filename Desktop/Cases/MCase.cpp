@@ -9,6 +9,7 @@
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
@@ -69,7 +70,7 @@ public:
         auto *bar = new Filled(chosen ? W::lw().LW_TRACK : Color(), 0);
         bar->setFixedHeight(qCeil(st.tabBar));
         col->addWidget(bar);
-        setAccessibleName(I18n::t(title));
+        Kit::speak(this, title);
     }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }

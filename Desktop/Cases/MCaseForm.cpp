@@ -7,6 +7,7 @@
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -124,8 +125,8 @@ MHandButton *cfRemoveButton(const QString &name, qreal iconSize, int side, std::
     auto *b = new CfButton;
     b->setObjectName(name);
     b->setFixedSize(side, side);
-    b->setToolTip(I18n::t(QStringLiteral("הסרה")));
-    b->setAccessibleName(I18n::t(QStringLiteral("הסרה")));
+    Kit::tip(b, QStringLiteral("הסרה"));
+    Kit::speak(b, QStringLiteral("הסרה"));
     auto *line = new QHBoxLayout(b);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(new MIcon(Icons::Close(), iconSize, W::c().muted), 0, Qt::AlignCenter);
@@ -140,7 +141,7 @@ MHandButton *cfLinkButton(const QString &title, const Type::Face &face, const QS
     auto *line = new QHBoxLayout(b);
     line->setContentsMargins(0, formStyle().linkPadY, 0, formStyle().linkPadY);
     line->addWidget(Kit::text(title, face, W::c().accent));
-    b->setAccessibleName(I18n::t(title));
+    Kit::speak(b, title);
     b->setAction(std::move(action));
     return b;
 }
@@ -491,7 +492,7 @@ QWidget *MCaseForm::docsCard()
         row->addWidget(Kit::text(title, Type::callout, W::c().ink, {.lines = 0}), 1);
         auto *sw = new MSwitch(on);
         sw->setObjectName(name);
-        sw->setAccessibleName(I18n::t(title));
+        Kit::speak(sw, title);
         row->addWidget(sw);
         c->addWidget(w);
         return sw;
@@ -576,8 +577,9 @@ QWidget *MCaseForm::hourlyRates()
         line->addWidget(Kit::text(caseRateName(rows[i], m->lawyers()), st.name, W::c().ink, {.verbatim = true}), 1);
         auto *rate = cfAmountField(QString(), u"rate:" + QString::number(i), rows[i].rate);
         rate->setFixedWidth(st.rateField);
-        rate->setAccessibleName(I18n::t(QStringLiteral("תעריף לשעה")) + QStringLiteral(", ")
-                                + caseRateName(rows[i], m->lawyers()));
+        Kit::followLang(rate, [rate, name = caseRateName(rows[i], m->lawyers())] {
+            rate->setAccessibleName(I18n::t(QStringLiteral("תעריף לשעה")) + QStringLiteral(", ") + name);
+        });
         connect(rate, &MField::textChanged, this, [this, i](const QString &t) { edit([&](CaseInput &x) { caseEditRate(x, i, t); }); });
         line->addWidget(rate);
         if (rows.size() >= 2)

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitPicture.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MHandButton.h"
@@ -415,7 +416,7 @@ MCasePlay::MCasePlay(bool on, std::function<void()> onClick, QWidget *parent) : 
 {
     setFixedSize(lwStyle().play, lwStyle().play);
     setAction(std::move(onClick));
-    setAccessibleName(I18n::t(on ? QStringLiteral("עצירת השעון") : QStringLiteral("הפעלת שעון")));
+    Kit::speak(this, on ? QStringLiteral("עצירת השעון") : QStringLiteral("הפעלת שעון"));
     setToolTip(accessibleName());
 }
 

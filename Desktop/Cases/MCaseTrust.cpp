@@ -8,6 +8,7 @@
 #include "Core/ui/cases/RegisterRules.h"
 #include "Core/data/records/TrustBook.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -90,7 +91,7 @@ public:
         bankCol->addWidget(Kit::text(QStringLiteral("הבנק"), Type::caption, W::c().sub));
         bank = new MSelect(std::nullopt, accountBankOptions());
         bank->setObjectName(QStringLiteral("accountBank"));
-        bank->setAccessibleName(I18n::t(QStringLiteral("הבנק"))); // the caption above it
+        Kit::speak(bank, QStringLiteral("הבנק")); // the caption above it
         bank->setValue(a ? a->bank : QString());
         bankCol->addWidget(bank);
         col->addWidget(bankBlock);

@@ -10,6 +10,7 @@
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -226,7 +227,7 @@ QWidget *MCases::bar()
                                    {QStringLiteral("all"), QStringLiteral("הכול")}};
     auto *filter = new MSelect(std::nullopt, options);
     filter->setObjectName(QStringLiteral("casesFilter"));
-    filter->setAccessibleName(I18n::t(QStringLiteral("מצב")));
+    Kit::speak(filter, QStringLiteral("מצב"));
     filter->setFixedWidth(st.filterWidth);
     filter->setValue(m->filter());
     connect(filter, &MSelect::valueChanged, this, [this](const QString &key) { m->setFilter(key); });
@@ -307,7 +308,7 @@ QWidget *MCases::table()
     const CasesStyle &st = casesStyle();
     auto *t = new MDeskTable(QStringLiteral("cases"));
     t->setObjectName(QStringLiteral("casesTable"));
-    t->setAccessibleName(I18n::t(MScreen(MScreen::Kind::cases).title()));
+    Kit::speak(t, MScreen(MScreen::Kind::cases).title());
     t->setRowHeight(st.rowHeight);
     t->setClickOpens(true);
     // The page scrolls; the table shows every row.

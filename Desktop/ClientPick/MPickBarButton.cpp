@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QFontMetricsF>
@@ -31,7 +32,7 @@ MPickBarButton::MPickBarButton(const QString &title, Kind kind, QWidget *parent)
     : MHandButton(parent), source(title), look(kind)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
 }
 
 void MPickBarButton::setDisabled(bool disabled)

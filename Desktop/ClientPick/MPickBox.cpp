@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QPainter>
@@ -70,7 +71,7 @@ QString MPickBox::stateText() const
 void MPickBox::describe()
 {
     // A disabled box still tells its state.
-    setAccessibleName(I18n::t(QStringLiteral("בחירה")));
+    Kit::speak(this, QStringLiteral("בחירה"));
     setAccessibleDescription(stateText());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TypeScale.h"
@@ -110,7 +111,7 @@ void clientTip(QWidget *view, const std::optional<QString> &text)
 {
     if (!view || !text || text->isEmpty())
         return;
-    view->setToolTip(I18n::t(*text));
+    Kit::tip(view, *text);
 }
 
 MFormBox::MFormBox(const IconDef &icon, const MClientLook::Tint &tint, const QString &title, QWidget *parent)

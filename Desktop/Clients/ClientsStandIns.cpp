@@ -1,6 +1,7 @@
 #include "Desktop/Clients/ClientsStandIns.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Components/KitLang.h"
 
 #include "Desktop/Clients/ClientLogos.h"
 #include "Desktop/Components/Kit.h"
@@ -72,7 +73,7 @@ MClientTenant::MClientTenant(bool on, bool locked, bool busy, std::function<void
     row->addWidget(Kit::text(QStringLiteral("שוכר"), st.label, W::c().sub));
     sw->setEnabled(!locked && !busy);
     if (locked)
-        setToolTip(I18n::t(QStringLiteral("מסיימים בלשונית שכירות")));
+        Kit::tip(this, QStringLiteral("מסיימים בלשונית שכירות"));
     row->addWidget(sw);
     connect(sw, &MSwitch::onChanged, this, [set = std::move(set)](bool value) {
         if (set)

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppStores.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/ClientFormValues.h"
@@ -132,8 +133,8 @@ class CloseButton : public MHandButton
 public:
     explicit CloseButton(QWidget *parent) : MHandButton(parent)
     {
-        setToolTip(I18n::t(QStringLiteral("סגירה")));
-        setAccessibleName(I18n::t(QStringLiteral("סגירה")));
+        Kit::tip(this, QStringLiteral("סגירה"));
+        Kit::speak(this, QStringLiteral("סגירה"));
         const QFontMetricsF m(Kit::font(NUDGE.close));
         setFixedSize(int(std::ceil(m.horizontalAdvance(QStringLiteral("✕")))) + 2 * NUDGE.closePadH,
                      int(std::ceil(m.height())) + 2 * NUDGE.closePadV);

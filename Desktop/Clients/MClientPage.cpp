@@ -28,6 +28,7 @@
 #include "Desktop/Clients/MClientDocRow.h"
 #include "Desktop/Clients/MClientOverview.h"
 #include "Desktop/Clients/MClientForm.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Components/MFillBox.h"
@@ -220,7 +221,7 @@ class DocButton : public MHandButton
 public:
     DocButton()
     {
-        setToolTip(I18n::t(QStringLiteral("הפקת מסמך ללקוח זה")));
+        Kit::tip(this, QStringLiteral("הפקת מסמך ללקוח זה"));
         // It gives way first in a crowded tab bar: down to the icon alone.
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
@@ -809,7 +810,7 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
             notesEdit = new QPlainTextEdit;
             notesEdit->setObjectName(QStringLiteral("notes"));
             // A reader hears the box by its tab's name: nothing else names it.
-            notesEdit->setAccessibleName(I18n::t(QStringLiteral("הערות")));
+            Kit::speak(notesEdit, QStringLiteral("הערות"));
             notesEdit->setPlainText(m->notesPending().value_or(m->client() ? m->client()->notes : QString()));
             notesEdit->setMinimumHeight(st.notesHeight);
             connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] {

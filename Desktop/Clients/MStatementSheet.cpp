@@ -8,6 +8,7 @@
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/StatementModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -299,7 +300,7 @@ void MStatementSheet::rebuild()
     auto *inside = new QVBoxLayout(frame);
     inside->setContentsMargins(s.boxPad, s.boxPad, s.boxPad, s.boxPad);
     msgBox = new MTextBox(msg, s.message);
-    msgBox->setAccessibleName(I18n::t(QStringLiteral("ההודעה")));
+    Kit::speak(msgBox, QStringLiteral("ההודעה"));
     inside->addWidget(msgBox);
     connect(msgBox, &MTextBox::textChanged, this, [this](const QString &t) {
         const QString kept = clipped(t, MESSAGE_MAX);

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/CodeBoxes/MCodeField.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QPainter>
@@ -76,7 +77,7 @@ MCodeBoxes::MCodeBoxes(const QString &label, QWidget *parent) : QWidget(parent),
     setLayoutDirection(Qt::LeftToRight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(input);
-    input->setAccessibleName(I18n::t(label));
+    Kit::speak(input, label);
     connect(input, &QLineEdit::textEdited, this, &MCodeBoxes::edited);
     connect(input, &MCodeField::returnKey, this, [this] {
         if (submit)

@@ -43,6 +43,16 @@ MText *text(const QString &source, const Type::Face &face, const Color &color, c
     return t;
 }
 
+MText *composed(std::function<QString()> make, const Type::Face &face, const Color &color, const TextLook &look)
+{
+    auto *t = new MText(QString(), look.parent);
+    t->setFont(face);
+    t->setColor(color);
+    t->setMaxLines(look.lines);
+    t->compose(std::move(make));
+    return t;
+}
+
 QFont font(qreal px, qreal weight)
 {
     return RubikFont::ctFont(px, weight);

@@ -13,6 +13,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class MText;
 class QKeyEvent;
 class QLayout;
@@ -39,6 +41,12 @@ struct TextLook
 //     auto *amount = Kit::text(money(sum, u"ILS"), st.amount, W::c().ink, {.verbatim = true});
 //     auto *hint = Kit::text(QStringLiteral("…"), {st.hintPx, Type::REGULAR}, W::c().muted, {.lines = 0, .parent = this});
 MText *text(const QString &source, const Type::Face &face, const Color &color, const TextLook &look = {});
+// A label of words put together of translated pieces (a count, a template filled
+// in), shown as made and made again whenever the language changes (MText::compose;
+// the look's verbatim is implied):
+//
+//     auto *count = Kit::composed([n] { return I18n::plural(n, QStringLiteral("{0} לקוח"), QStringLiteral("{0} לקוחות")); }, Type::caption, W::c().muted);
+MText *composed(std::function<QString()> make, const Type::Face &face, const Color &color, const TextLook &look = {});
 
 // Rubik at a face of the type scale (Type::body, Type::caption…).
 QFont font(const Type::Face &face);

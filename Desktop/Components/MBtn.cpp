@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/ShadowEffect.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MSpinner.h"
@@ -38,7 +39,7 @@ MBtn::MBtn(const QString &title, MBtnKind kind, QWidget *parent)
     : MHandButton(parent), source(title), look(kind), spinner(new MSpinner(MSpinner::Size::Small, this))
 {
     spinner->hide();
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     connect(&Theme::shared(), &Theme::changed, this, [this] { restyle(); });
     restyle();
 }
@@ -54,7 +55,7 @@ void MBtn::setTitle(const QString &title)
     if (title == source)
         return;
     source = title;
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     restyle();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QPainter>
@@ -24,7 +25,7 @@ MChoiceChip::MChoiceChip(QString title, bool on, std::function<void()> action, Q
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAction(std::move(action));
-    setAccessibleName(I18n::t(caption));
+    Kit::speak(this, caption);
 }
 
 void MChoiceChip::setOn(bool on)

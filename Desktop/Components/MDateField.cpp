@@ -5,6 +5,7 @@
 #include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
@@ -174,7 +175,7 @@ bool MDateField::eventFilter(QObject *watched, QEvent *event)
 void MDateField::typedChanged()
 {
     // A screen reader reads what is typed, as the face shows it.
-    setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText());
+    spokenFace();
     update();
     if (onTyping) {
         onTyping(typed);
@@ -195,7 +196,7 @@ void MDateField::endTyping()
     typing = false;
     typed.clear();
     given.reset();
-    setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText());
+    spokenFace();
     update();
     if (onTyping)
         onTyping(std::nullopt);
@@ -257,6 +258,11 @@ void MDateField::readTyped()
         onSet(*read.date);
 }
 
+void MDateField::spokenFace()
+{
+    Kit::followLang(this, [this] { setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText()); });
+}
+
 QString MDateField::faceText() const
 {
     if (typing)
@@ -312,7 +318,7 @@ QCalendarWidget *MDateField::openCalendar()
     // A reader hears the calendar and its days by the field's label, and the month
     // arrows (Qt's own, nameless) in the interface's language; Tab reaches the
     // arrows, the month and the year as a click does.
-    picker->setAccessibleName(I18n::t(caption));
+    Kit::speak(picker, caption);
     const QList<std::pair<const char *, QString>> spoken{
         {"qt_calendar_calendarview", I18n::t(caption)},
         {"qt_calendar_prevmonth", I18n::t(QStringLiteral("החודש הקודם"))},

@@ -90,6 +90,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The name a reader hears: the caption and the date shown, in the language in force.
+    void spokenFace();
     void picked(const QDate &day);
     void readTyped();
     bool takeKey(const QKeyEvent *event);

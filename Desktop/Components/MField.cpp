@@ -4,6 +4,7 @@
 #include "Core/data/Money.h"
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Style/Theme.h"
@@ -79,7 +80,7 @@ void MField::restyle()
     pal.setColor(QPalette::Text, W::c().ink);
     pal.setColor(QPalette::PlaceholderText, W::c().muted);
     line->setPalette(pal);
-    line->setPlaceholderText(I18n::t(hint));
+    Kit::placeholder(line, hint);
     nameBox();
     update();
 }
@@ -112,8 +113,16 @@ void MField::setText(const QString &text)
 void MField::setPlaceholder(const QString &placeholder)
 {
     hint = placeholder;
-    line->setPlaceholderText(I18n::t(hint));
+    Kit::placeholder(line, hint);
     nameBox();
+}
+
+void MField::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The placeholder and the box's name, in the new language.
+    if (event->type() == QEvent::LanguageChange)
+        restyle();
 }
 
 void MField::setSpokenName(const QString &name)
@@ -177,7 +186,7 @@ bool MField::eventFilter(QObject *watched, QEvent *event)
                 Q_EMIT focusedChanged(now);
             }
         } else if (event->type() == QEvent::Show) {
-            line->setPlaceholderText(I18n::t(hint));
+            Kit::placeholder(line, hint);
             nameBox();
         }
     } else if (watched == frame && event->type() == QEvent::MouseButtonPress) {

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Components/TypeScale.h"
@@ -58,7 +59,7 @@ MGreyButton::MGreyButton(const QString &title, std::function<void()> action, QWi
 {
     // Tab reaches it as every control, and a reader hears its title.
     setFocusPolicy(Qt::TabFocus);
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     PointingHand::apply(this);
     spin->hide();

@@ -4,6 +4,7 @@
 #include "Desktop/Components/HoverRow.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QPainter>
@@ -29,7 +30,7 @@ MGroupAction::MGroupAction(const QString &title, const IconDef &icon, bool crit,
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAction(std::move(action));
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     // The same hover as a row with an action, easing in and out with it.
     hoverRow(this, GROUP_ACTION.hoverRadius, W::c().rowPress);
 }

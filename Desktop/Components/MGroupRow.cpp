@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/HoverRow.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Icons/MIcon.h"
@@ -44,7 +45,7 @@ public:
     GroupChip(const QString &source, bool good, QWidget *parent) : QWidget(parent), source(source), good(good)
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        setAccessibleName(I18n::t(source));
+        Kit::speak(this, source);
     }
 
     QSize sizeHint() const override

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QEvent>
@@ -48,10 +49,9 @@ protected:
 MInfoButton::MInfoButton(const QString &text, QWidget *parent) : MHandButton(parent), label(text)
 {
     setFixedSize(INFO.side, INFO.side);
-    const QString shown = I18n::t(text);
-    setAccessibleName(shown);
+    Kit::speak(this, text);
     if (!text.isEmpty())
-        setToolTip(shown);
+        Kit::tip(this, text);
     connect(this, &QAbstractButton::clicked, this, [this] { setOpen(!open); });
 }
 

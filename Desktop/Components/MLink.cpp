@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Style/RubikFont.h"
 
@@ -25,7 +26,7 @@ MLink::MLink(const QString &title, qreal size, QWidget *parent)
     : MHandButton(parent), source(title), nominal(size)
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
 }
 
 void MLink::setTitle(const QString &title)
@@ -33,7 +34,7 @@ void MLink::setTitle(const QString &title)
     if (title == source)
         return;
     source = title;
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     updateGeometry();
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/PointingHand.h"
 
 #include <QPainter>
@@ -32,7 +33,7 @@ MLinkWord::MLinkWord(const QString &title, qreal size, qreal weight, const Color
 {
     // Tab reaches it as every control, and a reader hears its words.
     setFocusPolicy(Qt::TabFocus);
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     PointingHand::apply(this);
     if (action)
@@ -42,7 +43,7 @@ MLinkWord::MLinkWord(const QString &title, qreal size, qreal weight, const Color
 void MLinkWord::setTitle(const QString &title)
 {
     source = title;
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     updateGeometry();
     update();
 }

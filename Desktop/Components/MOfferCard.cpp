@@ -4,6 +4,7 @@
 #include "Core/ui/market/AddonSwitch.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -23,7 +24,7 @@ public:
     OfferCloser(int frame, qreal icon, QWidget *parent) : MHandButton(parent), iconSize(icon)
     {
         setFixedSize(frame, frame);
-        setToolTip(I18n::t(QStringLiteral("סגירה")));
+        Kit::tip(this, QStringLiteral("סגירה"));
     }
 
 protected:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <QCache>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
@@ -47,6 +48,26 @@ MText::MText(const QString &text, QWidget *parent) : QWidget(parent), source(tex
 }
 
 void MText::setText(const QString &text)
+{
+    composer = nullptr;
+    showText(text);
+}
+
+void MText::compose(std::function<QString()> make)
+{
+    composer = std::move(make);
+    verbatim = true;
+    showText(composer());
+}
+
+void MText::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && composer)
+        showText(composer());
+}
+
+void MText::showText(const QString &text)
 {
     if (text == source)
         return;

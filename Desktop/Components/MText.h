@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 // A painted text: the kit's label. The source text is translated through
 // I18n::t when it is painted unless it is marked verbatim, so a language switch
 // shows on the next paint. One line cut at its end, or wrapped onto as many
@@ -24,6 +26,10 @@ public:
 
     QString text() const { return source; }
     void setText(const QString &text);
+    // Words put together of translated pieces (a count, a template filled in),
+    // shown as made: `make` runs now and again whenever the language changes, so
+    // an open page's label follows a switch. setText() ends it.
+    void compose(std::function<QString()> make);
     // Shown unchanged, not translated.
     void setVerbatim(bool verbatim);
     // A face of the type scale, or a pixel size and numeric weight of Rubik.
@@ -61,13 +67,17 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     int linesHeight(int width, int *lineCount = nullptr) const;
 
+    void showText(const QString &text);
+
     QString source;
+    std::function<QString()> composer;
     bool verbatim = false;
     qreal px = 13;
     qreal weight = 400;

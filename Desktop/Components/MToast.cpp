@@ -4,6 +4,7 @@
 #include "Desktop/Components/Fade.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/ShadowEffect.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MScrimLayer.h"
@@ -130,8 +131,8 @@ void MToast::setToast(std::optional<Shown> toast)
         const bool showing = isVisible();
         drawn = current;
         static_cast<ToastAction *>(act)->source = current->action.value_or(QString());
-        setAccessibleName(I18n::t(current->text));
-        act->setAccessibleName(I18n::t(current->action.value_or(QString())));
+        Kit::speak(this, current->text);
+        Kit::speak(act, current->action.value_or(QString()));
         act->setVisible(current->action.has_value());
         act->setEnabled(true);
         fade->jump(false);

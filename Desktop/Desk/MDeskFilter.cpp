@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QMenu>
@@ -33,7 +34,7 @@ MDeskFilter::MDeskFilter(const QString &text, bool on, std::function<void(QMenu 
     Q_UNUSED(spoken);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(I18n::t(text));
+    Kit::speak(this, text);
     connect(this, &QAbstractButton::clicked, this, [this] { openMenu(); });
 }
 
@@ -43,7 +44,7 @@ void MDeskFilter::setText(const QString &text, bool on)
     source = text;
     isOn = on;
     if (spoken.isEmpty())
-        setAccessibleName(I18n::t(text));
+        Kit::speak(this, text);
     updateGeometry();
     update();
     if (spokenValue() != before)
@@ -59,7 +60,7 @@ QString MDeskFilter::spokenValue() const
 void MDeskFilter::setSpokenName(const QString &name)
 {
     spoken = name;
-    setAccessibleName(I18n::t(name));
+    Kit::speak(this, name);
 }
 
 QColor MDeskFilter::fillColor() const

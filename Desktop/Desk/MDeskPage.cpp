@@ -1,6 +1,7 @@
 #include "Desktop/Desk/MDeskPage.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Components/KitLang.h"
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MError.h"
@@ -38,6 +39,9 @@ MDeskPage::MDeskPage(MRouter &router, const QString &title, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(desk);
     DeskTitle::apply(this, router, title);
+    // Counts, subtitles and panels are put together as the page draws: a change of
+    // the language draws it again from the same state.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MDeskPage::~MDeskPage()
@@ -186,7 +190,7 @@ void MDeskPage::showOther(QWidget *view)
 MDeskTable *MDeskPage::newTable(const QString &name)
 {
     auto *t = new MDeskTable(name);
-    t->setAccessibleName(I18n::t(pageTitle));
+    Kit::speak(t, pageTitle);
     connect(t, &MDeskTable::selChanged, this, &MDeskPage::setSel);
     return t;
 }

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QPainter>
@@ -28,7 +29,7 @@ MDeskPanelBtn::MDeskPanelBtn(const QString &title, bool blue, bool danger, std::
     setFocusPolicy(Qt::TabFocus);
     setFixedHeight(PANELBTN.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     connect(this, &QAbstractButton::clicked, this, [action] {
         if (action)
             action();

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
 
@@ -29,7 +30,7 @@ public:
     Arrow(Kit::Symbol symbol, const QString &name, QWidget *parent) : QAbstractButton(parent), sym(symbol)
     {
         setFocusPolicy(Qt::TabFocus);
-        setAccessibleName(I18n::t(name));
+        Kit::speak(this, name);
         setFixedSize(ROLLER.arrowW, ROLLER.arrowH);
     }
 

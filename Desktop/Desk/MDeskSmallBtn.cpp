@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Style/Palette.h"
 
@@ -30,7 +31,7 @@ MDeskSmallBtn::MDeskSmallBtn(const QString &title, std::optional<IconDef> icon, 
 {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     spin->hide();
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!isBusy && run)
@@ -42,7 +43,7 @@ MDeskSmallBtn::MDeskSmallBtn(const QString &title, std::optional<IconDef> icon, 
 void MDeskSmallBtn::setTitle(const QString &title)
 {
     source = title;
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     updateGeometry();
     update();
 }

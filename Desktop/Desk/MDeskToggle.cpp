@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QPainter>
@@ -25,7 +26,7 @@ MDeskToggle::MDeskToggle(const QString &title, bool on, QWidget *parent)
 {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     setCheckable(true);
     setChecked(on);
     // A click flips the checked state (and tells a reader); so does setOn.

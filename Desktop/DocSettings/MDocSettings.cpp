@@ -12,6 +12,7 @@
 #include "Core/ui/docsettings/NumberingTexts.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -499,7 +500,7 @@ QWidget *MDocSettings::designTab()
             logoBox->addSpacing(DS.logoOwnAbove);
             auto *trash = new IconButton(Icons::Trash(), DS.trashIcon, nullptr);
             trash->setObjectName(QStringLiteral("logoTrash"));
-            trash->setAccessibleName(I18n::t(QStringLiteral("מחיקת הלוגו")));
+            Kit::speak(trash, QStringLiteral("מחיקת הלוגו"));
             trash->setAction([this] { askRemoveLogo(); });
             logoBox->addWidget(hrow({Kit::text(QStringLiteral("הלוגו שלך"), DS.label.at(Type::SEMIBOLD), W::c().ink), trash}, 0));
             logoBox->addSpacing(DS.logoCleanAbove);

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MFieldHint.h"
 #include "Desktop/Components/MTextBox.h"
 #include "Desktop/Style/Palette.h"
@@ -34,7 +35,7 @@ MTextArea::MTextArea(std::optional<QString> hintText, bool ltr, qreal height, QW
     box->addWidget(inner);
     inner->setLtr(ltr);
     if (hint)
-        inner->setAccessibleName(I18n::t(*hint));
+        Kit::speak(inner, *hint);
     if (hint) {
         auto *shown = new MFieldHint(this, *hint);
         shown->setInsets(QMargins(AREA.hintLead, AREA.hintTop, AREA.hintLead, 0));

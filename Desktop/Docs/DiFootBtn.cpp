@@ -1,6 +1,7 @@
 #include "Desktop/Docs/DiFootBtn.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Docs/DocExtrasStyle.h"
 #include "Desktop/Docs/LiftFill.h"
@@ -14,7 +15,7 @@ DiFootBtn::DiFootBtn(const QString &title, Kind kind, bool busy, bool disabled, 
     : MHandButton(parent), source(title), look(kind), isBusy(busy), isDisabled(disabled),
       spin(new MSpinner(MSpinner::Size::Mini, this))
 {
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     setAction([this, action = std::move(action)] {
         if (!isDisabled && !isBusy && action)
             action();

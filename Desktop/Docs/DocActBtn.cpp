@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Docs/DocExtrasStyle.h"
 #include "Desktop/Docs/LiftFill.h"
 #include "Desktop/Style/Palette.h"
@@ -23,7 +24,7 @@ DocActBtn::DocActBtn(const QString &title, const IconDef &icon, bool danger, boo
                      std::function<void()> action, QWidget *parent)
     : MHandButton(parent), source(title), glyph(icon), isDanger(danger), isDisabled(disabled)
 {
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     setAction([this, action = std::move(action)] {
         if (!isDisabled && action)
             action();

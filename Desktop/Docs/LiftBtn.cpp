@@ -1,6 +1,7 @@
 #include "Desktop/Docs/LiftBtn.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Docs/DocExtrasStyle.h"
 #include "Desktop/Docs/LiftFill.h"
@@ -15,7 +16,7 @@ LiftBtn::LiftBtn(const QString &title, bool small, bool busy, bool disabled, std
     : MHandButton(parent), source(title), isSmall(small), isBusy(busy), isDisabled(disabled), least(minWidth),
       spin(new MSpinner(MSpinner::Size::Mini, this))
 {
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     setAction([this, action = std::move(action)] {
         if (!isDisabled && !isBusy && action)
             action();

@@ -15,6 +15,7 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MPill.h"
@@ -159,7 +160,7 @@ class SendButton : public MHandButton
 public:
     explicit SendButton(QWidget *parent) : MHandButton(parent)
     {
-        setAccessibleName(I18n::t(QStringLiteral("שליחה ללקוח")));
+        Kit::speak(this, QStringLiteral("שליחה ללקוח"));
         setFixedHeight(int(docPageStyle().sendHeight));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }

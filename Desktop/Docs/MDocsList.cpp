@@ -12,6 +12,7 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/docs/DocsModel.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Desk/MDeskBar.h"
 #include "Desktop/Desk/MDeskList.h"
@@ -214,8 +215,8 @@ void MDocsList::buildBar()
     const auto exporter = [this] { exportCsv(rows()); };
     exportWide = new MDeskSmallBtn(QStringLiteral("ייצוא ל-CSV"), Icons::Download(), false, false, exporter);
     exportNarrow = new MDeskSmallBtn(QString(), Icons::Download(), false, false, exporter);
-    exportNarrow->setToolTip(I18n::t(QStringLiteral("ייצוא ל-CSV")));
-    exportNarrow->setAccessibleName(I18n::t(QStringLiteral("ייצוא ל-CSV")));
+    Kit::tip(exportNarrow, QStringLiteral("ייצוא ל-CSV"));
+    Kit::speak(exportNarrow, QStringLiteral("ייצוא ל-CSV"));
     bar->addWidget(exportWide);
     bar->addWidget(exportNarrow);
     exportNarrow->hide();

@@ -14,6 +14,7 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MText.h"
@@ -330,7 +331,7 @@ QWidget *MDocsList::linkRow(const Doc &doc, const DocLink &link)
                     self->unlink(doc, other);
             });
         undo->setObjectName(QStringLiteral("unlink"));
-        undo->setAccessibleName(I18n::t(QStringLiteral("ביטול הקישור")));
+        Kit::speak(undo, QStringLiteral("ביטול הקישור"));
         undo->setEnabled(!unlinkNow);
         boxOf(lines)->addWidget(undo, 0, Qt::AlignLeading);
     }
@@ -351,8 +352,8 @@ QWidget *MDocsList::linkRow(const Doc &doc, const DocLink &link)
                     to->go(MScreen::of(MScreen::Kind::doc, target));
             });
         view->setObjectName(QStringLiteral("viewLink"));
-        view->setToolTip(I18n::t(QStringLiteral("צפייה במסמך")));
-        view->setAccessibleName(I18n::t(QStringLiteral("צפייה במסמך")));
+        Kit::tip(view, QStringLiteral("צפייה במסמך"));
+        Kit::speak(view, QStringLiteral("צפייה במסמך"));
         view->setEnabled(!unlinkNow);
         h->addWidget(view);
     }

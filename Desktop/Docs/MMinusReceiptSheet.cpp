@@ -8,6 +8,7 @@
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocsStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
@@ -201,7 +202,7 @@ void MMinusReceiptSheet::sheet(const MinusPreview &preview)
 
     if (!preview.sendTo.isEmpty()) {
         sendButton = new MinusSendRow;
-        sendButton->setAccessibleName(I18n::t(MINUS_SEND));
+        Kit::speak(sendButton, MINUS_SEND);
         auto *row = new QHBoxLayout(sendButton);
         row->setContentsMargins(0, MINUS.sendPad, 0, MINUS.sendPad);
         row->setSpacing(MINUS.sendGap);

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MTextBox.h"
 #include "Desktop/Style/Palette.h"
@@ -31,7 +32,7 @@ MReasonBox::MReasonBox(const QString &placeholder, int height, QWidget *parent)
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    edit->setAccessibleName(I18n::t(placeholder));
+    Kit::speak(edit, placeholder);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(REASON.inset, REASON.inset, REASON.inset, REASON.inset);
     box->addWidget(edit);

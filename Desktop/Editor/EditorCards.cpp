@@ -8,6 +8,7 @@
 #include "Core/ui/editor/EditorModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MField.h"
@@ -167,7 +168,7 @@ public:
         const int side = int(CARDS.emailClose) + CARDS.emailCloseRoom;
         closer->setFixedSize(side, side);
         closer->setAction(std::move(remove));
-        closer->setAccessibleName(I18n::t(QStringLiteral("הסרה")));
+        Kit::speak(closer, QStringLiteral("הסרה"));
         line->addWidget(text);
         line->addWidget(closer);
     }
@@ -323,7 +324,7 @@ MSecCard *MEditor::buildMoreCard()
     auto *frameBox = new QVBoxLayout(frame);
     frameBox->setContentsMargins(CARDS.notesPad, CARDS.notesPad, CARDS.notesPad, CARDS.notesPad);
     notes = new MTextBox(editor->notes(), CARDS.notesText, frame);
-    notes->setAccessibleName(I18n::t(QStringLiteral("הערות במסמך")));
+    Kit::speak(notes, QStringLiteral("הערות במסמך"));
     frameBox->addWidget(notes);
     body->addWidget(frame);
     connect(notes, &MTextBox::textChanged, this, [this](const QString &text) {

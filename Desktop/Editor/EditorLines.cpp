@@ -16,6 +16,7 @@
 #include "Desktop/Components/AgorotAmount.h"
 #include "Desktop/Components/HoverRow.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -90,7 +91,7 @@ public:
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setAction(std::move(action));
-        setAccessibleName(I18n::t(caption));
+        Kit::speak(this, caption);
     }
     bool on() const { return isOn; }
     void setOn(bool on)

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icon.h"
 
@@ -29,8 +30,8 @@ LineIconBtn::LineIconBtn(const IconDef &icon, const QString &tipText, bool dange
     setFixedSize(lineIconBtnStyle().side, lineIconBtnStyle().side);
     setAction(std::move(action));
     if (!tipText.isEmpty()) {
-        setToolTip(I18n::t(tipText));
-        setAccessibleName(I18n::t(tipText));
+        Kit::tip(this, tipText);
+        Kit::speak(this, tipText);
     }
 }
 

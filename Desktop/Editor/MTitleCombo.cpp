@@ -4,6 +4,7 @@
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Style/Theme.h"
@@ -100,7 +101,7 @@ MTitleCombo::MTitleCombo(QWidget *parent)
     fieldAlign(line, false, false);
     line->installEventFilter(this);
     setFocusProxy(line);
-    button->setToolTip(I18n::t(QStringLiteral("הצעות לכותרת")));
+    Kit::tip(button, QStringLiteral("הצעות לכותרת"));
     button->setAccessibleName(button->toolTip());
     button->setCursor(Qt::PointingHandCursor);
     // The menu opens as a pop-up that answers through its items (a press, Space,

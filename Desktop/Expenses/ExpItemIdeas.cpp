@@ -6,6 +6,7 @@
 #include "Core/ui/AppStores.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MSpinner.h"
@@ -125,7 +126,7 @@ void ExpItemIdeas::render()
             row->addWidget(new MSpinner(MSpinner::Size::Small, chip));
         else
             row->addWidget(new MIcon(Icons::Plus(), st.plus, W::c().check, false, chip));
-        chip->setAccessibleName(I18n::t(QStringLiteral("הוספת {0} לקטלוג"), {name}));
+        Kit::speak(chip, QStringLiteral("הוספת {0} לקטלוג"), {name});
         chip->setAction([this, name] { add(name); });
         chip->setEnabled(!busyName);
         cells->addWidget(chip, int(k / columns), int(k % columns));

@@ -3,6 +3,7 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
@@ -307,8 +308,8 @@ void ExpPagesSheet::redraw()
         flow->addWidget(new ExpPageTile(job->thumb(p), ++number, !p->done(), p->done() && !p->error().isEmpty(), strip));
     if (!job->model().busy() && !job->model().failed()) {
         auto *add = new ExpAddTile(strip);
-        add->setToolTip(I18n::t(QStringLiteral("צילום עמוד נוסף")));
-        add->setAccessibleName(I18n::t(QStringLiteral("צילום עמוד נוסף")));
+        Kit::tip(add, QStringLiteral("צילום עמוד נוסף"));
+        Kit::speak(add, QStringLiteral("צילום עמוד נוסף"));
         add->setAction([this] {
             if (onMore)
                 onMore();

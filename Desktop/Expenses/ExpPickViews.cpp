@@ -4,6 +4,7 @@
 #include "Core/ui/expenses/ExpPick.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -163,7 +164,7 @@ ExpPickEntry::ExpPickEntry(const IconDef &i, const QString &text, bool isDanger,
 {
     // The name is painted translated; the button's own text would reach a screen
     // reader in Hebrew, so only the translated name is handed out.
-    setAccessibleName(I18n::t(source));
+    Kit::speak(this, source);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -7,6 +7,7 @@
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
@@ -197,7 +198,7 @@ void ExpSuggestSheet::render()
                 rowBtn->setLabel(label);
                 rowBtn->setAction([this, name] { toggle(name); });
                 if (!name.isEmpty())
-                    rowBtn->setToolTip(I18n::t(name));
+                    Kit::tip(rowBtn, name);
                 cells->addWidget(rowBtn, int(k / columns), int(k % columns));
                 tickRows.append(rowBtn);
             }

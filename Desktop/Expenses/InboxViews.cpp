@@ -6,6 +6,7 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MInfoButton.h"
@@ -131,7 +132,7 @@ InboxLink::InboxLink(const QString &title, qreal size, std::function<void()> act
     : MHandButton(parent), source(title), nominal(size)
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     setAction(std::move(action));
 }
 

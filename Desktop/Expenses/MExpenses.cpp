@@ -13,6 +13,7 @@
 #include "Core/ui/expenses/ExpUploadsModel.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitPicture.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MHandButton.h"
@@ -647,9 +648,9 @@ void MExpenses::redrawBar()
     const auto add = [&](const QString &title, std::optional<IconDef> icon, bool blue, bool busy, bool compacts,
                          std::function<void()> action) {
         auto *b = new MDeskSmallBtn(compacts && compact ? QString() : title, icon, blue, busy, std::move(action));
-        b->setAccessibleName(I18n::t(title)); // read in the language in force, even when the face shows no title
+        Kit::speak(b, title); // read in the language in force, even when the face shows no title
         if (compacts)
-            b->setToolTip(I18n::t(title));
+            Kit::tip(b, title);
         bar->addWidget(b);
         barButtons.append(b);
         return b;
@@ -807,7 +808,7 @@ void MExpenses::redrawRegion()
             listCols.clear();
             if (state == u"table") {
                 list = new MDeskTable(QStringLiteral("expenses"));
-                list->setAccessibleName(I18n::t(MScreen(MScreen::Kind::expenses).title()));
+                Kit::speak(list, MScreen(MScreen::Kind::expenses).title());
                 list->setOpen<ExpenseRow>([this](const ExpenseRow &r, bool) { openExpense(r); });
                 list->setMenu<ExpenseRow, RowAct>([this](const QList<ExpenseRow> &targets) {
                     QList<RowAct> acts;

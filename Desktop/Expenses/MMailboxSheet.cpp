@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/expenses/InboxModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
@@ -237,7 +238,7 @@ QWidget *MMailboxSheet::content(const Mailbox &m)
                                     QStringLiteral("החשבוניות שלהם יגיעו ישר לכאן"), rows));
     rowsBox->addWidget(new MRowLine(rows));
     auto *disclosure = new Disclosure(rows);
-    disclosure->setAccessibleName(I18n::t(QStringLiteral("רוצים העברה אוטומטית?")));
+    Kit::speak(disclosure, QStringLiteral("רוצים העברה אוטומטית?"));
     auto *dRow = new QHBoxLayout(disclosure);
     dRow->setContentsMargins(MB.disclosurePad);
     dRow->setSpacing(MB.disclosureGap);

@@ -7,6 +7,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Home/HomeKit.h"
 #include "Desktop/Home/HomeStyle.h"
@@ -56,9 +57,11 @@ void MTile::setContent(const QString &label, const std::optional<QString> &meta,
     setProperty("meta", meta.value_or(QString()));
     setProperty("hasMeta", bool(meta));
     setProperty("value", value);
-    setAccessibleName(I18n::t(label) + u' ' + value);
-    // The note under the label (the period, what the figure counts).
-    setAccessibleDescription(meta ? I18n::t(*meta) : QString());
+    Kit::followLang(this, [this, label, value, meta] {
+        setAccessibleName(I18n::t(label) + u' ' + value);
+        // The note under the label (the period, what the figure counts).
+        setAccessibleDescription(meta ? I18n::t(*meta) : QString());
+    });
     const qreal h = st.tilePad * 2 + QFontMetricsF(Kit::font(st.tileLabel)).height() + st.tileLineGap
                     + (meta ? QFontMetricsF(Kit::font(st.tileMeta)).height() + st.tileLineGap : 0) + st.tileValueGap
                     + st.tileValueHeight;

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -157,7 +158,7 @@ MHomeSearch::MHomeSearch(const CardSearch &state, const QString &hint, QWidget *
     const HomeStyle &st = LOBBY();
     setFrame(false);
     setFont(Kit::font(st.searchText));
-    setPlaceholderText(I18n::t(hint));
+    Kit::placeholder(this, hint);
     setText(s.q);
     setFixedHeight(int(st.searchHeight));
     setTextMargins(int(st.searchSide), 0, int(st.searchSide), 0);
@@ -297,7 +298,7 @@ MCardTitle::MCardTitle(Spec made, const CardSearch &search, QWidget *parent)
     titleBox->setContentsMargins(0, 0, 0, 0);
     titleBox->addWidget(titleText);
     title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    title->setAccessibleName(I18n::t(spec.title));
+    Kit::speak(title, spec.title);
     title->setAction(spec.open);
     connect(title, &MHandButton::hoverChanged, titleText,
             [titleText](bool on) { titleText->setColor(on ? W::c().green : W::c().ink); });

@@ -17,6 +17,7 @@
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Clients/ClientRowActions.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAmount.h"
@@ -272,6 +273,8 @@ MHome::MHome(AppModel &app, MRouter &router, QWidget *parent)
     connect(&BusinessStore::of(app), &BusinessStore::catalogChanged, this, again);
     connect(&app, &AppModel::meChanged, this, again);
     connect(&GuideStore::of(app), &GuideStore::revChanged, this, again);
+    // Its cards are made afresh in a new language (rebuild()).
+    Kit::redoOnLang(this, again);
     connect(&AppStores::of(app).notices(), &NoticesStore::pelvoNoticesChanged, this, again);
     AppChanges::of(app).onChange(this, HomeModel::READS, [this] { m->load(); });
     connect(&AppStores::of(app).rentals(), &RentalsStore::rentalOfferChanged, this, again);

@@ -4,6 +4,7 @@
 #include "Core/ui/import/ImportScreenTexts.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MIcon.h"
@@ -140,7 +141,7 @@ MImportChoice::MImportChoice(const QString &title, bool picked, std::function<vo
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAction(std::move(action));
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
 }
 
 QSize MImportChoice::sizeHint() const

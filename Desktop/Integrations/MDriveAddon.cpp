@@ -7,6 +7,7 @@
 #include "Core/ui/integrations/DriveModel.h"
 #include "Core/ui/integrations/DriveReports.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
@@ -308,7 +309,7 @@ QWidget *MDriveAddon::reports()
     line->addStretch(1);
     auto *menu = new MFloatMenu(QString(), W::c().card);
     menu->setObjectName(QStringLiteral("month"));
-    menu->setAccessibleName(I18n::t(QStringLiteral("חודש"))); // the words beside it
+    Kit::speak(menu, QStringLiteral("חודש")); // the words beside it
     menu->setFixedWidth(DRIVE.menuWidth);
     QString shown = m->month();
     QList<MFloatMenu::Option> options;

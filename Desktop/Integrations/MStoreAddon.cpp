@@ -7,6 +7,7 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/integrations/StoreAddonModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MLoading.h"
@@ -292,7 +293,7 @@ QWidget *MStoreAddon::brandRow(const StoreRow &row)
     line->addStretch(1);
     auto *menu = new MFloatMenu(QString(), W::c().card);
     menu->setObjectName(QStringLiteral("brand"));
-    menu->setAccessibleName(I18n::t(QStringLiteral("הפקה בשם"))); // the words beside it
+    Kit::speak(menu, QStringLiteral("הפקה בשם")); // the words beside it
     menu->setFixedWidth(STORE.brandWidth);
     menu->setOptions(options);
     menu->setText(shown);

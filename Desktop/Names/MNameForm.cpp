@@ -8,6 +8,7 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MPage.h"
@@ -267,7 +268,7 @@ QWidget *MNameForm::nameBox()
 {
     auto *logoButton = new LogoButton;
     logoButton->setObjectName(QStringLiteral("logoButton"));
-    logoButton->setToolTip(I18n::t(QStringLiteral("לוגו")));
+    Kit::tip(logoButton, QStringLiteral("לוגו"));
     logoButton->setFixedSize(int(FORM.tile), int(FORM.tile));
     tile = new MBrandTile(app, saved, FORM.tile, form.name, logo, false, logoButton);
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);

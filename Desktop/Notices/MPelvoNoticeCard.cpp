@@ -4,6 +4,7 @@
 #include "Core/ui/AppStores.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Notices/MCapsuleButton.h"
@@ -64,7 +65,7 @@ public:
     explicit Closer(QWidget *parent) : MHandButton(parent)
     {
         setFixedSize(NOTICE.closer, NOTICE.closer);
-        setToolTip(I18n::t(QStringLiteral("סגירה")));
+        Kit::tip(this, QStringLiteral("סגירה"));
     }
 
 protected:

@@ -7,6 +7,7 @@
 #include "Core/ui/payroll/PayrollRules.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -85,8 +86,8 @@ public:
     {
         setAction(std::move(action));
         setFixedSize(int(PR_MONTH.removeCircle), int(PR_MONTH.removeCircle));
-        setToolTip(I18n::t(QStringLiteral("הסרה")));
-        setAccessibleName(I18n::t(QStringLiteral("הסרה")));
+        Kit::tip(this, QStringLiteral("הסרה"));
+        Kit::speak(this, QStringLiteral("הסרה"));
     }
 
 protected:

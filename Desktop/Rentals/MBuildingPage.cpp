@@ -6,6 +6,7 @@
 #include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalsListLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Rentals/RentalCard.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MAmount.h"
@@ -364,7 +365,7 @@ QWidget *MBuildingPage::unitCell(const RentalUnit &u, bool canEdit)
     if (canEdit) {
         auto *edit = new MPlainHand;
         edit->setFixedSize(int(bpSt().editBox), int(bpSt().editBox));
-        edit->setToolTip(I18n::t(QStringLiteral("עריכת יחידה")));
+        Kit::tip(edit, QStringLiteral("עריכת יחידה"));
         auto *l = new QHBoxLayout(edit);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(new MIcon(Icons::Edit(), bpSt().editIcon, W::c().muted), 0, Qt::AlignCenter);

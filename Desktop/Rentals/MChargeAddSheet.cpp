@@ -5,6 +5,7 @@
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MHandButton.h"
@@ -101,7 +102,7 @@ MChargeAddSheet::MChargeAddSheet(AppModel &app, const Rental &x, std::function<v
     fileBox->addWidget(fileName, 1);
     remover = new MPlainButton;
     remover->setObjectName(QStringLiteral("billRemove"));
-    remover->setAccessibleName(I18n::t(QStringLiteral("הסרה")));
+    Kit::speak(remover, QStringLiteral("הסרה"));
     remover->setFixedSize(st.fileClose + 2 * st.fileClosePad, st.fileClose + 2 * st.fileClosePad);
     auto *closeIcon = new IconBox(Icons::Close(), st.fileClose, W::c().muted);
     closeIcon->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MSheet.h"
@@ -206,7 +207,7 @@ MSheet *MCheckSheet::mainScreen()
         box->addWidget(line);
         const QString id = doc.id;
         row->setAction([this, id] { openDoc(id); });
-        row->setAccessibleName(I18n::t(title));
+        Kit::speak(row, title);
         column->addWidget(row);
     };
     if (k.receiptDoc)

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -35,7 +36,7 @@ MHandButton *nbCloseButton(const QString &help, QSize box)
 {
     auto *b = new MPlainHand;
     b->setFixedSize(box);
-    b->setToolTip(I18n::t(help));
+    Kit::tip(b, help);
     auto *l = new QHBoxLayout(b);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(new MIcon(Icons::Close(), nbSt().closeIcon, W::c().icon), 0, Qt::AlignCenter);
@@ -145,7 +146,7 @@ QWidget *MNewBuilding::floorCard(int f)
     fname->setObjectName(QStringLiteral("floorName"));
     fname->setFrame(false);
     fname->setFont(Kit::font(nbSt().floorName));
-    fname->setPlaceholderText(I18n::t(QStringLiteral("שם הקומה")));
+    Kit::placeholder(fname, QStringLiteral("שם הקומה"));
     fname->setAccessibleName(fname->placeholderText());
     fname->setMaxLength(NewBuildingForm::NAME_LIMIT);
     QPalette pal = fname->palette();

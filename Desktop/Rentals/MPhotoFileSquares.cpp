@@ -5,6 +5,7 @@
 #include "Core/ThreadPool.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Platform/UploadFile.h"
@@ -86,7 +87,7 @@ public:
         text->setAlign(MText::Align::Center);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         stack->addWidget(text);
-        setAccessibleName(I18n::t(label));
+        Kit::speak(this, label);
     }
 
 protected:

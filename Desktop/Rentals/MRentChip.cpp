@@ -1,6 +1,7 @@
 #include "Desktop/Rentals/MRentChip.h"
 
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Rentals/RentStyle.h"
 
 #include <QFontMetricsF>
@@ -14,7 +15,12 @@ MRentChip::MRentChip(QWidget *parent) : QWidget(parent)
 
 void MRentChip::setMonth(const std::optional<RentalMonth> &m)
 {
-    RentChip next = rentChip(m);
+    // The chip's words are the language's: made again when it changes.
+    Kit::followLang(this, [this, m] { showChip(rentChip(m)); });
+}
+
+void MRentChip::showChip(RentChip next)
+{
     if (next == chip_)
         return;
     chip_ = std::move(next);

@@ -38,5 +38,6 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    void showChip(RentChip next);
     RentChip chip_;
 };

@@ -5,6 +5,7 @@
 #include "Core/ui/rentals/RentalChargeLogic.h"
 #include "Core/ui/rentals/RentalChargeModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
@@ -99,7 +100,7 @@ MHandButton *MRentalChargeSheet::rowButton(const QString &name, const QString &t
     QWidget *line = ChecksKit::kv(title, value);
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->addWidget(line);
-    row->setAccessibleName(I18n::t(title));
+    Kit::speak(row, title);
     return row;
 }
 

@@ -11,6 +11,7 @@
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -96,7 +97,7 @@ public:
     {
         const LeaseStyle &st = leaseStyle();
         setFixedSize(qCeil(st.removeSize), qCeil(st.removeSize));
-        setToolTip(I18n::t(QStringLiteral("הסרת הקובץ")));
+        Kit::tip(this, QStringLiteral("הסרת הקובץ"));
         setAccessibleName(toolTip());
         auto *cross = new MIcon(Icons::Close(), st.removeIcon, W::c().danger, false, this);
         cross->setAttribute(Qt::WA_TransparentForMouseEvents);

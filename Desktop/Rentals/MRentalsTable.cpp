@@ -4,6 +4,7 @@
 #include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalsListLogic.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -154,7 +155,7 @@ protected:
 MRentalsTable::MRentalsTable(QWidget *parent) : MDeskTable(QStringLiteral("rentals"), parent), heads(new Heads(this))
 {
     setObjectName(QStringLiteral("rentalsTable"));
-    setAccessibleName(I18n::t(MScreen(MScreen::Kind::rentals).title()));
+    Kit::speak(this, MScreen(MScreen::Kind::rentals).title());
     setViewportMargins(0, rentStyle().headH, 0, 0);
     header()->hide();
     setRowHeight(rentStyle().rowMinH);

@@ -4,6 +4,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/reports/ReportsLogic.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Icons/MIcon.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MRowButton.h"
@@ -153,7 +154,7 @@ QWidget *MReports::row(const ReportDef &def)
 {
     const ReportsStyle &st = reportsStyle();
     auto *button = new MRowButton(0, Color()); // no fill: the hover shows in the title
-    button->setAccessibleName(I18n::t(def.title));
+    Kit::speak(button, def.title);
     auto *label = new QWidget;
     auto *line = new QHBoxLayout(label);
     line->setContentsMargins(0, st.rowPadV, 0, st.rowPadV);

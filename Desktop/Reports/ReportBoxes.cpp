@@ -4,6 +4,7 @@
 #include "Core/ui/reports/ReportsLogic.h"
 #include "Desktop/Components/AgorotAmount.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
@@ -229,7 +230,7 @@ ReportPack::ReportPack(bool on, const QString &sub, std::function<void()> toggle
     setChecked(on);
     setFocusPolicy(Qt::TabFocus);
     PointingHand::apply(this);
-    setAccessibleName(I18n::t(QStringLiteral("חבילה לרואה החשבון")));
+    Kit::speak(this, QStringLiteral("חבילה לרואה החשבון"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(st.packPadH, st.packPadV + st.packAbove, st.packPadH, st.packPadV);
     row->setSpacing(st.packGap);

@@ -7,6 +7,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MFloatMenu.h"
@@ -112,7 +113,7 @@ ReportFloatText::ReportFloatText(QString label, QString hintText, bool ltr, Colo
     line->setFont(Kit::font(ff.value));
     line->setAttribute(Qt::WA_MacShowFocusRect, false);
     line->setStyleSheet(QStringLiteral("background: transparent;"));
-    line->setAccessibleName(I18n::t(caption));
+    Kit::speak(line, caption);
     if (ltr) {
         line->setLayoutDirection(Qt::LeftToRight);
         line->setAlignment(Kit::rtlLang() ? Qt::AlignRight : Qt::AlignLeft);
@@ -313,8 +314,8 @@ void ReportMonthField::fillGrid()
     // The arrows point outward: in a right-to-left grid the previous year is on the right.
     auto *prev = new ReportYearArrow(rtl, [this] { stepYear(-1); });
     auto *next = new ReportYearArrow(!rtl, [this] { stepYear(1); });
-    prev->setAccessibleName(I18n::t(QStringLiteral("השנה הקודמת")));
-    next->setAccessibleName(I18n::t(QStringLiteral("השנה הבאה")));
+    Kit::speak(prev, QStringLiteral("השנה הקודמת"));
+    Kit::speak(next, QStringLiteral("השנה הבאה"));
     yearRow->addWidget(prev);
     yearRow->addStretch(1);
     yearRow->addWidget(Kit::text(QString::number(year), st.gridYear, W::c().ink, {.verbatim = true}));

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MGreyButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/KitIcon.h"
@@ -50,7 +51,7 @@ void ReportGoBtn::setRange(const QString &range)
 // A reader hears the period the button produces the report for, as it shows it.
 void ReportGoBtn::spokenRange()
 {
-    setAccessibleName(I18n::t(QStringLiteral("הפקת הדוח")) + QStringLiteral(" · ") + rangeText);
+    Kit::followLang(this, [this] { setAccessibleName(I18n::t(QStringLiteral("הפקת הדוח")) + QStringLiteral(" · ") + rangeText); });
 }
 
 void ReportGoBtn::setBusy(bool busy)
@@ -177,7 +178,7 @@ ReportCheck::ReportCheck(const QString &title, bool on, std::function<void()> to
     setCheckable(true);
     setChecked(on);
     PointingHand::apply(this);
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     // The owner decides: the click only asks, and the owner's value comes back
     // through setOn.
     connect(this, &QAbstractButton::clicked, this, [this, toggle = std::move(toggle)] {
@@ -228,7 +229,7 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setCheckable(true);
         setChecked(on);
-        setAccessibleName(I18n::t(source));
+        Kit::speak(this, source);
     }
     void setChosen(bool on)
     {

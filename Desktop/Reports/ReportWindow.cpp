@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -38,8 +39,8 @@ public:
     {
         const ReportsStyle &st = reportsStyle();
         setFixedSize(st.windowClose, st.windowClose);
-        setToolTip(I18n::t(QStringLiteral("סגירה")));
-        setAccessibleName(I18n::t(QStringLiteral("סגירה")));
+        Kit::tip(this, QStringLiteral("סגירה"));
+        Kit::speak(this, QStringLiteral("סגירה"));
     }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MHover.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/MText.h"
@@ -203,7 +204,7 @@ MFoundList::Slot &MFoundList::slotAt(int index)
         },
         [this, index] { Q_EMIT removed(index); }, holder);
     slot->remove->setObjectName(QStringLiteral("foundRemove"));
-    slot->remove->setToolTip(I18n::t(QStringLiteral("הסרה")));
+    Kit::tip(slot->remove, QStringLiteral("הסרה"));
     slot->remove->setVisible(false);
     const auto show = [slot] {
         slot->remove->setVisible(slot->removable && (slot->button->highlight() || slot->whole->on()));

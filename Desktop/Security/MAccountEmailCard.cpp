@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MRowLine.h"
@@ -77,7 +78,7 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     head->addStretch(1);
     edit = new PlainButton(this);
     edit->setFixedHeight(EMAIL_CARD.editHeight);
-    edit->setAccessibleName(I18n::t(QStringLiteral("עריכת אימייל החשבון")));
+    Kit::speak(edit, QStringLiteral("עריכת אימייל החשבון"));
     auto *editRow = new QHBoxLayout(edit);
     editRow->setContentsMargins(EMAIL_CARD.editPad);
     editRow->setSpacing(EMAIL_CARD.editGap);

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Icons/MIcon.h"
@@ -129,7 +130,7 @@ MAcctDialog::MAcctDialog(QWidget *icon, const QString &title, std::optional<QStr
     closer->setFixedSize(qRound(DLG.close), qRound(DLG.close));
     auto *x = new MIcon(Icons::Close(), DLG.close, W::c().muted, false, closer);
     x->setAttribute(Qt::WA_TransparentForMouseEvents);
-    closer->setAccessibleName(I18n::t(QStringLiteral("סגירה")));
+    Kit::speak(closer, QStringLiteral("סגירה"));
     closer->setAction([this] { close(); });
     auto *closeBox = new QVBoxLayout;
     closeBox->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QFontMetricsF>
@@ -24,7 +25,7 @@ MThemeOpt::MThemeOpt(const QString &title, bool on, std::function<void()> action
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCheckable(false);
     setAction(std::move(action));
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
 }
 
 void MThemeOpt::setOn(bool on)

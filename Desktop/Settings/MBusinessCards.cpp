@@ -12,6 +12,7 @@
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -90,7 +91,7 @@ public:
         row->addWidget(new MIcon(Icons::BxDoor(), BUSINESS_CARDS.leaveIcon, W::c().danger));
         row->addWidget(Kit::text(QStringLiteral("יציאה מהעסק"), BIZ.leave, W::c().danger));
         row->addStretch(1);
-        setAccessibleName(I18n::t(QStringLiteral("יציאה מהעסק")));
+        Kit::speak(this, QStringLiteral("יציאה מהעסק"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 

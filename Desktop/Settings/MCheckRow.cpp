@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
@@ -83,7 +84,7 @@ MCheckRow::MCheckRow(const QString &title, std::function<bool()> read, std::func
     : QWidget(parent), source(title), read(std::move(read)), write(std::move(write)),
       hit(new CheckHit(title, [this] { return isOn(); }))
 {
-    hit->setAccessibleName(I18n::t(title));
+    Kit::speak(hit, title);
     hit->setAction([this] {
         if (this->write)
             this->write(!isOn());

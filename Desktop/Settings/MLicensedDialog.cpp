@@ -2,6 +2,7 @@
 
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MHandButton.h"
@@ -82,7 +83,7 @@ MLicensedDialog::MLicensedDialog(BusinessSettingsModel &model, std::function<voi
     head->addWidget(Kit::text(QStringLiteral("מעבר לעוסק מורשה"), LIC.title, W::c().ink), 1);
     auto *close = new CloseX;
     close->setObjectName(QStringLiteral("licClose"));
-    close->setAccessibleName(I18n::t(QStringLiteral("סגירה")));
+    Kit::speak(close, QStringLiteral("סגירה"));
     close->setAction(onClose);
     head->addWidget(close);
     col->addLayout(head);

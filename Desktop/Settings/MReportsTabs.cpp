@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
@@ -34,7 +35,7 @@ public:
     TabSegment(const QString &title, bool on, std::function<void()> action) : source(title), chosen(on)
     {
         setAction(std::move(action));
-        setAccessibleName(I18n::t(title));
+        Kit::speak(this, title);
         setCheckable(false);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(TABS.segmentH);

@@ -4,6 +4,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/support/SupportStore.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Color.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Style/Palette.h"
@@ -33,8 +34,8 @@ MSupportFab::MSupportFab(AppModel &model, QWidget *parent) : MHandButton(parent)
 {
     // Room for the shadow around the 56-point circle.
     setFixedSize(FAB.side + 2 * FAB.room, FAB.side + 2 * FAB.room);
-    setToolTip(I18n::t(TIP));
-    setAccessibleName(I18n::t(TIP));
+    Kit::tip(this, TIP);
+    Kit::speak(this, TIP);
     setAction([this] { WebOpen::https(url); });
     if (parent)
         parent->installEventFilter(this);
@@ -58,8 +59,8 @@ void MSupportFab::fetch()
 void MSupportFab::setLink(const QString &link)
 {
     url = link;
-    setToolTip(I18n::t(TIP));
-    setAccessibleName(I18n::t(TIP));
+    Kit::tip(this, TIP);
+    Kit::speak(this, TIP);
     setVisible(WebOpen::httpsUrl(url).has_value());
     place();
 }

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Desk/MPaintButton.h"
 #include "Desktop/Style/Palette.h"
@@ -42,8 +43,10 @@ MTabBar::MTabBar(MRouter &r, QWidget *parent) : QWidget(parent), router(r)
         },
         [this] { router.newTab(MScreen()); }, this);
     rule = new MDeskRule(Qt::Horizontal, this);
-    plus->setToolTip(I18n::t(QStringLiteral("לשונית חדשה")) + QStringLiteral(" (")
-                     + Kit::keysText(QKeySequence(Qt::CTRL | Qt::Key_T)) + u')');
+    Kit::followLang(plus, [plus = plus] {
+        plus->setToolTip(I18n::t(QStringLiteral("לשונית חדשה")) + QStringLiteral(" (")
+                         + Kit::keysText(QKeySequence(Qt::CTRL | Qt::Key_T)) + u')');
+    });
     connect(&router, &MRouter::tabsChanged, this, &MTabBar::follow);
     follow();
 }

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Desk/MPaintButton.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
@@ -83,7 +84,9 @@ bool MTabItem::closeShown() const
 void MTabItem::follow()
 {
     closer->setEnabled(router.tabs().size() >= 2);
-    closer->setAccessibleName(I18n::t(QStringLiteral("סגירת הלשונית")) + QStringLiteral(" ") + shownTitle());
+    Kit::followLang(closer, [this] {
+        closer->setAccessibleName(I18n::t(QStringLiteral("סגירת הלשונית")) + QStringLiteral(" ") + shownTitle());
+    });
     // Transparent, not removed: the title keeps its place.
     closer->setVisible(true);
     closer->setAttribute(Qt::WA_TransparentForMouseEvents, !closeShown());

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Desk/MPaintButton.h"
@@ -94,7 +95,7 @@ MPaintButton *arrow(bool forward, const QString &help, std::function<void()> act
             Q_UNUSED(parent);
         },
         std::move(action), parent);
-    b->setToolTip(I18n::t(help));
+    Kit::tip(b, help);
     return b;
 }
 
@@ -348,7 +349,7 @@ void MTopBar::retranslate()
     // Texts and the widths measured from them, made again in the language in force.
     search->setToolTip(I18n::t(QStringLiteral("חיפוש כללי")) + QStringLiteral(" (")
                        + Kit::keysText(QKeySequence(Qt::CTRL | Qt::Key_F)) + u')');
-    field->setPlaceholderText(I18n::t(QStringLiteral("חיפוש")));
+    Kit::placeholder(field, QStringLiteral("חיפוש"));
     field->setAccessibleName(field->placeholderText());
     QPalette pal = field->palette();
     pal.setColor(QPalette::Text, W::c().ink.now());
@@ -359,8 +360,8 @@ void MTopBar::retranslate()
     newBtn->setFixedSize(int(std::ceil(st.newPad + st.plus + st.plusGap + tw + st.newPad)), st.newHeight);
     newBtn->setToolTip(I18n::t(QStringLiteral("מסמך או לקוח חדש")) + QStringLiteral(" (")
                        + Kit::keysText(QKeySequence(Qt::CTRL | Qt::Key_N)) + u')');
-    backBtn->setToolTip(I18n::t(QStringLiteral("חזרה")));
-    forwardBtn->setToolTip(I18n::t(QStringLiteral("קדימה")));
+    Kit::tip(backBtn, QStringLiteral("חזרה"));
+    Kit::tip(forwardBtn, QStringLiteral("קדימה"));
 }
 
 void MTopBar::changeEvent(QEvent *event)

@@ -1,4 +1,5 @@
 #include "Desktop/Components/MConfirm.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Docs/RowActs/RowActions.h"
 
 #include "Core/data/I18n.h"
@@ -91,7 +92,7 @@ void followMenu(const Doc &doc, QWidget &page, MRouter &router, AppModel &app)
     menu->setObjectName(QStringLiteral("followMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setLayoutDirection(Kit::rtlLang() ? Qt::RightToLeft : Qt::LeftToRight);
-    menu->setAccessibleName(I18n::t(QStringLiteral("הפקה מהמסמך")));
+    Kit::speak(menu, QStringLiteral("הפקה מהמסמך"));
     QAction *head = menu->addAction(I18n::t(QStringLiteral("הפקה מהמסמך")));
     head->setEnabled(false);
     for (const QString &type : FOLLOW_TYPES().value(doc.type))

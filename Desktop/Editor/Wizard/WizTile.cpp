@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/editor/WizardSteps.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
@@ -72,7 +73,7 @@ WizTile::WizTile(QString key, QString title, QString subtitle, QWidget *parent)
 {
     setObjectName(QStringLiteral("tile-") + typeKey);
     if (!sub.isEmpty())
-        setAccessibleDescription(I18n::t(sub));
+        Kit::describe(this, sub);
 }
 
 QString WizTile::spokenName() const

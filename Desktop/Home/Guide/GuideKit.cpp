@@ -1,6 +1,7 @@
 #include "Desktop/Home/Guide/GuideKit.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/Kit.h"
@@ -121,7 +122,7 @@ GuideBtn::GuideBtn(const QString &title, bool green, std::function<void()> actio
     : MHandButton(parent), title(title), green(green)
 {
     setAction(std::move(action));
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -158,7 +159,7 @@ GuideLink::GuideLink(const QString &text, const Color &color, std::function<void
     : MHandButton(parent), label(text), color(color)
 {
     setAction(std::move(action));
-    setAccessibleName(I18n::t(text));
+    Kit::speak(this, text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -189,7 +190,7 @@ GuideSwitch::GuideSwitch(bool on, std::function<void()> toggle, QWidget *parent)
     slide->setEasingCurve(QEasingCurve::OutCubic);
     setAction(std::move(toggle));
     setFixedSize(sizeHint());
-    setAccessibleName(I18n::t(QStringLiteral("כולל מע״מ")));
+    Kit::speak(this, QStringLiteral("כולל מע״מ"));
 }
 
 GuideSwitch::~GuideSwitch() = default;
@@ -321,7 +322,7 @@ GuideField::GuideField(const QString &label, const QString &text, bool ltr, QWid
     pal.setColor(QPalette::Base, Qt::transparent);
     line->setPalette(pal);
     line->installEventFilter(this);
-    line->setAccessibleName(I18n::t(label));
+    Kit::speak(line, label);
     fieldAlign(line, ltr, false);
     v->addWidget(line);
     connect(line, &QLineEdit::textEdited, this, &GuideField::textEdited);
@@ -360,7 +361,7 @@ void GuideField::setIdBad(bool bad)
 
 void GuideField::setPlaceholder(const QString &text)
 {
-    line->setPlaceholderText(I18n::t(text));
+    Kit::placeholder(line, text);
 }
 
 void GuideField::setBad(bool bad)
@@ -445,7 +446,7 @@ GuideOpt::GuideOpt(const QString &title, const QString &sub, bool on, std::funct
     : MHandButton(parent), heading(title), sub(sub), on(on)
 {
     setAction(std::move(action));
-    setAccessibleName(I18n::t(title));
+    Kit::speak(this, title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -9,6 +9,7 @@
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/GuideSizes.h"
@@ -138,7 +139,7 @@ QWidget *MGuideWindow::info()
     };
     auto *b = new Info;
     b->setObjectName(QStringLiteral("taxWhy"));
-    b->setAccessibleName(I18n::t(QStringLiteral("למה צריך את המספר?")));
+    Kit::speak(b, QStringLiteral("למה צריך את המספר?"));
     b->setAction([this] { g->setTaxWhy(!g->taxWhy()); });
     return b;
 }
@@ -184,7 +185,7 @@ QWidget *MGuideWindow::terms()
     row->setSpacing(GUIDE_WIN.termsGap);
     auto *sw = new GuideSwitch(m.terms(), [this] { g->termsChanged(!g->terms()); });
     sw->setObjectName(QStringLiteral("termsSwitch"));
-    sw->setAccessibleName(I18n::t(QStringLiteral("אישור תנאי השימוש ומדיניות הפרטיות")));
+    Kit::speak(sw, QStringLiteral("אישור תנאי השימוש ומדיניות הפרטיות"));
     sw->setPing(g->termsPing());
     termsToggle = sw;
     row->addWidget(sw, 0, Qt::AlignVCenter);

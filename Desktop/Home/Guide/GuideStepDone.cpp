@@ -10,6 +10,7 @@
 #include "Core/ui/home/GuideBody.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Home/Guide/GuideStores.h"
@@ -43,7 +44,7 @@ QWidget *MGuideWindow::twoBtn(const QString &title, std::function<void()> action
         {
             setMinimumHeight(GUIDE_WIN.twoRowHeight);
             setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            setAccessibleName(I18n::t(this->title));
+            Kit::speak(this, this->title);
         }
         QSize sizeHint() const override { return QSize(GUIDE_WIN.twoRowWidth, GUIDE_WIN.twoRowHeight); }
 

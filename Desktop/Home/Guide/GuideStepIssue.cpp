@@ -9,6 +9,7 @@
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/home/GuideStore.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/MText.h"
@@ -71,7 +72,7 @@ QWidget *MGuideWindow::summary()
         g->setTypePick(!g->typePick());
     });
     typeLink->setObjectName(QStringLiteral("typeChange"));
-    typeLink->setAccessibleName(I18n::t(QStringLiteral("שינוי סוג מסמך")));
+    Kit::speak(typeLink, QStringLiteral("שינוי סוג מסמך"));
     line(typeRow, QStringLiteral("סוג המסמך"), I18n::t(m.typeName(m.type())), false, typeLink);
     if (m.typePick()) {
         auto *host = new QWidget;
@@ -100,7 +101,7 @@ QWidget *MGuideWindow::summary()
                 g->setFocusTo(GuideFocus::num);
         });
         numLink->setObjectName(QStringLiteral("numChange"));
-        numLink->setAccessibleName(I18n::t(QStringLiteral("שינוי המספר")));
+        Kit::speak(numLink, QStringLiteral("שינוי המספר"));
         line(numRow, QStringLiteral("מספר"), shown, true, numLink);
         if (m.numEdit()) {
             const QString start = !isBlank(s.num) ? s.num : QString::number(m.first()->number);

@@ -8,6 +8,7 @@
 #include "Core/ui/home/GuideModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Home/Guide/GuideKit.h"
@@ -63,7 +64,7 @@ public:
         : icon(icon), tile(std::move(tile)), tint(std::move(tint))
     {
         setAction(std::move(action));
-        setAccessibleName(I18n::t(title));
+        Kit::speak(this, title);
         auto *h = new QHBoxLayout(this);
         const GuideCardStyle &st = GUIDE_CARD;
         h->setContentsMargins(st.linkEdge + st.linkTile + st.linkTextGap, st.linkPadV,
@@ -215,7 +216,7 @@ MGuideRow::MGuideRow(AppModel &app, std::function<void()> onOpen, QWidget *paren
     auto *more = guideText(QStringLiteral("להמשך"), Type::choice.at(Type::SEMIBOLD), W::c().accent);
     more->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     h->addWidget(more);
-    setAccessibleName(I18n::t(QStringLiteral("להמשך")));
+    Kit::speak(this, QStringLiteral("להמשך"));
 }
 
 void MGuideRow::click()

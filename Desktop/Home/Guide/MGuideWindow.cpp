@@ -9,6 +9,7 @@
 #include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Home/Guide/GuideKit.h"
@@ -423,7 +424,7 @@ QWidget *MGuideWindow::head()
     }
     if (m.done() || m.step() == 1) {
         auto *close = new GuideClose;
-        close->setAccessibleName(I18n::t(QStringLiteral("סגירה")));
+        Kit::speak(close, QStringLiteral("סגירה"));
         close->setEnabled(!busy);
         close->setAction([this] { closeGuide(); });
         headBtn = close;
