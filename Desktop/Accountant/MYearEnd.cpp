@@ -8,6 +8,7 @@
 #include "Desktop/Accountant/MAccountantChip.h"
 #include "Desktop/Accountant/MAccountantNote.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MError.h"
@@ -112,6 +113,8 @@ MYearEnd::MYearEnd(AppModel &app, MRouter &router, QWidget *parent)
     box->addWidget(page);
     connect(m.get(), &YearEndModel::changed, this, &MYearEnd::redraw);
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MYearEnd::~MYearEnd()

@@ -14,6 +14,7 @@
 #include "Desktop/Bank/BankWidgets.h"
 #include "Desktop/Bank/MBankTable.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MLoading.h"
 #include "Desktop/Desk/MDeskList.h"
@@ -131,6 +132,8 @@ MBank::MBank(AppModel &app, MRouter &router, QWidget *parent)
         redraw();
     });
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MBank::~MBank()

@@ -6,6 +6,7 @@
 #include "Core/ui/books/BooksKit.h"
 #include "Desktop/Books/BooksKit.h"
 #include "Desktop/Books/MBooksOff.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MError.h"
@@ -46,6 +47,8 @@ MBooks::MBooks(AppModel &app, MRouter &router, QWidget *parent)
     connect(m.get(), &BooksModel::dataChanged, this, &MBooks::redraw);
     redraw();
     m->load();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 void MBooks::redraw()

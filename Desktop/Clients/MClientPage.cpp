@@ -389,6 +389,8 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
         AppStores::of(this->app).rentals().leasesShown();
         rentalsChanged();
     });
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { schedule(); });
 }
 
 MClientPage::~MClientPage()

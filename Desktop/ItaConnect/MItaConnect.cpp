@@ -6,6 +6,7 @@
 #include "Core/ui/itaconnect/ItaConnectLogic.h"
 #include "Core/ui/itaconnect/ItaConnectModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MConfirm.h"
 #include "Desktop/Components/MPage.h"
@@ -142,6 +143,8 @@ MItaConnect::MItaConnect(AppModel &app, MRouter &router, QWidget *parent)
     outer->addWidget(page);
     connect(m.get(), &ItaConnectModel::changed, this, &MItaConnect::redraw);
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MItaConnect::~MItaConnect()

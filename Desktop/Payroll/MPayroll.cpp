@@ -6,6 +6,7 @@
 #include "Core/ui/payroll/PayrollRules.h"
 #include "Core/ui/payroll/PayrollStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -111,6 +112,8 @@ MPayroll::MPayroll(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
     connect(&store, &PayrollStore::listChanged, this, &MPayroll::redraw);
     connect(&app, &AppModel::meChanged, this, &MPayroll::redraw);
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MPayroll::~MPayroll()

@@ -141,6 +141,8 @@ MBuildingPage::MBuildingPage(AppModel &model, MRouter &nav, QString id, QWidget 
     connect(m.get(), &BuildingModel::addChanged, this, &MBuildingPage::syncSheet);
     m->load();
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MBuildingPage::~MBuildingPage()

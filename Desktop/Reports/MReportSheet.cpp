@@ -1,5 +1,6 @@
 #include "Desktop/Reports/MReportSheet.h"
 
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Expenses/MExpenses.h"
 #include "Desktop/Style/Palette.h"
@@ -27,8 +28,14 @@ MReportSheet::MReportSheet(AppModel &app, MRouter &router, const QString &kind, 
     });
     connect(m.get(), &ReportSheetModel::periodChanged, this, [this] {
         if (go)
-            go->setRange(rpRangeLabel(m->from(), m->to()));
+            followRange();
     });
+}
+
+// The button says the period in the language in force.
+void MReportSheet::followRange()
+{
+    Kit::followLang(go, [this] { go->setRange(rpRangeLabel(m->from(), m->to())); });
 }
 
 MReportSheet::~MReportSheet()
@@ -53,6 +60,7 @@ QWidget *MReportSheet::actions()
         row->addWidget(toSettingsBtn, 1);
     } else {
         go = new ReportGoBtn(rpRangeLabel(m->from(), m->to()), [this] { produce(); });
+        followRange();
         cancel = new MGreyButton(QStringLiteral("ביטול"), [this] { closeSheet(); });
         row->addWidget(go, 1);
     }

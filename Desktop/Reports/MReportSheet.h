@@ -53,6 +53,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void followRange();
     QWidget *actions();
 
     AppModel &app;

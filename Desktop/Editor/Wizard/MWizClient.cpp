@@ -9,6 +9,7 @@
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/HoverRow.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -260,6 +261,8 @@ MWizClient::MWizClient(AppModel &app, MRouter &router, QWidget *parent)
     QTimer::singleShot(0, field, [f = field] { f->setFocus(Qt::OtherFocusReason); });
     connect(docsModel.get(), &WizardDocsModel::docsChanged, this, &MWizClient::redraw);
     docsModel->load();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MWizClient::~MWizClient()
