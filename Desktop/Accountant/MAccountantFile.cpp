@@ -8,6 +8,7 @@
 #include "Core/ui/accountant/AccountantTexts.h"
 #include "Desktop/Accountant/MAccountantNote.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MPage.h"
@@ -61,6 +62,8 @@ MAccountantFile::MAccountantFile(AppModel &app, MRouter &router, const MScreen &
     connect(m.get(), &AccountantFileModel::changed, this, &MAccountantFile::redraw);
     connect(&store, &AccountantStore::busyChanged, this, &MAccountantFile::refreshBusy);
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MAccountantFile::~MAccountantFile()

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MAmount.h"
@@ -56,7 +57,10 @@ protected:
 MCaseChoiceChip::MCaseChoiceChip(const QString &title, bool chosen, bool verbatim, QWidget *parent)
     : MHandButton(parent), title(title), on(chosen), verbatim(verbatim)
 {
-    setAccessibleName(shownTitle());
+    if (verbatim)
+        setAccessibleName(title);
+    else
+        Kit::speak(this, title);
     setCheckable(true);
     setChecked(chosen);
 }

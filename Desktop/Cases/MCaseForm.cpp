@@ -403,7 +403,7 @@ QWidget *MCaseForm::conflictBox()
     box->setContentsMargins(st.warnPad, st.warnPad, st.warnPad, st.warnPad);
     box->addWidget(Kit::text(QStringLiteral("ניגוד עניינים אפשרי"), st.warnTitle, W::lw().LW_YEL_INK));
     for (const CaseConflict &x : m->conflicts())
-        box->addWidget(Kit::text(caseConflictLine(x), st.warnLine, W::lw().LW_YEL_INK, {.verbatim = true, .lines = 0}));
+        box->addWidget(Kit::composed([x] { return caseConflictLine(x); }, st.warnLine, W::lw().LW_YEL_INK, {.lines = 0}));
     return warn;
 }
 

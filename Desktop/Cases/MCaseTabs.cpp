@@ -416,8 +416,7 @@ QWidget *MCase::details(const LegalCase &c, bool edit)
         box->addWidget(Kit::text(QStringLiteral("ניגוד עניינים אפשרי"), st.detailsLine.at(Type::BOLD),
                                  W::lw().LW_YEL_INK));
         for (const CaseConflict &x : c.rare().conflicts)
-            box->addWidget(Kit::text(caseConflictLine(x), Type::caption, W::lw().LW_YEL_INK,
-                                     {.verbatim = true, .lines = 0}));
+            box->addWidget(Kit::composed([x] { return caseConflictLine(x); }, Type::caption, W::lw().LW_YEL_INK, {.lines = 0}));
         col->addWidget(warn);
     }
     col->addWidget(detailsCards(c, edit));

@@ -43,7 +43,9 @@ struct TextLook
 MText *text(const QString &source, const Type::Face &face, const Color &color, const TextLook &look = {});
 // A label of words put together of translated pieces (a count, a template filled
 // in), shown as made and made again whenever the language changes (MText::compose;
-// the look's verbatim is implied):
+// the look's verbatim is implied). A composition that joins texts returns a
+// QString in so many words (`[]() -> QString { … }`): a joined text the string
+// builder makes refers to pieces that are gone once the lambda returns.
 //
 //     auto *count = Kit::composed([n] { return I18n::plural(n, QStringLiteral("{0} לקוח"), QStringLiteral("{0} לקוחות")); }, Type::caption, W::c().muted);
 MText *composed(std::function<QString()> make, const Type::Face &face, const Color &color, const TextLook &look = {});

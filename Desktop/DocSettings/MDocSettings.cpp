@@ -847,8 +847,7 @@ QWidget *MDocSettings::numberingTab()
                                        auto *issued = Kit::text(QString::number(s.issuedCount), Type::body, W::c().sub);
                                        issued->setVerbatim(true);
                                        r.cells.append(issued);
-                                       auto *sub = Kit::text(numberingSub(s), Type::body, W::c().sub);
-                                       sub->setVerbatim(true);
+                                       auto *sub = Kit::composed([s] { return numberingSub(s); }, Type::body, W::c().sub);
                                        r.cells.append(sub);
                                        if (mayEdit && !s.locked)
                                            r.action = [this, i] { editSeries(i); };

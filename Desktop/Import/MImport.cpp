@@ -8,6 +8,7 @@
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/import/ImportScreenTexts.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MError.h"
@@ -97,6 +98,8 @@ MImport::MImport(AppModel &app, MRouter &router, QWidget *parent)
     hadState = m.state().has_value();
     hadPlan = m.autoPlan().has_value();
     refresh();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { refresh(); });
 }
 
 MImport::~MImport()

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/integrations/ApiKeysModel.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Integrations/MScopeRow.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
@@ -109,6 +110,11 @@ MApiKeys::MApiKeys(AppModel &app, MRouter &router, QWidget *parent)
     page = IntegrationsKit::framePage(this, router, QStringLiteral("חיבור API"));
     connect(m.get(), &ApiKeysModel::changed, this, &MApiKeys::redraw);
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] {
+        keysShown.clear();
+        redraw();
+    });
 }
 
 MApiKeys::~MApiKeys()

@@ -7,6 +7,7 @@
 #include "Core/ui/AppStores.h"
 #include "Core/ui/names/NamesStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MRowLine.h"
@@ -75,7 +76,7 @@ public:
     explicit RestoreButton(std::function<void()> action)
     {
         setAction(std::move(action));
-        setText(I18n::t(QStringLiteral("החזרת השם")));
+        Kit::followLang(this, [this] { setText(I18n::t(QStringLiteral("החזרת השם"))); });
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override

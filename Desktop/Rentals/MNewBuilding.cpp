@@ -147,7 +147,7 @@ QWidget *MNewBuilding::floorCard(int f)
     fname->setFrame(false);
     fname->setFont(Kit::font(nbSt().floorName));
     Kit::placeholder(fname, QStringLiteral("שם הקומה"));
-    fname->setAccessibleName(fname->placeholderText());
+    Kit::speak(fname, QStringLiteral("שם הקומה"));
     fname->setMaxLength(NewBuildingForm::NAME_LIMIT);
     QPalette pal = fname->palette();
     pal.setColor(QPalette::Text, W::c().ink);

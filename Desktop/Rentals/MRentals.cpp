@@ -9,6 +9,7 @@
 #include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalsListLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Screens/ClientTab.h"
 #include "Desktop/Rentals/RentalCard.h"
 #include "Desktop/Components/Kit.h"
@@ -112,6 +113,8 @@ MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
     // filter), so that a page opened onto a filter is built once, not twice.
     // The page is read again each time it opens; the old one shows meanwhile.
     QTimer::singleShot(0, this, [this] { AppStores::of(this->app).rentals().loadRentals(true); });
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redrawIfBuilt(); });
 }
 
 void MRentals::setFilter(RentalFilter f)

@@ -231,10 +231,13 @@ MExport::MExport(AppModel &app, MRouter &router, QWidget *parent)
 
     auto *content = column(0);
     QVBoxLayout *box = columnBox(content);
-    box->addWidget(Kit::text(I18n::t(QStringLiteral("הקבצים שרשות המיסים מבקשת בביקורת (הוראה 36): INI.TXT ו-BKMVDATA, "
-                                                    "בתיקייה OPENFRMT.")) +
-                                 u' ' + I18n::t(QStringLiteral("כל מסמך שתאריכו בטווח נכלל.")),
-                             s.intro, W::c().sub, {.verbatim = true, .lines = 0}));
+    box->addWidget(Kit::composed(
+        []() -> QString {
+            return I18n::t(QStringLiteral("הקבצים שרשות המיסים מבקשת בביקורת (הוראה 36): INI.TXT ו-BKMVDATA, "
+                                          "בתיקייה OPENFRMT."))
+                   + u' ' + I18n::t(QStringLiteral("כל מסמך שתאריכו בטווח נכלל."));
+        },
+        s.intro, W::c().sub, {.lines = 0}));
     box->addSpacing(s.introBelow);
 
     auto *form = column(s.gap);

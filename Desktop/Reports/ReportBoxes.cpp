@@ -67,17 +67,20 @@ ReportInfo::ReportInfo(const QList<ReportPart> &parts, std::function<void(QStrin
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(st.infoPadH, st.infoPadV + st.infoAbove, st.infoPadH, st.infoPadV + st.infoBelow);
     box->addWidget(text);
-    text->setText(QStringLiteral("<div dir=\"%1\" style=\"line-height:120%;\">%2</div>")
-                      .arg(Kit::rtlLang() ? QStringLiteral("rtl") : QStringLiteral("ltr"), ReportInfo::parts(parts)));
+    // The words and their direction are the language's: made again when it changes.
     // A reader hears the words: the mark of a link that leaves the program ("↗"),
     // drawn in the line, says nothing they do not.
-    QStringList words;
-    for (const ReportPart &part : parts) {
-        QString said = I18n::t(part.text);
-        said.removeIf([](QChar c) { return c.unicode() >= 0x2190 && c.unicode() <= 0x21FF; });
-        words.append(said.trimmed());
-    }
-    text->setAccessibleName(words.join(u' '));
+    Kit::followLang(this, [label = text, parts] {
+        label->setText(QStringLiteral("<div dir=\"%1\" style=\"line-height:120%;\">%2</div>")
+                           .arg(Kit::rtlLang() ? QStringLiteral("rtl") : QStringLiteral("ltr"), ReportInfo::parts(parts)));
+        QStringList words;
+        for (const ReportPart &part : parts) {
+            QString said = I18n::t(part.text);
+            said.removeIf([](QChar c) { return c.unicode() >= 0x2190 && c.unicode() <= 0x21FF; });
+            words.append(said.trimmed());
+        }
+        label->setAccessibleName(words.join(u' '));
+    });
     rpInkLabel(text);
     connect(&Theme::shared(), &Theme::changed, text, [label = text] { rpInkLabel(label); });
     connect(text, &QLabel::linkActivated, this, [this](const QString &link) { follow(link); });

@@ -51,7 +51,14 @@ void ReportGoBtn::setRange(const QString &range)
 // A reader hears the period the button produces the report for, as it shows it.
 void ReportGoBtn::spokenRange()
 {
-    Kit::followLang(this, [this] { setAccessibleName(I18n::t(QStringLiteral("הפקת הדוח")) + QStringLiteral(" · ") + rangeText); });
+    setAccessibleName(I18n::t(QStringLiteral("הפקת הדוח")) + QStringLiteral(" · ") + rangeText);
+}
+
+void ReportGoBtn::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        spokenRange();
 }
 
 void ReportGoBtn::setBusy(bool busy)

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Security/MBoxPara.h"
 #include "Desktop/Security/MSecAdd.h"
@@ -78,5 +79,5 @@ void MTrustedBox::setBusy(bool busy)
 
 void MTrustedBox::refresh()
 {
-    setSub(subFor(app.me() ? app.me()->device.days : 30));
+    Kit::followLang(this, [this] { setSub(subFor(app.me() ? app.me()->device.days : 30)); });
 }

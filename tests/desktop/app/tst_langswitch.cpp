@@ -1,0 +1,325 @@
+// The interface's language switched while pages are open: every page of the demo's
+// businesses opened in Hebrew, each in a tab of its own as a user keeps them, then
+// the language switched to English as the app settings switch it. Each page, shown
+// again, has no Hebrew of the program's own left, neither in what it shows (its
+// texts, counts, tool tips, placeholders, what its painter draws) nor in what a
+// reader hears of it (every name, value and description in the tree of accessible
+// objects); the businesses' data, which the server handed out, stays as it is.
+// The switch keeps what the pages hold: the editor's document with the words
+// typed into it, a list's picked row and where it is scrolled to.
+
+#include "Core/data/I18n.h"
+#include "Core/ui/business/BusinessStore.h"
+#include "Desktop/App/MRoot.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Window/MScreenView.h"
+#include "Desktop/Window/MShell.h"
+#include "desktop/AppTestSupport.h"
+#include "desktop/LangCheck.h"
+#include "tests/DemoCalendar.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoAccountant.h"
+#include "tests/server/DemoService.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace AppTest;
+
+namespace {
+
+// The demo's accountant, signed in to the files of the businesses it keeps.
+constexpr const char *ACCOUNTANT = "accountant";
+
+struct Page
+{
+    const char *name;
+    MScreen screen;
+    // What the user does on the page before the switch (none: nothing).
+    std::function<void(QWidget &)> prepare{};
+};
+
+struct Group
+{
+    const char *business; // null: the demo's first business
+    QList<Page> pages;
+};
+
+// A tab of a page picked, as a reader presses it: the pages' own tab strips name
+// their tabs "tab:<key>" or "tab-<key>".
+std::function<void(QWidget &)> openTab(const char *key)
+{
+    return [key](QWidget &page) {
+        const QString name = QString::fromLatin1(key);
+        for (auto *tab : page.findChildren<QAbstractButton *>())
+            if (tab->objectName() == u"tab:" + name || tab->objectName() == u"tab-" + name) {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(tab);
+                if (QAccessibleActionInterface *act = face->actionInterface())
+                    act->doAction(QAccessibleActionInterface::pressAction());
+                return;
+            }
+        QFAIL(qPrintable(QStringLiteral("no tab ") + name));
+    };
+}
+
+// The first row of the page's list picked, as a reader picks it.
+void pickFirstRow(QWidget &page)
+{
+    for (MDeskTable *table : page.findChildren<MDeskTable *>())
+        if (table->isVisible() && table->rowCount() > 0) {
+            QAccessible::queryAccessibleInterface(table)->tableInterface()->selectRow(0);
+            return;
+        }
+}
+
+QList<Group> groups()
+{
+    return {
+        {nullptr,
+         {
+             {"home", MScreen(MScreen::Kind::home)},
+             {"income documents", MScreen(MScreen::Kind::docs), pickFirstRow},
+             {"new document, client step", MScreen(MScreen::Kind::wclient)},
+             {"new document, type step", MScreen::wtype()},
+             {"document editor", MScreen::editor()},
+             {"clients", MScreen(MScreen::Kind::clients)},
+             {"client page", MScreen::client(QStringLiteral("c-demo-1"))},
+             {"client page, documents", MScreen::client(QStringLiteral("c-demo-1")), openTab("docs")},
+             {"client page, contact", MScreen::client(QStringLiteral("c-demo-1")), openTab("contact")},
+             {"business settings", MScreen(MScreen::Kind::settings)},
+             {"drafts", MScreen(MScreen::Kind::drafts)},
+             {"catalogue", MScreen(MScreen::Kind::items)},
+             {"expenses", MScreen(MScreen::Kind::expenses)},
+             {"receipts", MScreen(MScreen::Kind::receipts)},
+             {"suppliers", MScreen(MScreen::Kind::suppliers)},
+             {"expense classes", MScreen(MScreen::Kind::classes)},
+             {"open charges", MScreen(MScreen::Kind::due)},
+             {"reports", MScreen::reports()},
+             {"income report", MScreen::reports(QStringLiteral("income"))},
+             {"pnl report", MScreen::reports(QStringLiteral("pnl"))},
+             {"export", MScreen::reports(QStringLiteral("export"))},
+             {"bank", MScreen(MScreen::Kind::cash)},
+             {"VAT report", MScreen(MScreen::Kind::vat)},
+             {"account and app settings", MScreen(MScreen::Kind::appsettings)},
+             {"document settings", MScreen(MScreen::Kind::docsettings)},
+             {"document settings, numbering", MScreen(MScreen::Kind::docsettings), openTab("numbering")},
+             {"books settings", MScreen(MScreen::Kind::acctsettings)},
+             {"users", MScreen(MScreen::Kind::users)},
+             {"business names", MScreen(MScreen::Kind::names)},
+             {"tax authority", MScreen(MScreen::Kind::itaconnect)},
+             {"received invoices", MScreen(MScreen::Kind::received)},
+             {"allocation check", MScreen(MScreen::Kind::allocheck)},
+             {"importer", MScreen(MScreen::Kind::importer)},
+             {"payroll", MScreen(MScreen::Kind::payroll)},
+             {"payroll month", MScreen::payrollMonth(QStringLiteral("2026-11"))},
+             {"year summary", MScreen(MScreen::Kind::yearend)},
+             {"books", MScreen(MScreen::Kind::books)},
+             {"book entries", MScreen::bookList(QStringLiteral("entries"))},
+             {"book trial", MScreen::bookList(QStringLiteral("trial"))},
+             {"ledger", MScreen::bookLedger(QStringLiteral("a-bank"))},
+             {"search", MScreen::search(QStringLiteral("דנה"))},
+             {"a document", MScreen::doc(QStringLiteral("d-0001"))},
+             {"add-ons", MScreen::market(QStringLiteral("all"))},
+             {"add-on api", MScreen::addon(QStringLiteral("api"))},
+             {"folder", MScreen(MScreen::Kind::folder)},
+             {"alerts", MScreen(MScreen::Kind::alerts)},
+         }},
+        {DemoService::LAW_BUSINESS,
+         {
+             {"cases", MScreen(MScreen::Kind::cases)},
+             {"trust book", MScreen(MScreen::Kind::caseTrust)},
+             {"a case", MScreen::lcase(QStringLiteral("case-1"))},
+             {"a case, costs", MScreen::lcase(QStringLiteral("case-1")), openTab("costs")},
+             {"a case, trust", MScreen::lcase(QStringLiteral("case-1")), openTab("trust")},
+             {"new case", MScreen::caseForm(QString())},
+             {"edit case", MScreen::caseForm(QStringLiteral("case-1"))},
+             {"clients", MScreen(MScreen::Kind::clients)},
+         }},
+        {DemoService::LANDLORD_BUSINESS,
+         {
+             {"rentals", MScreen(MScreen::Kind::rentals)},
+             {"new tenant", MScreen::rentalForm(QString())},
+             {"new building", MScreen::rentalBuilding(QStringLiteral("new"))},
+             {"a lease", MScreen::rental(QStringLiteral("rg-1"))},
+             {"a building", MScreen::rentalBuilding(QStringLiteral("bg1"))},
+             {"edit lease", MScreen::rentalForm(QStringLiteral("rg-1"))},
+         }},
+        {ACCOUNTANT,
+         {
+             {"accountant's files", MScreen(MScreen::Kind::cpafiles)},
+             {"a client file", MScreen::cpafile(QStringLiteral("cf-001"), QStringLiteral("2026-11"))},
+         }},
+    };
+}
+
+// Names that stay as they are in every language: the languages' own names (the
+// language menu lists each in its own), the demo's people and businesses, and the
+// names the security lists give devices, which stay Hebrew in every language.
+QStringList keptNames()
+{
+    QStringList names;
+    for (const I18n::LangName &n : I18n::NAMES)
+        names.append(n.name.toString());
+    return names + ViewkitTest::DEMO_DATA
+           + QStringList{QStringLiteral("נועם"), QStringLiteral("האפליקציה"), QStringLiteral("דפדפן")};
+}
+
+// What a reader hears of every object shown in the tree under `face`: its name,
+// its description and the value it gives (a text box's value is what was typed
+// or read from the server, and is left to the data's own check).
+void heard(QAccessibleInterface *face, QStringList &out, int depth = 0)
+{
+    if (!face || !face->isValid() || depth > 60 || face->state().invisible)
+        return;
+    if (auto *w = qobject_cast<QWidget *>(face->object()); w && !w->isVisible())
+        return;
+    const QString cls = face->object() ? QString::fromLatin1(face->object()->metaObject()->className()) : QStringLiteral("?");
+    const auto add = [&](const char *what, const QString &text) {
+        if (!text.trimmed().isEmpty())
+            out.append(QStringLiteral("reader's %1 of %2: \"%3\"").arg(QString::fromLatin1(what), cls, text));
+    };
+    add("name", face->text(QAccessible::Name));
+    add("description", face->text(QAccessible::Description));
+    if (face->role() != QAccessible::EditableText)
+        add("value", face->text(QAccessible::Value));
+    // A table's cells are its children too.
+    for (int i = 0; i < face->childCount(); ++i)
+        heard(face->child(i), out, depth + 1);
+}
+
+QStringList readerFaults(QWidget *root, const QStringList &kept)
+{
+    using namespace ViewkitTest::LangCheckInternal;
+    QStringList lines;
+    heard(QAccessible::queryAccessibleInterface(root), lines);
+    const QStringList allowed = kept + AnsweredTexts::hebrew();
+    QStringList faults;
+    for (const QString &line : std::as_const(lines)) {
+        const QString rest = withoutAllowed(line, allowed);
+        if (std::any_of(rest.cbegin(), rest.cend(), hebrewLetter) && !faults.contains(QStringLiteral("Hebrew: ") + line))
+            faults.append(QStringLiteral("Hebrew: ") + line);
+    }
+    return faults;
+}
+
+// The demo signed in for a group's business, brought to ready; null when it fails.
+AppModel *signedIn(Fixture &f, const char *business)
+{
+    if (business && QLatin1String(business) == QLatin1String(ACCOUNTANT)) {
+        if (!f.startDemo())
+            return nullptr;
+        AppModel &m = f.make();
+        if (!outcomeOf(m.login(QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL), QStringLiteral("x"))).isEmpty())
+            return nullptr;
+        if (!until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).business(); }))
+            return nullptr;
+        return &m;
+    }
+    return business ? readyDemoIn(f, QString::fromLatin1(business)) : readyDemo(f);
+}
+
+// The page a tab shows, once it has been made.
+QWidget *pageOf(MShell &shell, const QUuid &tab)
+{
+    MScreenView *view = shell.screenOf(tab);
+    return view ? view->current() : nullptr;
+}
+
+} // namespace
+
+class TestLangSwitch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        DemoCalendar::set(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+        setUp();
+    }
+    void cleanupTestCase() { DemoCalendar::clear(); }
+    void init() { useLang(QStringLiteral("he")); }
+    void cleanup() { useLang(QStringLiteral("he")); }
+
+    void openPagesFollowTheSwitch_data()
+    {
+        QTest::addColumn<int>("group");
+        const QList<Group> all = groups();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all.at(i).business ? all.at(i).business : "first business") << i;
+    }
+    void openPagesFollowTheSwitch();
+};
+
+void TestLangSwitch::openPagesFollowTheSwitch()
+{
+    QFETCH(int, group);
+    const Group g = groups().at(group);
+    Fixture f;
+    AppModel *app = signedIn(f, g.business);
+    QVERIFY(app);
+    MRouter router;
+    MRoot root(*app, router);
+    root.resize(1280, 820);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(until([&] { return root.screen() == MRoot::Screen::shell && root.findChild<MShell *>(); }));
+    MShell &shell = *root.findChild<MShell *>();
+    QCOMPARE(I18n::lang(), QStringLiteral("he"));
+
+    // Every page opened in Hebrew, each in a tab of its own.
+    QList<QUuid> tabs;
+    for (const Page &p : g.pages) {
+        router.newTab(p.screen);
+        const QUuid tab = router.active();
+        QVERIFY2(until([&] { return pageOf(shell, tab); }), p.name);
+        QVERIFY(settle());
+        if (p.prepare) {
+            p.prepare(*pageOf(shell, tab));
+            QVERIFY(settle());
+        }
+        tabs.append(tab);
+    }
+
+    // The switch, as the app settings make it; the pages stay as they are.
+    QList<QPointer<QWidget>> before;
+    for (const QUuid &tab : std::as_const(tabs))
+        before.append(pageOf(shell, tab));
+    app->chooseLang(QStringLiteral("en"));
+    QVERIFY(until([&] { return I18n::lang() == u"en"; }));
+    // The application's own direction follows, as the program's start has it do.
+    QApplication::setLayoutDirection(Theme::direction());
+    QVERIFY(settle());
+
+    const QStringList kept = keptNames();
+    QStringList faults;
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        const Page &p = g.pages.at(i);
+        QVERIFY2(pageOf(shell, tabs.at(i)) == before.at(i).data(), p.name);
+        router.select(tabs.at(i));
+        QVERIFY(settle());
+        QVERIFY(ViewkitTest::atRest());
+        const QString where = QString::fromLatin1(p.name) + QStringLiteral(": ");
+        for (const QString &fault : ViewkitTest::hebrewFaults(&root, kept) + readerFaults(&root, kept))
+            faults.append(where + fault);
+    }
+    app->chooseLang(QStringLiteral("he"));
+    QVERIFY(until([&] { return I18n::lang() == u"he"; }));
+    faults.removeDuplicates();
+    for (const QString &fault : std::as_const(faults))
+        qWarning("%s", qPrintable(fault)); // the whole list: the failure's own message is cut short
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+PELVO_TEST_MAIN(TestLangSwitch)
+#include "tst_langswitch.moc"
