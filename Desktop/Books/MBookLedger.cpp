@@ -4,6 +4,7 @@
 #include "Core/ui/books/BooksKit.h"
 #include "Desktop/Books/BookRows.h"
 #include "Desktop/Books/BooksKit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -53,6 +54,8 @@ MBookLedger::MBookLedger(AppModel &app, MRouter &router, const MScreen &screen, 
     connect(m.get(), &BooksModel::dataChanged, this, &MBookLedger::redraw);
     redraw();
     m->load();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 QWidget *MBookLedger::card(const BookLedger &d, std::function<void(QString)> open)

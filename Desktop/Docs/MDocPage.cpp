@@ -8,6 +8,7 @@
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocsStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MLink.h"
@@ -86,6 +87,8 @@ MDocPage::MDocPage(AppModel &app, MRouter &router, const MScreen &screen, QWidge
                     nav->go(MScreen::editor(id));
             });
     showBody();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { showBody(); });
 }
 
 MDocPage::~MDocPage()

@@ -145,6 +145,8 @@ MPayrollMonth::MPayrollMonth(AppModel &app, MRouter &router, const MScreen &scre
         editKey = store.edit()->key;
     }
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { later(); });
 }
 
 MPayrollMonth::~MPayrollMonth()
@@ -355,8 +357,8 @@ QWidget *MPayrollMonth::readCard(const std::optional<PayrollEdit> &edit, const s
     head->addWidget(new MCardHead(QStringLiteral("מה נקלט")), 1);
     const QString employees = amounts.value(QStringLiteral("employees"));
     if (!employees.isEmpty())
-        head->addWidget(Kit::text(PayrollRules::employeesText(employees), PR_MONTH.small, W::c().sub,
-                                  {.verbatim = true}));
+        head->addWidget(Kit::composed([employees] { return PayrollRules::employeesText(employees); }, PR_MONTH.small,
+                                      W::c().sub));
     card->contentLayout()->addLayout(head);
     auto *list = column(PR_MONTH.readGap);
     if (edit && !edit->monthLocked) {

@@ -288,7 +288,9 @@ void MRentalForm::sync()
     for (auto it = texts.begin(); it != texts.end(); ++it)
         fields.value(it.key())->setText(it.value());
     kinds->setCur(in.kind);
-    kindHint->setText(in.kind.isEmpty() ? QString() : RentalWords::kindHint(in.kind, patur, in.payEvery));
+    kindHint->compose([kind = in.kind, patur, every = in.payEvery] {
+        return kind.isEmpty() ? QString() : RentalWords::kindHint(kind, patur, every);
+    });
     kindHint->setVisible(!in.kind.isEmpty());
     vatRow->setVisible(!patur);
     switches.value(QStringLiteral("vat"))->setOn(in.rentIncludesVat);
@@ -296,9 +298,10 @@ void MRentalForm::sync()
     const QString first = rfFirstMonth(in, m->base());
     const bool vat = !patur && in.type != u"receipt" && !in.rentIncludesVat;
     payLine->setVisible(in.payEvery >= 2);
-    payLine->setText(in.payEvery >= 2 ? RentalWords::everyLine(rfNumber(in.rent), in.payEvery, in.payDay, first, vat,
-                                                               [](const Decimal &d) { return rtMoney(d); })
-                                      : QString());
+    payLine->compose([rent = rfNumber(in.rent), every = in.payEvery, day = in.payDay, first, vat] {
+        return every >= 2 ? RentalWords::everyLine(rent, every, day, first, vat, [](const Decimal &d) { return rtMoney(d); })
+                          : QString();
+    });
     selects.value(QStringLiteral("payDay"))->setValue(QString::number(in.payDay));
     selects.value(QStringLiteral("payMethod"))->setValue(in.payMethod);
     dates.value(QStringLiteral("startsOn"))->setDate(LocalDate::parseOrNull(in.startsOn));

@@ -5,6 +5,7 @@
 #include "Core/ui/AppStart.h"
 #include "Core/ui/security/BankDevicesModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Security/MSecBox.h"
 #include "Desktop/Security/MSecLine.h"
 #include "Desktop/Security/MSecRow.h"
@@ -28,6 +29,8 @@ MBankDevicesBox::MBankDevicesBox(AppModel &app, qreal gap, std::function<void(co
             startLoad();
     });
     render();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { render(); });
 }
 
 MBankDevicesBox::~MBankDevicesBox() = default;

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/settings/UsersModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -60,6 +61,8 @@ MUsers::MUsers(AppModel &app, MRouter &router, QWidget *parent) : QWidget(parent
         syncSend();
     });
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MUsers::~MUsers()

@@ -11,7 +11,9 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Desktop/App/MRoot.h"
+#include "Core/ui/editor/EditorModel.h"
 #include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Editor/MEditor.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Window/MShell.h"
@@ -37,6 +39,9 @@
 using namespace AppTest;
 
 namespace {
+
+// What the search page is opened on: the user's words.
+const QString SEARCHED = QStringLiteral("דנה");
 
 // The demo's accountant, signed in to the files of the businesses it keeps.
 constexpr const char *ACCOUNTANT = "accountant";
@@ -127,7 +132,7 @@ QList<Group> groups()
              {"book entries", MScreen::bookList(QStringLiteral("entries"))},
              {"book trial", MScreen::bookList(QStringLiteral("trial"))},
              {"ledger", MScreen::bookLedger(QStringLiteral("a-bank"))},
-             {"search", MScreen::search(QStringLiteral("דנה"))},
+             {"search", MScreen::search(SEARCHED)},
              {"a document", MScreen::doc(QStringLiteral("d-0001"))},
              {"add-ons", MScreen::market(QStringLiteral("all"))},
              {"add-on api", MScreen::addon(QStringLiteral("api"))},
@@ -171,13 +176,14 @@ QStringList keptNames()
     for (const I18n::LangName &n : I18n::NAMES)
         names.append(n.name.toString());
     return names + ViewkitTest::DEMO_DATA
-           + QStringList{QStringLiteral("נועם"), QStringLiteral("האפליקציה"), QStringLiteral("דפדפן")};
+           + QStringList{QStringLiteral("נועם"), QStringLiteral("האפליקציה"), QStringLiteral("דפדפן"), SEARCHED};
 }
 
 // What a reader hears of every object shown in the tree under `face`: its name,
 // its description and the value it gives (a text box's value is what was typed
-// or read from the server, and is left to the data's own check).
-void heard(QAccessibleInterface *face, QStringList &out, int depth = 0)
+// or read from the server, and is left to the data's own check), each with what
+// says it.
+void heard(QAccessibleInterface *face, QList<std::pair<QString, QString>> &out, int depth = 0)
 {
     if (!face || !face->isValid() || depth > 60 || face->state().invisible)
         return;
@@ -186,7 +192,7 @@ void heard(QAccessibleInterface *face, QStringList &out, int depth = 0)
     const QString cls = face->object() ? QString::fromLatin1(face->object()->metaObject()->className()) : QStringLiteral("?");
     const auto add = [&](const char *what, const QString &text) {
         if (!text.trimmed().isEmpty())
-            out.append(QStringLiteral("reader's %1 of %2: \"%3\"").arg(QString::fromLatin1(what), cls, text));
+            out.append({QStringLiteral("reader's %1 of %2").arg(QString::fromLatin1(what), cls), text});
     };
     add("name", face->text(QAccessible::Name));
     add("description", face->text(QAccessible::Description));
@@ -200,14 +206,18 @@ void heard(QAccessibleInterface *face, QStringList &out, int depth = 0)
 QStringList readerFaults(QWidget *root, const QStringList &kept)
 {
     using namespace ViewkitTest::LangCheckInternal;
-    QStringList lines;
-    heard(QAccessible::queryAccessibleInterface(root), lines);
+    QList<std::pair<QString, QString>> said;
+    heard(QAccessible::queryAccessibleInterface(root), said);
     const QStringList allowed = kept + AnsweredTexts::hebrew();
     QStringList faults;
-    for (const QString &line : std::as_const(lines)) {
-        const QString rest = withoutAllowed(line, allowed);
-        if (std::any_of(rest.cbegin(), rest.cend(), hebrewLetter) && !faults.contains(QStringLiteral("Hebrew: ") + line))
-            faults.append(QStringLiteral("Hebrew: ") + line);
+    for (const auto &[what, text] : std::as_const(said)) {
+        // A piece of a name (an avatar's initial) is the name.
+        if (pieceOf(text, allowed))
+            continue;
+        const QString rest = withoutAllowed(text, allowed);
+        const QString fault = QStringLiteral("Hebrew: %1: \"%2\"").arg(what, text);
+        if (std::any_of(rest.cbegin(), rest.cend(), hebrewLetter) && !faults.contains(fault))
+            faults.append(fault);
     }
     return faults;
 }
@@ -259,6 +269,11 @@ private Q_SLOTS:
             QTest::newRow(all.at(i).business ? all.at(i).business : "first business") << i;
     }
     void openPagesFollowTheSwitch();
+
+    // The switch draws what the pages show again and keeps what they hold: the
+    // editor's document (its model, its page, the words typed into a field) and
+    // the documents list's picked row and scroll.
+    void whatPagesHoldStays();
 };
 
 void TestLangSwitch::openPagesFollowTheSwitch()
@@ -319,6 +334,74 @@ void TestLangSwitch::openPagesFollowTheSwitch()
     for (const QString &fault : std::as_const(faults))
         qWarning("%s", qPrintable(fault)); // the whole list: the failure's own message is cut short
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void TestLangSwitch::whatPagesHoldStays()
+{
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    MRouter router;
+    MRoot root(*app, router);
+    root.resize(1280, 820);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(until([&] { return root.screen() == MRoot::Screen::shell && root.findChild<MShell *>(); }));
+    MShell &shell = *root.findChild<MShell *>();
+
+    // A draft open in the editor, words typed into its first free text field.
+    router.newTab(MScreen::editor(QStringLiteral("d-demo-e1")));
+    const QUuid editorTab = router.active();
+    QVERIFY(until([&] { return qobject_cast<MEditor *>(pageOf(shell, editorTab)); }));
+    QPointer<MEditor> editor = qobject_cast<MEditor *>(pageOf(shell, editorTab));
+    QVERIFY(until([&] { return editor->model()->detail().has_value(); }));
+    QVERIFY(settle());
+    const std::shared_ptr<EditorModel> model = editor->model();
+    QPointer<QLineEdit> typedIn;
+    for (QLineEdit *e : editor->findChildren<QLineEdit *>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && e->text().isEmpty()) {
+            typedIn = e;
+            break;
+        }
+    QVERIFY(typedIn);
+    typedIn->setFocus();
+    QTest::keyClicks(typedIn, QStringLiteral("kept words"));
+    QCOMPARE(typedIn->text(), QStringLiteral("kept words"));
+
+    // The documents list, a row picked and scrolled down.
+    router.newTab(MScreen(MScreen::Kind::docs));
+    const QUuid docsTab = router.active();
+    QVERIFY(until([&] { return pageOf(shell, docsTab) && pageOf(shell, docsTab)->findChild<MDeskTable *>(); }));
+    QVERIFY(until([&] { return pageOf(shell, docsTab)->findChild<MDeskTable *>()->rowCount() > 0; }));
+    QVERIFY(settle());
+    QPointer<MDeskTable> table = pageOf(shell, docsTab)->findChild<MDeskTable *>();
+    QAccessible::queryAccessibleInterface(table)->tableInterface()->selectRow(1);
+    QVERIFY(settle());
+    const QSet<QString> picked = table->sel();
+    QVERIFY(!picked.isEmpty());
+    QScrollBar *bar = table->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 0, "the list is too short to scroll");
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+
+    app->chooseLang(QStringLiteral("en"));
+    QVERIFY(until([&] { return I18n::lang() == u"en"; }));
+    QApplication::setLayoutDirection(Theme::direction());
+    QVERIFY(settle());
+    QVERIFY(ViewkitTest::atRest());
+
+    QVERIFY(table);
+    QCOMPARE(table->sel(), picked);
+    QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+    router.select(editorTab);
+    QVERIFY(settle());
+    QVERIFY(editor);
+    QCOMPARE(pageOf(shell, editorTab), editor.data());
+    QCOMPARE(editor->model().get(), model.get());
+    QVERIFY(typedIn);
+    QCOMPARE(typedIn->text(), QStringLiteral("kept words"));
+    app->chooseLang(QStringLiteral("he"));
+    QVERIFY(until([&] { return I18n::lang() == u"he"; }));
 }
 
 PELVO_TEST_MAIN(TestLangSwitch)
