@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Desktop/Style/Color.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/TypeScale.h"
 
 #include <QColor>
@@ -23,8 +24,8 @@ class QWidget;
 
 // Drawing helpers shared by the controls of the view kit: fonts, mirroring,
 // rounded shapes, shadows, the spinner and a handful of system-like symbols, and
-// the one way views make a label. (The shadow effect and the fade have files of
-// their own.)
+// the one way views make a label (with the texts that follow the language,
+// KitLang.h). (The shadow effect and the fade have files of their own.)
 namespace Kit {
 
 // What a label is beyond its text, face and colour.

@@ -454,8 +454,7 @@ MSecCard *MEditor::buildMailCard()
     QWidget *attachRow = cardsRow(attachLine, CARDS.rowGap, recipients);
     auto *attachText = Kit::text(QStringLiteral("צירוף קובץ PDF למייל"), CARDS.rowText, W::c().ink, {.parent = attachRow});
     auto *attachNote = Kit::text(QString(), CARDS.rowText, W::c().sub, {.parent = attachRow});
-    attachNote->setVerbatim(true);
-    attachNote->setText(QStringLiteral(" (") + I18n::t(QStringLiteral("בלי מעקב אחר פתיחה")) + u')');
+    attachNote->compose([]() -> QString { return QStringLiteral(" (") + I18n::t(QStringLiteral("בלי מעקב אחר פתיחה")) + u')'; });
     attachPdf = new MSwitch(editor->mailPart().attachPdf(), attachRow);
     auto *texts = new QHBoxLayout;
     texts->setSpacing(0);

@@ -91,13 +91,15 @@ void EditorTotals::show(const Doc &doc, const std::optional<DocType> &type, cons
     const QString &cur = doc.currency;
     auto fill = [](Row &r, bool shown, const QString &label, const QString &amount) {
         r.box->setVisible(shown);
-        r.label->setText(I18n::t(label));
+        r.label->compose([label] { return I18n::t(label); });
         r.amount->setText(amount);
     };
     fill(discount, doc.rare().discountTotal > Decimal(0), QStringLiteral("הנחה"), money(Decimal(0) - doc.rare().discountTotal, cur));
     fill(subtotal, !exempt, QStringLiteral("סכום לפני מע״מ"), money(doc.subtotal, cur));
     vat.box->setVisible((type && type->isTaxDoc) || !doc.vatTotal.isZero());
-    vat.label->setText(I18n::t(QStringLiteral("מע״מ ")) + plain(doc.vatRate * Decimal(100)) + u'%');
+    vat.label->compose([percent = plain(doc.vatRate * Decimal(100))]() -> QString {
+        return I18n::t(QStringLiteral("מע״מ ")) + percent + u'%';
+    });
     vat.amount->setText(money(doc.vatTotal, cur));
     QString grandLabel = QStringLiteral("סה״כ לתשלום");
     if (doc.type == u"quote" || doc.type == u"delivery_note")
@@ -111,7 +113,7 @@ void EditorTotals::show(const Doc &doc, const std::optional<DocType> &type, cons
     if (!rateShown)
         return;
     if (rate->error) {
-        rateLine->setText(I18n::t(*rate->error));
+        rateLine->compose([error = *rate->error] { return I18n::t(error); });
         rateLine->setColor(rateWarn());
         return;
     }
@@ -121,7 +123,9 @@ void EditorTotals::show(const Doc &doc, const std::optional<DocType> &type, cons
                                       .arg(day->monthValue(), 2, 10, QLatin1Char('0'))
                                       .arg(day->year(), 4, 10, QLatin1Char('0'))
                                 : QStringLiteral("—");
-    rateLine->setText(I18n::t(QStringLiteral("שער יציג")) + u' ' + rate->rate + QStringLiteral(" · ") + dayText);
+    rateLine->compose([value = rate->rate, dayText]() -> QString {
+        return I18n::t(QStringLiteral("שער יציג")) + u' ' + value + QStringLiteral(" · ") + dayText;
+    });
     rateLine->setColor(W::c().muted);
 }
 

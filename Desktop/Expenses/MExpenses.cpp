@@ -13,7 +13,6 @@
 #include "Core/ui/expenses/ExpUploadsModel.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitPicture.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MHandButton.h"

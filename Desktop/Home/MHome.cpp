@@ -17,7 +17,6 @@
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Clients/ClientRowActions.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAmount.h"
@@ -273,7 +272,6 @@ MHome::MHome(AppModel &app, MRouter &router, QWidget *parent)
     connect(&BusinessStore::of(app), &BusinessStore::catalogChanged, this, again);
     connect(&app, &AppModel::meChanged, this, again);
     connect(&GuideStore::of(app), &GuideStore::revChanged, this, again);
-    // Its cards are made afresh in a new language (rebuild()).
     Kit::redoOnLang(this, again);
     connect(&AppStores::of(app).notices(), &NoticesStore::pelvoNoticesChanged, this, again);
     AppChanges::of(app).onChange(this, HomeModel::READS, [this] { m->load(); });
@@ -449,9 +447,8 @@ void MHome::rebuild()
         dropContent();
         frame->setContent(new MError(*m->error(), [this] { m->load(); }));
     } else if (m->docs()) {
-        // The page's cards are made once and then updated in place; a change of
-        // language makes them afresh, since some of their texts are translated as
-        // they are made.
+        // The cards are made once, then updated in place; a change of language
+        // (redoOnLang) makes them afresh: some texts are translated as made.
         if (body && bodyLang != I18n::lang())
             dropContent();
         if (!body)

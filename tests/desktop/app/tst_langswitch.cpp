@@ -97,6 +97,7 @@ QList<Group> groups()
              {"new document, client step", MScreen(MScreen::Kind::wclient)},
              {"new document, type step", MScreen::wtype()},
              {"document editor", MScreen::editor()},
+             {"document editor, a draft", MScreen::editor(QStringLiteral("d-demo-e1"))},
              {"clients", MScreen(MScreen::Kind::clients)},
              {"client page", MScreen::client(QStringLiteral("c-demo-1"))},
              {"client page, documents", MScreen::client(QStringLiteral("c-demo-1")), openTab("docs")},
