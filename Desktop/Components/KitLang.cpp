@@ -7,7 +7,6 @@
 #include <QList>
 #include <QMetaObject>
 #include <QString>
-#include <QVariant>
 #include <QWidget>
 
 #include <utility>
@@ -67,13 +66,13 @@ void setPart(QWidget *w, Part part, const QString &text)
     }
 }
 
-// Lives as a child of the widget it follows and sees the language's change
-// before the widget does (the widget's own handling of it then finds its new
-// name); no widget, so no layout or walk of the widgets sees it.
+// Lives as a child of the widget it follows, which hands it the language's change
+// after its own handling of it; no widget, so no layout or walk of the widgets
+// sees it, and no filter, so the widget's other events never pass through it.
 class Follower final : public QObject
 {
 public:
-    explicit Follower(QWidget *widget) : QObject(widget), widget(widget) { widget->installEventFilter(this); }
+    explicit Follower(QWidget *widget) : QObject(widget), widget(widget) {}
 
     void bind(Part part, const QString &source, const QStringList &args)
     {
@@ -96,11 +95,11 @@ public:
     void redo(std::function<void()> run) { again = std::move(run); }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool event(QEvent *event) override
     {
-        if (watched == widget && event->type() == QEvent::LanguageChange)
+        if (event->type() == QEvent::LanguageChange)
             follow();
-        return false;
+        return QObject::event(event);
     }
 
 private:
@@ -139,15 +138,12 @@ private:
     bool queued = false;
 };
 
-constexpr const char *FOLLOWER = "kitLangFollower";
-
 Follower *followerOf(QWidget *w)
 {
-    if (auto *known = static_cast<Follower *>(w->property(FOLLOWER).value<QObject *>()))
-        return known;
-    auto *made = new Follower(w);
-    w->setProperty(FOLLOWER, QVariant::fromValue<QObject *>(made));
-    return made;
+    for (QObject *child : w->children())
+        if (auto *known = dynamic_cast<Follower *>(child))
+            return known;
+    return new Follower(w);
 }
 
 } // namespace
