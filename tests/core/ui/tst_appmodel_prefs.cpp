@@ -130,6 +130,13 @@ void TestAppModelPrefs::preferenceNotTaken()
                 : fault == 1 ? ScriptedReply::closeConnection()
                              : ScriptedReply::error(422, QStringLiteral("bad"), GENERIC_FAILURE));
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^A task running on its own failed")));
+    // What the model tells first: a theme whose outcome is unknown is read again at
+    // once, and the read's own answer may follow before the loop turns here.
+    std::optional<QString> first;
+    const QMetaObject::Connection heard = connect(&m, &AppModel::toastChanged, this, [&] {
+        if (!first && m.toast())
+            first = m.toast()->text;
+    });
     if (path.endsWith("/lang")) {
         m.chooseLang(QStringLiteral("en"));
     } else {
@@ -137,8 +144,9 @@ void TestAppModelPrefs::preferenceNotTaken()
         m.chooseTheme(QStringLiteral("dark"));
         QCOMPARE(m.theme(), QStringLiteral("dark"));
     }
-    QVERIFY(until([&] { return m.toast().has_value(); }));
-    const QString shown = I18n::t(toastText(m));
+    QVERIFY(until([&] { return first.has_value(); }));
+    disconnect(heard);
+    const QString shown = I18n::t(*first);
     I18n::use(QStringLiteral("he"), &I18n::bundled);
     QCOMPARE(shown, told);
     QCOMPARE(f.prefs->text(QStringLiteral("lang_pick")),
