@@ -120,10 +120,11 @@ MBank::MBank(AppModel &app, MRouter &router, QWidget *parent)
             publish();
         });
     }
-    // Expenses and documents link transactions, whichever screen made them; the
-    // page's own changes to the bank (a transaction marked, a backup taken in)
+    // Expenses and documents link transactions, whichever screen made them, and the
+    // payroll's months pay the wages, form 102 and the pension funds from the bank;
+    // the page's own changes to the bank (a transaction marked, a backup taken in)
     // are applied in place or read again by the page itself.
-    AppChanges::of(app).onChange(this, {ApiRoot::EXPENSES, ApiRoot::DOCUMENTS}, [this] {
+    AppChanges::of(app).onChange(this, {ApiRoot::EXPENSES, ApiRoot::DOCUMENTS, u"payroll"}, [this] {
         if (shown)
             runLoad();
     });

@@ -14,7 +14,9 @@
 
 YearEndModel::YearEndModel(AppModel &app) : app(app)
 {
-    AppChanges::of(app).onChange(this, {u"year-end", u"expenses", u"bank", u"documents"}, [this] { load(); });
+    // The summary counts the documents, the expenses, the bank and the payroll's
+    // salaries: a page left open in a tab reads again when any of them changes.
+    AppChanges::of(app).onChange(this, {u"year-end", u"expenses", u"bank", u"documents", u"payroll"}, [this] { load(); });
     connect(&AppStores::of(app).feature<AccountantStore>(), &AccountantStore::busyChanged, this, &YearEndModel::changed);
 }
 

@@ -101,8 +101,9 @@ ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today)
     // Names at the first showing when the lists were read a moment ago.
     if (opts.kind == u"income" || opts.kind == u"expenses")
         tasks.start("names", [this] { return namesTask(); });
-    // A change of what the figures are made of loads them again.
-    AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES}, [this] {
+    // A change of what the figures are made of loads them again: the profit and
+    // loss counts the payroll's salaries beside the documents and expenses.
+    AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES, u"payroll"}, [this] {
         ++changes;
         refreshLive();
     });
