@@ -1,4 +1,5 @@
 #include "tests/server/DemoExpenseExtras.h"
+#include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoReports.h"
@@ -34,9 +35,14 @@ QJsonObject extrasItem(const char *description, const char *quantity, const char
 }
 
 // The reading of the demo's supplier invoice: items, some without a unit price,
-// and a discount the items only meet once it is taken off.
+// and a discount the items only meet once it is taken off. Dated three days
+// before today, as a paper photographed on its way in (an older day may lie in
+// a reported, locked VAT period, where it could not be saved), due at the end of
+// the month after its own ("שוטף + 30").
 QJsonObject extrasInvoiceDoc(int pages)
 {
+    const QDate day = demoToday().addDays(-3);
+    const QDate due = QDate(day.year(), day.month(), 1).addMonths(2).addDays(-1);
     const QJsonArray items{extrasItem("נייר צילום A4, 500 דף", "10", "24.90", "249.00", "7290011111111"),
                            extrasItem("טונר שחור למדפסת", "2", "189.00", "378.00", "HP-26A"),
                            extrasItem("קלסרים משרדיים", "20", "", "236.00"),
@@ -45,7 +51,7 @@ QJsonObject extrasInvoiceDoc(int pages)
     return QJsonObject{{"supplierName", "אופיס פלוס בע״מ"},
                        {"supplierTaxId", "514523647"},
                        {"reference", "2024-1187"},
-                       {"date", "2024-11-17"},
+                       {"date", day.toString(Qt::ISODate)},
                        {"total", "1,180.00"},
                        {"vat", "180.00"},
                        {"kind", "tax_invoice"},
@@ -53,7 +59,7 @@ QJsonObject extrasInvoiceDoc(int pages)
                        {"items", items},
                        {"details",
                         QJsonObject{{"paymentTerms", "שוטף + 30"},
-                                    {"dueDate", "2024-12-31"},
+                                    {"dueDate", due.toString(Qt::ISODate)},
                                     {"paidBy", "העברה בנקאית"},
                                     {"supplierAddress", "דרך השלום 53, תל אביב"},
                                     {"supplierPhone", "03-5551234"},

@@ -164,6 +164,17 @@ QJsonObject DemoExpenses::fromBody(const QString &business, const QJsonObject &b
     return e;
 }
 
+std::optional<ScriptedReply> DemoExpenses::lockRefusal(const QString &business, const QString &date) const
+{
+    const QString until = lockedUntil ? lockedUntil(business) : QString();
+    if (until.isEmpty() || date.left(10) > until)
+        return std::nullopt;
+    const QDate day = QDate::fromString(until, Qt::ISODate);
+    return ScriptedReply::error(409, QStringLiteral("books_locked"),
+                                QStringLiteral("הספרים נעולים עד %1: אי אפשר לשנות הוצאה בתאריך הזה או לפניו.")
+                                    .arg(day.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
 ScriptedReply DemoExpenses::create(const RecordedRequest &r)
 {
     const std::optional<QString> business = demo->businessOf(r);
@@ -174,6 +185,8 @@ ScriptedReply DemoExpenses::create(const RecordedRequest &r)
         return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("חסר שם הספק."));
     if (body.value("date").toString().size() != 10)
         return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("חסר תאריך."));
+    if (std::optional<ScriptedReply> locked = lockRefusal(*business, body.value("date").toString()))
+        return *locked;
     const QString id = QStringLiteral("n-%1").arg(++serial);
     const QJsonObject e = fromBody(*business, body, id);
     docs->changeExpensesOf(*business, [&](QList<QJsonObject> &costs) {
@@ -191,11 +204,20 @@ ScriptedReply DemoExpenses::update(const RecordedRequest &r)
     if (!business)
         return demoNeedsSignIn();
     const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/expenses/"))));
+    // Neither the day it was recorded on nor the day it moves to may lie in a
+    // locked period.
+    const QJsonObject body = r.json();
+    if (std::optional<ScriptedReply> locked = lockRefusal(*business, body.value("date").toString()))
+        return *locked;
+    for (const QJsonObject &e : docs->expensesOf(*business))
+        if (e.value("id").toString() == id)
+            if (std::optional<ScriptedReply> locked = lockRefusal(*business, e.value("date").toString()))
+                return *locked;
     QJsonObject saved;
     docs->changeExpensesOf(*business, [&](QList<QJsonObject> &costs) {
         for (QJsonObject &e : costs)
             if (e.value("id").toString() == id) {
-                QJsonObject next = fromBody(*business, r.json(), id);
+                QJsonObject next = fromBody(*business, body, id);
                 // What the service itself noted on the expense stays with it.
                 for (const char *kept : {"original", "catalog", "createdAt"})
                     if (e.contains(QLatin1String(kept)))
@@ -215,6 +237,10 @@ ScriptedReply DemoExpenses::remove(const RecordedRequest &r)
     if (!business)
         return demoNeedsSignIn();
     const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/expenses/"))));
+    for (const QJsonObject &e : docs->expensesOf(*business))
+        if (e.value("id").toString() == id)
+            if (std::optional<ScriptedReply> locked = lockRefusal(*business, e.value("date").toString()))
+                return *locked;
     bool found = false;
     docs->changeExpensesOf(*business, [&](QList<QJsonObject> &costs) {
         found = costs.removeIf([&](const QJsonObject &e) { return e.value("id").toString() == id; }) > 0;

@@ -36,11 +36,18 @@ public:
     // The business's expense class of an id (its "name" and "vatShare"), which an
     // expense saved under it is listed by; nothing for an id it does not hold.
     std::function<std::optional<QJsonObject>(const QString &business, const QString &classId)> classOf;
+    // The last day of the business's reported and locked VAT periods ("yyyy-MM-dd"),
+    // empty when none is locked: no expense dated on or before it is added, changed
+    // or deleted.
+    std::function<QString(const QString &business)> lockedUntil;
 
 private:
     ScriptedReply update(const RecordedRequest &r);
     ScriptedReply remove(const RecordedRequest &r);
     QJsonObject fromBody(const QString &business, const QJsonObject &body, const QString &id) const;
+    // The refusal of a write to an expense dated on a day of a locked period; none
+    // for a day after the lock.
+    std::optional<ScriptedReply> lockRefusal(const QString &business, const QString &date) const;
 
     const DemoService *demo = nullptr;
     DemoDocs *docs = nullptr;

@@ -960,6 +960,7 @@ void DemoService::wireFigures()
     expenses.classOf = [this](const QString &business, const QString &classId) {
         return expenseExtras.classOf(business, classId);
     };
+    expenses.lockedUntil = [this](const QString &business) { return reports.lockedUntil(business); };
     reports.setClassesOf([this](const QString &business) { return expenseExtras.classesOf(business); });
     home->catalogued = [this](const QString &business, const QString &expense, int added, int existing) {
         docs.changeExpensesOf(business, [&](QList<QJsonObject> &list) {

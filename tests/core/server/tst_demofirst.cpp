@@ -331,7 +331,10 @@ void DemoFirstTest::yearEndIsTheYearsBooks()
     QCOMPARE(before.value("over").toBool(), turnover > 30000000);
 
     // A supplier's invoice saved in the year, without a document: its amount before
-    // VAT goes into the expenses, and it is missing a document.
+    // VAT goes into the expenses, and it is missing a document. The reported VAT
+    // periods are locked, and no expense dated in them is saved: they are unlocked
+    // first, as the report settings do.
+    QCOMPARE(s.call("DELETE", "/api/reports/vat/lock").status, 200);
     const FirstAnswer saved = s.call("POST", "/api/expenses",
                                      QJsonObject{{"supplierName", QStringLiteral("אופיס דיפו")}, {"date", QString(QString::number(year) + "-06-15")},
                                                  {"total", "1180"}, {"vat", "180"}, {"categoryId", "office"}});

@@ -60,6 +60,10 @@ void DemoFirstTest::booksHoldTheBusinesssRecords()
     const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
     FirstSession s;
     QVERIFY(s.start());
+    // Last year's periods are reported and locked, and no expense dated in them is
+    // saved: unlocked first, as the report settings do.
+    if (lastYear)
+        QCOMPARE(s.call("DELETE", "/api/reports/vat/lock").status, 200);
     const int year = demoToday().year() - (lastYear ? 1 : 0);
     const QString date = lastYear ? QDate(year, 6, 10).toString(Qt::ISODate) : demoToday().toString(Qt::ISODate);
     const QByteArray range = "from=" + QByteArray::number(year) + "-01-01&to=" + QByteArray::number(year) + "-12-31";
@@ -180,6 +184,10 @@ void DemoFirstTest::booksWarnOfWhatIsNotInThem()
     QFETCH(QStringList, untaxed);
     FirstSession s;
     QVERIFY(s.start());
+    // A paper dated before the books started lies in a reported, locked VAT period,
+    // where no expense is saved: unlocked first, as the report settings do.
+    if (expenses.join(u' ').contains(QStringLiteral("before")))
+        QCOMPARE(s.call("DELETE", "/api/reports/vat/lock").status, 200);
     const int year = demoToday().year();
     const QByteArray y = QByteArray::number(year);
     const QJsonObject books = s.call("GET", "/api/books?year=" + y).json;

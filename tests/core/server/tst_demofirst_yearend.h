@@ -264,6 +264,9 @@ void DemoYearEndTest::yearEndPackageIsKeptAsMade()
                      .status,
                  200);
     } else if (change == u"expense") {
+        // Last year's periods are reported and locked, and no expense dated in them
+        // is saved: unlocked first, as the report settings do.
+        QCOMPARE(s.call("DELETE", "/api/reports/vat/lock").status, 200);
         QCOMPARE(s.call("POST", "/api/expenses",
                         QJsonObject{{"supplierName", QStringLiteral("אופיס דיפו")}, {"date", QString(y + QStringLiteral("-06-15"))},
                                     {"total", "1180"}, {"vat", "180"}, {"categoryId", "office"}})

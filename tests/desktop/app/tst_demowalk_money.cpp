@@ -2,7 +2,8 @@
 // open in tabs of their own (the year-end summary of this year, the profit and
 // loss sheet of the year so far and the bank page) follow the payroll's month
 // saved, saved again with a raise, deleted, or its form 102 recorded paid in
-// another tab, to the figures the server then gives.
+// another tab, to the figures the server then gives; and a VAT period reported
+// and locked keeps its expenses and its figures.
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
@@ -128,6 +129,45 @@ QStringList movesOf(const QList<BankTx> &rows)
     return out;
 }
 
+// The business's expenses dated within the span, as the expenses page reads them.
+QList<Expense> expensesWithin(AppModel &app, const LocalDate &from, const LocalDate &to)
+{
+    return Async::waitFor(apiOf<ExpensesApi>(app).expenses(from, to, std::nullopt)).first;
+}
+
+VatReport vatNow(AppModel &app, const QString &from, const QString &to)
+{
+    return Async::waitFor(apiOf<ReportsApi>(app).vatReportRange(from, to));
+}
+
+// An expense sheet as the expenses page opens it, over a layer of its own; its
+// save or delete ends in `saved`, its refusal in its error line.
+struct SheetOnPage
+{
+    QWidget layer;
+    QPointer<MExpenseSheet> sheet;
+    bool saved = false;
+
+    MExpenseSheet *open(AppModel &app, std::optional<Expense> expense)
+    {
+        layer.resize(720, 900);
+        layer.show();
+        MExpenseSheet::Params p;
+        p.expense = std::move(expense);
+        p.onClose = [] {};
+        p.onSaved = [this] { saved = true; };
+        sheet = new MExpenseSheet(app, std::move(p), &layer);
+        return until([&] { return sheet && sheet->appeared(); }) ? sheet.data() : nullptr;
+    }
+    // Waits for the sheet's answer: true once saved, false once refused.
+    std::optional<bool> answer() const
+    {
+        if (!until([&] { return saved || (sheet && sheet->error() && !sheet->busy()); }))
+            return std::nullopt;
+        return saved;
+    }
+};
+
 } // namespace
 
 class TestDemoWalkMoney : public QObject
@@ -148,6 +188,8 @@ private Q_SLOTS:
 
     void openPagesFollowThePayroll_data();
     void openPagesFollowThePayroll();
+    void lockedPeriodKeepsItsExpenses_data();
+    void lockedPeriodKeepsItsExpenses();
 };
 
 void TestDemoWalkMoney::openPagesFollowThePayroll_data()
@@ -220,6 +262,110 @@ void TestDemoWalkMoney::openPagesFollowThePayroll()
              qPrintable(u"the bank page open in its tab kept the movements of before the payroll's write: "
                         + movesOf(pages.bank->model().rows()).mid(0, 6).join(u"; ") + u" against "
                         + bankAfter.mid(0, 6).join(u"; ")));
+}
+
+void TestDemoWalkMoney::lockedPeriodKeepsItsExpenses_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("he") << "he";
+    QTest::newRow("en") << "en";
+}
+
+// The VAT period reported and locked from its sheet: an expense dated in it is
+// neither added (from the expense sheet, as a typed, received or photographed
+// paper is saved), nor changed, nor deleted, each refusal in the sheet's error
+// line with the day the books are locked until, and the period's VAT figures stay
+// as they were reported; an expense dated after it is saved and counts in the
+// next period's.
+void TestDemoWalkMoney::lockedPeriodKeepsItsExpenses()
+{
+    QFETCH(QString, lang);
+    useLang(lang);
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    MRouter router;
+    MReports hub(*app, router, MScreen::reports(QStringLiteral("vat")));
+    hub.resize(1200, 900);
+    hub.show();
+    MReportSheet *sheet = hub.sheet();
+    QVERIFY(sheet);
+    ReportSheetModel &vat = sheet->model();
+    // The sheet opens at the period not locked yet: September and October.
+    QVERIFY(until([&] { return vat.settings() && vat.vat(); }));
+    QCOMPARE(vat.from(), QStringLiteral("2026-09"));
+    QCOMPARE(vat.to(), QStringLiteral("2026-10"));
+    const LocalDate from(2026, 9, 1);
+    const LocalDate to(2026, 10, 31);
+    const QList<Expense> held = expensesWithin(*app, from, to);
+    QVERIFY(!held.isEmpty());
+    vat.lock();
+    QVERIFY(until([&] { return !vat.locking() && vat.settings() && vat.settings()->booksLockedUntil == u"2026-10-31"; }));
+    const VatReport reported = vatNow(*app, vat.from(), vat.to());
+    QCOMPARE(*vat.vat(), reported);
+    const QString lockedText = QStringLiteral("31/10/2026");
+
+    // A new paper dated in the period.
+    SheetOnPage adding;
+    MExpenseSheet *s = adding.open(*app, std::nullopt);
+    QVERIFY(s);
+    ExpenseFormState form = s->form();
+    form.date = QStringLiteral("2026-10-20");
+    form.dateAuto = false;
+    form.supplier = QStringLiteral("Office Depot");
+    form.reference = QStringLiteral("88120");
+    form.categoryId = QStringLiteral("office");
+    form.total = QStringLiteral("590");
+    form.vat = QStringLiteral("90");
+    s->setForm(form);
+    s->save();
+    QCOMPARE(adding.answer(), std::optional<bool>(false));
+    QVERIFY2(s->error()->contains(lockedText), qPrintable(*s->error()));
+
+    // One of the period's expenses, changed and then deleted from its sheet.
+    const Expense kept = held.last();
+    SheetOnPage editing;
+    s = editing.open(*app, kept);
+    QVERIFY(s);
+    s->field(QStringLiteral("desc"))->setText(QStringLiteral("changed after the report"));
+    s->save();
+    QCOMPARE(editing.answer(), std::optional<bool>(false));
+    QVERIFY2(s->error()->contains(lockedText), qPrintable(*s->error()));
+    s->deleteExpense();
+    QVERIFY(until([&] { return !s->busy(); }));
+    QVERIFY(!editing.saved);
+    QVERIFY2(s->error()->contains(lockedText), qPrintable(*s->error()));
+
+    // Moved out of the period to a day after it: refused as well, since it leaves it.
+    ExpenseFormState moved = s->form();
+    moved.date = QStringLiteral("2026-11-02");
+    s->setForm(moved);
+    s->save();
+    QCOMPARE(editing.answer(), std::optional<bool>(false));
+
+    // The period is as it was reported, on the server and on its open sheet.
+    const QList<Expense> after = expensesWithin(*app, from, to);
+    QCOMPARE(after.size(), held.size());
+    QVERIFY(std::find_if(after.cbegin(), after.cend(), [&](const Expense &e) { return e.id == kept.id; }) != after.cend());
+    QCOMPARE(std::find_if(after.cbegin(), after.cend(), [&](const Expense &e) { return e.id == kept.id; })->description,
+             kept.description);
+    QCOMPARE(vatNow(*app, vat.from(), vat.to()), reported);
+    QVERIFY(settle());
+    QCOMPARE(*vat.vat(), reported);
+
+    // A paper of November is saved, and counts in November and December's VAT.
+    const VatReport nextBefore = vatNow(*app, QStringLiteral("2026-11-01"), QStringLiteral("2026-12-31"));
+    SheetOnPage later;
+    s = later.open(*app, std::nullopt);
+    QVERIFY(s);
+    form.date = QStringLiteral("2026-11-03");
+    form.reference = QStringLiteral("88121");
+    s->setForm(form);
+    s->save();
+    QCOMPARE(later.answer(), std::optional<bool>(true));
+    const VatReport nextAfter = vatNow(*app, QStringLiteral("2026-11-01"), QStringLiteral("2026-12-31"));
+    QCOMPARE(nextAfter.inputsCount, nextBefore.inputsCount + 1);
+    QCOMPARE(nextAfter.otherVat, nextBefore.otherVat + Decimal(90));
 }
 
 PELVO_TEST_MAIN(TestDemoWalkMoney)
