@@ -278,6 +278,13 @@ void DemoBooks::seed()
         const int month = 1 + (i * 11 / 24);
         const QByteArray what(n[2]);
         const QString before = QDate(int(thisYear), std::min(month, lastMonth), 1).addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+        // Early in the year the lines of the months still to come fall on this
+        // month: a payroll month is paid to national insurance and to the pension
+        // funds once, by the first line that pays it.
+        if ((what == "nii" || what == "funds") && paidByBankLines.contains(QString::fromLatin1(what) + u':' + before)) {
+            ++i;
+            continue;
+        }
         const qint64 amount = what == "nii" || what == "funds" ? -payrollPaid(payrollMonths.value(before), what == "nii")
                                                                : what.toLongLong();
         if (what == "nii" || what == "funds")

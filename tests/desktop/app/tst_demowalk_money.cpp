@@ -2,8 +2,9 @@
 // open in tabs of their own (the year-end summary of this year, the profit and
 // loss sheet of the year so far and the bank page) follow the payroll's month
 // saved, saved again with a raise, deleted, or its form 102 recorded paid in
-// another tab, to the figures the server then gives; and a VAT period reported
-// and locked keeps its expenses and its figures.
+// another tab, to the figures the server then gives; a VAT period reported and
+// locked keeps its expenses and its figures; and the bank's lines waiting to be
+// booked pay each payroll month once, on any day of the year.
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
@@ -190,6 +191,8 @@ private Q_SLOTS:
     void openPagesFollowThePayroll();
     void lockedPeriodKeepsItsExpenses_data();
     void lockedPeriodKeepsItsExpenses();
+    void bankPaysEachPayrollMonthOnce_data();
+    void bankPaysEachPayrollMonthOnce();
 };
 
 void TestDemoWalkMoney::openPagesFollowThePayroll_data()
@@ -366,6 +369,68 @@ void TestDemoWalkMoney::lockedPeriodKeepsItsExpenses()
     const VatReport nextAfter = vatNow(*app, QStringLiteral("2026-11-01"), QStringLiteral("2026-12-31"));
     QCOMPARE(nextAfter.inputsCount, nextBefore.inputsCount + 1);
     QCOMPARE(nextAfter.otherVat, nextBefore.otherVat + Decimal(90));
+}
+
+void TestDemoWalkMoney::bankPaysEachPayrollMonthOnce_data()
+{
+    QTest::addColumn<QDateTime>("day");
+    QTest::newRow("the first of January") << QDateTime(QDate(2026, 12, 31), QTime(23, 0), Qt::UTC);
+    QTest::newRow("early February") << QDateTime(QDate(2027, 2, 3), QTime(8, 0), Qt::UTC);
+    QTest::newRow("mid November") << MONEY_WALK_DAY;
+}
+
+// The bank lines waiting to be booked pay national insurance and the pension
+// funds what the payroll recorded for the month before theirs: on any day of the
+// year, each payroll month is paid once to each, as the bank page lists them and
+// at what the payroll's month says, never twice on one day.
+void TestDemoWalkMoney::bankPaysEachPayrollMonthOnce()
+{
+    QFETCH(QDateTime, day);
+    DemoCalendar::set(day);
+    const auto back = qScopeGuard([] { DemoCalendar::set(MONEY_WALK_DAY); });
+    useLang(QStringLiteral("he"));
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    const QList<PayrollMonth> months = Async::waitFor(apiOf<PayrollApi>(*app).payrollList());
+    QHash<QString, QString> paid; // "<payee> <month>" to the day of the line paying it
+    qsizetype lines = 0;
+    for (qint64 offset = 0;; offset += 10) {
+        const JObj page = Async::waitFor(apiOf<BooksApi>(*app).bookBank(offset));
+        for (const JObj &line : page.objs("lines")) {
+            const QString name = line.text("name");
+            if (name != u"ביטוח לאומי" && name != u"קופת גמל")
+                continue;
+            ++lines;
+            const LocalDate on = LocalDate::parseOrNull(line.text("date")).value();
+            const LocalDate before = on.plusMonths(-1);
+            const QString month = YearMonth(before.year(), before.monthValue()).toString();
+            const QString key = name + u' ' + month;
+            QVERIFY2(!paid.contains(key), qPrintable(key + u" paid on " + paid.value(key) + u" and again on " + on.toString()));
+            paid.insert(key, on.toString());
+            const auto recorded = std::find_if(months.cbegin(), months.cend(), [&](const PayrollMonth &m) { return m.month == month; });
+            QVERIFY2(recorded != months.cend(), qPrintable(key));
+            QVERIFY(Records::decimal(line, "amount") < Decimal());
+        }
+        if (!page.boolean("more"))
+            break;
+    }
+    QVERIFY(lines > 0);
+    // The bank page lists each payment once as well.
+    MRouter router;
+    MBank bank(*app, router);
+    bank.resize(1300, 760);
+    bank.show();
+    QVERIFY(until([&] { return bank.model().loaded() && !bank.model().loading(); }));
+    CashFilter all = bank.model().filter();
+    all.period = QStringLiteral("all");
+    const QList<BankTx> moves = Async::waitFor(apiOf<BankApi>(*app).bankTxPage(all, 0, 1000)).rows;
+    QHash<QString, int> seen;
+    for (const BankTx &t : moves)
+        if (t.name == u"ביטוח לאומי" || t.name == u"קופת גמל")
+            ++seen[t.date + u' ' + t.name + u' ' + t.amount.toString()];
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(it.key()));
 }
 
 PELVO_TEST_MAIN(TestDemoWalkMoney)
