@@ -315,6 +315,8 @@ ScriptedReply DemoDrafts::detailOf(const QString &business, const QString &id) c
     const QString last = books.value(business).lastDates.value(type);
     if (!last.isEmpty())
         body.insert(QStringLiteral("minIssueDate"), last);
+    if (const QString until = lockedUntil ? lockedUntil(business) : QString(); !until.isEmpty())
+        body.insert(QStringLiteral("booksLockedUntil"), until);
     const QString earliest = books.value(business).earliest.value(type);
     if (!earliest.isEmpty()) {
         body.insert(QStringLiteral("canIssueEarlier"), true);
@@ -457,6 +459,11 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
     const QString date = body.value(QStringLiteral("issueDate")).toString();
     if (date.isEmpty() || date > today())
         return ScriptedReply::error(422, QStringLiteral("bad_date"), QStringLiteral("תאריך המסמך אינו תקין."));
+    // A reported, locked VAT period takes no document.
+    if (const QString until = lockedUntil ? lockedUntil(business) : QString(); !until.isEmpty() && date <= until)
+        return ScriptedReply::error(409, QStringLiteral("books_locked"),
+                                    QStringLiteral("הספרים נעולים עד %1: אי אפשר להפיק מסמך בתאריך הזה או לפניו.")
+                                        .arg(QDate::fromString(until, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"))));
     const qint64 number = numberFor(business, type);
     b.nextNumbers.insert(type, number + 1);
     b.lastDates.insert(type, date);
@@ -550,6 +557,8 @@ ScriptedReply DemoDrafts::nextNumber(const RecordedRequest &request, const QStri
     const QString last = b.lastDates.value(type);
     if (!last.isEmpty())
         body.insert(QStringLiteral("minIssueDate"), last);
+    if (const QString until = lockedUntil ? lockedUntil(business) : QString(); !until.isEmpty())
+        body.insert(QStringLiteral("booksLockedUntil"), until);
     const QString earliest = b.earliest.value(type);
     if (!earliest.isEmpty()) {
         body.insert(QStringLiteral("canIssueEarlier"), true);

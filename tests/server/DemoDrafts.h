@@ -48,6 +48,10 @@ public:
     // Where a mail sent as a draft is issued goes, for the document's page to list the
     // delivery as a mail sent from the page does.
     std::function<void(const QString &business, const QString &id, const QString &to)> mailed;
+    // The last day of the business's reported and locked VAT periods ("yyyy-MM-dd"),
+    // empty when none is locked: a draft's page and the next number say it, and no
+    // document is issued on or before it.
+    std::function<QString(const QString &business)> lockedUntil;
     // The client's name a document's lists show it with, for its page to show the
     // same when the document itself names none.
     std::function<QString(const QString &business, const QString &id)> listedClientName;

@@ -31,6 +31,7 @@ void DemoService::wireDocuments()
     });
     // A draft mailed as it is issued is sent as a mail from its page is.
     drafts.mailed = [this](const QString &, const QString &id, const QString &to) { sending.recordSent(id, to); };
+    drafts.lockedUntil = [this](const QString &business) { return reports.lockedUntil(business); };
     // The first business's issued documents go on from its series of each type.
     drafts.setLastNumber([this](const QString &business, const QString &type) {
         qint64 top = 0;

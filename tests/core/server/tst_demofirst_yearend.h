@@ -251,6 +251,9 @@ void DemoYearEndTest::yearEndPackageIsKeptAsMade()
         return demoAgorot(yearEndCsv(files.value(pnl)).value("sales"));
     };
     if (change == u"invoice") {
+        // Last year's periods are reported and locked, and no document dated in them
+        // is issued: unlocked first, as the report settings do.
+        QCOMPARE(s.call("DELETE", "/api/reports/vat/lock").status, 200);
         const FirstAnswer client = s.call("POST", "/api/clients", QJsonObject{{"name", QStringLiteral("יעל ברגר")}});
         const QJsonObject line{{"description", QStringLiteral("עיצוב לוגו")}, {"quantity", 1}, {"unitPrice", 900},
                                {"vatKind", "standard"}};

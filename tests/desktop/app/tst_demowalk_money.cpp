@@ -12,18 +12,21 @@
 #include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/PayrollApi.h"
 #include "Core/data/api/PayrollRecords.h"
 #include "Core/data/api/ReportsApi.h"
 #include "Core/data/records/Bank.h"
 #include "Core/data/records/CashFilter.h"
+#include "Core/data/records/DocDetail.h"
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/RecordSupport.h"
 #include "Core/data/records/Reports.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/bank/BankModel.h"
+#include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/reports/ReportSheetModel.h"
 #include "Desktop/Accountant/MYearEnd.h"
 #include "Desktop/Bank/MBank.h"
@@ -277,9 +280,10 @@ void TestDemoWalkMoney::lockedPeriodKeepsItsExpenses_data()
 // The VAT period reported and locked from its sheet: an expense dated in it is
 // neither added (from the expense sheet, as a typed, received or photographed
 // paper is saved), nor changed, nor deleted, each refusal in the sheet's error
-// line with the day the books are locked until, and the period's VAT figures stay
-// as they were reported; an expense dated after it is saved and counts in the
-// next period's.
+// line with the day the books are locked until; the editor says the books are
+// locked and issues no document dated in it; the period's VAT figures stay as
+// they were reported; an expense dated after it is saved and counts in the next
+// period's.
 void TestDemoWalkMoney::lockedPeriodKeepsItsExpenses()
 {
     QFETCH(QString, lang);
@@ -355,6 +359,25 @@ void TestDemoWalkMoney::lockedPeriodKeepsItsExpenses()
     QCOMPARE(vatNow(*app, vat.from(), vat.to()), reported);
     QVERIFY(settle());
     QCOMPARE(*vat.vat(), reported);
+
+    // A tax invoice opened in the editor says the books are locked, and one dated
+    // in the period is not issued: its draft stays a draft, the period's sales as
+    // they were reported.
+    const QString draft = Async::waitFor(apiOf<DocsApi>(*app).createDocument(*JsonParser::parse(QByteArrayLiteral(
+        R"({"type":"tax_invoice","clientId":"c-demo-4","currency":"ILS",
+            "lines":[{"description":"Logo design","quantity":1,"unitPrice":1000,"vatKind":"standard"}]})")).asObj()));
+    auto editor = std::make_shared<EditorModel>(*app, draft);
+    editor->start();
+    QVERIFY(until([&] { return editor->detail().has_value() || editor->loadError().has_value(); }));
+    QVERIFY(editor->detail());
+    QCOMPARE(editor->minIssueText(), std::optional<QString>(u"הספרים נעולים עד " + lockedText));
+    editor->numberingPart().setIssueDate(LocalDate(2026, 10, 20));
+    editor->mailPart().setSendEmail(false);
+    const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
+    QVERIFY2(outcome.kind != EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
+    QCOMPARE(Async::waitFor(apiOf<DocsApi>(*app).document(draft)).doc.status, QStringLiteral("draft"));
+    QCOMPARE(vatNow(*app, vat.from(), vat.to()), reported);
+    Async::waitFor(apiOf<DocsApi>(*app).deleteDocument(draft));
 
     // A paper of November is saved, and counts in November and December's VAT.
     const VatReport nextBefore = vatNow(*app, QStringLiteral("2026-11-01"), QStringLiteral("2026-12-31"));
