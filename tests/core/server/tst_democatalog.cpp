@@ -4,6 +4,7 @@
 // never twice, and another business signed in at the same time sees none of it.
 #include "tests/core/server/DemoSession.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/TestServer.h"
 
@@ -286,7 +287,9 @@ void DemoCatalogTest::expenseKeepsWhatTheCatalogueMadeOfIt()
     TwoBusinesses demo;
     QVERIFY(demo.start());
     CatalogueSession &s = *demo.first;
-    const QJsonObject paper{{"date", "2026-11-17"},
+    // Dated today: a day long past may lie in the business's reported, locked VAT
+    // periods, where no expense is saved.
+    const QJsonObject paper{{"date", demoToday().toString(Qt::ISODate)},
                             {"supplierName", "אופיס פלוס בע״מ"},
                             {"reference", "2024-1187"},
                             {"categoryId", "office"},
