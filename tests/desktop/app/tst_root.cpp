@@ -7,7 +7,6 @@
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MToast.h"
-#include "Desktop/Components/MText.h"
 #include "Desktop/Window/MTopBar.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Components/WebOpen.h"
