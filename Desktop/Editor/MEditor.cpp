@@ -433,8 +433,13 @@ void MEditor::showDetail()
     const std::optional<QString> note = editor->minIssueText();
     minNoteBox->setVisible(note.has_value());
     if (note) {
-        const QString named = type ? QStringLiteral("מסוג ") + I18n::t(type->name) : QStringLiteral("מסוג זה");
-        minNote->setText(I18n::t(*note).replace(QStringLiteral("מסוג זה"), named));
+        // Made again in a new language: the note is a template filled in here.
+        const QString typeName = type ? type->name : QString();
+        minNote->compose([source = *note, typeName] {
+            const QString named =
+                typeName.isEmpty() ? QStringLiteral("מסוג זה") : QStringLiteral("מסוג ") + I18n::t(typeName);
+            return I18n::t(source).replace(QStringLiteral("מסוג זה"), named);
+        });
     }
     // The confirmation shows only while the document may go earlier, even when left on.
     earlierBlock->setVisible(editor->detail()->canIssueEarlier);
