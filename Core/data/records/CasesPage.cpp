@@ -113,8 +113,17 @@ CasesPage CasesPage::of(const JObj &o)
     CasesPage p;
     // Each case as the list draws it: what only its own page shows is read
     // when it is opened (LegalCase::listed(), whole()).
-    p.cases = Records::listBy(o, "cases", [](const JObj &item) { return LegalCase::listed(item); });
-    p.open = openOf(p.cases);
+    // Each case's open flag is taken as the case is made, while it is in the
+    // cache: a pass over the thousands afterwards would fetch each again.
+    const QList<JObj> items = o.objs("cases");
+    p.open = QList<bool>(items.size());
+    bool *flags = p.open.data();
+    const JObj *first = items.constData();
+    p.cases = Records::rowsBy(items, [flags, first](const JObj &item) {
+        LegalCase c = LegalCase::listed(item);
+        flags[&item - first] = c.active; // rowsBy hands the list's own elements
+        return c;
+    });
     const JObj sum = o.obj("sum").value_or(JObj());
     p.unbilled = decimal(sum, "unbilled");
     p.waiting = decimal(sum, "waiting");

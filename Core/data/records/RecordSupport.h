@@ -143,14 +143,17 @@ QList<T> rowsBy(const QList<JObj> &items, const F &decode)
             const JsonTextShare shared; // one per thread
             const qsizetype begin = Spread::partBegin(items.size(), parts, part);
             const qsizetype end = Spread::partBegin(items.size(), parts, part + 1);
+            // The part's count is kept here and written once: the parts' counts
+            // lie side by side, and a count written for every row would take
+            // their cache line from one thread to the other row after row.
+            qsizetype i = begin;
             try {
-                for (qsizetype i = begin; i < end; ++i) {
+                for (; i < end; ++i)
                     new (room + i) T(decode(at(i)));
-                    ++made[size_t(part)];
-                }
             } catch (...) {
                 failures[size_t(part)] = std::current_exception();
             }
+            made[size_t(part)] = i - begin; // the row that failed was not made
         });
         for (const std::exception_ptr &failure : failures) {
             if (!failure)

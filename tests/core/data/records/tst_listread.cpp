@@ -19,6 +19,8 @@
 #include <QObject>
 #include <QTest>
 
+#include <stdexcept>
+
 // The records of the long lists (cases, clients, documents, expenses, a ledger's postings, the
 // client-money register's movements) are read member by member in the order sent; this compares
 // that reading with one that asks the
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void answers_data();
     void answers();
     void openFlagsOfALongPage();
+    void aFailedRowUndoesThePartsRows_data();
+    void aFailedRowUndoesThePartsRows();
 };
 
 namespace {
@@ -514,14 +518,15 @@ void TestListRead::answers()
 }
 
 // The page's open flags, read in parts when the page is long, are its cases'
-// own, in order, however the parts fall.
+// own, in order, however the parts fall, and elements that are no case (not
+// objects, which make none) take no flag.
 void TestListRead::openFlagsOfALongPage()
 {
     constexpr int COUNT = 5000;
     QByteArray answer = R"({"cases":[)";
     for (int i = 0; i < COUNT; ++i)
-        answer += (i ? "," : "") + QByteArray(R"({"id":"case-)") + QByteArray::number(i) + R"(","active":)"
-                  + (i % 3 && i % 1024 ? "true" : "false") + "}";
+        answer += (i ? "," : "") + QByteArray(i % 7 == 3 ? R"(null,"case",)" : "") + R"({"id":"case-)"
+                  + QByteArray::number(i) + R"(","active":)" + (i % 3 && i % 1024 ? "true" : "false") + "}";
     answer += "]}";
     for (const bool inParts : {false, true}) {
         std::optional<Spread::Allowed> spread;
@@ -535,6 +540,67 @@ void TestListRead::openFlagsOfALongPage()
             QVERIFY2(page.open.at(i) == page.cases.at(i).active, qPrintable(page.cases.at(i).id));
         }
     }
+}
+
+namespace {
+
+// A row that counts the rows alive, each made and gone once.
+struct CountedRow
+{
+    static inline int alive = 0;
+    int n = 0;
+    explicit CountedRow(int value) : n(value) { ++alive; }
+    CountedRow(const CountedRow &other) : n(other.n) { ++alive; }
+    CountedRow &operator=(const CountedRow &) = default;
+    ~CountedRow() { --alive; }
+};
+
+} // namespace
+
+void TestListRead::aFailedRowUndoesThePartsRows_data()
+{
+    QTest::addColumn<int>("failAt");
+    QTest::newRow("none fails") << -1;
+    QTest::newRow("the first row") << 0;
+    QTest::newRow("within the first part") << 7;
+    QTest::newRow("the middle row") << 2500;
+    QTest::newRow("the last but one") << 4998;
+    QTest::newRow("the last row") << 4999;
+}
+
+// A long list decoded in parts side by side whose decoding fails at one row:
+// the failure comes out, and every row the parts made before it is gone again,
+// each once (none left, none that was not made undone).
+void TestListRead::aFailedRowUndoesThePartsRows()
+{
+    QFETCH(int, failAt);
+    constexpr int COUNT = 5000;
+    QByteArray answer = R"({"rows":[)";
+    for (int i = 0; i < COUNT; ++i)
+        answer += (i ? "," : "") + QByteArray(R"({"n":)") + QByteArray::number(i) + "}";
+    answer += "]}";
+    const JObj root = J(answer);
+    CountedRow::alive = 0;
+    {
+        const Spread::Allowed spread; // as a pool job reading a large answer
+        bool failed = false;
+        try {
+            const QList<CountedRow> rows = Records::listBy(root, "rows", [failAt](const JObj &o) {
+                const int n = int(o.dec("n")->toLong());
+                if (n == failAt)
+                    throw std::runtime_error("a row that does not read");
+                return CountedRow(n);
+            });
+            QCOMPARE(rows.size(), COUNT);
+            QCOMPARE(CountedRow::alive, COUNT);
+            for (int i = 0; i < COUNT; ++i)
+                QCOMPARE(rows.at(i).n, i);
+        } catch (const std::runtime_error &) {
+            failed = true;
+        }
+        QCOMPARE(failed, failAt >= 0);
+    }
+    QCOMPARE(CountedRow::alive, 0);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestListRead)
