@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QTest>
 
+#include <atomic>
 #include <stdexcept>
 
 // The records of the long lists (cases, clients, documents, expenses, a ledger's postings, the
@@ -544,10 +545,11 @@ void TestListRead::openFlagsOfALongPage()
 
 namespace {
 
-// A row that counts the rows alive, each made and gone once.
+// A row that counts the rows alive, each made and gone once (on any of the
+// threads decoding the parts).
 struct CountedRow
 {
-    static inline int alive = 0;
+    static inline std::atomic<int> alive = 0;
     int n = 0;
     explicit CountedRow(int value) : n(value) { ++alive; }
     CountedRow(const CountedRow &other) : n(other.n) { ++alive; }
@@ -580,7 +582,7 @@ void TestListRead::aFailedRowUndoesThePartsRows()
         answer += (i ? "," : "") + QByteArray(R"({"n":)") + QByteArray::number(i) + "}";
     answer += "]}";
     const JObj root = J(answer);
-    CountedRow::alive = 0;
+    CountedRow::alive.store(0);
     {
         const Spread::Allowed spread; // as a pool job reading a large answer
         bool failed = false;
@@ -592,7 +594,7 @@ void TestListRead::aFailedRowUndoesThePartsRows()
                 return CountedRow(n);
             });
             QCOMPARE(rows.size(), COUNT);
-            QCOMPARE(CountedRow::alive, COUNT);
+            QCOMPARE(CountedRow::alive.load(), COUNT);
             for (int i = 0; i < COUNT; ++i)
                 QCOMPARE(rows.at(i).n, i);
         } catch (const std::runtime_error &) {
@@ -600,7 +602,7 @@ void TestListRead::aFailedRowUndoesThePartsRows()
         }
         QCOMPARE(failed, failAt >= 0);
     }
-    QCOMPARE(CountedRow::alive, 0);
+    QCOMPARE(CountedRow::alive.load(), 0);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestListRead)
