@@ -94,6 +94,8 @@ private Q_SLOTS:
 
 private:
     bool open(CutRelay &relay, const QString &lang);
+    // The case's page on its client-money tab, once its case is read and the
+    // reads it started are answered; none when they never are.
     MCase *casePage();
     void type(QWidget *in, const QString &name, const QString &text);
     // The case's trust as each screen shows it and as the server holds it:
@@ -136,6 +138,9 @@ MCase *TestTrustLostWalk::casePage()
     shown.reset(p);
     p->resize(1100, 1000);
     p->show();
+    if (!until([&] { return p->model().lcase().has_value() && f->server.waitForIdle(); }))
+        return nullptr;
+    settle();
     return p;
 }
 
@@ -211,8 +216,7 @@ void TestTrustLostWalk::movementSheetAfterALostAnswer()
                                                                  QStringLiteral("application/pdf"),
                                                                  QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("agreement")));
     MCase *page = casePage();
-    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
-    settle();
+    QVERIFY(page);
     const QString before = trustShown(page);
     QCOMPARE(before, QStringLiteral("12000/12000/12000/12000/12000"));
     page->model().setSheet(key);
@@ -301,8 +305,7 @@ void TestTrustLostWalk::cancellationAfterALostAnswer()
     CutRelay relay;
     QVERIFY(open(relay, QStringLiteral("he")));
     MCase *page = casePage();
-    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
-    settle();
+    QVERIFY(page);
     const QList<CaseMove> &moves = page->model().lcase()->moves;
     const auto first = std::find_if(moves.cbegin(), moves.cend(), [](const CaseMove &m) { return m.kind == u"deposit"; });
     QVERIFY(first != moves.cend());
@@ -363,8 +366,7 @@ void TestTrustLostWalk::pressAfterAFailedCheckReadsFirst()
     CutRelay relay;
     QVERIFY(open(relay, QStringLiteral("he")));
     MCase *page = casePage();
-    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
-    settle();
+    QVERIFY(page);
     page->model().setSheet(QStringLiteral("deposit"));
     QPointer<MCaseTrustSheet> s = qobject_cast<MCaseTrustSheet *>(page->sheetShown());
     QVERIFY(s);
@@ -406,8 +408,7 @@ void TestTrustLostWalk::hoursAfterALostAnswer()
     CutRelay relay;
     QVERIFY(open(relay, QStringLiteral("he")));
     MCase *page = casePage();
-    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
-    settle();
+    QVERIFY(page);
     const Decimal unbilled = page->model().lcase()->unbilled;
     const qsizetype entries = page->model().lcase()->time.size();
     const QByteArray path = "/api/cases/case-1/time";
@@ -469,8 +470,7 @@ void TestTrustLostWalk::billAfterALostAnswer()
     CutRelay relay;
     QVERIFY(open(relay, QStringLiteral("he")));
     MCase *page = casePage();
-    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
-    settle();
+    QVERIFY(page);
     const QList<CaseDoc> docsBefore = page->model().lcase()->docs;
     const QByteArray path = "/api/cases/case-1/bill";
     page->model().setSheet(QStringLiteral("issue"));
@@ -529,8 +529,7 @@ void TestTrustLostWalk::costAfterALostAnswer()
     CutRelay relay;
     QVERIFY(open(relay, QStringLiteral("he")));
     MCase *page = casePage();
-    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
-    settle();
+    QVERIFY(page);
     const qsizetype costs = page->model().lcase()->costsList.size();
     const QByteArray path = "/api/cases/case-1/expenses";
     page->model().setSheet(QStringLiteral("cost"));
@@ -644,9 +643,8 @@ void TestTrustLostWalk::returnTwiceSavesOnce()
     CutRelay relay;
     QVERIFY(open(relay, QStringLiteral("he")));
     MCase *page = casePage();
+    QVERIFY(page);
     QVERIFY(QTest::qWaitForWindowActive(page));
-    QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
-    settle();
     QByteArray path;
     QString last;
     QPointer<MSheet> s;
