@@ -270,11 +270,12 @@ private:
     // list of documents: their pages open, and a credit note cancels them.
     void wireOffice(TestServer &server);
     // The first business's tax documents, cancelled by the credit note issued for them;
-    // a credit note for several invoices at once.
+    // a credit note for several invoices at once, which closes them all in every business.
     void wireCreditCancel(TestServer &server);
-    // The first business's tax invoice (or invoice-receipt) cancelled by the credit
-    // note `creditId` (none: by no note); nothing for a document of another type.
-    std::optional<ScriptedReply> cancelByCredit(const QString &id, const QString &creditId);
+    // A tax invoice (or invoice-receipt) of the business cancelled by the credit note
+    // `creditId` (none: by no note); nothing for a document of another type or one
+    // the business does not hold.
+    std::optional<ScriptedReply> cancelByCredit(const QString &business, const QString &id, const QString &creditId);
     static void addInvoiceReceiptTypes(QJsonArray &types);
     static void addStudioTypes(QJsonArray &types);
     // The credit note, the same in every business that issues one.

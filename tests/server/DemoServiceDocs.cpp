@@ -132,17 +132,16 @@ void DemoService::wireCreditCancel(TestServer &server)
         const QStringList p = QUrl::fromPercentEncoding(r.path()).mid(int(qstrlen("/api/documents/"))).split(u'/');
         if (businessOf(r) != first || p.size() != 2 || p.at(1) != u"cancel")
             return std::nullopt;
-        return cancelByCredit(p.at(0), r.json().value("creditDocumentId").toString());
+        return cancelByCredit(first, p.at(0), r.json().value("creditDocumentId").toString());
     });
     // A credit note for several invoices issued with "cancel the originals" cancels
-    // each of them by it.
-    drafts.cancelCredited = [this, first](const QString &business, const QJsonObject &note) -> std::optional<QJsonObject> {
-        if (business != first)
-            return std::nullopt;
+    // each of them by it, in whichever business issued it: the landlord's leases and
+    // the office's cases hear of it as of any cancel of their documents.
+    drafts.cancelCredited = [this](const QString &business, const QJsonObject &note) -> std::optional<QJsonObject> {
         QStringList refused;
         for (const QJsonValue &v : note.value("creditOf").toArray()) {
             const QString id = v.toObject().value("id").toString();
-            const std::optional<ScriptedReply> answer = cancelByCredit(id, note.value("id").toString());
+            const std::optional<ScriptedReply> answer = cancelByCredit(business, id, note.value("id").toString());
             if (!answer || answer->status() >= 300)
                 refused.append(v.toObject().value("number").toString());
         }
@@ -210,11 +209,10 @@ void DemoService::wireCreditCancel(TestServer &server)
     });
 }
 
-std::optional<ScriptedReply> DemoService::cancelByCredit(const QString &id, const QString &creditId)
+std::optional<ScriptedReply> DemoService::cancelByCredit(const QString &business, const QString &id, const QString &creditId)
 {
-    const QString first = QString::fromLatin1(FIRST_BUSINESS);
-    const auto held = [this, &first](const QString &which) -> std::optional<QJsonObject> {
-        for (const QJsonObject &d : docs.documentsOf(first)) {
+    const auto held = [this, &business](const QString &which) -> std::optional<QJsonObject> {
+        for (const QJsonObject &d : docs.documentsOf(business)) {
             if (d.value("id").toString() == which)
                 return d;
         }
@@ -245,10 +243,10 @@ std::optional<ScriptedReply> DemoService::cancelByCredit(const QString &id, cons
         doc.insert("status", "cancelled");
         doc.insert("cancelDocId", creditId);
     };
-    if (drafts.listed(first, id)) {
+    if (drafts.listed(business, id)) {
         // What receipts paid of it is the list's record (the editor's own copy of an
         // invoice it issued holds none of it): the cancelled invoice keeps it.
-        drafts.change(first, id, [&](QJsonObject &doc) {
+        drafts.change(business, id, [&](QJsonObject &doc) {
             for (const char *key : {"paidTotal", "links"})
                 if (d->contains(QLatin1String(key)))
                     doc.insert(QLatin1String(key), d->value(QLatin1String(key)));
@@ -257,7 +255,7 @@ std::optional<ScriptedReply> DemoService::cancelByCredit(const QString &id, cons
     } else {
         QJsonObject changed = *d;
         cancel(changed);
-        docs.put(first, changed);
+        docs.put(business, changed);
     }
     return ScriptedReply::json(200, QJsonObject{{"ok", true}});
 }

@@ -5,7 +5,9 @@
 // line and its balance), the documents list, the client's page and the clients list,
 // home, the widget's feed and the books' clients account. A credit note made from
 // two invoices at once, chosen on the client's page (whole, the originals closed;
-// or in part), comes off each by what it took off that one. In the law office, a
+// or in part), comes off each by what it took off that one; issued to close them, it
+// closes them all in each of the demo's businesses, their own documents or ones the
+// editor issued. In the law office, a
 // receipt for an invoice the editor issued and credited in part pays no further
 // than the credit leaves. An invoice issued in the editor and paid by a receipt,
 // then cancelled by a credit note, still names its receipt and what it paid.
@@ -150,6 +152,8 @@ private Q_SLOTS:
     void partCreditComesOffWhatTheInvoiceWaitsFor();
     void severalInvoicesCreditedAtOnce_data();
     void severalInvoicesCreditedAtOnce();
+    void severalInvoicesClosedInEveryBusiness_data();
+    void severalInvoicesClosedInEveryBusiness();
     void officeReceiptPaysWhatTheCreditLeaves();
     void paidInvoiceCancelledKeepsItsReceipt();
 };
@@ -372,6 +376,113 @@ void TestDemoWalkCredit::severalInvoicesCreditedAtOnce()
     QCOMPARE(invoiceShows(two[0].id), expected(two[0], first));
     QCOMPARE(invoiceShows(two[1].id), expected(two[1], second));
     QCOMPARE(clientWaits(f, *app, client).join(QStringLiteral(" · ")), lessBy(before, first + second).join(QStringLiteral(" · ")));
+}
+
+void TestDemoWalkCredit::severalInvoicesClosedInEveryBusiness_data()
+{
+    QTest::addColumn<QString>("business");
+    QTest::addColumn<int>("fromEditor"); // how many of the two the editor issues first; the rest the business's own
+    QTest::newRow("the company, invoices from the editor") << QString::fromLatin1(DemoService::SECOND_BUSINESS) << 2;
+    QTest::newRow("the law office, a case's and the editor's") << QString::fromLatin1(DemoService::LAW_BUSINESS) << 1;
+    QTest::newRow("the law office, invoices from the editor") << QString::fromLatin1(DemoService::LAW_BUSINESS) << 2;
+    QTest::newRow("the landlord, its leases' documents") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << 0;
+    QTest::newRow("the landlord, a lease's and the editor's") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << 1;
+}
+
+void TestDemoWalkCredit::severalInvoicesClosedInEveryBusiness()
+{
+    QFETCH(QString, business);
+    QFETCH(int, fromEditor);
+    Fixture f;
+    AppModel *app = readyDemoIn(f, business);
+    QVERIFY(app);
+    QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
+    ApiCore &api = apiCoreOf(*app);
+    const LocalDate today = israelToday();
+
+    // Two issued invoices of one client in shekels, not cancelled: the business's own
+    // (of a client with as many), then what the editor issues for that client.
+    QList<Doc> two;
+    const QList<Doc> listed = Async::waitFor(api.client<DocsApi>().olderDocuments(QStringLiteral("p0"))).items;
+    const auto creditable = [](const Doc &d) {
+        return (d.type == u"tax_invoice" || d.type == u"tax_receipt") && d.status == u"issued" && d.currency == u"ILS"
+               && d.clientId && !d.rare().cancelDocId;
+    };
+    const int own = 2 - fromEditor;
+    for (const Doc &d : listed) {
+        if (own == 0 || two.size() == own || !creditable(d))
+            continue;
+        if (two.isEmpty() || two.first().clientId == d.clientId)
+            two.append(d);
+        if (two.size() < own && std::count_if(listed.begin(), listed.end(), [&](const Doc &o) {
+                return o.clientId == d.clientId && creditable(o);
+            }) < own)
+            two.clear();
+    }
+    QCOMPARE(two.size(), own);
+    QString client;
+    if (own > 0) {
+        client = *two.first().clientId;
+    } else {
+        Client fresh;
+        fresh.name = QStringLiteral("לקוח הזיכוי");
+        client = Async::waitFor(api.client<ClientsApi>().createClient(fresh));
+        QVERIFY(!client.isEmpty());
+    }
+    for (const char *price : {"1000", "400"}) {
+        if (two.size() == 2)
+            break;
+        const QString id = Async::waitFor(api.client<DocsApi>().createDocument(obj({
+            {"type", QStringLiteral("tax_invoice")},
+            {"clientId", client},
+            {"lines", JValue(QList<JObj>{obj({{"description", QStringLiteral("עבודה")}, {"quantity", 1}, {"unitPrice", QString::fromLatin1(price)}, {"vatKind", "standard"}})}).toJson()},
+        })));
+        two.append(Async::waitFor(issueDocument(api.client<DocsApi>(), id, obj({{"issueDate", today.toString()}}))).doc);
+    }
+    QCOMPARE(two.size(), 2);
+
+    // Both chosen on the client's page, credited whole and issued to close them.
+    ModelPtr<ClientModel> page(new ClientModel(*app, client));
+    page->load();
+    QVERIFY(until([&] { return page->docs().has_value(); }));
+    QSignalSpy drafted(page.get(), &ClientModel::draftMade);
+    page->creditFor(two);
+    QVERIFY(until([&] { return !drafted.isEmpty(); }));
+    auto editor = std::make_shared<EditorModel>(*app, drafted.first().first().toString());
+    editor->start();
+    QVERIFY(until([&] { return editor->detail().has_value(); }));
+    QCOMPARE(editor->detail()->doc.rare().creditOf.size(), 2);
+    Async::waitFor(editor->cancelOriginalDefault());
+    editor->setCancelOriginal(true);
+    editor->creditPart().setCreditReason(QStringLiteral("ביטול העסקה"));
+    editor->numberingPart().setIssueDate(today);
+    editor->mailPart().setSendEmail(false);
+    const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
+    QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
+    QVERIFY2(outcome.text.contains(I18n::t(QStringLiteral("החשבוניות המקוריות סומנו כמבוטלות"))), qPrintable(outcome.text));
+    QVERIFY(settle());
+
+    // Each of them is closed on its page, in the documents list and on the client's page.
+    MRouter router;
+    WalkFirstList list(*app);
+    QVERIFY(list.loaded() && (!list.list.model().more() || list.pagedBack()));
+    ModelPtr<ClientModel> after(new ClientModel(*app, client));
+    after->load();
+    QVERIFY(until([&] { return after->docs().has_value() && f.server.waitForIdle(); }));
+    for (const Doc &d : two) {
+        MDocPage shown(*app, router, MScreen::doc(d.id));
+        shown.resize(1200, 900);
+        shown.show();
+        QVERIFY(until([&] { return shown.model().detail().has_value(); }));
+        QString onClient = QStringLiteral("not on the client's page");
+        for (const Doc &c : *after->docs())
+            if (c.id == d.id)
+                onClient = c.status;
+        QCOMPARE(QStringLiteral("page %1 · list %2 · client %3")
+                     .arg(shown.model().detail()->doc.status, list.find(d.id) ? list.find(d.id)->status : QStringLiteral("none"),
+                          onClient),
+                 QStringLiteral("page cancelled · list cancelled · client cancelled"));
+    }
 }
 
 void TestDemoWalkCredit::officeReceiptPaysWhatTheCreditLeaves()
