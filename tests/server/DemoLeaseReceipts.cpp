@@ -111,8 +111,8 @@ QList<DemoLeases::Named> DemoLeases::monthsNamed(const QJsonObject &receipt)
             QString bill;
             for (const QJsonValue &v : m.value("docs").toArray()) {
                 const QJsonObject d = v.toObject();
-                if (bill.isEmpty() && d.value("type").toString() == u"proforma" && d.value("status").toString() == u"issued"
-                    && demoAgorot(d.value("open")) > 0)
+                if (bill.isEmpty() && (d.value("type").toString() == u"proforma" || d.contains("bills"))
+                    && d.value("status").toString() == u"issued" && demoAgorot(d.value("open")) > 0)
                     bill = d.value("id").toString();
             }
             named.append({id, p, bill});
@@ -148,14 +148,23 @@ std::optional<qint64> DemoLeases::payOtherInvoice(const QString &receiptId, cons
     const qint64 take = std::min(owes, money);
     if (take <= 0)
         return std::nullopt;
+    linkPayment(*receipt, *invoice, take);
+    return take;
+}
+
+void DemoLeases::linkPayment(const QJsonObject &receipt, const QJsonObject &invoice, qint64 take)
+{
+    if (!changeDocument)
+        return;
+    const QString type = invoice.value("type").toString();
     const auto linkTo = [take](const QJsonObject &other, const char *kind) {
         return QJsonObject{{"id", other.value("id")}, {"type", other.value("type")}, {"typeName", other.value("typeName")},
                            {"number", QString::number(other.value("number").toInteger())},
                            {"currency", other.value("currency").toString(QStringLiteral("ILS"))},
                            {"kind", QLatin1String(kind)}, {"amount", demoAmount(take)}};
     };
-    const QJsonObject toReceipt = linkTo(*receipt, "paidBy");
-    changeDocument(id, [&](QJsonObject &doc) {
+    const QJsonObject toReceipt = linkTo(receipt, "paidBy");
+    changeDocument(invoice.value("id").toString(), [&](QJsonObject &doc) {
         doc.insert("paidTotal", demoAmount(demoAgorot(doc.value("paidTotal")) + take));
         QJsonArray links = doc.value("links").toArray();
         links.append(toReceipt);
@@ -163,15 +172,105 @@ std::optional<qint64> DemoLeases::payOtherInvoice(const QString &receiptId, cons
     });
     // A payment demand (a proforma) is paid the same, its money still waiting on the
     // receipt for a tax invoice.
-    const QJsonObject toInvoice = linkTo(*invoice, "pays");
-    changeDocument(receiptId, [&](QJsonObject &doc) {
+    const QJsonObject toInvoice = linkTo(invoice, "pays");
+    changeDocument(receipt.value("id").toString(), [&](QJsonObject &doc) {
         if (type == u"tax_invoice")
             demoInvoiceUninvoiced(doc, take);
         QJsonArray links = doc.value("links").toArray();
         links.append(toInvoice);
         doc.insert("links", links);
     });
-    return take;
+}
+
+bool DemoLeases::ownDocument(const QString &id) const
+{
+    return id.startsWith(QLatin1String(seeded ? "dg" : "ds"));
+}
+
+bool DemoLeases::invoiceIssued(const QJsonObject &invoice)
+{
+    const QString invoiceId = invoice.value("id").toString();
+    if (invoice.value("type").toString() != u"tax_invoice" || invoice.value("status").toString() != u"issued"
+        || !invoice.value("basedOnId").toString().isEmpty() || billedBy.contains(invoiceId) || ownDocument(invoiceId)
+        || making) // what is published while the leases are made is theirs
+        return false;
+    const QList<Named> named = monthsNamed(invoice);
+    if (named.isEmpty())
+        return false;
+    billedBy.insert(invoiceId, {});
+    const QString date = invoice.value("issueDate").toString(demoToday().toString(Qt::ISODate));
+    qint64 money = demoAgorot(invoice.value("total"));
+    for (const Named &target : named) {
+        if (money <= 0)
+            break;
+        QJsonObject *x = lease(target.lease);
+        if (!x)
+            continue;
+        QJsonArray months = x->value("months").toArray();
+        const int k = monthOfPeriod(months, target.period);
+        if (k < 0)
+            continue;
+        QJsonObject m = months.at(k).toObject();
+        QJsonArray docs = m.value("docs").toArray();
+        // What the month still owes that no other invoice of it bills already.
+        qint64 billed = 0;
+        for (const QJsonValue &v : docs) {
+            const QJsonObject d = v.toObject();
+            if (d.contains("bills") && d.value("status").toString() == u"issued")
+                billed += demoAgorot(d.value("open"));
+        }
+        const qint64 take =
+            std::min(demoAgorot(m.value("amount")) - demoAgorot(m.value("paid")) - billed, money);
+        if (take <= 0)
+            continue;
+        money -= take;
+        docs.append(QJsonObject{{"id", invoiceId},
+                                {"type", "tax_invoice"},
+                                {"typeName", invoice.value("typeName").toString(QStringLiteral("חשבונית מס"))},
+                                {"number", QString::number(invoice.value("number").toInteger())},
+                                {"status", "issued"},
+                                {"amount", demoAmount(take)},
+                                {"open", demoAmount(take)},
+                                {"bills", demoAmount(take)},
+                                {"date", date}});
+        m.insert("docs", docs);
+        months[k] = m;
+        x->insert("months", months);
+        billedBy[invoiceId].append(target.lease);
+        roll(*x, demoToday());
+        changed.insert(target.lease);
+    }
+    return !billedBy.value(invoiceId).isEmpty();
+}
+
+void DemoLeases::invoiceCancelled(const QString &invoiceId)
+{
+    QStringList held = billedBy.take(invoiceId);
+    held.removeDuplicates();
+    for (const QString &leaseId : std::as_const(held)) {
+        QJsonObject *x = lease(leaseId);
+        if (!x)
+            continue;
+        QJsonArray months = x->value("months").toArray();
+        for (int k = 0; k < months.size(); ++k) {
+            QJsonObject m = months.at(k).toObject();
+            QJsonArray docs = m.value("docs").toArray();
+            for (int d = 0; d < docs.size(); ++d) {
+                QJsonObject ref = docs.at(d).toObject();
+                if (ref.value("id").toString() != invoiceId)
+                    continue;
+                ref.insert("status", "cancelled");
+                ref.insert("open", demoAmount(0));
+                docs[d] = ref;
+            }
+            m.insert("docs", docs);
+            months[k] = m;
+        }
+        x->insert("months", months);
+        // What it billed and no receipt paid is owed on a bill dated today.
+        roll(*x, demoToday(), true);
+        changed.insert(leaseId);
+    }
 }
 
 void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bills)
@@ -225,22 +324,27 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
         QJsonObject m = months.at(k).toObject();
         QJsonArray docs = m.value("docs").toArray();
         qint64 take = 0;
+        bool invoiced = false; // the bill is the month's own tax invoice
         if (bill.isEmpty())
             take = std::min(std::max<qint64>(0, demoAgorot(m.value("amount")) - demoAgorot(m.value("paid"))), money);
         for (int d = 0; d < docs.size() && !bill.isEmpty(); ++d) {
             QJsonObject ref = docs.at(d).toObject();
             const qint64 left = demoAgorot(ref.value("open"));
-            if (ref.value("id").toString() != bill || ref.value("type").toString() != u"proforma"
+            if (ref.value("id").toString() != bill || (ref.value("type").toString() != u"proforma" && !ref.contains("bills"))
                 || ref.value("status").toString() != u"issued" || left <= 0)
                 continue;
             take = std::min(left, money);
+            invoiced = ref.contains("bills");
             ref.insert("open", demoAmount(left - take));
             docs[d] = ref;
         }
         if (take <= 0)
             continue;
         money -= take;
-        if (changeDocument && !bill.isEmpty()) {
+        const std::optional<QJsonObject> billed = invoiced && documentOf ? documentOf(bill) : std::nullopt;
+        if (billed) {
+            linkPayment(receipt, *billed, take);
+        } else if (changeDocument && !bill.isEmpty()) {
             changeDocument(bill, [take](QJsonObject &doc) {
                 doc.insert("paidTotal", demoAmount(demoAgorot(doc.value("paidTotal")) + take));
             });
@@ -256,6 +360,16 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
         QJsonObject mine = receiptRef;
         mine.insert("amount", demoAmount(take));
         docs.append(mine);
+        if (billed) {
+            // The month's tax invoice is its income already: the receipt records the payment.
+            m.insert("docs", docs);
+            months[k] = m;
+            parts.append({leaseId, m.value("period").toString(), bill, QString(), take});
+            x->insert("months", months);
+            roll(*x, demoToday());
+            changed.insert(leaseId);
+            continue;
+        }
         // The tax invoice of what the receipt took: the month's income, issued with
         // the receipt and paid by it, so the rent counts once.
         const QString invoiceId = docId("r", nextIssued++);
@@ -314,9 +428,11 @@ void DemoLeases::receiptCancelled(const QString &receiptId)
         // hand since keeps its mark, its invoice-receipts making up what it says.
         const bool byHand = paidByHand(m);
         QJsonArray docs = m.value("docs").toArray();
+        bool invoiced = false; // what it paid was the month's own tax invoice
         for (int d = 0; d < docs.size(); ++d) {
             QJsonObject ref = docs.at(d).toObject();
             const QString id = ref.value("id").toString();
+            invoiced = invoiced || (id == part.bill && ref.contains("bills"));
             if (id == part.bill && !byHand)
                 ref.insert("open", demoAmount(demoAgorot(ref.value("open")) + part.amount));
             else if (id == receiptId)
@@ -341,7 +457,9 @@ void DemoLeases::receiptCancelled(const QString &receiptId)
         }
         months[k] = m;
         x->insert("months", months);
-        if (changeDocument && !byHand && !part.bill.isEmpty()) {
+        if (changeDocument && invoiced) {
+            changeDocument(part.bill, [&](QJsonObject &doc) { demoUnpay(doc, receiptId, part.amount); });
+        } else if (changeDocument && !byHand && !part.bill.isEmpty()) {
             changeDocument(part.bill, [&part](QJsonObject &doc) {
                 doc.insert("paidTotal", demoAmount(std::max<qint64>(0, demoAgorot(doc.value("paidTotal")) - part.amount)));
             });

@@ -183,7 +183,8 @@ DemoLeases::DemoLeases(QString business, bool seeded) : business(std::move(busin
 QJsonObject *DemoLeases::lease(const QString &id)
 {
     const bool made = upTo.isValid();
-    if (!made) {
+    if (!made && !making) {
+        making = true;
         // The landlord starts with the page's leases; a business that starts with
         // none has only those made in its rental form.
         const QJsonArray rows = seeded ? demoLandlordRentals(demoToday()).value("rentals").toArray() : QJsonArray();
@@ -202,6 +203,7 @@ QJsonObject *DemoLeases::lease(const QString &id)
             seedChequeInvoices(r);
         }
         upTo = demoToday();
+        making = false;
     }
     if (made)
         bringUpToDate();
@@ -561,14 +563,15 @@ void DemoLeases::settleDocs(const QJsonObject &lease, QJsonObject &m, bool recei
             docs.append(issueRentDoc(lease, m, QStringLiteral("tax_receipt"), paid - taken, today));
     }
     const qint64 owed = m.value("status").toString() == u"late" ? std::max<qint64>(0, amount - paid) : 0;
+    // What its bills and the tax invoices that bill it (made for the month) still ask.
     qint64 open = 0;
     for (const QJsonValue &v : docs) {
         const QJsonObject d = v.toObject();
-        if (d.value("type").toString() == u"proforma" && d.value("status").toString() == u"issued")
+        if ((d.value("type").toString() == u"proforma" || d.contains("bills")) && d.value("status").toString() == u"issued")
             open += demoAgorot(d.value("open"));
     }
     // A bill for rent no longer owed closes: paid when the month was paid, else
-    // cancelled (the mark that made it owed was taken back).
+    // cancelled (the mark that made it owed was taken back, or an invoice bills it).
     const bool paidOff = paid >= amount;
     for (int k = 0; k < docs.size() && open > owed; ++k) {
         QJsonObject d = docs.at(k).toObject();

@@ -118,6 +118,16 @@ public:
     // may pay), and whether the receipt paid any of them.
     bool holdsAny(const QStringList &docIds);
     bool paidLeases(const QString &receiptId) const { return receipts.contains(receiptId); }
+    // A tax invoice naming no document whose title names a rent month of its
+    // tenant's running lease, as the editor's rent month writes it (a new document
+    // from the wizard), bills that month for what it still owes (a lease paid every
+    // few months: the months of that payment): the month's own invoice, its open
+    // amount what a receipt from it pays, so the month gets no second invoice and an
+    // open bill of it closes. A receipt from it pays the month through it, and makes
+    // no tax invoice of its own. Once per invoice; true when it billed a month.
+    bool invoiceIssued(const QJsonObject &invoice);
+    // The invoice cancelled: the months it billed owe on a bill of their own again.
+    void invoiceCancelled(const QString &invoiceId);
 
 private:
     QJsonObject *lease(const QString &id);
@@ -190,10 +200,18 @@ private:
     // when it is no open invoice of the business.
     std::optional<qint64> payOtherInvoice(const QString &receiptId, const QString &id, qint64 money);
     QHash<QString, QList<ReceiptPart>> receipts; // a receipt issued for bills → what it paid
+    QHash<QString, QStringList> billedBy;        // an invoice that bills rent months → their leases
+    // Whether the document is one the leases made themselves (never a user's invoice).
+    bool ownDocument(const QString &id) const;
+    // The receipt's payment of `take` of the invoice written on both, as "pays" and
+    // "paidBy" links, the invoice's paid total up by it; a tax invoice takes that much
+    // off what the receipt waits to invoice.
+    void linkPayment(const QJsonObject &receipt, const QJsonObject &invoice, qint64 take);
     int nextFile = 1;
     int nextDraft = 1;
     int nextIssued = 1;
     QDate upTo; // the day the leases were last brought up to
+    bool making = false; // the leases and their documents being made, on first use
     SeedDocument seedDocument;
     NextNumber nextNumber;
     ChangeDocument changeDocument;

@@ -321,13 +321,35 @@ void DemoService::seedListed(const QString &business, const QJsonObject &doc, co
 
 namespace {
 
+// A tax invoice of a business's leases' tenant made for a rent month (the editor's
+// rent month names it in its title, and it names no document) bills that month; the
+// invoice cancelled, the month owes on a bill again.
+void leasesBilled(DemoLeases &leases, DemoLeases &studioLeases, const QString &business, const QJsonObject &document)
+{
+    using S = DemoService;
+    if (document.value("type").toString() != u"tax_invoice")
+        return;
+    DemoLeases *kept = business == QLatin1String(S::LANDLORD_BUSINESS) ? &leases
+                       : business == QLatin1String(S::FIRST_BUSINESS) ? &studioLeases
+                                                                       : nullptr;
+    if (!kept)
+        return;
+    const QString status = document.value("status").toString();
+    if (status == u"issued")
+        kept->invoiceIssued(document);
+    else if (status == u"cancelled")
+        kept->invoiceCancelled(document.value("id").toString());
+}
+
 // A receipt issued or cancelled for a business's leases' bills (`paid`: what it
 // names; naming none, the rent months its title names), taken by its leases (the
-// landlord's, the studio's); false when they have no part in it.
+// landlord's, the studio's); false when they have no part in it. A tax invoice made
+// for a rent month bills the month on the way.
 bool leasesTook(DemoLeases &leases, DemoLeases &studioLeases, const QString &business, const QJsonObject &document,
                 const QStringList &paid)
 {
     using S = DemoService;
+    leasesBilled(leases, studioLeases, business, document);
     if (document.value("type").toString() != u"receipt")
         return false;
     const QString status = document.value("status").toString();

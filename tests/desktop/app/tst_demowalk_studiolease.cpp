@@ -6,14 +6,17 @@
 // made from it, and that month paid on the rentals page and on the tenant's page.
 // A month paid by a receipt from the new-document wizard, which names the month in
 // its title as the editor's rent month writes it, whether the month is billed yet
-// or not: in full, in part and then the rest, cancelled.
+// or not: in full, in part and then the rest, cancelled. A month billed by a tax
+// invoice from the wizard, in the studio and in the landlord, then paid from it.
 // A lease saved without some of its details comes back as a draft naming just
 // those, in words the interface knows, in Hebrew and in English.
 
 #include "Core/data/I18n.h"
 #include "Core/data/api/DocIssue.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/RentalsApi.h"
+#include "Core/data/records/Client.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/RentalInput.h"
 #include "Core/data/records/RentalsPage.h"
@@ -24,6 +27,7 @@
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/editor/EditorPaymentsPart.h"
+#include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Clients/MClientPage.h"
 #include "Desktop/Components/MBtn.h"
@@ -40,6 +44,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
+#include "desktop/app/WalkCredit.h"
 #include "tests/AppModelTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -195,18 +200,15 @@ void monthAgrees(const MonthWalk &w, const QString &receipt, const Decimal &rece
     QCOMPARE(stripOf(shown, w.period), status);
 }
 
-// A receipt from the new-document wizard for the tenant, opened by the lease
-// pane's month button or by "new": its receipt tile, the editor of the draft (its
-// rent month fills the title by itself), the money received by transfer, issued on
-// the day. The receipt's id, or what went wrong.
-QString wizardReceipt(Fixture &f, AppModel &app, const QString &amount, bool fromPane, const QDate &day)
+// The new-document wizard for the tenant, opened by the lease pane's month button
+// on the tenant's page (kept in `page`) or by "new", and its tile of the type
+// pressed: the draft's id, or what went wrong ("no …").
+QString wizardDraft(Fixture &f, AppModel &app, MRouter &router, std::unique_ptr<MClientPage> &page,
+                    const QString &tenant, const QString &tile, bool fromPane)
 {
-    const QString title = QStringLiteral("שכר דירה, דצמבר 2026");
-    MRouter router;
-    std::unique_ptr<MClientPage> page;
     if (fromPane) {
         MClientPage::openTab = QStringLiteral("rent");
-        page = std::make_unique<MClientPage>(app, router, MScreen::client(TENANT));
+        page = std::make_unique<MClientPage>(app, router, MScreen::client(tenant));
         page->resize(1100, 900);
         page->show();
         // The pane draws its month's line anew as the lease comes: the button is
@@ -225,18 +227,33 @@ QString wizardReceipt(Fixture &f, AppModel &app, const QString &amount, bool fro
             return QStringLiteral("no month button");
         monthButton()->click();
     } else {
-        router.go(MScreen::wtype(TENANT));
+        router.go(MScreen::wtype(tenant));
     }
     if (!until([&] { return router.current().top().kind() == MScreen::Kind::wtype; }))
         return QStringLiteral("no wizard");
     MWizType wizard(app, router, router.current().top());
     wizard.resize(1100, 900);
     wizard.show();
-    if (!until([&] { return wizard.tile(QStringLiteral("receipt")) != nullptr; }))
-        return QStringLiteral("no receipt tile");
-    wizard.tile(QStringLiteral("receipt"))->click();
+    if (!until([&] { return wizard.tile(tile) != nullptr; }))
+        return QStringLiteral("no tile ") + tile;
+    wizard.tile(tile)->click();
     if (!until([&] { return router.current().top().kind() == MScreen::Kind::editor && !router.current().top().id().isEmpty(); }))
         return QStringLiteral("no draft");
+    return router.current().top().id();
+}
+
+// A receipt from the new-document wizard for the tenant, opened by the lease
+// pane's month button or by "new": its receipt tile, the editor of the draft (its
+// rent month fills the title by itself), the money received by transfer, issued on
+// the day. The receipt's id, or what went wrong.
+QString wizardReceipt(Fixture &f, AppModel &app, const QString &amount, bool fromPane, const QDate &day)
+{
+    const QString title = QStringLiteral("שכר דירה, דצמבר 2026");
+    MRouter router;
+    std::unique_ptr<MClientPage> page;
+    const QString made = wizardDraft(f, app, router, page, TENANT, QStringLiteral("receipt"), fromPane);
+    if (made.startsWith(u"no"))
+        return made;
     const QString id = router.current().top().id();
     MEditor editorPage(app, router, router.current().top());
     editorPage.resize(1100, 1200);
@@ -260,6 +277,65 @@ QString wizardReceipt(Fixture &f, AppModel &app, const QString &amount, bool fro
     if (outcome.kind != EditorModel::IssueOutcome::Kind::Issued)
         return QStringLiteral("not issued: ") + outcome.text;
     return id;
+}
+
+// A tax invoice from the new-document wizard for the tenant: its tax invoice tile,
+// the editor of the draft (its rent month fills the title and the rent line by
+// itself), issued on the day. The invoice's id, or what went wrong.
+QString wizardInvoice(Fixture &f, AppModel &app, const QString &tenant, bool fromPane, const QDate &day)
+{
+    const QString title = QStringLiteral("שכר דירה, דצמבר 2026");
+    MRouter router;
+    std::unique_ptr<MClientPage> page;
+    const QString id = wizardDraft(f, app, router, page, tenant, QStringLiteral("tax_invoice"), fromPane);
+    if (id.startsWith(u"no"))
+        return id;
+    MEditor editorPage(app, router, router.current().top());
+    editorPage.resize(1100, 1200);
+    editorPage.show();
+    EditorModel &editor = *editorPage.model();
+    if (!until([&] {
+            return editor.detail().has_value() && editor.title() == title && !editor.linesPart().lines().isEmpty()
+                   && !editor.saving() && !editor.dirty() && f.server.waitForIdle();
+        }))
+        return QStringLiteral("no rent title: ") + editor.title();
+    editor.numberingPart().setIssueDate(LocalDate(day.year(), day.month(), day.day()));
+    editor.mailPart().setSendEmail(false);
+    const EditorModel::IssueOutcome outcome = Async::waitFor(editor.issue());
+    if (outcome.kind != EditorModel::IssueOutcome::Kind::Issued)
+        return QStringLiteral("not issued: ") + outcome.text;
+    return id;
+}
+
+// The month as the lease's pane on the tenant's page shows it: its documents (each
+// "type status", in order) and what its month button offers ("kind id"); "" when
+// the page shows no lease.
+QString paneMonth(Fixture &f, AppModel &app, const QString &tenant, const QString &period)
+{
+    MRouter router;
+    MClientPage::openTab = QStringLiteral("rent");
+    MClientPage page(app, router, MScreen::client(tenant));
+    page.resize(1100, 900);
+    page.show();
+    if (!until([&] {
+            page.flush();
+            auto *pane = page.findChild<MRentalPane *>();
+            return pane && pane->model().lease().has_value() && f.server.waitForIdle();
+        })
+        || !settle())
+        return QString();
+    page.flush();
+    const Rental shown = *page.findChild<MRentalPane *>()->model().lease();
+    const RentalMonth *m = monthOf(shown, period);
+    if (!m)
+        return QStringLiteral("no month");
+    QStringList docs;
+    for (const RentalDoc &d : m->docs)
+        docs << d.type + u' ' + d.status;
+    const std::optional<MonthAction> act = monthAction(shown);
+    static const char *const KINDS[] = {"openDoc", "deposit", "newDoc", "receipt"};
+    return docs.join(QStringLiteral(", ")) + QStringLiteral(" · ")
+           + (act ? QString::fromLatin1(KINDS[int(act->kind)]) + u' ' + act->id : QStringLiteral("no action"));
 }
 
 } // namespace
@@ -491,6 +567,114 @@ private Q_SLOTS:
             QVERIFY(f.server.waitForIdle());
             monthAgrees(walk, first, Decimal(0), QStringLiteral("cancelled"), 0);
         }
+    }
+
+    // A tax invoice from the new-document wizard for a tenant's rent month (the
+    // editor's rent month fills its title) bills that month, in the studio and in
+    // the landlord alike: the month's own invoice on the rentals page and the lease
+    // pane of the tenant's page, which then offers a receipt from it instead of a
+    // second invoice; a bill the late month had is closed by it. A receipt from the
+    // invoice pays the month, which gets no second tax invoice.
+    void invoiceFromTheWizardBillsItsMonth_data()
+    {
+        QTest::addColumn<QString>("business");
+        QTest::addColumn<int>("payDay"); // the 15th of December is before it: the month waits, not billed
+        QTest::addColumn<bool>("fromPane");
+        QTest::newRow("the studio, not billed yet") << QString::fromLatin1(DemoService::FIRST_BUSINESS) << 20 << true;
+        QTest::newRow("the studio, late and billed") << QString::fromLatin1(DemoService::FIRST_BUSINESS) << 1 << false;
+        QTest::newRow("the landlord, not billed yet") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << 20 << true;
+        QTest::newRow("the landlord, late and billed") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << 1 << false;
+    }
+    void invoiceFromTheWizardBillsItsMonth()
+    {
+        QFETCH(QString, business);
+        QFETCH(int, payDay);
+        QFETCH(bool, fromPane);
+        const QDate day(2026, 12, 15);
+        const QString period = QStringLiteral("2026-12");
+        DemoCalendar::set(noonOf(day));
+        Fixture f;
+        AppModel *app = readyDemoIn(f, business);
+        QVERIFY(app);
+        QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
+        RentalsStore &store = AppStores::of(*app).rentals();
+        QString tenant = TENANT;
+        if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
+            Async::waitFor(store.setRentalsOn(true));
+            QVERIFY(BusinessStore::of(*app).rentalsOn());
+        } else {
+            Client fresh;
+            fresh.name = QStringLiteral("סטודיו ליבנה");
+            tenant = Async::waitFor(apiCoreOf(*app).client<ClientsApi>().createClient(fresh));
+            QVERIFY(!tenant.isEmpty());
+        }
+        // An office let from this month, its rent billed on a tax invoice.
+        RentalInput in;
+        in.clientId = tenant;
+        in.address = QStringLiteral("הרצל 12, תל אביב");
+        in.rent = QStringLiteral("4800");
+        in.payDay = payDay;
+        in.startsOn = QStringLiteral("2026-12-01");
+        in.firstMonth = period;
+        in.kind = QStringLiteral("office");
+        in.type = QStringLiteral("tax_invoice");
+        const RentalSaved saved = Async::waitFor(rentalsOf(*app).createRental(in));
+        QVERIFY(saved.rental);
+        const bool late = payDay < day.day();
+        const auto listed = [&]() -> std::optional<Rental> {
+            QSignalSpy reread(&store, &RentalsStore::rentalsChanged);
+            store.loadRentals(true);
+            if (!until([&] { return !reread.isEmpty() && f.server.waitForIdle(); }) || !settle() || !store.rentals())
+                return std::nullopt;
+            return leaseOn(*store.rentals(), tenant);
+        };
+        std::optional<Rental> before = listed();
+        QVERIFY(before && monthOf(*before, period));
+        const QString billId = docOf(*monthOf(*before, period), QStringLiteral("proforma"));
+        QCOMPARE(billId.isEmpty(), !late);
+        // Before: the pane offers the month's invoice, or a receipt from its bill.
+        QCOMPARE(paneMonth(f, *app, tenant, period),
+                 late ? QStringLiteral("proforma issued · receipt ") + billId : QStringLiteral(" · newDoc ") + tenant);
+
+        const QString invoice = wizardInvoice(f, *app, tenant, fromPane, day);
+        QVERIFY2(invoice.startsWith(u"d"), qPrintable(invoice));
+        QVERIFY(f.server.waitForIdle());
+
+        // The month is billed by it: the rentals page and the pane hold it, the bill
+        // it replaces closed, and the pane offers a receipt from it.
+        const QString billed = (late ? QStringLiteral("proforma cancelled, ") : QString()) + QStringLiteral("tax_invoice issued");
+        const std::optional<Rental> after = listed();
+        QVERIFY(after && monthOf(*after, period));
+        const RentalMonth &m = *monthOf(*after, period);
+        QStringList docs;
+        for (const RentalDoc &d : m.docs)
+            docs << d.type + u' ' + d.status;
+        QCOMPARE(docs.join(QStringLiteral(", ")), billed);
+        QCOMPARE(m.status, late ? QStringLiteral("late") : QStringLiteral("wait"));
+        QCOMPARE(after->open, late ? Decimal(4800) : Decimal(0));
+        QCOMPARE(paneMonth(f, *app, tenant, period),
+                 billed + QStringLiteral(" · receipt ") + invoice);
+        if (late) {
+            const DocDetail bill = Async::waitFor(apiCoreOf(*app).client<DocsApi>().document(billId));
+            QCOMPARE(bill.doc.status, QStringLiteral("cancelled"));
+        }
+
+        // A receipt from the invoice for the rent pays the month through it.
+        const QString receipt = WalkCredit::receiptFromPage(*app, apiCoreOf(*app), invoice, QStringLiteral("4800"),
+                                                            [&] { return f.server.waitForIdle(); });
+        QVERIFY(!receipt.isEmpty());
+        QVERIFY(f.server.waitForIdle());
+        const std::optional<Rental> paid = listed();
+        QVERIFY(paid && monthOf(*paid, period));
+        QCOMPARE(monthOf(*paid, period)->status, QStringLiteral("ok"));
+        QCOMPARE(monthOf(*paid, period)->paid, Decimal(4800));
+        QCOMPARE(paid->open, Decimal(0));
+        docs.clear();
+        for (const RentalDoc &d : monthOf(*paid, period)->docs)
+            docs << d.type + u' ' + d.status;
+        QCOMPARE(docs.join(QStringLiteral(", ")), billed + QStringLiteral(", receipt issued"));
+        const DocDetail settled = Async::waitFor(apiCoreOf(*app).client<DocsApi>().document(invoice));
+        QCOMPARE(settled.doc.paidTotal, Decimal(4800));
     }
 
     // A lease saved without some of its details is the studio's draft naming just
