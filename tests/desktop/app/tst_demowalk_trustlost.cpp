@@ -166,17 +166,17 @@ QString TestTrustLostWalk::trustShown(MCase *page)
     const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(LOST_CASE));
     if (!server.lcase || !page->model().lcase())
         return QStringLiteral("<no case>");
-    QStringList said{plainAmount(page->model().lcase()->trust)};
+    QStringList said{ModelTest::plainAmount(page->model().lcase()->trust)};
     // The client-money tab's movements as drawn: each row's own balance, the newest first.
     Decimal tab = WalkLaw::trustMoved(*page->model().lcase());
-    said << plainAmount(tab);
+    said << ModelTest::plainAmount(tab);
     for (const LegalCase &row : list->page().value_or(CasesPage()).cases)
         if (row.id == LOST_CASE)
-            said << plainAmount(row.trust);
+            said << ModelTest::plainAmount(row.trust);
     for (const TrustByCase &c : reg->book()->byCase)
         if (c.caseId == LOST_CASE)
-            said << plainAmount(c.total);
-    said << plainAmount(server.lcase->trust);
+            said << ModelTest::plainAmount(c.total);
+    said << ModelTest::plainAmount(server.lcase->trust);
     if (WalkLaw::trustMoved(*server.lcase) != server.lcase->trust)
         said << QStringLiteral("moves differ");
     return said.join(u'/');
@@ -310,7 +310,7 @@ void TestTrustLostWalk::cancellationAfterALostAnswer()
     const auto first = std::find_if(moves.cbegin(), moves.cend(), [](const CaseMove &m) { return m.kind == u"deposit"; });
     QVERIFY(first != moves.cend());
     const CaseMove deposit = *first;
-    QCOMPARE(plainAmount(deposit.amount), QStringLiteral("15000"));
+    QCOMPARE(ModelTest::plainAmount(deposit.amount), QStringLiteral("15000"));
     const QByteArray path = "/api/case-trust/" + deposit.id.toUtf8() + "/reverse";
     page->model().setLineMove(deposit);
     QPointer<MCaseTrustLineSheet> s = qobject_cast<MCaseTrustLineSheet *>(page->moveShown());
@@ -450,8 +450,8 @@ void TestTrustLostWalk::hoursAfterALostAnswer()
     const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(LOST_CASE));
     QVERIFY(server.lcase);
     QCOMPARE(server.lcase->time.size(), entries + 1);
-    QCOMPARE(plainAmount(server.lcase->unbilled - unbilled), QStringLiteral("1062")); // 900 and its VAT
-    QCOMPARE(plainAmount(page->model().lcase()->unbilled), plainAmount(server.lcase->unbilled));
+    QCOMPARE(ModelTest::plainAmount(server.lcase->unbilled - unbilled), QStringLiteral("1062")); // 900 and its VAT
+    QCOMPARE(ModelTest::plainAmount(page->model().lcase()->unbilled), ModelTest::plainAmount(server.lcase->unbilled));
 }
 
 void TestTrustLostWalk::billAfterALostAnswer_data()
@@ -510,7 +510,7 @@ void TestTrustLostWalk::billAfterALostAnswer()
     QCOMPARE(made.size(), 2);
     QVERIFY(made.contains(router->current().top().id()));
     QVERIFY(toastIs(*app, issueDoneText(2)));
-    QCOMPARE(plainAmount(server.lcase->unbilled), QStringLiteral("0"));
+    QCOMPARE(ModelTest::plainAmount(server.lcase->unbilled), QStringLiteral("0"));
 }
 
 void TestTrustLostWalk::costAfterALostAnswer_data()
@@ -733,8 +733,8 @@ void TestTrustLostWalk::settlementNotMadeSentAgainOnce()
     QCOMPARE(f->server.madeBy("POST", path), 1);
     const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(id));
     QVERIFY(server.lcase && server.lcase->settle && server.lcase->settle->last);
-    QCOMPARE(plainAmount(server.lcase->trust), QStringLiteral("185000"));
-    QCOMPARE(plainAmount(server.lcase->settle->transfer), QStringLiteral("129225"));
+    QCOMPARE(ModelTest::plainAmount(server.lcase->trust), QStringLiteral("185000"));
+    QCOMPARE(ModelTest::plainAmount(server.lcase->settle->transfer), QStringLiteral("129225"));
 }
 
 PELVO_TEST_MAIN(TestTrustLostWalk)
