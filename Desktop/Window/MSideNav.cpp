@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -354,6 +355,17 @@ void MSideNav::scheduleRebuild()
 void MSideNav::rebuild()
 {
     const int scrolled = scroller->verticalScrollBar()->value();
+    // The keyboard stays on the head or row it was on (a section opened or closed
+    // from the keyboard is made again here), not on whatever takes it as they go.
+    QString focusedHead;
+    QString focusedRow;
+    QWidget *focused = QApplication::focusWidget();
+    if (content && focused && content->isAncestorOf(focused)) {
+        if (const auto *head = qobject_cast<MSideSectionHead *>(focused))
+            focusedHead = head->title();
+        else if (const auto *row = qobject_cast<MSideRow *>(focused))
+            focusedRow = row->item().id();
+    }
     Kit::dispose(content);
     content = new QWidget;
     KitAccess::markList(content, QStringLiteral("ניווט"));
@@ -399,6 +411,15 @@ void MSideNav::rebuild()
     scroller->setWidget(content);
     scroller->verticalScrollBar()->setValue(scrolled);
     repaintRows();
+    QWidget *again = nullptr;
+    for (MSideSectionHead *head : heads())
+        if (!focusedHead.isEmpty() && head->title() == focusedHead)
+            again = head;
+    for (MSideRow *row : content->findChildren<MSideRow *>(Qt::FindDirectChildrenOnly))
+        if (!focusedRow.isEmpty() && row->item().id() == focusedRow)
+            again = row;
+    if (again)
+        again->setFocus(Qt::OtherFocusReason);
 }
 
 void MSideNav::repaintRows()

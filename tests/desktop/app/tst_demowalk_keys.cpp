@@ -15,6 +15,7 @@
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Window/MShell.h"
 #include "Desktop/Window/MSideNav.h"
+#include "Desktop/Window/MSideSectionHead.h"
 #include "Desktop/Window/MSideRow.h"
 #include "Desktop/Window/MTopBar.h"
 #include "desktop/AppTestSupport.h"
@@ -333,6 +334,23 @@ void TestKeysWalk::theSideColumnIsOneStop()
     QVERIFY2(!sidePart(*shell, focused()), qPrintable(named(focused())));
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(focused(), clients);
+
+    // Return on a section's head closes the section and opens it again, the
+    // keyboard staying on the head the column is made again with.
+    MSideSectionHead *head = side->heads().value(0);
+    QVERIFY(head);
+    const QString section = head->title();
+    const qsizetype rowsOpen = side->rows().size();
+    for (qsizetype i = 0; i < stops.size() && focused() != head; ++i)
+        press(Qt::Key_Up);
+    QCOMPARE(focused(), head);
+    for (const bool closing : {true, false}) {
+        press(Qt::Key_Return);
+        QVERIFY(until([&] { return (side->rows().size() < rowsOpen) == closing; }));
+        QVERIFY(settle());
+        const auto *on = qobject_cast<MSideSectionHead *>(focused());
+        QVERIFY2(on && on->title() == section, qPrintable(named(focused())));
+    }
 }
 
 PELVO_TEST_MAIN(TestKeysWalk)
