@@ -116,7 +116,7 @@ QString trimSpaces(const QString &text)
 std::optional<Decimal> boundOf(const QString &typed)
 {
     static const QRegularExpression LEADING(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    QString text = typed;
+    QString text = withoutDirectionMarks(typed); // a number pasted from a right-to-left page
     text.remove(u',');
     text = trimSpaces(text);
     const QRegularExpressionMatch m = LEADING.match(text);

@@ -686,6 +686,9 @@ void TestExpenseRules::expFilter_data()
     QTest::newRow("highest not a number") << ExpFilter{{}, {}, {}, {}, QStringLiteral("abc")} << "9999" << true;
     QTest::newRow("number at the start") << ExpFilter{{}, {}, {}, {}, QStringLiteral("50 ILS")} << "60" << false;
     QTest::newRow("negative bound") << ExpFilter{{}, {}, {}, QStringLiteral("-5"), {}} << "-10" << true;
+    // Pasted from a right-to-left page, the number comes wrapped in marks of direction.
+    QTest::newRow("highest pasted with marks") << ExpFilter{{}, {}, {}, {}, QStringLiteral("\u200F\u2066500\u2069")} << "600"
+                                               << false;
 }
 
 void TestExpenseRules::expFilter()
