@@ -100,4 +100,9 @@ Result read(const QString &path, qint64 maxBytes, Links links)
     return {bytes, std::nullopt};
 }
 
+QString refusedText(Failure failure, const QString &tooLarge)
+{
+    return failure == Failure::tooLarge ? tooLarge : QStringLiteral("לא הצלחנו לפתוח את הקובץ");
+}
+
 } // namespace LocalFile

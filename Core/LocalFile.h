@@ -68,4 +68,8 @@ private:
 
 Opened open(const QString &path, qint64 maxBytes, Links links = Links::follow);
 
+// The words (the program's, untranslated) for a file its check refused: `tooLarge`,
+// which names the place's limit, or that the file could not be opened.
+QString refusedText(Failure failure, const QString &tooLarge);
+
 } // namespace LocalFile

@@ -23,30 +23,33 @@ QString userMessage(const ApiException &e, const QString &fallback)
     return I18n::t(fallback);
 }
 
-bool outcomeUnknown(std::exception_ptr failure)
+namespace {
+
+// Whether the failure is an ApiException that `holds`; no failure, or another, is not.
+template <typename Test>
+bool apiFailureHolds(const std::exception_ptr &failure, const Test &holds)
 {
     if (!failure)
         return false;
     try {
         std::rethrow_exception(failure);
     } catch (const ApiException &e) {
-        return e.code == ErrorCode::OUTCOME_UNKNOWN;
+        return holds(e);
     } catch (...) {
         return false;
     }
 }
 
+} // namespace
+
+bool outcomeUnknown(std::exception_ptr failure)
+{
+    return apiFailureHolds(failure, [](const ApiException &e) { return e.code == ErrorCode::OUTCOME_UNKNOWN; });
+}
+
 bool transientFailure(std::exception_ptr failure)
 {
-    if (!failure)
-        return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        return e.transient();
-    } catch (...) {
-        return false;
-    }
+    return apiFailureHolds(failure, [](const ApiException &e) { return e.transient(); });
 }
 
 Failure failureOf(std::exception_ptr failure, const QString &fallback, Declined declined)

@@ -781,6 +781,33 @@ private:
 };
 } // namespace
 
+namespace {
+struct LinkArrowStyle
+{
+    qreal arrow = 0.9;     // the arrow's size, of the text's
+    qreal arrowGap = 0.35; // between the arrow and the words, of the text's size
+};
+const LinkArrowStyle LINK_ARROW;
+} // namespace
+
+qreal linkArrowRoom(qreal textSize)
+{
+    return textSize * (LINK_ARROW.arrow + LINK_ARROW.arrowGap);
+}
+
+QRectF paintLinkArrow(QPainter &p, qreal width, qreal height, qreal textSize, bool back, qreal textWide,
+                      const QColor &ink, bool rtl)
+{
+    const qreal side = textSize * LINK_ARROW.arrow;
+    const qreal room = linkArrowRoom(textSize);
+    const qreal wordsWide = std::max<qreal>(0, width - room);
+    const qreal shown = std::min<qreal>(textWide, wordsWide);
+    const QRectF arrowBox(back ? 0 : shown + room - side, 0, side, height);
+    paintSymbol(p, back ? Symbol::ArrowBack : Symbol::ArrowForward, mirrored(arrowBox, width, rtl), side, ink, false,
+                rtl);
+    return mirrored(QRectF(back ? room : 0, 0, wordsWide, height), width, rtl);
+}
+
 void coverParent(QWidget *layer)
 {
     QWidget *parent = layer->parentWidget();

@@ -164,6 +164,14 @@ enum class Symbol {
 // line. Backward and forward follow rtl.
 void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, const QColor &color,
                  bool bold, bool rtl);
+// A link's arrow, drawn apart from its words so that a reader hears the words
+// alone: the room it takes beside words of `textSize` (the arrow and its gap),
+// and its painting across `width` × `height` (logical places: a back arrow before
+// the words, pointing to the leading side; an onwards one right after the first
+// `textWide` of them, pointing to the trailing side). Gives the words' box.
+qreal linkArrowRoom(qreal textSize);
+QRectF paintLinkArrow(QPainter &p, qreal width, qreal height, qreal textSize, bool back, qreal textWide,
+                      const QColor &ink, bool rtl);
 
 // Keeps a layer over the whole of its parent, now and after every resize of the parent.
 void coverParent(QWidget *layer);

@@ -579,31 +579,37 @@ void speakAsChoice(const char *className, Words value)
     choiceClasses().insert(QByteArray(className), value);
 }
 
+namespace {
+
+// Marks the widget with the flag once and has a reader meet it anew; false when
+// it was marked already (or there is none).
+bool markOnce(QWidget *widget, const char *flag)
+{
+    if (!widget || widget->property(flag).toBool())
+        return false;
+    widget->setProperty(flag, true);
+    remake(widget);
+    return true;
+}
+
+} // namespace
+
 void markHost(QWidget *host)
 {
-    if (!host || host->property(HOST).toBool())
-        return;
-    host->setProperty(HOST, true);
-    remake(host);
+    markOnce(host, HOST);
 }
 
 void markDialog(QWidget *layer)
 {
     install();
-    if (layer->property(DIALOG).toBool())
-        return;
-    layer->setProperty(DIALOG, true);
-    remake(layer);
-    markHost(layer->parentWidget());
+    if (markOnce(layer, DIALOG))
+        markHost(layer->parentWidget());
 }
 
 void markMessage(QWidget *message)
 {
     install();
-    if (message->property(MESSAGE).toBool())
-        return;
-    message->setProperty(MESSAGE, true);
-    remake(message);
+    markOnce(message, MESSAGE);
 }
 
 void announceMessage(QWidget *message)

@@ -10,14 +10,10 @@
 #include <QPainter>
 #include <QtMath>
 
-#include <algorithm>
-
 namespace {
 struct LinkStyle
 {
     qreal weight = 400;
-    qreal arrow = 0.9; // the back arrow's size, of the text's
-    qreal arrowGap = 0.35; // between the arrow and the words, of the text's size
 };
 const LinkStyle LINK;
 } // namespace
@@ -50,7 +46,7 @@ void MLink::setArrow(Arrow a)
 
 qreal MLink::arrowRoom() const
 {
-    return drawnArrow != Arrow::none ? textSize() * (LINK.arrow + LINK.arrowGap) : 0;
+    return drawnArrow != Arrow::none ? Kit::linkArrowRoom(textSize()) : 0;
 }
 
 void MLink::setSize(qreal size)
@@ -92,19 +88,9 @@ void MLink::paintEvent(QPaintEvent *)
     p.setPen(QColor(W::c().link));
     const Qt::Alignment lead = Qt::AlignLeading;
     QRectF words(rect());
-    if (drawnArrow != Arrow::none) {
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const bool back = drawnArrow == Arrow::back;
-        const qreal side = textSize() * LINK.arrow;
-        const qreal room = arrowRoom();
-        const qreal wordsWide = std::max<qreal>(0, width() - room);
-        // Logical places: the back arrow first, the words after it; the onwards
-        // arrow right after the words.
-        const qreal textWide = std::min<qreal>(Kit::textWidth(I18n::t(source), f), wordsWide);
-        const QRectF arrowBox(back ? 0 : textWide + room - side, 0, side, height());
-        Kit::paintSymbol(p, back ? Kit::Symbol::ArrowBack : Kit::Symbol::ArrowForward,
-                         Kit::mirrored(arrowBox, width(), rtl), side, QColor(W::c().link), false, rtl);
-        words = Kit::mirrored(QRectF(back ? room : 0, 0, wordsWide, height()), width(), rtl);
-    }
+    if (drawnArrow != Arrow::none)
+        words = Kit::paintLinkArrow(p, width(), height(), textSize(), drawnArrow == Arrow::back,
+                                    Kit::textWidth(I18n::t(source), f), QColor(W::c().link),
+                                    layoutDirection() == Qt::RightToLeft);
     Kit::drawLine(p, words, int(lead | Qt::AlignVCenter), Kit::elide(I18n::t(source), f, words.width() + 1));
 }

@@ -7,7 +7,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,8 +14,6 @@ namespace {
 struct LinkWordStyle
 {
     int slack = 2; // the box beyond its text, across and down
-    qreal arrow = 0.9; // the back arrow's size, of the text's
-    qreal arrowGap = 0.35; // between the arrow and the words, of the text's size
 };
 
 const LinkWordStyle &linkWordStyle()
@@ -57,7 +54,7 @@ void MLinkWord::setBackArrow(bool on)
 
 qreal MLinkWord::arrowRoom() const
 {
-    return arrow ? size * (linkWordStyle().arrow + linkWordStyle().arrowGap) : 0;
+    return arrow ? Kit::linkArrowRoom(size) : 0;
 }
 
 QFont MLinkWord::face() const
@@ -85,11 +82,7 @@ void MLinkWord::paintEvent(QPaintEvent *)
     p.setPen(shade);
     const bool rtl = Kit::rtlLang();
     QRectF words(rect());
-    if (arrow) {
-        const qreal side = size * linkWordStyle().arrow;
-        Kit::paintSymbol(p, Kit::Symbol::ArrowBack, Kit::mirrored(QRectF(0, 0, side, height()), width(), rtl), side,
-                         shade, false, rtl);
-        words = Kit::mirrored(QRectF(arrowRoom(), 0, std::max<qreal>(0, width() - arrowRoom()), height()), width(), rtl);
-    }
+    if (arrow)
+        words = Kit::paintLinkArrow(p, width(), height(), size, true, 0, shade, rtl);
     p.drawText(words, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), I18n::t(source));
 }

@@ -260,8 +260,7 @@ QString jpgName(const QString &name)
 
 QString refusedText(LocalFile::Failure failure)
 {
-    return failure == LocalFile::Failure::tooLarge ? QStringLiteral("הקובץ גדול מ-60MB")
-                                                   : QStringLiteral("לא הצלחנו לפתוח את הקובץ");
+    return LocalFile::refusedText(failure, QStringLiteral("הקובץ גדול מ-60MB"));
 }
 
 } // namespace UploadFile

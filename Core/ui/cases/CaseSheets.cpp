@@ -30,8 +30,7 @@ namespace {
 // The words under the form for a file (a voucher, an agreement) that failed its check.
 QString voucherError(LocalFile::Failure failure)
 {
-    return failure == LocalFile::Failure::tooLarge ? I18n::t(QStringLiteral("הקובץ גדול מ-20MB"))
-                                                   : I18n::t(QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
+    return I18n::t(LocalFile::refusedText(failure, QStringLiteral("הקובץ גדול מ-20MB")));
 }
 
 // After a lost answer, the read of the case that should tell failed as well.
@@ -140,6 +139,16 @@ void CaseSheetModel::check(std::function<void()> then)
     });
 }
 
+void CaseSheetModel::sendOrCheck(std::function<void()> send)
+{
+    if (unsure()) {
+        check(std::move(send));
+        return;
+    }
+    setBusy(true);
+    send();
+}
+
 // ---- HoursSheetModel ----
 
 HoursSheetModel::HoursSheetModel(AppModel &app, LegalCase x) : CaseSheetModel(app, std::move(x)) {}
@@ -178,12 +187,7 @@ void HoursSheetModel::save(const QString &hours, const LocalDate &date, const QS
         return;
     }
     const JObj body = hoursBody(hours, date, desc, int(lawyers_.size()), who_);
-    if (unsure()) {
-        check([this, body] { send(body); });
-        return;
-    }
-    setBusy(true);
-    send(body);
+    sendOrCheck([this, body] { send(body); });
 }
 
 void HoursSheetModel::send(const JObj &body)
@@ -275,12 +279,7 @@ void CostSheetModel::save(const JObj &body)
         setError(I18n::t(QStringLiteral("יש לכתוב סכום")));
         return;
     }
-    if (unsure()) {
-        check([this, body] { send(body); });
-        return;
-    }
-    setBusy(true);
-    send(body);
+    sendOrCheck([this, body] { send(body); });
 }
 
 void CostSheetModel::send(const JObj &body)
@@ -359,13 +358,9 @@ void IssueSheetModel::go(const JObj &body, qsizetype)
 {
     if (busy_)
         return;
-    if (unsure()) {
-        check([this, body] { send(body); });
-        return;
-    }
-    setBusy(true);
-    setError(std::nullopt);
-    send(body);
+    if (!unsure())
+        setError(std::nullopt);
+    sendOrCheck([this, body] { send(body); });
 }
 
 void IssueSheetModel::send(const JObj &body)

@@ -72,6 +72,9 @@ protected:
     // Reads the case again for the lost write (busy meanwhile); `then` runs, still
     // busy, when it shows the write not made: a press's own write.
     void check(std::function<void()> then);
+    // A press's write: `send` runs at once, busy; while a lost write's outcome is
+    // unknown, only once the case read again shows that write not made (check()).
+    void sendOrCheck(std::function<void()> send);
 
     AppModel &app;
     LegalCase x;

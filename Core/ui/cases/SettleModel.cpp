@@ -29,12 +29,7 @@ void SettleModel::settle(std::function<void(const CaseReply &)> onDone)
         fail(*problem);
         return;
     }
-    if (unsure()) {
-        check([this, onDone = std::move(onDone)] { send(onDone); });
-        return;
-    }
-    setBusy(true);
-    send(std::move(onDone));
+    sendOrCheck([this, onDone = std::move(onDone)] { send(onDone); });
 }
 
 void SettleModel::send(std::function<void(const CaseReply &)> onDone)

@@ -95,14 +95,9 @@ void TrustModel::save(std::function<void(const CaseReply &)> onDone)
         fail(*problem);
         return;
     }
-    if (unsure()) {
-        // Whether the movement whose answer was lost was made is not known yet:
-        // the case is read first, and only a movement it lacks is sent.
-        check([this, onDone = std::move(onDone)] { send(onDone); });
-        return;
-    }
-    setBusy(true);
-    send(std::move(onDone));
+    // While a movement whose answer was lost may have been made, the case is
+    // read first, and only a movement it lacks is sent.
+    sendOrCheck([this, onDone = std::move(onDone)] { send(onDone); });
 }
 
 void TrustModel::send(std::function<void(const CaseReply &)> onDone)
@@ -202,12 +197,7 @@ void TrustLineModel::reverse(std::function<void(const CaseReply &)> onDone)
         fail(I18n::t(QStringLiteral("יש לכתוב את סיבת הביטול")));
         return;
     }
-    if (unsure()) {
-        check([this, onDone = std::move(onDone)] { send(onDone); });
-        return;
-    }
-    setBusy(true);
-    send(std::move(onDone));
+    sendOrCheck([this, onDone = std::move(onDone)] { send(onDone); });
 }
 
 void TrustLineModel::send(std::function<void(const CaseReply &)> onDone)

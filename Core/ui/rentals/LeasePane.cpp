@@ -270,8 +270,7 @@ void LeasePaneModel::addFile(const QString &path)
         // Refused before anything is sent, in words: the limit, or a file that is
         // no regular file or cannot be opened (a FIFO, a folder, no permission).
         if (file.failure) {
-            app.toast(file.failure == LocalFile::Failure::tooLarge ? QStringLiteral("הקובץ גדול מ-20MB")
-                                                                   : QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
+            app.toast(LocalFile::refusedText(*file.failure, QStringLiteral("הקובץ גדול מ-20MB")));
             co_return;
         }
         try {
