@@ -433,8 +433,7 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     // rent its tax invoice; other invoices are paid as the others' are.
     if (leasesTook(leases, studioLeases, business, document, paid))
         return;
-    if (document.value("type").toString() != u"receipt"
-        || (business != QLatin1String(FIRST_BUSINESS) && business != QLatin1String(LAW_BUSINESS)))
+    if (document.value("type").toString() != u"receipt")
         return;
     // A receipt writes what it paid each document as a "pays" link, and the document
     // its "paidBy" one: that is what a cancel or a void gives back, and a receipt that

@@ -121,6 +121,8 @@ private Q_SLOTS:
     void demandPaidByAReceiptStillWaitsForATaxInvoice();
     void clientsListGivesEveryClientItsGeneralBalance_data();
     void clientsListGivesEveryClientItsGeneralBalance();
+    void receiptPaysTheInvoiceItNamesInEveryBusiness_data();
+    void receiptPaysTheInvoiceItNamesInEveryBusiness();
 };
 
 void TestDemoReceiptMoney::demandPaidByAReceiptStillWaitsForATaxInvoice_data()
@@ -257,6 +259,45 @@ void TestDemoReceiptMoney::clientsListGivesEveryClientItsGeneralBalance()
                                  {"currency", "ILS"}, {"lines", lineOf(590, QStringLiteral("עבור קבלה"))}})
                  .isEmpty());
     QCOMPARE(demoAgorot(s.client(client).value("generalTotal")), general);
+}
+
+void TestDemoReceiptMoney::receiptPaysTheInvoiceItNamesInEveryBusiness_data()
+{
+    QTest::addColumn<QByteArray>("business");
+    QTest::newRow("the studio") << QByteArray(DemoService::FIRST_BUSINESS);
+    QTest::newRow("the law office") << QByteArray(DemoService::LAW_BUSINESS);
+    QTest::newRow("the second business") << QByteArray(DemoService::SECOND_BUSINESS);
+}
+
+// A receipt made from a tax invoice pays it as far as its money goes, whichever
+// business issued them: the invoice and its client's figures follow, and a second
+// receipt for the rest closes it.
+void TestDemoReceiptMoney::receiptPaysTheInvoiceItNamesInEveryBusiness()
+{
+    QFETCH(QByteArray, business);
+    MoneySession s;
+    QVERIFY(s.start(business.constData()));
+    const DemoAnswer made = s.call("POST", "/api/clients", QJsonObject{{"name", QStringLiteral("נועם אביב")}});
+    QCOMPARE(made.status, 201);
+    const QString client = made.json.value("id").toString();
+    const QString invoice = s.issue(QJsonObject{{"type", "tax_invoice"}, {"clientId", client}, {"currency", "ILS"},
+                                                {"lines", lineOf(1180, QStringLiteral("עיצוב לוגו"))}});
+    QVERIFY(!invoice.isEmpty());
+    QCOMPARE(openOf(s.listed(invoice)), qint64(118000));
+    const auto receiptFor = [&](double amount) {
+        return s.issue(QJsonObject{{"type", "receipt"}, {"clientId", client}, {"currency", "ILS"}, {"basedOnId", invoice},
+                                   {"payments", QJsonArray{QJsonObject{{"methodKey", "transfer"}, {"amount", amount},
+                                                                       {"paidDate", ISSUE_DAY}}}}});
+    };
+    const QString part = receiptFor(500);
+    QVERIFY(!part.isEmpty());
+    QCOMPARE(openOf(s.listed(invoice)), qint64(68000));
+    QCOMPARE(demoAgorot(s.client(client).value("openTotal")), qint64(68000));
+    QCOMPARE(demoAgorot(s.client(client).value("generalTotal")), qint64(68000));
+    QVERIFY(!receiptFor(680).isEmpty());
+    QCOMPARE(openOf(s.listed(invoice)), qint64(0));
+    QCOMPARE(demoAgorot(s.client(client).value("openTotal")), qint64(0));
+    QCOMPARE(demoAgorot(s.client(client).value("generalTotal")), qint64(0));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDemoReceiptMoney)
