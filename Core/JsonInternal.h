@@ -150,10 +150,19 @@ constexpr qsizetype MaxBytes = KeyLenMask;
 // back whenever it runs short (MADV_FREE), and writing them again then costs
 // the fault it would have. A room handed out so holds what it held: nothing
 // reads an entry before it is written.
+//
+// A parse that leaves values unread (JsonParser::Unread) fills its parts' rooms
+// here and there: each part's room is bounded by every bracket, comma and colon
+// of its text, the unread values' too, and it fills only what it reads, the
+// rest of its room left for nothing. In huge pages the system writes each
+// whole 2 MiB a part's stretch or its end falls in: for a list two thirds of
+// whose text is left unread, nearly three times what its nodes and members
+// take. Such room is mapped in small pages (RoomPages::Sparse) and kept as the
+// huge-page rooms are, so that the next such parse finds its pages in.
 constexpr size_t MappedRoomMin = size_t(1) << 20;
 constexpr int KeptRooms = 2;
 constexpr size_t KeptRoomMax = size_t(32) << 20;
-enum class RoomPages : bool { Small, Huge };
+enum class RoomPages : quint8 { Small, Huge, Sparse };
 size_t mappedRoomBytes(size_t bytes); // rounded up to whole huge pages
 void *mapRoom(size_t bytes, RoomPages pages);
 void *remapRoom(void *room, size_t bytes, size_t newBytes);
@@ -195,6 +204,13 @@ public:
         size_ = from;
         capacity_ = capacity;
         lent_ = true;
+    }
+
+    // The pages its room is to be mapped in (RoomPages), while it has none.
+    void usePages(RoomPages pages)
+    {
+        if (!data_)
+            pages_ = pages;
     }
 
     size_t size() const { return size_; }

@@ -55,6 +55,12 @@ bool reserveRoom(Store &store, const Bounds &total, qsizetype restBytes, quint64
     if (total.nodes + rest / 2 > limit || total.items + elements + rest / 2 > limit || total.members + rest / 4 > limit
         || total.index + rest > limit)
         return false;
+    // What a part leaves unread it takes no room for: its room is filled in
+    // stretches apart (RoomPages::Sparse).
+    if (store.unread) {
+        store.nodes.usePages(RoomPages::Sparse);
+        store.members.usePages(RoomPages::Sparse);
+    }
     try {
         // The room is address space: a part touches only what it fills. The
         // reader of the whole adds a guess at its own, as Parser does.

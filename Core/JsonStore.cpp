@@ -32,7 +32,24 @@ struct KeptRoom
 {
     void *room = nullptr;
     size_t bytes = 0;
+    RoomPages pages = RoomPages::Huge;
 };
+
+// Whether a room let go of is kept for the next parse.
+bool kept(RoomPages pages)
+{
+    return pages != RoomPages::Small;
+}
+
+// Asks the system for the pages a room is to be written in from here on (the
+// pages it holds already stay as they are).
+void advisePages(void *room, size_t bytes, RoomPages pages)
+{
+    if (pages == RoomPages::Huge)
+        madvise(room, bytes, MADV_HUGEPAGE);
+    else if (pages == RoomPages::Sparse)
+        madvise(room, bytes, MADV_NOHUGEPAGE);
+}
 
 // The rooms kept, the one let go of last at the end: a tree's arrays go in the
 // reverse of the order the next parse asks for its arrays again, so each gets
@@ -41,8 +58,9 @@ std::mutex keptLock;
 std::array<KeptRoom, KeptRooms> keptRooms;
 int keptCount = 0;
 
-// The room let go of last, made `bytes` long; null when none is kept.
-void *takeKeptRoom(size_t bytes)
+// The room let go of last, made `bytes` long and asked for in `pages`; null
+// when none is kept.
+void *takeKeptRoom(size_t bytes, RoomPages pages)
 {
     KeptRoom taken;
     {
@@ -51,29 +69,32 @@ void *takeKeptRoom(size_t bytes)
             return nullptr;
         taken = std::exchange(keptRooms[size_t(--keptCount)], KeptRoom());
     }
-    if (taken.bytes == bytes)
-        return taken.room;
-    void *moved = mremap(taken.room, taken.bytes, bytes, MREMAP_MAYMOVE);
-    if (moved != MAP_FAILED)
-        return moved;
-    munmap(taken.room, taken.bytes);
-    return nullptr;
+    void *room = taken.room;
+    if (taken.bytes != bytes) {
+        room = mremap(taken.room, taken.bytes, bytes, MREMAP_MAYMOVE);
+        if (room == MAP_FAILED) {
+            munmap(taken.room, taken.bytes);
+            return nullptr;
+        }
+    }
+    if (taken.pages != pages)
+        advisePages(room, bytes, pages);
+    return room;
 }
 
 } // namespace
 
 void *mapRoom(size_t bytes, RoomPages pages)
 {
-    if (pages == RoomPages::Huge) {
-        if (void *kept = takeKeptRoom(bytes))
-            return kept;
+    if (kept(pages)) {
+        if (void *room = takeKeptRoom(bytes, pages))
+            return room;
     }
     void *room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (room == MAP_FAILED)
         return nullptr;
     // A request only: without huge pages the room is as malloc's would be.
-    if (pages == RoomPages::Huge)
-        madvise(room, bytes, MADV_HUGEPAGE);
+    advisePages(room, bytes, pages);
     return room;
 }
 
@@ -85,7 +106,7 @@ void *remapRoom(void *room, size_t bytes, size_t newBytes)
 
 void unmapRoom(void *room, size_t bytes, RoomPages pages)
 {
-    if (pages == RoomPages::Huge && bytes <= KeptRoomMax) {
+    if (kept(pages) && bytes <= KeptRoomMax) {
         madvise(room, bytes, MADV_FREE);
         // With all places taken, the room kept longest goes.
         KeptRoom dropped;
@@ -96,7 +117,7 @@ void unmapRoom(void *room, size_t bytes, RoomPages pages)
                 std::move(keptRooms.begin() + 1, keptRooms.end(), keptRooms.begin());
                 --keptCount;
             }
-            keptRooms[size_t(keptCount++)] = KeptRoom{room, bytes};
+            keptRooms[size_t(keptCount++)] = KeptRoom{room, bytes, pages};
         }
         if (dropped.room)
             munmap(dropped.room, dropped.bytes);
