@@ -3,11 +3,13 @@
 #include "tests/core/JsonTexts.h"
 
 #include "Core/JsonInternal.h"
+#include "Core/Spread.h"
 #include "core/CollidingNames.h"
 
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
 #endif
+#include <QFile>
 #include <QTest>
 
 #include <functional>
@@ -67,7 +69,9 @@ private Q_SLOTS:
     void collidingNamesKeepShortProbes();
     void largeArraysKeepTheirEntries_data();
     void largeArraysKeepTheirEntries();
+    void roomLetGoIsHandedOutAgain_data();
     void roomLetGoIsHandedOutAgain();
+    void roomFilledInStretchesIsInSmallPages();
     void largeTreeReadsBack();
     void quickPassReadsAsByteByByte_data();
     void quickPassReadsAsByteByByte();
@@ -626,19 +630,28 @@ void tst_JsonParser::largeArraysKeepTheirEntries()
     }
 }
 
-// The room of a large tree let go of goes to the next one with its pages in place.
+// The room of a large tree let go of goes to the next one with its pages in place,
+// whichever pages it was asked for in.
+void tst_JsonParser::roomLetGoIsHandedOutAgain_data()
+{
+    QTest::addColumn<JsonInternal::RoomPages>("pages");
+    QTest::newRow("huge pages") << JsonInternal::RoomPages::Huge;
+    QTest::newRow("small pages, for room filled in stretches") << JsonInternal::RoomPages::Sparse;
+}
+
 void tst_JsonParser::roomLetGoIsHandedOutAgain()
 {
 #if !defined(Q_OS_LINUX)
     QSKIP("large arrays are mapped on Linux only");
 #else
     using namespace JsonInternal;
+    QFETCH(RoomPages, pages);
     const size_t bytes = mappedRoomBytes(MappedRoomMin);
     // The room itself is compared, not its bytes: the system may take a kept room's
     // pages back under memory pressure (the next parse writes before it reads).
     const quint32 *room = nullptr;
     {
-        PodArray<quint32> first(RoomPages::Huge);
+        PodArray<quint32> first(pages);
         first.resize(bytes / sizeof(quint32), 0x5eed5eedu);
         room = first.data();
     }
@@ -646,11 +659,75 @@ void tst_JsonParser::roomLetGoIsHandedOutAgain()
     // it, so that only a kept room can be handed out at the same place.
     void *other = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     QVERIFY(other != MAP_FAILED);
-    PodArray<quint32> next(RoomPages::Huge);
+    PodArray<quint32> next(pages);
     next.resizeForOverwrite(bytes / sizeof(quint32));
     const void *handed = next.data();
     munmap(other, bytes);
     QCOMPARE(handed, static_cast<const void *>(room));
+#endif
+}
+
+// The flags the system holds for the mapping `at` lies in (its VmFlags line in
+// /proc/self/smaps: "hg" asked for huge pages, "nh" for none); empty when none
+// is found.
+static QByteArrayList mappingFlagsAt(const void *at)
+{
+    QFile smaps(u"/proc/self/smaps"_s);
+    if (!smaps.open(QIODevice::ReadOnly))
+        return {};
+    const auto address = quintptr(at);
+    bool inside = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        // A mapping's line starts with its range, "from-to"; its fields' with "Name:".
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        if (dash > 0 && space > dash) {
+            bool ok = false;
+            const quintptr from = line.left(dash).toULongLong(&ok, 16);
+            const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(&ok, 16);
+            inside = ok && from <= address && address < to;
+        } else if (inside && line.startsWith("VmFlags:")) {
+            return line.mid(8).simplified().split(' ');
+        }
+    }
+    return {};
+}
+
+// A long list read in parts with values left unread fills each part's room only
+// up to what it reads, short of the room its text's brackets and commas bound:
+// its nodes' and members' room is asked for in small pages, so that the system
+// writes no more than those stretches. Read whole, the same list fills its room
+// from end to end, in huge pages.
+void tst_JsonParser::roomFilledInStretchesIsInSmallPages()
+{
+#if !defined(Q_OS_LINUX)
+    QSKIP("large arrays are mapped on Linux only");
+#else
+    using JsonInternal::Store;
+    const QByteArray text = "{\"cases\":[" + JsonTexts::joined(40000, [](int i) -> QByteArray {
+                                const QByteArray n = QByteArray::number(i);
+                                return R"({"id":"c)" + n + R"(","time":[{"id":"t)" + n
+                                       + R"(","hours":"2.5","state":"open"},{"id":"u)" + n + R"(","hours":"1"}],"n":)"
+                                       + n + "}";
+                            }) + "]}";
+    const Spread::Allowed spread;
+    const QByteArrayView name("time");
+    const JsonParser::Unread unread{3, &name, 1};
+    const Json leaving = JsonParser::parse(text, &unread);
+    const Json whole = JsonParser::parse(text);
+    const std::shared_ptr<const Store> left = Store::storeOf(leaving);
+    const std::shared_ptr<const Store> read = Store::storeOf(whole);
+    // Large enough to be mapped apart, which the flags below are of.
+    QVERIFY(left->nodes.size() * sizeof(JsonInternal::Node) >= JsonInternal::MappedRoomMin);
+    QVERIFY(left->members.size() * sizeof(JsonInternal::Member) >= JsonInternal::MappedRoomMin);
+    for (const void *room : {static_cast<const void *>(left->nodes.data()), static_cast<const void *>(left->members.data())}) {
+        const QByteArrayList flags = mappingFlagsAt(room);
+        QVERIFY2(flags.contains("nh") && !flags.contains("hg"), flags.join(' ').constData());
+    }
+    for (const void *room : {static_cast<const void *>(read->nodes.data()), static_cast<const void *>(read->members.data())}) {
+        const QByteArrayList flags = mappingFlagsAt(room);
+        QVERIFY2(flags.contains("hg"), flags.join(' ').constData());
+    }
 #endif
 }
 
