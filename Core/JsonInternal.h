@@ -408,8 +408,9 @@ struct Store
     QByteArray input; // the parsed text
     QByteArray own;   // decoded strings, hand-made texts
     // A reading in parts reserves each part's room by an upper bound: the nodes'
-    // and members' bounds are about what the parts make, the items' and the
-    // look-up tables' are far above it.
+    // and members' bounds are about what the parts make (unless values are left
+    // unread: RoomPages::Sparse then), the items' and the look-up tables' are
+    // far above it.
     PodArray<Node> nodes{RoomPages::Huge};
     PodArray<quint32> items;
     PodArray<Member> members{RoomPages::Huge};
