@@ -703,6 +703,8 @@ void tst_JsonParser::roomFilledInStretchesIsInSmallPages()
 #if !defined(Q_OS_LINUX)
     QSKIP("large arrays are mapped on Linux only");
 #else
+    if (!QFile::exists(u"/sys/kernel/mm/transparent_hugepage"_s))
+        QSKIP("the system has no huge pages to ask for");
     using JsonInternal::Store;
     const QByteArray text = "{\"cases\":[" + JsonTexts::joined(40000, [](int i) -> QByteArray {
                                 const QByteArray n = QByteArray::number(i);
