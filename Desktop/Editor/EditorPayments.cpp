@@ -26,7 +26,9 @@
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -79,6 +81,34 @@ QString numericOnly(const QString &text)
     }
     return kept;
 }
+
+// Return or Enter in a field of the open payment commits it, as "עדכון" does: once
+// per press (a held key repeats nothing), and the key goes no further, so that it
+// never reaches what the page does with a Return of its own.
+class ReturnCommits : public QObject
+{
+public:
+    ReturnCommits(std::function<void()> commit, QObject *parent) : QObject(parent), run(std::move(commit)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                key->accept();
+                if (!key->isAutoRepeat())
+                    run();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> run;
+};
 
 MFloatField *payTextField(const QString &label, int width, QWidget *parent)
 {
@@ -187,6 +217,9 @@ void MEditor::buildPayCard()
     bind(payLast4, &PayBuf::last4, true, 4);
     bind(payInstallments, &PayBuf::installments, true, 0);
     bind(payReference, &PayBuf::reference, false, 0);
+    auto *commits = new ReturnCommits([this] { editor->paymentsPart().commitPay(); }, payEditor);
+    for (MFloatField *f : {payField, payCheque, payBank, payBranch, payAccount, payLast4, payInstallments, payReference})
+        f->edit()->installEventFilter(commits);
 
     addPay = new MBtn(QStringLiteral("+ הוספת תשלום"), MBtnKind::link,
                       [this] { editor->paymentsPart().openPay(editor->paymentsPart().payments().size()); }, payCard);
@@ -264,8 +297,14 @@ void MEditor::showPayments()
     }
     if (open >= pays.size())
         payList->addWidget(payEditor);
-    payEditor->setVisible(open >= 0);
+    // A payment closed from the keyboard (committed, deleted) leaves the focus on
+    // the add button, where Tab and Return go on, rather than wherever hiding the
+    // editor would drop it.
+    const bool closingFocused = open < 0 && payEditor->isVisible() && payEditor->isAncestorOf(QApplication::focusWidget());
     addPay->parentWidget()->setVisible(open < 0);
+    payEditor->setVisible(open >= 0);
+    if (closingFocused)
+        addPay->setFocus(Qt::OtherFocusReason);
 
     const PayBuf &buf = editor->paymentsPart().payBuf();
     const QList<PayMethod> methods = BusinessStore::of(app).catalog() ? BusinessStore::of(app).catalog()->methods : QList<PayMethod>();

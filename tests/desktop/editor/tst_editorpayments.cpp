@@ -1,7 +1,8 @@
 // The editor's payments card driven through its widgets over real sockets
 // against the test server's drafts: the first payment a receipt opens on, the
 // fields each method asks for, the digits-only fields, the checks on "update",
-// switching and dropping the open payment, and pictures of the card.
+// switching and dropping the open payment, Return in the open payment's fields,
+// and pictures of the card.
 
 #include "core/ui/EditorTestSupport.h"
 #include "desktop/editor/EditorWindow.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void fieldsByMethod();
     void digitsOnlyAndChecks();
     void switchingAndDropping();
+    void returnCommits();
     void bankOfferStrip();
     void shots();
 };
@@ -213,6 +216,46 @@ void TestEditorPayments::switchingAndDropping()
     const EditorPaymentsPart &pays = w.page->model()->paymentsPart();
     QVERIFY(until([&] { return pays.payments().size() == 1 && pays.editPay() < 0; }));
     QCOMPARE(w.page->payRows(), 1);
+}
+
+// Return in a field of the open payment commits it as "update" does, once per press
+// (a held key adds nothing), never issuing the document; the focus then stands on
+// the add button.
+void TestEditorPayments::returnCommits()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("r1"), {{"type", "receipt"}});
+    PayWindow w(fx.app(), QStringLiteral("r1"));
+    QVERIFY(w.loaded());
+    QApplication::setActiveWindow(w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    const EditorPaymentsPart &pays = w.page->model()->paymentsPart();
+    const int puts = fx.count("PUT", "/api/documents/r1");
+    w.pickMethod(QStringLiteral("other"));
+
+    // A payment that fails its checks says so and stays open.
+    w.typeInto(w.page->payAmount(), QStringLiteral("0"));
+    QTest::keyClick(w.page->payAmount()->edit(), Qt::Key_Return);
+    QCOMPARE(pays.payError().value_or(QStringLiteral("-")), QStringLiteral("יש להזין סכום"));
+    QCOMPARE(pays.editPay(), 0);
+
+    // From another of its fields, with the key held down.
+    w.typeInto(w.page->payAmount(), QStringLiteral("250"));
+    MFloatField *reference = w.page->payFieldNamed(QStringLiteral("אסמכתא"));
+    QVERIFY(reference && reference->isVisibleTo(w.page));
+    w.typeInto(reference, QStringLiteral("A-17"));
+    QTest::keyPress(reference->edit(), Qt::Key_Return);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QApplication::sendEvent(reference->edit(), &held);
+    QTest::keyRelease(reference->edit(), Qt::Key_Return);
+    QVERIFY(until([&] { return pays.editPay() < 0 && pays.payments().size() == 1; }));
+    settle();
+    QCOMPARE(fx.count("PUT", "/api/documents/r1"), puts + 1);
+    QCOMPARE(fx.count("POST", "/api/documents/r1/issue"), 0);
+    QCOMPARE(w.page->payRows(), 1);
+    QCOMPARE(pays.payments().first().reference, QStringLiteral("A-17"));
+    QCOMPARE(QApplication::focusWidget(), w.page->addPayButton());
 }
 
 void TestEditorPayments::bankOfferStrip()
