@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,7 +29,6 @@ struct ClientKitStyle
     int rowsTop = 8;
     int rowsBottom = 16;
     int fieldGap = 5;
-    int autofocusMs = 100;
     Type::Face boxTitle = Type::headline;
     Type::Face below = Type::fine;
 };
@@ -216,5 +214,8 @@ void MClientField::showEvent(QShowEvent *event)
     if (shownOnce || !autofocus)
         return;
     shownOnce = true;
-    QTimer::singleShot(kitStyle().autofocusMs, input->edit(), [edit = input->edit()] { edit->setFocus(Qt::OtherFocusReason); });
+    // At once, as the field shows: a sheet shows its content before itself, so the
+    // sheet finds the focus given and opens on the field (no other control takes
+    // it first, and nothing moves it a moment later).
+    input->edit()->setFocus(Qt::OtherFocusReason);
 }

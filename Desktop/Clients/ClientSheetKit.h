@@ -66,7 +66,7 @@ private:
 
 // A labelled field of a client form: the kit's MField with, under it, an optional
 // warning line in the danger red. Every change of the focus request counter asks
-// for the keyboard focus; autofocus takes it 0.1 s after the field is first shown.
+// for the keyboard focus; autofocus takes it as the field is first shown.
 class MClientField : public QWidget
 {
     Q_OBJECT

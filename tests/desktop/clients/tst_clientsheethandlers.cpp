@@ -42,12 +42,13 @@ private Q_SLOTS:
         QSignalSpy reports(second, &MClientField::focusedChanged);
 
         // A field without autofocus takes nothing when shown; one with it takes
-        // the focus a moment later, not at once.
+        // the focus as it shows, before the window's first turn of events.
         second->setAutofocus(true);
         window.show();
+        QCOMPARE(window.focusWidget(), second->field()->edit());
         QApplication::setActiveWindow(&window);
-        QVERIFY(window.focusWidget() != second->field()->edit());
-        QTRY_COMPARE(window.focusWidget(), second->field()->edit());
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.focusWidget(), second->field()->edit());
 
         // A changed request moves the focus; the same value again does not.
         first->setFocusAsk(1);

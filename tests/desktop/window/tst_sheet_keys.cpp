@@ -53,6 +53,8 @@ struct Opened
     QString primary;
     QString other;
     std::function<QPlainTextEdit *()> text = [] { return nullptr; };
+    // The focus is on `first` as show() returns (else once what it reads is in).
+    bool atOnce = false;
 };
 
 using Make = std::function<Opened(AppModel &, MRouter &, QWidget *layer, int &closes)>;
@@ -61,11 +63,12 @@ Opened newClient(AppModel &app, MRouter &router, QWidget *layer, int &closes)
 {
     auto *sheet = new MNewClientSheet(app, router, QStringLiteral("סטודיו נגה"), false, false, [&closes] { ++closes; },
                                       [](const Client &) {}, {}, layer);
-    // The sheet opens on its first control (the import from a file, above the form),
-    // and its name field, which holds what was searched for, takes the focus a moment
-    // after it shows, as the sheet asks.
+    // The sheet opens on its name field, which holds what was searched for, as it
+    // shows: not on the import from a file above the form, nor a moment later.
     const auto name = [sheet] { return sheet->findChildren<QLineEdit *>().value(0); };
-    return {sheet, name, name, QStringLiteral("שמירת הלקוח"), QStringLiteral("ביטול")};
+    Opened o{sheet, name, name, QStringLiteral("שמירת הלקוח"), QStringLiteral("ביטול")};
+    o.atOnce = true;
+    return o;
 }
 
 Opened statement(AppModel &app, MRouter &, QWidget *layer, int &closes)
@@ -125,6 +128,10 @@ private Q_SLOTS:
         SheetKeys::Opened o = make(*app, router, shell->screensArea(), closes);
         QPointer<MSheet> sheet = o.sheet;
         sheet->show();
+        if (o.atOnce) {
+            QVERIFY(o.first());
+            QCOMPARE(SheetKeys::focused(), o.first());
+        }
         QVERIFY(QTest::qWaitFor([&] { return sheet && sheet->isVisible(); }, Hang::MS));
         QVERIFY(settle()); // what the sheet reads is in
 
