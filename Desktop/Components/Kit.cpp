@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QWidget>
 
+#include "Desktop/Components/MScrimLayer.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TabOrder.h"
 #include "Desktop/Style/Palette.h"
@@ -868,6 +869,9 @@ namespace {
 // of a page.
 void keepFocusFrom(QWidget *going)
 {
+    // A modal layer gives the focus back to the control that opened it.
+    if (auto *layer = qobject_cast<MScrimLayer *>(going); layer && layer->giveFocusBack())
+        return;
     handFocus(going, going->parentWidget());
 }
 

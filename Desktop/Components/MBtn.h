@@ -35,6 +35,7 @@ public:
     void setTitle(const QString &title);
     MBtnKind kind() const { return look; }
     void setKind(MBtnKind kind);
+    bool destroys() const override { return look == MBtnKind::danger; }
     bool small() const { return isSmall; }
     void setSmall(bool small);
     std::optional<IconDef> icon() const { return glyph; }

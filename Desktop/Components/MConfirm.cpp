@@ -27,8 +27,11 @@ void show(QObject *asker, const Question &q, std::function<void(bool)> answer)
     if (!q.info.isEmpty())
         box->setInformativeText(q.info);
     QPushButton *yes = box->addButton(q.yes, q.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
-    box->addButton(q.no, QMessageBox::RejectRole);
-    box->setDefaultButton(yes);
+    QPushButton *no = box->addButton(q.no, QMessageBox::RejectRole);
+    // A question whose yes destroys opens on the safe choice, which Return then
+    // presses; Escape answers no either way.
+    box->setDefaultButton(q.destructive ? no : yes);
+    box->setEscapeButton(no);
     const QPointer<QObject> from(asker);
     Q_ASSERT(asker);
     auto answered = std::make_shared<QMetaObject::Connection>();

@@ -18,7 +18,8 @@ namespace MConfirm {
 
 // What the box shows, texts as shown (already translated): the message, the
 // informative text ("" for none), the first button, which answers yes, and the
-// second. A destructive first button is drawn as one.
+// second. A destructive first button is drawn as one, and the box then opens on
+// the second, the one Return presses.
 struct Question
 {
     QString message;

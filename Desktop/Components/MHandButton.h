@@ -34,6 +34,10 @@ public:
     // Whether what the button opens and closes is open; none for a button that
     // opens and closes nothing.
     virtual std::optional<bool> spokenExpanded() const { return std::nullopt; }
+    // Whether pressing it destroys or undoes something for good (drawn in the
+    // danger look): a sheet's opening focus passes over such a button, so that
+    // Return or Space on a sheet just opened never presses it.
+    virtual bool destroys() const { return false; }
 
     void setAction(std::function<void()> action);
 

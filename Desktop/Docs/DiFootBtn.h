@@ -24,6 +24,7 @@ public:
 
     QString title() const { return source; }
     Kind kind() const { return look; }
+    bool destroys() const override { return look == Kind::red; }
     bool busy() const { return isBusy; }
     bool disabled() const { return isDisabled; }
     void setBusy(bool busy);

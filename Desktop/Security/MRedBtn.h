@@ -24,6 +24,7 @@ public:
     MRedBtn(const QString &title, std::optional<IconDef> icon, std::function<void()> action,
             QWidget *parent = nullptr);
 
+    bool destroys() const override { return true; }
     bool busy() const { return isBusy; }
     void setBusy(bool busy);
     MSpinner *spinner() const { return spin; }

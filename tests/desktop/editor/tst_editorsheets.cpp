@@ -11,6 +11,7 @@
 
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Desktop/Components/FocusRing.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MLink.h"
@@ -18,6 +19,7 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Docs/MPdfPages.h"
 #include "Desktop/Components/MFloatMenu.h"
 #include "Desktop/Editor/MEditor.h"
@@ -150,6 +152,7 @@ private Q_SLOTS:
     void summaryIssuesOnReturnOnce();
     void noVatSheet();
     void shots();
+    void sheetKeys();
 };
 
 void TestEditorSheets::headerCardRows()
@@ -604,6 +607,61 @@ void TestEditorSheets::shots()
     }
     ViewkitTest::useLang(QStringLiteral("he"));
     ViewkitTest::useDark(false);
+}
+
+
+// The page's sheets by the keyboard alone: the draft's deletion opens on its cancel,
+// which Return presses, and Escape leaves it, the focus each time back on the link
+// that opened it; the client picker's arrows go from its search to its rows, and
+// Return picks the row the keyboard is on.
+void TestEditorSheets::sheetKeys()
+{
+    MTabOrder::install();
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.f.server.on("GET", "/api/clients", ScriptedReply::json(200, clientsJson(15)));
+    fx.seed(QStringLiteral("d1"), {{"clientId", QJsonValue()}}, sheetLine("שעת עבודה", "100"));
+    SheetWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    QApplication::setActiveWindow(w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    QVERIFY(until([&] { return w.page->model()->clients().size() == 15; }));
+
+    MBtn *remove = w.page->deleteLink();
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Return);
+    QVERIFY(sheetShows(w, "delete"));
+    QCOMPARE(QApplication::focusWidget(), w.inSheet(QStringLiteral("cancelDelete")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!w.page->sheetKey());
+    QCOMPARE(QApplication::focusWidget(), remove);
+    QTest::keyClick(remove, Qt::Key_Return);
+    QVERIFY(sheetShows(w, "delete"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!w.page->sheetKey());
+    settle();
+    QCOMPARE(QApplication::focusWidget(), remove);
+    QCOMPARE(FocusRing::target(), remove);
+    QCOMPARE(fx.count("DELETE", "/api/documents/d1"), 0);
+
+    MLink *client = w.page->clientLink();
+    client->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(client, Qt::Key_Return);
+    QVERIFY(sheetShows(w, "client"));
+    QVERIFY(until([&] { return w.rowNames().size() == 12; }));
+    auto *search = w.page->sheetView()->findChild<MField *>();
+    QCOMPARE(QApplication::focusWidget(), search->edit());
+    QTest::keyClick(search->edit(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), w.rows().at(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), w.rows().at(1));
+    const QString second = w.rows().at(1)->objectName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!w.page->sheetKey());
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }));
+    QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1").last()).value("clientId").toString(), second);
+    settle();
+    QCOMPARE(QApplication::focusWidget(), w.page->clientLink());
 }
 
 PELVO_TEST_MAIN(TestEditorSheets)
