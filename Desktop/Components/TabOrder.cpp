@@ -3,9 +3,11 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/FocusRing.h"
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/MHandButton.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QGraphicsOpacityEffect>
 #include <QHash>
@@ -13,9 +15,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVariant>
 
 #include <algorithm>
@@ -231,6 +236,24 @@ bool ours(QWidget *w)
     return w && !qobject_cast<QDialog *>(w->window());
 }
 
+// Return or Enter on a button of the program's own that leaves them alone (a
+// plain QAbstractButton takes only Space): pressed, once per key, as the kit's
+// buttons press themselves. Qt's own buttons keep a dialog's meaning of the key.
+bool pressOnEnter(QWidget *target, QKeyEvent *key)
+{
+    auto *button = qobject_cast<QAbstractButton *>(target);
+    if (!button || qobject_cast<MHandButton *>(button) || qobject_cast<QPushButton *>(button)
+        || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)
+        || qobject_cast<QToolButton *>(button) || !ours(button) || !button->isEnabled())
+        return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    key->accept();
+    if (!key->isAutoRepeat())
+        button->click();
+    return true;
+}
+
 class Watch : public QObject
 {
 protected:
@@ -239,12 +262,15 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && !enter)
             return false;
         // Only the press as it reaches the focused widget, once.
         auto *target = qobject_cast<QWidget *>(watched);
         if (!target || target != QApplication::focusWidget())
             return false;
+        if (enter)
+            return pressOnEnter(target, key);
         const bool shift = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
         return handleTab(target, shift, key->modifiers());
     }

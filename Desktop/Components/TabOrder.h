@@ -21,7 +21,10 @@ class QWidget;
 // reach what lies behind it. Main thread only.
 namespace MTabOrder {
 
-// Installs the key watch (and the kit's focus ring) once per process.
+// Installs the key watch (and the kit's focus ring) once per process. The watch
+// also has Return and Enter press a focused button of the program's own that
+// takes only Space (a plain QAbstractButton: a desk bar's small buttons, the
+// filters, chips), as the kit's buttons do; Qt's own buttons are left alone.
 void install();
 // The field with this id takes Tab: a forward Tab runs next instead of moving.
 void take(const QUuid &id, std::function<void()> next);

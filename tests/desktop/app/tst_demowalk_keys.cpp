@@ -4,9 +4,12 @@
 // a list, on the new page's first control that takes Tab; a page opened from the
 // side column by the keyboard, still on the side column's row, so that the next
 // screen is a step of the arrows away; the top bar's search field keeps a focus
-// put there.
+// put there; a sheet opened from a page's button by Return, through the window
+// as a keyboard sends it, opens, and Escape gives the focus back to the button.
 
 #include "Core/ui/business/BusinessStore.h"
+#include "Desktop/Clients/MNewClientSheet.h"
+#include "Desktop/Components/FocusRing.h"
 #include "Desktop/App/MRoot.h"
 #include "Desktop/Components/TabOrder.h"
 #include "Desktop/Desk/MDeskTable.h"
@@ -21,10 +24,12 @@
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -140,6 +145,9 @@ private Q_SLOTS:
     // reader as the list's current item, and Space opens the row.
     void theSideColumnIsOneStop_data();
     void theSideColumnIsOneStop();
+    // Return on a page's button opens its sheet; Escape closes it, the focus back on
+    // the button, drawn as the keyboard's focus.
+    void aSheetGivesTheFocusBack();
 };
 
 void TestKeysWalk::signingInLandsOnTheHomePage()
@@ -351,6 +359,32 @@ void TestKeysWalk::theSideColumnIsOneStop()
         const auto *on = qobject_cast<MSideSectionHead *>(focused());
         QVERIFY2(on && on->title() == section, qPrintable(named(focused())));
     }
+}
+
+void TestKeysWalk::aSheetGivesTheFocusBack()
+{
+    QVERIFY(signedIn());
+    router.go(MScreen(K::clients));
+    QAbstractButton *add = nullptr; // a desk bar's small button, which is Qt's plain button
+    QVERIFY(until([&] {
+        QWidget *page = pageOf(*shell, router);
+        add = page ? page->findChild<QAbstractButton *>(QStringLiteral("newclient")) : nullptr;
+        return add && add->isVisible();
+    }));
+    QVERIFY(settle());
+    add->setFocus(Qt::TabFocusReason);
+    QCOMPARE(FocusRing::target(), add);
+    QTest::keyClick(root->windowHandle(), Qt::Key_Return);
+    QPointer<MNewClientSheet> sheet;
+    QVERIFY2(until([&] { return (sheet = root->findChild<MNewClientSheet *>()) && sheet->isVisible(); }),
+             qPrintable(QStringLiteral("no sheet; the focus is on ") + named(focused())));
+    QLineEdit *name = sheet->findChildren<QLineEdit *>().value(0);
+    QCOMPARE(focused(), name);
+    QTest::keyClick(root->windowHandle(), Qt::Key_Escape);
+    QVERIFY(until([&] { return !sheet || !sheet->isVisible(); }));
+    QVERIFY(settle());
+    QVERIFY2(focused() == add, qPrintable(QStringLiteral("the focus went to ") + named(focused())));
+    QCOMPARE(FocusRing::target(), add);
 }
 
 PELVO_TEST_MAIN(TestKeysWalk)
