@@ -23,6 +23,7 @@
 #include "Desktop/Window/MTopBar.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -33,6 +34,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 using namespace AppTest;
 using K = MScreen::Kind;
@@ -148,6 +150,11 @@ private Q_SLOTS:
     // Return on a page's button opens its sheet; Escape closes it, the focus back on
     // the button, drawn as the keyboard's focus.
     void aSheetGivesTheFocusBack();
+    // A round of Tab from a page's first control comes back to it: nothing traps
+    // the keyboard, each stop is one that Tab's order lists and shows, and the
+    // page's own controls are one run of the round (region by region).
+    void tabGoesRoundThePages_data();
+    void tabGoesRoundThePages();
 };
 
 void TestKeysWalk::signingInLandsOnTheHomePage()
@@ -385,6 +392,89 @@ void TestKeysWalk::aSheetGivesTheFocusBack()
     QVERIFY(settle());
     QVERIFY2(focused() == add, qPrintable(QStringLiteral("the focus went to ") + named(focused())));
     QCOMPARE(FocusRing::target(), add);
+}
+
+void TestKeysWalk::tabGoesRoundThePages_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("business");
+    QTest::addColumn<MScreen>("screen");
+    const QString landlord = QString::fromLatin1(DemoService::LANDLORD_BUSINESS);
+    const QString law = QString::fromLatin1(DemoService::LAW_BUSINESS);
+    const QString first = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    const QList<std::tuple<const char *, QString, MScreen>> pages{
+        {"the landlord's rentals", landlord, MScreen(K::rentals)},
+        {"the law office's cases", law, MScreen(K::cases)},
+        {"a case's page", law, MScreen::lcase(QStringLiteral("case-1"))},
+        {"the client-money register", law, MScreen(K::caseTrust)},
+        {"payroll", first, MScreen(K::payroll)},
+        {"the reports", first, MScreen::reports()},
+        {"the business's settings", first, MScreen(K::settings)},
+        {"the program's settings", first, MScreen(K::appsettings)},
+        {"the documents' settings", first, MScreen(K::docsettings)},
+        {"the account's settings", first, MScreen(K::acctsettings)},
+        {"the users", first, MScreen(K::users)},
+        {"the import", first, MScreen(K::importer)},
+    };
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")})
+        for (const auto &[name, business, screen] : pages)
+            QTest::addRow("%s, %s", name, qPrintable(lang)) << lang << business << screen;
+}
+
+void TestKeysWalk::tabGoesRoundThePages()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, business);
+    QFETCH(MScreen, screen);
+    useLang(lang);
+    app = readyDemoIn(*f, business);
+    QVERIFY(app);
+    root = std::make_unique<MRoot>(*app, router);
+    root->resize(1280, 820);
+    root->show();
+    QApplication::setActiveWindow(root.get());
+    QVERIFY(QTest::qWaitForWindowActive(root.get()) && shellShown());
+    router.go(screen);
+    QVERIFY(until([&] { return router.current().top().kind() == screen.kind(); }));
+    QVERIFY(settle());
+    QWidget *page = pageOf(*shell, router);
+    QVERIFY(page);
+    QWidget *start = firstControl(*shell, page);
+    QVERIFY2(start, "the page has no control Tab reaches");
+    start->setFocus(Qt::TabFocusReason);
+    QVERIFY2(focused() == start, qPrintable(named(start) + QStringLiteral(" takes no focus; it is on ") + named(focused())));
+
+    const QList<QWidget *> listed = MTabOrder::order(shell->window());
+    const qsizetype most = 2 * listed.size() + 2;
+    QList<QWidget *> round{start};
+    for (qsizetype i = 0; i < most; ++i) {
+        QWidget *from = focused();
+        press(Qt::Key_Tab);
+        QWidget *at = focused();
+        QVERIFY2(at && at != from, qPrintable(QStringLiteral("Tab stays on ") + named(from)));
+        QVERIFY2(at->isVisible() && MTabOrder::order(shell->window()).contains(at),
+                 qPrintable(QStringLiteral("Tab stopped on ") + named(at) + QStringLiteral(", which it does not list")));
+        if (at == start)
+            break;
+        round.append(at);
+    }
+    QVERIFY2(focused() == start, "Tab did not come back round");
+    // The page's controls one after the other, entered once.
+    qsizetype runs = 0;
+    bool inPage = false;
+    for (QWidget *w : std::as_const(round)) {
+        const bool here = page->isAncestorOf(w);
+        if (here && !inPage)
+            ++runs;
+        inPage = here;
+    }
+    if (inPage && page->isAncestorOf(round.first()) && runs > 1)
+        --runs; // the run that wraps round to the start
+    QCOMPARE(runs, qsizetype(1));
+    // Each control of the page that Tab lists was reached.
+    for (QWidget *w : listed)
+        if (page->isAncestorOf(w))
+            QVERIFY2(round.contains(w), qPrintable(named(w) + QStringLiteral(" was not reached")));
 }
 
 PELVO_TEST_MAIN(TestKeysWalk)
