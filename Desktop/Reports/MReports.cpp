@@ -225,9 +225,8 @@ void MReports::showSheet(const QString &key)
 {
     Kit::dispose(shown);
     shown = new MReportSheet(app, router, key, [this] { closeSheet(); }, this);
-    shown->show();
+    shown->show(); // opens on its first control (MScrimLayer)
     shown->raise();
-    shown->setFocus();
 }
 
 void MReports::closeSheet()

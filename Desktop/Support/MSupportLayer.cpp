@@ -24,8 +24,7 @@ void MSupportLayer::follow()
     if (open && !current) {
         current = new MSupportSheet(app, [] { SupportChat::shared().setOpen(false); }, this);
         current->setGeometry(rect());
-        current->show();
-        current->setFocus();
+        current->show(); // opens on its first control (MScrimLayer)
     } else if (!open && current) {
         Kit::dispose(current);
         current = nullptr;

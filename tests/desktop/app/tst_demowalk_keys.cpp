@@ -12,7 +12,10 @@
 #include "Desktop/Components/FocusRing.h"
 #include "Desktop/App/MRoot.h"
 #include "Desktop/Components/TabOrder.h"
+#include "Desktop/Components/MRowButton.h"
 #include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Reports/MReportSheet.h"
+#include "Desktop/Reports/MReports.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Window/MBusinessSwitcher.h"
 #include "Desktop/Window/MScreenView.h"
@@ -155,6 +158,10 @@ private Q_SLOTS:
     // page's own controls are one run of the round (region by region).
     void tabGoesRoundThePages_data();
     void tabGoesRoundThePages();
+    // Each report of the hub opened by Return on its row: the sheet opens on its
+    // first control, Tab goes round inside it, Escape leaves it and the keyboard
+    // is back on the row.
+    void theReportsSheetsByKeys();
 };
 
 void TestKeysWalk::signingInLandsOnTheHomePage()
@@ -475,6 +482,48 @@ void TestKeysWalk::tabGoesRoundThePages()
     for (QWidget *w : listed)
         if (page->isAncestorOf(w))
             QVERIFY2(round.contains(w), qPrintable(named(w) + QStringLiteral(" was not reached")));
+}
+
+void TestKeysWalk::theReportsSheetsByKeys()
+{
+    QVERIFY(signedIn());
+    router.go(MScreen::reports());
+    MReports *hub = nullptr;
+    QVERIFY(until([&] { return (hub = qobject_cast<MReports *>(pageOf(*shell, router))) && !hub->rowKeys().isEmpty(); }));
+    QVERIFY(settle());
+    int opened = 0;
+    for (const QString &key : hub->rowKeys()) {
+        if (key == u"export" || key == u"yearend")
+            continue; // pages of their own, not sheets
+        MRowButton *row = hub->rowButton(key);
+        QVERIFY(row);
+        if (!row->isEnabled() || !row->isVisible())
+            continue;
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(root->windowHandle(), Qt::Key_Return);
+        QVERIFY2(until([&] { return hub->sheet() && hub->sheet()->isVisible(); }), qPrintable(key));
+        QVERIFY(settle());
+        QPointer<MReportSheet> sheet = hub->sheet();
+        const QList<QWidget *> inside = MTabOrder::order(sheet);
+        QVERIFY2(!inside.isEmpty(), qPrintable(key));
+        QVERIFY2(focused() && focused() != sheet && sheet->isAncestorOf(focused()) && inside.contains(focused()),
+                 qPrintable(key + QStringLiteral(": the sheet opens with the focus on ") + named(focused())));
+        QWidget *start = focused();
+        for (qsizetype i = 0; i <= inside.size(); ++i) {
+            QTest::keyClick(root->windowHandle(), Qt::Key_Tab);
+            QVERIFY2(focused() && sheet->isAncestorOf(focused()),
+                     qPrintable(key + QStringLiteral(": Tab left the sheet for ") + named(focused())));
+            if (focused() == start)
+                break;
+        }
+        QVERIFY2(focused() == start, qPrintable(key + QStringLiteral(": Tab did not come round")));
+        QTest::keyClick(root->windowHandle(), Qt::Key_Escape);
+        QVERIFY2(until([&] { return !hub->sheet(); }), qPrintable(key + QStringLiteral(": Escape left it open")));
+        QVERIFY(settle());
+        QVERIFY2(focused() == row, qPrintable(key + QStringLiteral(": the focus went to ") + named(focused())));
+        ++opened;
+    }
+    QVERIFY(opened > 3);
 }
 
 PELVO_TEST_MAIN(TestKeysWalk)
