@@ -558,6 +558,7 @@ void DemoCases::followDocuments()
                 kept.append(v);
         }
         postIssued(i, books, gone);
+        giveBackUndone(i, books);
         if (gone.isEmpty())
             continue;
         cases[i].insert("documents", kept);
@@ -640,6 +641,62 @@ void DemoCases::postIssued(int i, const Held &books, const QSet<QString> &gone)
     c.insert("trust", demoAmount(qRound64(trust * 100)));
     if (!by.isEmpty())
         c.insert("trustBy", by);
+    DemoSettle::refresh(c);
+}
+
+void DemoCases::giveBackUndone(int i, const Held &books)
+{
+    // A set-off is undone with its document once issued: the fee's invoice-receipt
+    // cancelled by a credit note, or the receipt that paid the case's invoice cancelled
+    // or voided, gives the money back to the trust by a counter entry beside it (both
+    // stay in the register). The fee waits to be billed again; the invoice the receipt
+    // paid waits on its own again. A settlement's movements stay with the settlement.
+    QJsonObject &c = cases[i];
+    QJsonArray moves = c.value("trustMoves").toArray();
+    double trust = c.value("trust").toString().toDouble();
+    QJsonObject by = c.value("trustBy").toObject();
+    double unbilled = c.value("unbilled").toString().toDouble();
+    bool changed = false;
+    for (qsizetype k = moves.size() - 1; k >= 0; --k) {
+        QJsonObject mv = moves[k].toObject();
+        if (mv.value("kind").toString() != u"offset" || mv.value("pending").toBool() || mv.value("reversed").toBool()
+            || mv.value("settled").toBool())
+            continue;
+        const auto doc = books.byId.constFind(mv.value("docId").toString());
+        const QString status = doc == books.byId.cend() ? QString() : doc->value("status").toString();
+        if (status != u"cancelled" && status != u"void")
+            continue;
+        const double amount = mv.value("amount").toString().toDouble();
+        const QString purpose = mv.value("purpose").toString(QStringLiteral("fees"));
+        trust += amount;
+        if (!by.isEmpty())
+            by.insert(purpose, demoAmount(qRound64((by.value(purpose).toString().toDouble() + amount) * 100)));
+        if (!mv.value("paysOpen").toBool())
+            unbilled += amount;
+        mv.insert("reversed", true);
+        moves[k] = mv;
+        const QString number = doc->value("numberText").toString(QString::number(doc->value("number").toInteger()));
+        moves.prepend(QJsonObject{{"id", QStringLiteral("m-undo-%1").arg(mv.value("id").toString())},
+                                  {"kind", "reverse"},
+                                  {"sign", 1},
+                                  {"amount", mv.value("amount")},
+                                  {"date", demoToday().toString(Qt::ISODate)},
+                                  {"note", QStringLiteral("ביטול %1 %2").arg(doc->value("typeName").toString(), number)},
+                                  {"purpose", purpose},
+                                  {"reverses", mv.value("id")},
+                                  {"reversesKind", "offset"},
+                                  {"reversesDate", mv.value("date")},
+                                  {"balance", demoAmount(qRound64(trust * 100))}});
+        ++k; // the counter entry went in above it
+        changed = true;
+    }
+    if (!changed)
+        return;
+    c.insert("trustMoves", moves);
+    c.insert("trust", demoAmount(qRound64(trust * 100)));
+    if (!by.isEmpty())
+        c.insert("trustBy", by);
+    c.insert("unbilled", demoAmount(qRound64(unbilled * 100)));
     DemoSettle::refresh(c);
 }
 

@@ -4,11 +4,13 @@
 // case's page, in the cases list and in the register, and leave it as each document
 // is issued (a draft deleted takes its offset with it), under a lost answer too; an
 // offset pays what the case's invoice waits for by a receipt for it, and the case is
-// paid and no longer late on every screen that shows it.
+// paid and no longer late on every screen that shows it; an offset's document
+// cancelled or voided gives the money back to the trust by a counter entry.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/DemoCalendar.h"
 #include "desktop/app/WalkLaw.h"
+#include "desktop/app/WalkCredit.h"
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
 
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void offsetGoesWithItsDraft();
     void offsetPaysWhatTheCaseWaitsFor_data();
     void offsetPaysWhatTheCaseWaitsFor();
+    void offsetUndoneWithItsDocument_data();
+    void offsetUndoneWithItsDocument();
 
 private:
     bool open(CutRelay *relay = nullptr);
@@ -419,6 +423,111 @@ void TestLawTrustWalk::offsetPaysWhatTheCaseWaitsFor()
     const CaseReply after = Async::waitFor(apiOf<CasesApi>(*app).legalCase(id));
     QVERIFY(after.lcase);
     QCOMPARE(plainAmount(after.lcase->unbilled), unbilledAfter);
+}
+
+void TestLawTrustWalk::offsetUndoneWithItsDocument_data()
+{
+    QTest::addColumn<QString>("undo");      // "credit": the fee's invoice-receipt; "minus", "void": the receipt
+    QTest::addColumn<QString>("trustAfter");
+    QTest::addColumn<QString>("counter");   // the counter entry's amount
+    QTest::addColumn<QString>("unbilledAfter");
+    QTest::addColumn<QString>("waitingAfter");
+    // Case 1's whole fees set off: 3,858.60 of fee on a tax invoice-receipt and its
+    // invoice's 4,680 by a receipt, leaving 3,461.40 in the trust.
+    QTest::newRow("the fee's invoice-receipt credited") << "credit" << "7320" << "3858.6" << "3858.6" << "0";
+    QTest::newRow("the receipt cancelled by a minus receipt") << "minus" << "8141.4" << "4680" << "0" << "4680";
+    QTest::newRow("the receipt voided") << "void" << "8141.4" << "4680" << "0" << "4680";
+}
+
+// A fee offset issued is undone with its document, as its sheet tells the lawyer:
+// the fee's invoice-receipt cancelled by a credit note, or the receipt that paid the
+// case's invoice cancelled or voided, gives the money back to the trust by a counter
+// entry beside the offset (both stay in the register), and what the document billed
+// or paid waits again: the fee to be billed, or the invoice to be paid, late as it
+// was. The case's page, the cases list, the register, the client's page, home and
+// the widget all say so.
+void TestLawTrustWalk::offsetUndoneWithItsDocument()
+{
+    QFETCH(QString, undo);
+    QFETCH(QString, trustAfter);
+    QFETCH(QString, counter);
+    QFETCH(QString, unbilledAfter);
+    QFETCH(QString, waitingAfter);
+    QVERIFY(open());
+    ApiCore &api = *f->api;
+    const QString id = QStringLiteral("case-1");
+    const QString before = waitsShown(id);
+    const QString home = before.section(QStringLiteral("home "), 1).section(u' ', 0, 0);
+
+    ModelPtr<CaseModel> page(new CaseModel(*app, id));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    ModelPtr<TrustModel> sheet(new TrustModel(*app, *page->lcase(), false, QStringLiteral("offset")));
+    sheet->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם כהן.pdf"), [](const CaseReply &) {});
+    QVERIFY(until([&] { return !sheet->busy() && sheet->form().agreement.has_value(); }));
+    TrustForm form = sheet->form();
+    form.notify = false;
+    sheet->setForm(form);
+    std::optional<CaseReply> done;
+    sheet->save([&](const CaseReply &r) { done = r; });
+    QVERIFY(until([&] { return !sheet->busy(); }));
+    QVERIFY2(done && done->lcase, qPrintable(sheet->error().value_or(QString())));
+    QString feeDoc, receipt;
+    for (const QString &doc : done->docs) {
+        const auto draft = editors.open(*app, doc);
+        QVERIFY(draft);
+        (draft->detail()->doc.type == u"receipt" ? receipt : feeDoc) = doc;
+        draft->numberingPart().setIssueDate(israelToday());
+        draft->mailPart().setSendEmail(false);
+        const EditorModel::IssueOutcome issued = Async::waitFor(draft->issue());
+        QVERIFY2(issued.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(issued.text));
+    }
+    QVERIFY(!feeDoc.isEmpty() && !receipt.isEmpty());
+    const TrustShown paid = trustShown(id);
+    QCOMPARE(plainAmount(paid.page) + u'/' + plainAmount(paid.listed) + u'/' + plainAmount(paid.registered),
+             QStringLiteral("3461.4/3461.4/3461.4"));
+
+    if (undo == u"credit") {
+        QString note;
+        QVERIFY2(!WalkCredit::cancelWithCredit(*app, api, feeDoc, &note).isEmpty(), qPrintable(note));
+    } else if (undo == u"minus") {
+        Async::waitFor(api.client<DocsApi>().minusReceipt(receipt, QStringLiteral("הכסף הוחזר לפיקדון"), false));
+    } else {
+        Async::waitFor(api.client<DocsApi>().voidReceipt(receipt, QStringLiteral("נרשמה בטעות")));
+    }
+    const QString undone = undo == u"credit" ? feeDoc : receipt;
+
+    const TrustShown trust = trustShown(id);
+    QCOMPARE(plainAmount(trust.page) + u'/' + plainAmount(trust.listed) + u'/' + plainAmount(trust.registered),
+             QStringLiteral("%1/%1/%1").arg(trustAfter));
+    QVERIFY(movesAddUp(id));
+    const CaseReply after = Async::waitFor(apiOf<CasesApi>(*app).legalCase(id));
+    QVERIFY(after.lcase);
+    QStringList offsets;
+    for (const CaseMove &mv : after.lcase->moves) {
+        if (mv.kind == u"offset")
+            offsets << plainAmount(mv.amount) + (mv.reversed ? QStringLiteral(" reversed") : QString());
+        if (mv.kind == u"reverse")
+            offsets << QStringLiteral("counter ") + plainAmount(mv.amount) + u' ' + mv.reversesKind;
+    }
+    const QString feeLine = QStringLiteral("3858.6") + (undo == u"credit" ? QStringLiteral(" reversed") : QString());
+    const QString payLine = QStringLiteral("4680") + (undo == u"credit" ? QString() : QStringLiteral(" reversed"));
+    QCOMPARE(offsets, (QStringList{QStringLiteral("counter %1 offset").arg(counter), payLine, feeLine}));
+    // The register lists the counter entry once, beside the offset it cancels.
+    ModelPtr<RegisterModel> reg(new RegisterModel(*app));
+    reg->load();
+    QVERIFY(until([&] { return reg->book().has_value(); }));
+    const QList<RegisterRow> &rows = reg->book()->rows;
+    QCOMPARE(std::count_if(rows.cbegin(), rows.cend(),
+                           [&](const RegisterRow &r) { return r.caseId == id && r.kind == u"reverse"; }),
+             qsizetype(1));
+    QCOMPARE(plainAmount(after.lcase->unbilled), unbilledAfter);
+    const QString left = plainAmount(*Decimal::strict(home) - WalkLaw::dec("4680") + *Decimal::strict(waitingAfter));
+    QCOMPARE(waitsShown(id), QStringLiteral("page %1/%1 list %1/%1 alert %2 client %1 home %3 widget %3")
+                                 .arg(waitingAfter, waitingAfter == u"0" ? QStringLiteral("no") : QStringLiteral("yes"), left));
+    // Read again, the case undoes the offset no second time.
+    QCOMPARE(plainAmount(Async::waitFor(apiOf<CasesApi>(*app).legalCase(id)).lcase->trust), trustAfter);
+    QCOMPARE(Async::waitFor(api.client<DocsApi>().document(undone)).doc.status, undo == u"void" ? QStringLiteral("void") : QStringLiteral("cancelled"));
 }
 
 PELVO_TEST_MAIN(TestLawTrustWalk)
