@@ -443,11 +443,10 @@ std::optional<ScriptedReply> DemoLinks::read(const RecordedRequest &request)
     const bool mine = parts.size() == 1 && made.contains(parts[0]);
     if (!preview && !mine)
         return std::nullopt;
-    // The law office's receipts are its editor's: cancelled there by a minus receipt
-    // as the first business's are.
-    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
-    if (preview && demo->businessOf(request) == office)
-        return minusPreview(office, parts[0]);
+    // The law office's and the landlord's receipts are their editor's: cancelled there
+    // by a minus receipt as the first business's are.
+    if (const std::optional<QString> own = editorsBusiness(request); preview && own)
+        return minusPreview(*own, parts[0]);
     if (const auto refused = refusedUser(request))
         return refused;
     if (preview)
@@ -470,8 +469,10 @@ std::optional<ScriptedReply> DemoLinks::write(const RecordedRequest &request)
     const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
     if (what == u"void-receipt" && demo->businessOf(request) == office)
         return voidReceipt(office, parts[0], request.json());
-    if (what == u"minus-receipt" && demo->businessOf(request) == office)
-        return minusIssue(office, parts[0], request.json());
+    // The landlord's receipts are its editor's too: a minus receipt cancels one, its
+    // months owing again what it paid.
+    if (const std::optional<QString> own = editorsBusiness(request); what == u"minus-receipt" && own)
+        return minusIssue(*own, parts[0], request.json());
     if (const auto refused = refusedUser(request))
         return refused;
     if (what == u"view-pdf") {
@@ -484,6 +485,14 @@ std::optional<ScriptedReply> DemoLinks::write(const RecordedRequest &request)
     if (what == u"donation-cancel")
         return donationCancel(parts[0], body);
     return voidReceipt(QString::fromLatin1(DemoService::FIRST_BUSINESS), parts[0], body);
+}
+
+std::optional<QString> DemoLinks::editorsBusiness(const RecordedRequest &request) const
+{
+    const std::optional<QString> business = demo->businessOf(request);
+    if (business == QLatin1String(DemoService::LAW_BUSINESS) || business == QLatin1String(DemoService::LANDLORD_BUSINESS))
+        return business;
+    return std::nullopt;
 }
 
 std::optional<QJsonObject> DemoLinks::held(const QString &business, const QString &id)

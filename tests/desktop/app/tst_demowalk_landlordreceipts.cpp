@@ -1,13 +1,16 @@
 // The demo landlord "נכסי גפן"'s receipts from a month's open bill walked as a new
 // user meets them: the receipt pays the bill and the month, its rent income once on
 // its tax invoice, money beyond the bill waiting on the receipt for a tax invoice
-// of its own; a month paid takes its late alert away; cancelled, the receipt gives
-// the month its debt back. Every screen agrees after each step.
+// of its own; a month paid takes its late alert away; cancelled, or undone by a
+// minus receipt from its page, the receipt gives the month its debt back. Every
+// screen agrees after each step.
 
 #include "desktop/app/WalkLandlordBill.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/RentalsApi.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/docs/DocsStore.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -35,29 +38,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("paid"); // empty: what the bill is open for
         QTest::addColumn<bool>("markPaid"); // the month then marked paid by hand
         QTest::addColumn<int>("laterDays");
-        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("undo"); // "cancel", or "minus": a minus receipt from its page; empty: kept
         // Months before this one; an earlier month is first marked not paid by hand,
         // which bills it (a month from before the lease was tracked: its opening debt).
         QTest::addColumn<int>("back");
-        QTest::newRow("late rent in full") << "rg-2" << QString() << false << 0 << false << 0;
-        QTest::newRow("late rent in part") << "rg-2" << "2000" << false << 0 << false << 0;
-        QTest::newRow("the rest of half-paid rent") << "rg-5" << QString() << false << 0 << false << 0;
-        QTest::newRow("more than the bill, the rest invoiced from the receipt") << "rg-2" << "5000" << false << 0 << false << 0;
-        QTest::newRow("in full, then marked paid by hand") << "rg-2" << QString() << true << 0 << false << 0;
-        QTest::newRow("in part, the rest marked paid by hand") << "rg-2" << "2000" << true << 0 << false << 0;
-        QTest::newRow("in full, a day later") << "rg-2" << QString() << false << 1 << false << 0;
-        QTest::newRow("in part, into the next month") << "rg-10" << "1000" << false << 20 << false << 0;
-        QTest::newRow("in full, then cancelled") << "rg-2" << QString() << false << 0 << true << 0;
-        QTest::newRow("in part, then cancelled") << "rg-5" << "1000" << false << 0 << true << 0;
-        QTest::newRow("in part, marked paid, then cancelled") << "rg-2" << "2000" << true << 0 << true << 0;
-        QTest::newRow("an earlier month not paid, in full") << "rg-1" << QString() << false << 0 << false << 2;
-        QTest::newRow("an earlier month not paid, in part, then cancelled") << "rg-1" << "1500" << false << 0 << true << 2;
-        QTest::newRow("opening debt in full") << "rg-11" << QString() << false << 0 << false << 6;
-        QTest::newRow("opening debt in part, then cancelled") << "rg-11" << "2000" << false << 0 << true << 6;
-        QTest::newRow("opening debt beyond the bill, a day later") << "rg-11" << "9000" << false << 1 << false << 6;
+        QTest::newRow("late rent in full") << "rg-2" << QString() << false << 0 << QString() << 0;
+        QTest::newRow("late rent in part") << "rg-2" << "2000" << false << 0 << QString() << 0;
+        QTest::newRow("the rest of half-paid rent") << "rg-5" << QString() << false << 0 << QString() << 0;
+        QTest::newRow("more than the bill, the rest invoiced from the receipt") << "rg-2" << "5000" << false << 0 << QString() << 0;
+        QTest::newRow("in full, then marked paid by hand") << "rg-2" << QString() << true << 0 << QString() << 0;
+        QTest::newRow("in part, the rest marked paid by hand") << "rg-2" << "2000" << true << 0 << QString() << 0;
+        QTest::newRow("in full, a day later") << "rg-2" << QString() << false << 1 << QString() << 0;
+        QTest::newRow("in part, into the next month") << "rg-10" << "1000" << false << 20 << QString() << 0;
+        QTest::newRow("in full, then cancelled") << "rg-2" << QString() << false << 0 << "cancel" << 0;
+        QTest::newRow("in part, then cancelled") << "rg-5" << "1000" << false << 0 << "cancel" << 0;
+        QTest::newRow("in full, then a minus receipt from its page") << "rg-2" << QString() << false << 0 << "minus" << 0;
+        QTest::newRow("in part, then a minus receipt from its page") << "rg-5" << "1000" << false << 0 << "minus" << 0;
+        QTest::newRow("in part, marked paid, then a minus receipt") << "rg-2" << "2000" << true << 0 << "minus" << 0;
+        QTest::newRow("in part, marked paid, then cancelled") << "rg-2" << "2000" << true << 0 << "cancel" << 0;
+        QTest::newRow("an earlier month not paid, in full") << "rg-1" << QString() << false << 0 << QString() << 2;
+        QTest::newRow("an earlier month not paid, in part, then cancelled") << "rg-1" << "1500" << false << 0 << "cancel" << 2;
+        QTest::newRow("opening debt in full") << "rg-11" << QString() << false << 0 << QString() << 6;
+        QTest::newRow("opening debt in part, then cancelled") << "rg-11" << "2000" << false << 0 << "cancel" << 6;
+        QTest::newRow("opening debt in part, then a minus receipt") << "rg-11" << "2000" << false << 0 << "minus" << 6;
+        QTest::newRow("opening debt beyond the bill, a day later") << "rg-11" << "9000" << false << 1 << QString() << 6;
         // A lease made in the rental form with a debt from before its first month.
-        QTest::newRow("a new lease's opening debt in full") << "form" << QString() << false << 0 << false << 1;
-        QTest::newRow("a new lease's opening debt in part, then cancelled") << "form" << "1000" << false << 0 << true << 1;
+        QTest::newRow("a new lease's opening debt in full") << "form" << QString() << false << 0 << QString() << 1;
+        QTest::newRow("a new lease's opening debt in part, then cancelled") << "form" << "1000" << false << 0 << "cancel" << 1;
     }
     void receiptFromABillPaysItsMonth()
     {
@@ -65,7 +72,7 @@ private Q_SLOTS:
         QFETCH(QString, paid);
         QFETCH(bool, markPaid);
         QFETCH(int, laterDays);
-        QFETCH(bool, cancel);
+        QFETCH(QString, undo);
         QFETCH(int, back);
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
@@ -170,10 +177,25 @@ private Q_SLOTS:
                 return;
         }
 
-        // Cancelled, a credit note takes the tax invoice back; a month marked paid
-        // stays paid, any other owes again what the receipt paid.
-        if (cancel) {
+        // Cancelled (or undone by a minus receipt), a credit note takes the tax
+        // invoice back; a month marked paid stays paid, any other owes again what the
+        // receipt paid.
+        if (undo == u"minus") {
+            // As the receipt's page does it: the check names what would owe again,
+            // then the minus receipt is issued.
+            DocsStore &store = AppStores::of(*demo.app).feature<DocsStore>();
+            QVERIFY(Async::waitFor(store.minusPreview(receiptId)).has_value());
+            std::optional<Doc> minus;
+            bool ended = false;
+            store.minusReceipt(receiptId, QStringLiteral("הדייר ביקש את הכסף בחזרה"), false, [&](Doc made) { minus = made; },
+                               [&] { ended = true; });
+            QVERIFY(until([&] { return ended; }));
+            QVERIFY(minus);
+            QCOMPARE(lwMoney(Decimal() - minus->paidTotal), lwMoney(money));
+        } else if (undo == u"cancel") {
             Async::waitFor(demo.api().client<DocsApi>().cancel(receiptId, QString()));
+        }
+        if (!undo.isEmpty()) {
             QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(receiptId)).doc.status, QStringLiteral("cancelled"));
             QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
             kept = markPaid ? kept : was.paid;
