@@ -15,6 +15,29 @@
 using namespace AppTest;
 using namespace LandlordWalk;
 
+namespace {
+
+// The receipt undone: cancelled, or by a minus receipt as its page does it (the
+// check of what would owe again, then the minus receipt issued); true once the
+// minus receipt gives back all the money.
+bool undone(CaseDemo &demo, const QString &receiptId, const QString &undo, const Decimal &money)
+{
+    if (undo == u"cancel") {
+        Async::waitFor(demo.api().client<DocsApi>().cancel(receiptId, QString()));
+        return true;
+    }
+    DocsStore &store = AppStores::of(*demo.app).feature<DocsStore>();
+    if (!Async::waitFor(store.minusPreview(receiptId)))
+        return false;
+    std::optional<Doc> minus;
+    bool ended = false;
+    store.minusReceipt(receiptId, QStringLiteral("הדייר ביקש את הכסף בחזרה"), false, [&](Doc made) { minus = made; },
+                       [&] { ended = true; });
+    return until([&] { return ended; }) && minus && Decimal() - minus->paidTotal == money;
+}
+
+} // namespace
+
 class TestDemoWalkLandlordReceipts : public QObject
 {
     Q_OBJECT
@@ -180,21 +203,8 @@ private Q_SLOTS:
         // Cancelled (or undone by a minus receipt), a credit note takes the tax
         // invoice back; a month marked paid stays paid, any other owes again what the
         // receipt paid.
-        if (undo == u"minus") {
-            // As the receipt's page does it: the check names what would owe again,
-            // then the minus receipt is issued.
-            DocsStore &store = AppStores::of(*demo.app).feature<DocsStore>();
-            QVERIFY(Async::waitFor(store.minusPreview(receiptId)).has_value());
-            std::optional<Doc> minus;
-            bool ended = false;
-            store.minusReceipt(receiptId, QStringLiteral("הדייר ביקש את הכסף בחזרה"), false, [&](Doc made) { minus = made; },
-                               [&] { ended = true; });
-            QVERIFY(until([&] { return ended; }));
-            QVERIFY(minus);
-            QCOMPARE(lwMoney(Decimal() - minus->paidTotal), lwMoney(money));
-        } else if (undo == u"cancel") {
-            Async::waitFor(demo.api().client<DocsApi>().cancel(receiptId, QString()));
-        }
+        if (!undo.isEmpty())
+            QVERIFY(undone(demo, receiptId, undo, money));
         if (!undo.isEmpty()) {
             QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(receiptId)).doc.status, QStringLiteral("cancelled"));
             QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
