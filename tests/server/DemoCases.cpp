@@ -650,7 +650,8 @@ void DemoCases::giveBackUndone(int i, const Held &books)
     // cancelled by a credit note, or the receipt that paid the case's invoice cancelled
     // or voided, gives the money back to the trust by a counter entry beside it (both
     // stay in the register). The fee waits to be billed again; the invoice the receipt
-    // paid waits on its own again. A settlement's movements stay with the settlement.
+    // paid waits on its own again. A settlement's fee comes back to the compensation
+    // it was set off from, which the client's share then holds.
     QJsonObject &c = cases[i];
     QJsonArray moves = c.value("trustMoves").toArray();
     double trust = c.value("trust").toString().toDouble();
@@ -659,8 +660,7 @@ void DemoCases::giveBackUndone(int i, const Held &books)
     bool changed = false;
     for (qsizetype k = moves.size() - 1; k >= 0; --k) {
         QJsonObject mv = moves[k].toObject();
-        if (mv.value("kind").toString() != u"offset" || mv.value("pending").toBool() || mv.value("reversed").toBool()
-            || mv.value("settled").toBool())
+        if (mv.value("kind").toString() != u"offset" || mv.value("pending").toBool() || mv.value("reversed").toBool())
             continue;
         const auto doc = books.byId.constFind(mv.value("docId").toString());
         const QString status = doc == books.byId.cend() ? QString() : doc->value("status").toString();
@@ -671,7 +671,7 @@ void DemoCases::giveBackUndone(int i, const Held &books)
         trust += amount;
         if (!by.isEmpty())
             by.insert(purpose, demoAmount(qRound64((by.value(purpose).toString().toDouble() + amount) * 100)));
-        if (!mv.value("paysOpen").toBool())
+        if (!mv.value("paysOpen").toBool() && !mv.value("settled").toBool())
             unbilled += amount;
         mv.insert("reversed", true);
         moves[k] = mv;

@@ -4,8 +4,9 @@
 // case's page, in the cases list and in the register, and leave it as each document
 // is issued (a draft deleted takes its offset with it), under a lost answer too; an
 // offset pays what the case's invoice waits for by a receipt for it, and the case is
-// paid and no longer late on every screen that shows it; an offset's document
-// cancelled or voided gives the money back to the trust by a counter entry.
+// paid and no longer late on every screen that shows it; an offset's document (the
+// settlement's fee invoice among them) cancelled or voided gives the money back to
+// the trust by a counter entry.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/DemoCalendar.h"
@@ -210,7 +211,9 @@ void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments_data()
 // the register alike. Each leaves the trust when its own document is issued, and
 // the client's share offered for the transfer is 129,225 throughout. A lost answer
 // of either write ends in the same state once the screens read again, the
-// settlement's sheet ending as answered once it finds the settlement made.
+// settlement's sheet ending as answered once it finds the settlement made. The fee's
+// invoice then cancelled by a credit note gives its set-off back to the trust, and
+// the client's share holds it.
 void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
 {
     QFETCH(bool, settleLost);
@@ -295,6 +298,21 @@ void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
     QVERIFY(shows("129225", {}));
     QCOMPARE(plainAmount(caseReleased(*page->lcase())), QStringLiteral("55775"));
     QCOMPARE(plainAmount(page->lcase()->settle->transfer), QStringLiteral("129225"));
+    QVERIFY(movesAddUp(id));
+
+    // The fee's tax invoice cancelled by a credit note: its set-off comes back to the
+    // trust by a counter entry, and what the client is to be paid holds it too.
+    QString note;
+    QVERIFY2(!WalkCredit::cancelWithCredit(*app, *f->api, drafted.settle->last->feeDocId, &note).isEmpty(), qPrintable(note));
+    QVERIFY(shows("183800", {}));
+    const CaseReply undone = Async::waitFor(apiOf<CasesApi>(*app).legalCase(id));
+    QVERIFY(undone.lcase && undone.lcase->settle);
+    QStringList offsets;
+    for (const CaseMove &mv : undone.lcase->moves)
+        if (mv.kind == u"offset" || mv.kind == u"reverse")
+            offsets << mv.kind + u'=' + plainAmount(mv.amount) + (mv.reversed ? QStringLiteral(" reversed") : QString());
+    QCOMPARE(offsets, (QStringList{QStringLiteral("reverse=54575"), QStringLiteral("offset=54575 reversed")}));
+    QCOMPARE(plainAmount(undone.lcase->settle->transfer), QStringLiteral("183800"));
     QVERIFY(movesAddUp(id));
 }
 
