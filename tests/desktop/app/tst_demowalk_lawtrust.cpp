@@ -304,6 +304,8 @@ void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
     // trust by a counter entry, and what the client is to be paid holds it too.
     QString note;
     QVERIFY2(!WalkCredit::cancelWithCredit(*app, *f->api, drafted.settle->last->feeDocId, &note).isEmpty(), qPrintable(note));
+    // The case's page, open all along, follows.
+    QVERIFY(until([&] { return page->lcase() && page->lcase()->trust == WalkLaw::dec("183800"); }));
     QVERIFY(shows("183800", {}));
     const CaseReply undone = Async::waitFor(apiOf<CasesApi>(*app).legalCase(id));
     QVERIFY(undone.lcase && undone.lcase->settle);
@@ -514,6 +516,8 @@ void TestLawTrustWalk::offsetUndoneWithItsDocument()
         Async::waitFor(api.client<DocsApi>().voidReceipt(receipt, QStringLiteral("נרשמה בטעות")));
     }
     const QString undone = undo == u"credit" ? feeDoc : receipt;
+    // The case's page, open all along, follows.
+    QVERIFY(until([&] { return page->lcase() && plainAmount(page->lcase()->trust) == trustAfter; }));
 
     const TrustShown trust = trustShown(id);
     QCOMPARE(plainAmount(trust.page) + u'/' + plainAmount(trust.listed) + u'/' + plainAmount(trust.registered),
