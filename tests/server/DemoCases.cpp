@@ -651,16 +651,19 @@ void DemoCases::giveBackUndone(int i, const Held &books)
     // or voided, gives the money back to the trust by a counter entry beside it (both
     // stay in the register). The fee waits to be billed again; the invoice the receipt
     // paid waits on its own again. A settlement's fee comes back to the compensation
-    // it was set off from, which the client's share then holds.
+    // it was set off from, which the client's share then holds; its costs' refund,
+    // its receipt cancelled, too, and the client owes those costs again.
     QJsonObject &c = cases[i];
     QJsonArray moves = c.value("trustMoves").toArray();
     double trust = c.value("trust").toString().toDouble();
     QJsonObject by = c.value("trustBy").toObject();
     double unbilled = c.value("unbilled").toString().toDouble();
+    double costsBack = 0;
     bool changed = false;
     for (qsizetype k = moves.size() - 1; k >= 0; --k) {
         QJsonObject mv = moves[k].toObject();
-        if (mv.value("kind").toString() != u"offset" || mv.value("pending").toBool() || mv.value("reversed").toBool())
+        const QString kind = mv.value("kind").toString();
+        if ((kind != u"offset" && kind != u"costs") || mv.value("pending").toBool() || mv.value("reversed").toBool())
             continue;
         const auto doc = books.byId.constFind(mv.value("docId").toString());
         const QString status = doc == books.byId.cend() ? QString() : doc->value("status").toString();
@@ -671,7 +674,9 @@ void DemoCases::giveBackUndone(int i, const Held &books)
         trust += amount;
         if (!by.isEmpty())
             by.insert(purpose, demoAmount(qRound64((by.value(purpose).toString().toDouble() + amount) * 100)));
-        if (!mv.value("paysOpen").toBool() && !mv.value("settled").toBool())
+        if (kind == u"costs")
+            costsBack += amount;
+        else if (!mv.value("paysOpen").toBool() && !mv.value("settled").toBool())
             unbilled += amount;
         mv.insert("reversed", true);
         moves[k] = mv;
@@ -684,7 +689,7 @@ void DemoCases::giveBackUndone(int i, const Held &books)
                                   {"note", QStringLiteral("ביטול %1 %2").arg(doc->value("typeName").toString(), number)},
                                   {"purpose", purpose},
                                   {"reverses", mv.value("id")},
-                                  {"reversesKind", "offset"},
+                                  {"reversesKind", kind},
                                   {"reversesDate", mv.value("date")},
                                   {"balance", demoAmount(qRound64(trust * 100))}});
         ++k; // the counter entry went in above it
@@ -697,6 +702,19 @@ void DemoCases::giveBackUndone(int i, const Held &books)
     if (!by.isEmpty())
         c.insert("trustBy", by);
     c.insert("unbilled", demoAmount(qRound64(unbilled * 100)));
+    if (costsBack > 0.005) {
+        // The expenses the refund paid are the client's to pay again.
+        QJsonArray expenses = c.value("expenses").toArray();
+        for (int k = 0; k < expenses.size(); ++k) {
+            QJsonObject e = expenses[k].toObject();
+            if (e.value("state").toString() == u"trust") {
+                e.insert("state", "open");
+                expenses[k] = e;
+            }
+        }
+        c.insert("expenses", expenses);
+        addCosts(i, costsBack);
+    }
     DemoSettle::refresh(c);
 }
 

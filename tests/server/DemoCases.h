@@ -163,8 +163,8 @@ private:
     // The i-th case's movements waiting for a document: posted once it is issued,
     // dropped when it is among the drafts gone.
     void postIssued(int i, const Held &books, const QSet<QString> &gone);
-    // The i-th case's offsets whose documents were cancelled or voided since: each
-    // given back to the trust by a counter entry, once.
+    // The i-th case's set-offs (a fee's, a cost refund's) whose documents were cancelled
+    // or voided since: each given back to the trust by a counter entry, once.
     void giveBackUndone(int i, const Held &books);
     ScriptedReply saveDetails(const RecordedRequest &request, int i);
     void installForm(TestServer &server);

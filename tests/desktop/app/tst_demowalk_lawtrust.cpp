@@ -5,8 +5,8 @@
 // is issued (a draft deleted takes its offset with it), under a lost answer too; an
 // offset pays what the case's invoice waits for by a receipt for it, and the case is
 // paid and no longer late on every screen that shows it; an offset's document (the
-// settlement's fee invoice among them) cancelled or voided gives the money back to
-// the trust by a counter entry.
+// settlement's fee invoice among them) or a cost refund's receipt cancelled or
+// voided gives the money back to the trust by a counter entry.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/DemoCalendar.h"
@@ -213,7 +213,8 @@ void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments_data()
 // of either write ends in the same state once the screens read again, the
 // settlement's sheet ending as answered once it finds the settlement made. The fee's
 // invoice then cancelled by a credit note gives its set-off back to the trust, and
-// the client's share holds it.
+// the client's share holds it; the costs' receipt cancelled gives their refund back,
+// the costs owed again.
 void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
 {
     QFETCH(bool, settleLost);
@@ -315,6 +316,19 @@ void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
             offsets << mv.kind + u'=' + plainAmount(mv.amount) + (mv.reversed ? QStringLiteral(" reversed") : QString());
     QCOMPARE(offsets, (QStringList{QStringLiteral("reverse=54575"), QStringLiteral("offset=54575 reversed")}));
     QCOMPARE(plainAmount(undone.lcase->settle->transfer), QStringLiteral("183800"));
+    QVERIFY(movesAddUp(id));
+
+    // The costs' receipt cancelled by a minus receipt: their refund comes back to the
+    // trust the same way, and the client owes the costs again.
+    Async::waitFor(f->api->client<DocsApi>().minusReceipt(receiptId, QStringLiteral("ההוצאות לא שולמו מהפיצויים"), false));
+    QVERIFY(until([&] { return page->lcase() && page->lcase()->trust == WalkLaw::dec("185000"); }));
+    QVERIFY(shows("185000", {}));
+    const CaseReply costsBack = Async::waitFor(apiOf<CasesApi>(*app).legalCase(id));
+    QVERIFY(costsBack.lcase);
+    QCOMPARE(plainAmount(costsBack.lcase->costs), QStringLiteral("1200"));
+    QCOMPARE(std::count_if(costsBack.lcase->moves.cbegin(), costsBack.lcase->moves.cend(),
+                           [](const CaseMove &mv) { return mv.kind == u"costs" && mv.reversed; }),
+             qsizetype(1));
     QVERIFY(movesAddUp(id));
 }
 
