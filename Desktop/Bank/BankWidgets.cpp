@@ -9,6 +9,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
+#include "Desktop/Components/MMark.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
@@ -63,6 +64,7 @@ struct BankWidgetsStyle
     int markPad = 8;                   // around the bank's mark in its tile
     QMargins getsPad{16, 12, 16, 12};  // inside the box of what one gets
     int getsLines = 8;
+    int tickGap = 6;                   // between a line's tick and its words
     int boxMaxWidth = 540; // the empty screen's boxes, at their widest
     int tileSide = 40;     // a box's icon tile, a square
     int optWidth = 300;    // an option row before its column gives it its width
@@ -311,7 +313,8 @@ BankEmptyBoxes::BankEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     for (const char *line : {"היתרה של כל חשבון, וכל התנועות בטבלה אחת", "כל תנועה מסווגת כעסקית או כפרטית",
                              "כסף שנכנס ועוד אין לו מסמך: חשבונית או קבלה בלחיצה",
                              "תנועה שכבר נקלטה לא נכנסת פעמיים"}) {
-        gc->addWidget(Kit::text(QString::fromUtf8("✓ ") + QString::fromUtf8(line), st.body, W::c().ink, {.lines = 0}));
+        gc->addWidget(MMark::tickedLine(Kit::text(QString::fromUtf8(line), st.body, W::c().ink, {.lines = 0}), true,
+                                        st.tickGap));
     }
     row->addWidget(box(gets), 1, Qt::AlignTop);
 }

@@ -64,21 +64,7 @@ MText *bookText(const QString &source, const Type::Face &face, const Color &ink,
 
 QWidget *tickedLine(MText *words, bool tickFirst)
 {
-    const BooksStyle &s = booksStyle();
-    auto *line = new QWidget;
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(s.tickGap);
-    auto *tick = new MMark(Kit::Symbol::Check, words->textFont().pixelSize() * s.tick, words->color(), line);
-    if (tickFirst) {
-        row->addWidget(tick, 0, Qt::AlignTop);
-        row->addWidget(words, 1);
-    } else {
-        row->addWidget(words);
-        row->addWidget(tick);
-        row->addStretch(1);
-    }
-    return line;
+    return MMark::tickedLine(words, tickFirst, booksStyle().tickGap, booksStyle().tick);
 }
 
 MTh *bookHead(const QString &title, int width)

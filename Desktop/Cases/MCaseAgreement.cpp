@@ -5,9 +5,14 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CaseAgreement.h"
 #include "Desktop/Cases/MCaseKit.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/MMark.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Platform/FilePanels.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QUrl>
 
 namespace {
@@ -44,4 +49,20 @@ void casePickAgreement(AppModel &app, QPointer<QObject> alive, std::function<voi
                        if (!picked.isEmpty())
                            readAgreement(*model, alive, picked.first().toLocalFile(), refused, use);
                    });
+}
+
+QWidget *caseAgreementLine(const QString &fileName, int gap)
+{
+    auto *known = new QWidget;
+    known->setObjectName(QStringLiteral("agreementKnown"));
+    auto *line = new QHBoxLayout(known);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(gap);
+    MText *name = Kit::text(fileName, Type::callout, W::c().ink, {.verbatim = true});
+    line->addWidget(name, 1);
+    // The tick says the file is attached: a reader hears that word, not a symbol.
+    auto *tick = new MMark(Kit::Symbol::Check, name->textFont().pixelSize(), W::c().ok, known);
+    tick->setSpoken(QStringLiteral("צורף"));
+    line->addWidget(tick);
+    return known;
 }

@@ -8,6 +8,7 @@
 
 class AppModel;
 class QObject;
+class QWidget;
 namespace LocalFile {
 enum class Failure;
 }
@@ -19,3 +20,7 @@ enum class Failure;
 // name to use; a cancelled panel does nothing.
 void casePickAgreement(AppModel &app, QPointer<QObject> alive, std::function<void(LocalFile::Failure)> refused,
                       std::function<void(QByteArray bytes, QString name)> use);
+
+// The line of an agreement the case holds: its file's name, then a tick drawn
+// apart from it that a reader hears as the word "attached", `gap` between.
+QWidget *caseAgreementLine(const QString &fileName, int gap);

@@ -192,15 +192,7 @@ QWidget *MCaseSettleSheet::agreementBlock()
     QVBoxLayout *col = settleColumn(w, st.labelGap);
     col->addWidget(Kit::text(QStringLiteral("הסכם שכר הטרחה החתום"), st.small, W::c().muted));
     if (settleHasAgreement(m->lcase(), m->agreement())) {
-        auto *known = new QWidget;
-        known->setObjectName(QStringLiteral("agreementKnown"));
-        auto *line = new QHBoxLayout(known);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(st.markGap);
-        line->addWidget(Kit::text(agreementName(m->lcase(), m->agreement()), Type::callout, W::c().ink,
-                                  {.verbatim = true}), 1);
-        line->addWidget(Kit::text(QStringLiteral("✓"), Type::callout.at(Type::BOLD), W::c().ok, {.verbatim = true}));
-        col->addWidget(known);
+        col->addWidget(caseAgreementLine(agreementName(m->lcase(), m->agreement()), st.markGap));
     } else {
         auto *attachBtn = new MBtn(QStringLiteral("צירוף ההסכם החתום"), MBtnKind::grey, [this] { attach(); });
         attachBtn->setObjectName(QStringLiteral("attachAgreement"));

@@ -15,6 +15,7 @@
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MLoading.h"
+#include "Desktop/Components/MMark.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MSheet.h"
@@ -47,6 +48,7 @@ struct RegisterStyle
     int buttonsGap = 9;   // between a sheet's stacked buttons
     int accountLines = 4; // between the account card's lines
     int checkGap = 10;    // between the check card's parts, and between its fields
+    int tickGap = 5;      // between a check line's tick and its words
     qreal accountSheet = 460; // the account sheet's width
 };
 
@@ -284,11 +286,11 @@ QWidget *MCaseTrust::checkCard(const TrustCheck &c)
     line->addWidget(new MAmount(lwAmount(c.casesTotal), registerStyle().total, Type::BOLD, W::c().ink));
     card->addWidget(total);
     if (checkMarked(c)) {
-        auto *done = Kit::text(lwFill(QStringLiteral("✓ הותאם: היתרה בבנק ב-{0}, {1}"), checkDay(c.marked->asOf),
+        auto *done = Kit::text(lwFill(QStringLiteral("הותאם: היתרה בבנק ב-{0}, {1}"), checkDay(c.marked->asOf),
                                       checkIsolated(lwAmount(c.marked->bankBalance))),
                                Type::caption.at(Type::SEMIBOLD), W::c().ok, {.verbatim = true, .lines = 0});
         done->setObjectName(QStringLiteral("checkMarked"));
-        card->addWidget(done);
+        card->addWidget(MMark::tickedLine(done, true, registerStyle().tickGap));
         return card;
     }
     checkBody = new QWidget;
@@ -302,7 +304,10 @@ QWidget *MCaseTrust::checkCard(const TrustCheck &c)
     col->addWidget(bal);
     auto *diff = Kit::text(QString(), Type::caption.at(Type::SEMIBOLD), W::c().ok, {.verbatim = true, .lines = 0});
     diff->setObjectName(QStringLiteral("checkDiff"));
-    col->addWidget(diff);
+    // The tick after a difference of nothing, drawn apart from the line's words.
+    QWidget *diffLine = MMark::tickedLine(diff, false, registerStyle().tickGap);
+    diffLine->setObjectName(QStringLiteral("checkDiffLine"));
+    col->addWidget(diffLine);
     auto *mark = new MBtn(lwFill(QStringLiteral("סימון {0} כמותאם"), checkMonthName(c)), MBtnKind::blue,
                           [this] { m->mark(); });
     mark->setObjectName(QStringLiteral("checkMark"));
@@ -325,6 +330,8 @@ void MCaseTrust::syncCheck()
         bal->setText(m->bal());
     if (auto *diff = checkBody->findChild<MText *>(QStringLiteral("checkDiff"))) {
         diff->setVisible(difference.has_value());
+        if (auto *tick = checkBody->findChild<QWidget *>(QStringLiteral("checkDiffLine"))->findChild<MMark *>())
+            tick->setVisible(difference && difference->isZero());
         if (difference) {
             diff->setText(checkDifferenceLine(*difference));
             diff->setColor(difference->isZero() ? W::c().ok : W::c().danger);

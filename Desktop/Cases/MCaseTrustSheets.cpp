@@ -368,15 +368,8 @@ QWidget *MCaseTrustSheet::offset()
     col->addWidget(amount);
     col->addWidget(Kit::text(QStringLiteral("הסכם שכר הטרחה החתום"), Type::caption, W::c().sub));
     if (trustHasAgreement(c, f)) {
-        auto *known = new QWidget;
-        known->setObjectName(QStringLiteral("agreementKnown"));
-        auto *line = new QHBoxLayout(known);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(trustStyle().markGap);
         const QString name = c.agreementFile ? c.agreementFile->name : f.agreement->name;
-        line->addWidget(Kit::text(name, Type::callout, W::c().ink, {.verbatim = true}), 1);
-        line->addWidget(Kit::text(QStringLiteral("✓"), Type::callout.at(Type::BOLD), W::c().ok, {.verbatim = true}));
-        col->addWidget(known);
+        col->addWidget(caseAgreementLine(name, trustStyle().markGap));
     } else {
         auto *attachBtn = new MBtn(QStringLiteral("צירוף ההסכם החתום"), MBtnKind::grey, [this] { attach(); });
         attachBtn->setObjectName(QStringLiteral("attachAgreement"));

@@ -23,6 +23,7 @@ struct BtnStyle
     qreal pad = 16, height = 36, title = Type::small.px, icon = 17;
     qreal tallMinWidth = 140;
     qreal titleWeight = 600;
+    qreal arrow = 0.9; // the back arrow's size, of the title's
     qreal pillRadius = Kit::CAPSULE;
     qreal dangerRadius = 7;
     qreal outline = 1;
@@ -78,6 +79,14 @@ void MBtn::setSmall(bool v)
 void MBtn::setIcon(std::optional<IconDef> icon)
 {
     glyph = std::move(icon);
+    restyle();
+}
+
+void MBtn::setBackArrow(bool on)
+{
+    if (on == arrowBack)
+        return;
+    arrowBack = on;
     restyle();
 }
 
@@ -144,7 +153,7 @@ qreal MBtn::contentWidth() const
 {
     const Metrics m = metrics();
     qreal w = Kit::textWidth(I18n::t(source), Kit::font(m.title, BTN.titleWeight));
-    if (glyph)
+    if (leads())
         w += m.icon + BTN.gap;
     if (isBusy)
         w += MSpinner::diameter(MSpinner::Size::Small) + BTN.gap;
@@ -155,7 +164,7 @@ qreal MBtn::rowHeight() const
 {
     const Metrics m = metrics();
     qreal h = QFontMetricsF(Kit::font(m.title, BTN.titleWeight)).height();
-    if (glyph)
+    if (leads())
         h = qMax(h, m.icon);
     if (isBusy)
         h = qMax<qreal>(h, MSpinner::diameter(MSpinner::Size::Small));
@@ -176,7 +185,7 @@ QSize MBtn::minimumSizeHint() const
 {
     const Metrics m = metrics();
     qreal w = 2 * m.pad;
-    if (glyph)
+    if (leads())
         w += m.icon + BTN.gap;
     if (isBusy)
         w += MSpinner::diameter(MSpinner::Size::Small) + BTN.gap;
@@ -195,7 +204,7 @@ MBtn::Row MBtn::row() const
     qreal fixed = 0;
     if (isBusy)
         fixed += MSpinner::diameter(MSpinner::Size::Small) + BTN.gap;
-    if (glyph)
+    if (leads())
         fixed += m.icon + BTN.gap;
     const qreal titleRoom = qMax<qreal>(0, room - fixed);
     Row r;
@@ -214,7 +223,7 @@ MBtn::Row MBtn::row() const
         const qreal d = MSpinner::diameter(MSpinner::Size::Small);
         r.spinner = place(d, d);
     }
-    if (glyph)
+    if (leads())
         r.icon = place(m.icon, m.icon);
     r.title = place(tw, QFontMetricsF(f).height());
     return r;
@@ -348,6 +357,9 @@ void MBtn::paintEvent(QPaintEvent *)
     const Row r = row();
     if (glyph)
         Kit::paintIcon(p, *glyph, r.icon, ink, false);
+    else if (arrowBack)
+        Kit::paintSymbol(p, Kit::Symbol::ArrowBack, r.icon, metrics().title * BTN.arrow, ink, false,
+                         layoutDirection() == Qt::RightToLeft);
     p.setPen(ink);
     p.setFont(Kit::font(metrics().title, BTN.titleWeight));
     Kit::drawLine(p, r.title, Qt::AlignCenter, r.text);

@@ -40,6 +40,10 @@ public:
     void setSmall(bool small);
     std::optional<IconDef> icon() const { return glyph; }
     void setIcon(std::optional<IconDef> icon);
+    // A way back's arrow drawn where the icon goes, before the title and pointing
+    // to the leading side, apart from the words a reader hears.
+    bool backArrow() const { return arrowBack; }
+    void setBackArrow(bool on);
     bool busy() const { return isBusy; }
     void setBusy(bool busy);
     // The button's own disabled flag (a disabled container also blocks it, without
@@ -91,6 +95,8 @@ private:
     Row row() const;
     qreal contentWidth() const;
     qreal rowHeight() const;
+    // Whether the icon's place is taken (by the icon or the back arrow).
+    bool leads() const { return glyph || arrowBack; }
     void restyle();
     void applyEnabled();
 
@@ -98,6 +104,7 @@ private:
     MBtnKind look;
     bool isSmall = false;
     std::optional<IconDef> glyph;
+    bool arrowBack = false;
     bool isBusy = false;
     bool isDisabled = false;
     bool isWide = false;

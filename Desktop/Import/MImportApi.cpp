@@ -55,7 +55,8 @@ MImportApi::MImportApi(ImportModel &model, ImportSource source, std::function<vo
     c->addWidget(padded(errorLine, importStyle().errorTop));
     connectBtn = new MBtn(QStringLiteral("התחברות וקריאה"), MBtnKind::blue, [this] { m.connect(src); });
     connectBtn->setObjectName(QStringLiteral("connectSource"));
-    backBtn = new MBtn(QStringLiteral("→ מקור אחר"), MBtnKind::ghost, [this] { onBack(); });
+    backBtn = new MBtn(QStringLiteral("מקור אחר"), MBtnKind::ghost, [this] { onBack(); });
+    backBtn->setBackArrow(true);
     backBtn->setObjectName(QStringLiteral("otherSource"));
     QWidget *r = row({connectBtn, backBtn, nullptr}, s.buttonGap);
     r->setContentsMargins(0, importStyle().buttonsTop, 0, 0);

@@ -164,7 +164,8 @@ MImportFile::MImportFile(AppModel &app, ImportModel &m, ImportSource source, std
         readBtn->setObjectName(QStringLiteral("readFile"));
         buttons.append(readBtn);
     }
-    backBtn = new MBtn(QStringLiteral("→ מקור אחר"), MBtnKind::ghost, [this] { onBack(); });
+    backBtn = new MBtn(QStringLiteral("מקור אחר"), MBtnKind::ghost, [this] { onBack(); });
+    backBtn->setBackArrow(true);
     backBtn->setObjectName(QStringLiteral("otherSource"));
     buttons.append(backBtn);
     buttons.append(nullptr);

@@ -9,6 +9,7 @@
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QPainter>
 
@@ -21,6 +22,16 @@ namespace {
 QString menuText(QString text)
 {
     return text.replace(u'&', QStringLiteral("&&"));
+}
+
+// An entry of a pill's menu; the chosen one is checked, which the menu draws as
+// its mark and a reader hears as its state.
+QAction *entryAction(QMenu &menu, const QString &text, bool chosen)
+{
+    QAction *action = menu.addAction(menuText(text));
+    action->setCheckable(true);
+    action->setChecked(chosen);
+    return action;
 }
 
 // The reset pill: a blue word on no fill.
@@ -121,9 +132,9 @@ MRentalsBar::MRentalsBar(RentalFilter pruned, const RentalFilterOptions &options
     const QString sort = filter.sort;
     addPill(QStringLiteral("sort"),
             new MRentalsPill(rentalSortText(sort), sort != u"urgency", [this, sort](QMenu &menu) {
-                for (const auto &[text, id] : rentalSortEntries(sort)) {
-                    const QString key = id;
-                    connect(menu.addAction(menuText(text)), &QAction::triggered, this, [this, key] {
+                for (const RentalSortEntry &entry : rentalSortEntries(sort)) {
+                    const QString key = entry.id;
+                    connect(entryAction(menu, entry.text, entry.chosen), &QAction::triggered, this, [this, key] {
                         RentalFilter next = filter;
                         next.sort = key;
                         this->store(next);
@@ -148,7 +159,8 @@ void MRentalsBar::addDrop(const QString &name, const QString &all, const QList<s
                                        const QList<RentalDropEntry<K>> entries = rentalDropEntries(all, items, sel);
                                        for (qsizetype i = 0; i < entries.size(); ++i) {
                                            const QSet<K> stores = entries.at(i).stores;
-                                           connect(menu.addAction(menuText(entries.at(i).text)), &QAction::triggered,
+                                           connect(entryAction(menu, entries.at(i).text, entries.at(i).chosen),
+                                                   &QAction::triggered,
                                                    this, [this, field, stores] {
                                                        RentalFilter next = filter;
                                                        next.*field = stores;

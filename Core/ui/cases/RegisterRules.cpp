@@ -106,7 +106,7 @@ QString checkIsolated(const QString &text)
 QString checkDifferenceLine(const Decimal &difference)
 {
     if (difference.isZero())
-        return lwFill(QStringLiteral("הפרש {0} ✓"), checkIsolated(lwAmount(Decimal())));
+        return lwFill(QStringLiteral("הפרש {0}: הספר והבנק מתאימים"), checkIsolated(lwAmount(Decimal())));
     const QString amount = lwSigned(difference, difference > Decimal(0) ? u'+' : u'-');
     return lwFill(QStringLiteral("הפרש {0}: בודקים מה חסר בספר או בבנק"), checkIsolated(amount));
 }

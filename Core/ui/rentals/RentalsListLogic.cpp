@@ -96,11 +96,11 @@ QString rentalSortText(QStringView sort)
     return I18n::t(QStringLiteral("מיון: {0}"), {I18n::t(sortOf(sort).label)});
 }
 
-QList<std::pair<QString, QString>> rentalSortEntries(QStringView sort)
+QList<RentalSortEntry> rentalSortEntries(QStringView sort)
 {
-    QList<std::pair<QString, QString>> out;
+    QList<RentalSortEntry> out;
     for (const RentalSortOpt &o : RENTAL_SORTS)
-        out.append({(o.id == sort ? RENTAL_CHECK : QString()) + I18n::t(o.label), o.id});
+        out.append({I18n::t(o.label), o.id, o.id == sort});
     return out;
 }
 

@@ -67,8 +67,8 @@ RentalsFigureLabels rentalsFigureLabels(QStringView period);
 
 // The filter bar. A facet's drop-down offers "all" and one entry per offered
 // choice; a facet holds at most one choice, so choosing another entry replaces
-// it and choosing the chosen one clears it.
-inline const QString RENTAL_CHECK = QStringLiteral("✓ ");
+// it and choosing the chosen one clears it. The chosen entry is a checked item
+// of the menu, which draws its mark and tells a reader its state.
 
 // The pill's text: "all" while nothing is chosen or the choice is no longer
 // offered, else the chosen entry's label. Translated.
@@ -84,12 +84,14 @@ QString rentalDropText(const QString &all, const QList<std::pair<K, QString>> &i
     return I18n::t(all);
 }
 
-// One entry of a drop-down's menu: its text and the set choosing it stores.
+// One entry of a drop-down's menu: its text, the set choosing it stores and
+// whether it is the one chosen now.
 template<class K>
 struct RentalDropEntry
 {
     QString text;
     QSet<K> stores;
+    bool chosen = false;
 };
 
 // The menu's entries in order: the "all" entry first (a divider follows it),
@@ -99,10 +101,10 @@ QList<RentalDropEntry<K>> rentalDropEntries(const QString &all, const QList<std:
                                             const QSet<K> &sel)
 {
     QList<RentalDropEntry<K>> out;
-    out.append({(sel.isEmpty() ? RENTAL_CHECK : QString()) + I18n::t(all), {}});
+    out.append({I18n::t(all), {}, sel.isEmpty()});
     for (const auto &[key, label] : items) {
         const bool on = sel.contains(key);
-        out.append({(on ? RENTAL_CHECK : QString()) + I18n::t(label), on ? QSet<K>() : QSet<K>{key}});
+        out.append({I18n::t(label), on ? QSet<K>() : QSet<K>{key}, on});
     }
     return out;
 }
@@ -111,9 +113,15 @@ QList<RentalDropEntry<K>> rentalDropEntries(const QString &all, const QList<std:
 // sort reads as the default one.
 QString rentalSortText(QStringView sort);
 
-// The sort menu's entries: their texts (the current one checked) and the sort
-// each stores.
-QList<std::pair<QString, QString>> rentalSortEntries(QStringView sort);
+// The sort menu's entries: their texts, the sort each stores and whether it is
+// the current one (checked).
+struct RentalSortEntry
+{
+    QString text;
+    QString id;
+    bool chosen = false;
+};
+QList<RentalSortEntry> rentalSortEntries(QStringView sort);
 
 // The reset pill shows while a facet narrows the page or the sort is not the
 // default one.

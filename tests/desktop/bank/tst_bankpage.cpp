@@ -34,6 +34,7 @@
 #include "desktop/AppTestSupport.h"
 #include "desktop/LangCheck.h"
 #include "desktop/LayoutCheck.h"
+#include "desktop/SpokenMarks.h"
 #include "desktop/lookshots.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -147,6 +148,30 @@ private Q_SLOTS:
         UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
         BankMemory::client().clear();
         useLang(QStringLiteral("he"));
+    }
+
+    // The empty bank's box of what one gets lists its lines each after a tick
+    // drawn apart: a reader hears each line's words alone, in the interface's
+    // language, where the tick written into them was said as a symbol (and kept
+    // the lines from their translations).
+    void whatOneGetsSaysItsLinesAlone_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("he") << QStringLiteral("he") << QStringLiteral("כל תנועה מסווגת כעסקית או כפרטית");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Every transaction is classified as business or personal");
+    }
+    void whatOneGetsSaysItsLinesAlone()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, line);
+        useLang(lang);
+        BankEmptyBoxes boxes(true, [] {});
+        boxes.resize(1100, 700);
+        boxes.show();
+        const QStringList heard = SpokenMarks::heardNames(&boxes);
+        QVERIFY2(heard.contains(line), qPrintable(heard.join(u'|')));
+        QCOMPARE(SpokenMarks::markedNames(&boxes), QStringList());
     }
 
     void loadsAndPages()

@@ -12,6 +12,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
 #include "tests/HeldFifo.h"
+#include "desktop/SpokenMarks.h"
 #include "desktop/LangCheck.h"
 #include "desktop/LayoutCheck.h"
 #include "desktop/ViewkitTest.h"
@@ -327,6 +328,9 @@ void TestCaseSettle::refusedKeepsItsKey()
                                             "toClient=-₪6,180"}));
     QVERIFY(s->findChild<QWidget *>(QStringLiteral("settleShortfall")));
     QVERIFY(s->findChild<QWidget *>(QStringLiteral("agreementKnown")));
+    // The agreement's tick says in words that the file is attached, not a symbol.
+    QVERIFY(SpokenMarks::heardNames(s->findChild<QWidget *>(QStringLiteral("agreementKnown"))).contains(u"צורף"));
+    QCOMPARE(SpokenMarks::markedNames(s), QStringList());
     for (int attempt = 1; attempt <= 2; ++attempt) {
         s->findChild<MBtn *>(QStringLiteral("settleGo"))->click();
         QVERIFY(until([&] { return f->count("POST", "/api/cases/case-11/settle") == attempt && !s->model().busy(); }));

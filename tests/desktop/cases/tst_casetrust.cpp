@@ -10,6 +10,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
 #include "desktop/LangCheck.h"
+#include "desktop/SpokenMarks.h"
 #include "desktop/LayoutCheck.h"
 #include "desktop/ViewkitTest.h"
 #include "tests/CsvReading.h"
@@ -27,6 +28,7 @@
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
+#include "Desktop/Components/MMark.h"
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
@@ -295,6 +297,12 @@ void TestCaseTrust::offsetRefusedForTheBalance()
     QVERIFY(s);
     QVERIFY(s->findChild<QWidget *>(QStringLiteral("agreementKnown")));
     QVERIFY(!s->findChild<QWidget *>(QStringLiteral("attachAgreement")));
+    // The agreement's tick says in words that the file is attached, not a symbol.
+    {
+        const QStringList heard = SpokenMarks::heardNames(s->findChild<QWidget *>(QStringLiteral("agreementKnown")));
+        QVERIFY2(heard.contains(QStringLiteral("צורף")), qPrintable(heard.join(u'|')));
+        QCOMPARE(SpokenMarks::markedNames(s), QStringList());
+    }
     type(s, QStringLiteral("offsetAmount"), QStringLiteral("500"));
     s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
     QCOMPARE(s->findChild<MText *>(QStringLiteral("trustError"))->text(),
@@ -385,14 +393,28 @@ void TestCaseTrust::registerMarkCsvAndOpen()
     Q_EMIT bal->edit()->textEdited(QStringLiteral("1"));
     QVERIFY(p->findChild<MText *>(QStringLiteral("checkDiff"))->text().contains(u"בודקים"));
     QVERIFY(!p->findChild<MBtn *>(QStringLiteral("checkMark"))->isVisible());
+    // The tick of a difference of nothing shows only then, drawn apart from the
+    // line's words, which say the state themselves: a reader hears no symbol.
+    const auto diffTick = [&]() -> MMark * {
+        auto *line = p->findChild<QWidget *>(QStringLiteral("checkDiffLine"));
+        return line ? line->findChild<MMark *>() : nullptr;
+    };
+    QVERIFY(diffTick() && !diffTick()->isVisible());
     const QString total = book.check->casesTotal.normalized().toString();
     bal = p->findChild<MField *>(QStringLiteral("checkBal"));
     bal->edit()->setText(total);
     Q_EMIT bal->edit()->textEdited(total);
     auto *mark = p->findChild<MBtn *>(QStringLiteral("checkMark"));
     QVERIFY(mark->isVisible());
+    QVERIFY(diffTick() && diffTick()->isVisible());
+    QVERIFY(p->findChild<MText *>(QStringLiteral("checkDiff"))->text().contains(u"מתאימים"));
+    QCOMPARE(SpokenMarks::markedNames(p), QStringList());
     mark->click();
     QVERIFY(until([&] { return p->findChild<MText *>(QStringLiteral("checkMarked")) != nullptr; }));
+    auto *markedLine = p->findChild<MText *>(QStringLiteral("checkMarked"));
+    QVERIFY(markedLine->text().startsWith(u"הותאם"));
+    QVERIFY(markedLine->parentWidget()->findChild<MMark *>());
+    QCOMPARE(SpokenMarks::markedNames(p), QStringList());
     QVERIFY(app->toast() && app->toast()->text.endsWith(u"סומן כמותאם"));
     QCOMPARE(parsed(f->server.requestsTo("POST", "/api/cases/trust-check").first().body).text("bankBalance"), total);
     // The accountant's CSV through the hooked save panel, under its fixed name.

@@ -40,6 +40,7 @@
 #include "tests/server/RecordedRequest.h"
 #include "Core/ui/business/BusinessStore.h"
 
+#include <QAccessible>
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
@@ -194,6 +195,34 @@ private Q_SLOTS:
             QVERIFY(caseIs(page, QStringLiteral("home")));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The way back from a source's step, a backup's, a spreadsheet's and one read
+    // through its sign-in details, draws its arrow apart from its words: a
+    // reader hears the words alone, where the arrow written into them was said
+    // as a symbol.
+    void theWayBackSaysItsWordsAlone()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MImport page(*app, router);
+        page.resize(1200, 900);
+        page.show();
+        QVERIFY(caseIs(page, QStringLiteral("home")));
+        QVERIFY(until([&] { return rowsOf(&page, "sourcesBox").size() == 4; }));
+        for (const auto &[pick, shown] : {std::pair{"greeninvoice-backup", "file:greeninvoice-backup"},
+                                          std::pair{"sheet", "file:sheet"}, std::pair{"icount", "api:icount"}}) {
+            page.setPick(QString::fromLatin1(pick));
+            QVERIFY2(caseIs(page, QString::fromLatin1(shown)), pick);
+            auto *back = page.shown()->findChild<MBtn *>(QStringLiteral("otherSource"));
+            QVERIFY2(back, pick);
+            QVERIFY2(back->backArrow(), pick);
+            QCOMPARE(QAccessible::queryAccessibleInterface(back)->text(QAccessible::Name), QStringLiteral("מקור אחר"));
+            page.setPick(std::nullopt);
+            QVERIFY(caseIs(page, QStringLiteral("home")));
+        }
     }
 
     // A backup dropped on the drop zone is read to its review; the review commits
@@ -728,8 +757,11 @@ private Q_SLOTS:
                 click(form->connectButton());
                 QVERIFY(until([&] { return form->errorText()->isVisibleTo(form) && !page.model().busy(); }));
                 QCOMPARE(form->fields().at(0)->edit()->text(), QStringLiteral("dana@studio.co.il"));
-                // The way back to the home points back in the reading direction.
-                QCOMPARE(I18n::t(form->backButton()->title()).at(0), lang == u"he" ? QChar(0x2192) : QChar(0x2190));
+                // The way back to the home draws its arrow before its words, on the
+                // reading direction's leading side.
+                QVERIFY(form->backButton()->backArrow());
+                QCOMPARE(form->backButton()->iconRect().center().x() > form->backButton()->titleRect().center().x(),
+                         lang == u"he");
                 shoot(QStringLiteral("import-api-error"), &page);
                 page.model().setErr(std::nullopt);
 

@@ -31,6 +31,8 @@
 #include "tests/server/DemoService.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -128,23 +130,30 @@ struct RentalsHost
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->rowRect(t->rowNumber(id)).center());
     }
     // Opens a pill's menu with a click and chooses the entry with a text.
-    bool choose(const QString &pillName, const QString &entry)
+    // The entry of the pill's menu, the menu opened as a click opens it (none
+    // when it is not there).
+    QAction *entry(const QString &pillName, const QString &text)
     {
         MRentalsPill *pill = page->filterBar() ? page->filterBar()->pill(pillName) : nullptr;
         if (!pill)
-            return false;
+            return nullptr;
         settle();
         click(pill);
         QMenu *menu = pill->menu();
         if (!menu || !menu->isVisible())
-            return false;
+            return nullptr;
         for (QAction *a : menu->actions()) {
-            if (a->text() == entry) {
-                a->trigger();
-                return true;
-            }
+            if (a->text() == text)
+                return a;
         }
-        return false;
+        return nullptr;
+    }
+    bool choose(const QString &pillName, const QString &text)
+    {
+        QAction *a = entry(pillName, text);
+        if (a)
+            a->trigger();
+        return a != nullptr;
     }
     QString pillText(const QString &pillName) const
     {
@@ -270,7 +279,25 @@ private Q_SLOTS:
         QVERIFY(h.page->filterBar()->pill(QStringLiteral("statuses"))->isOn());
         QVERIFY(h.page->filterBar()->resetPill());
 
-        QVERIFY(h.choose(QStringLiteral("statuses"), QStringLiteral("✓ באיחור")));
+        // The chosen entry is the menu's checked item, named by its words alone: a
+        // reader hears its state, where a tick written into it was said as a symbol.
+        {
+            QAction *chosen = h.entry(QStringLiteral("statuses"), QStringLiteral("באיחור"));
+            QVERIFY(chosen);
+            QVERIFY(chosen->isCheckable() && chosen->isChecked());
+            auto *menu = h.page->filterBar()->pill(QStringLiteral("statuses"))->menu();
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(menu);
+            QStringList checked;
+            for (int i = 0; i < face->childCount(); ++i) {
+                QAccessibleInterface *item = face->child(i);
+                QVERIFY(!item->text(QAccessible::Name).contains(u'✓'));
+                if (item->state().checked)
+                    checked.append(item->text(QAccessible::Name));
+            }
+            QCOMPARE(checked, QStringList{QStringLiteral("באיחור")});
+            menu->close();
+        }
+        QVERIFY(h.choose(QStringLiteral("statuses"), QStringLiteral("באיחור")));
         QVERIFY(h.page->filter().statuses.isEmpty());
         QCOMPARE(h.page->rowIds(), (QStringList{"r3", "r4"}));
 

@@ -133,8 +133,9 @@ void TstRegisterRules::difference_data()
     const QString pdi = QStringLiteral("\u2069");
     // The sign follows the amount's left-to-right mark, so it stays on the amount's left.
     const QString lrm = QStringLiteral("\u200E");
-    QTest::newRow("grouped with a point") << "1,234.50" << "הפרש " + lri + lrm + "₪0" + pdi + " ✓";
-    QTest::newRow("decimal comma") << "1234,5" << "הפרש " + lri + lrm + "₪0" + pdi + " ✓";
+    // A difference of nothing says so in words (its tick is drawn apart).
+    QTest::newRow("grouped with a point") << "1,234.50" << "הפרש " + lri + lrm + "₪0" + pdi + ": הספר והבנק מתאימים";
+    QTest::newRow("decimal comma") << "1234,5" << "הפרש " + lri + lrm + "₪0" + pdi + ": הספר והבנק מתאימים";
     QTest::newRow("space inside") << "1 234.50" << "none";
     QTest::newRow("empty") << "" << "none";
     QTest::newRow("two points") << "1.2.3" << "none";

@@ -155,15 +155,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pill");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QList<QStringList>>("stores");
+        QTest::addColumn<int>("checked"); // the entry checked (-1: none)
+        // The entries' texts are their words alone: the chosen one is checked,
+        // not marked in its words.
         const QStringList texts{"כל החוזים", "פעילים", "הסתיימו"};
         QTest::newRow("nothing chosen")
-            << QStringList() << "כל החוזים" << QStringList{"✓ כל החוזים", "פעילים", "הסתיימו"}
-            << QList<QStringList>{{}, {"active"}, {"ended"}};
+            << QStringList() << "כל החוזים" << texts << QList<QStringList>{{}, {"active"}, {"ended"}} << 0;
         QTest::newRow("one chosen")
-            << QStringList{"ended"} << "הסתיימו" << QStringList{"כל החוזים", "פעילים", "✓ הסתיימו"}
-            << QList<QStringList>{{}, {"active"}, {}};
+            << QStringList{"ended"} << "הסתיימו" << texts << QList<QStringList>{{}, {"active"}, {}} << 2;
         QTest::newRow("chosen but no longer offered")
-            << QStringList{"ending"} << "כל החוזים" << texts << QList<QStringList>{{}, {"active"}, {"ended"}};
+            << QStringList{"ending"} << "כל החוזים" << texts << QList<QStringList>{{}, {"active"}, {"ended"}} << -1;
     }
     void dropDown()
     {
@@ -171,6 +172,7 @@ private Q_SLOTS:
         QFETCH(QString, pill);
         QFETCH(QStringList, texts);
         QFETCH(QList<QStringList>, stores);
+        QFETCH(int, checked);
         const QList<std::pair<QString, QString>> items{{"active", "פעילים"}, {"ended", "הסתיימו"}};
         const QSet<QString> sel(chosen.cbegin(), chosen.cend());
         QCOMPARE(rentalDropText(QStringLiteral("כל החוזים"), items, sel), pill);
@@ -178,6 +180,7 @@ private Q_SLOTS:
         QStringList gotTexts;
         QList<QStringList> gotStores;
         for (const auto &e : entries) {
+            QCOMPARE(e.chosen, gotTexts.size() == checked);
             gotTexts.append(e.text);
             QStringList set(e.stores.cbegin(), e.stores.cend());
             gotStores.append(set);
@@ -216,8 +219,9 @@ private Q_SLOTS:
         QCOMPARE(entries.size(), 8);
         QStringList ids;
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            ids.append(entries.at(i).second);
-            QCOMPARE(entries.at(i).first.startsWith(RENTAL_CHECK), i == checked);
+            ids.append(entries.at(i).id);
+            QCOMPARE(entries.at(i).chosen, i == checked);
+            QVERIFY(!entries.at(i).text.contains(u'✓'));
         }
         QCOMPARE(ids, (QStringList{"urgency", "open_desc", "rent_desc", "rent_asc", "name", "address", "payday", "ends"}));
     }
