@@ -158,7 +158,8 @@ private:
     // What Return and Space press in a cell: its link or its chip, else nothing.
     Part cellPart(int pos, int column) const;
     void stepColumn(int step);
-    void popMenu(int pos, const QPoint &global);
+    // Opens the row's menu at the screen point; from the keys it starts on its first item.
+    void popMenu(int pos, const QPoint &global, bool fromKeys = false);
     void select(const std::optional<QString> &id);
     QString docText(const BankTx &tx) const;
     void paintLine(QPainter &p, int line, const QRect &r);

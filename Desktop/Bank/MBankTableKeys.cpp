@@ -21,7 +21,7 @@ void MBankTable::keyPressEvent(QKeyEvent *event)
     if (Kit::menuKey(event)) {
         event->accept();
         if (i >= 0)
-            popMenu(i, viewport()->mapToGlobal(accessCellRect(i, curCol).center()));
+            popMenu(i, viewport()->mapToGlobal(accessCellRect(i, curCol).center()), true);
         return;
     }
     const int key = event->key();
@@ -119,7 +119,7 @@ void MBankTable::contextMenuEvent(QContextMenuEvent *event)
     if (event->reason() == QContextMenuEvent::Keyboard) {
         const int pos = selected ? posOf(*selected) : -1;
         if (pos >= 0)
-            popMenu(pos, viewport()->mapToGlobal(accessCellRect(pos, curCol).center()));
+            popMenu(pos, viewport()->mapToGlobal(accessCellRect(pos, curCol).center()), true);
         return;
     }
     const QPoint at = viewport()->mapFrom(this, event->pos());
@@ -129,13 +129,15 @@ void MBankTable::contextMenuEvent(QContextMenuEvent *event)
     popMenu(lines.at(li).pos, event->globalPos());
 }
 
-void MBankTable::popMenu(int pos, const QPoint &global)
+void MBankTable::popMenu(int pos, const QPoint &global, bool fromKeys)
 {
     QMenu *menu = contextItems(pos);
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(global);
+    if (fromKeys)
+        Kit::startAtFirst(menu);
 }
 
 QString MBankTable::accessColumnTitle(int column) const

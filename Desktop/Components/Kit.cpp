@@ -825,6 +825,16 @@ void popUnder(QMenu *menu, const QWidget *anchor)
     menu->popup(anchor->mapToGlobal(QPoint(rtl ? anchor->width() - width : 0, anchor->height())));
 }
 
+void startAtFirst(QMenu *menu)
+{
+    const QList<QAction *> items = menu->actions();
+    const auto first = std::find_if(items.cbegin(), items.cend(), [](const QAction *a) {
+        return a->isVisible() && a->isEnabled() && !a->isSeparator();
+    });
+    if (first != items.cend())
+        menu->setActiveAction(*first);
+}
+
 bool menuKey(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;

@@ -202,6 +202,12 @@ void popUnder(QMenu *menu, const QWidget *anchor);
 // The keys that open the focused control's context menu from the keyboard: the
 // menu key and Shift+F10.
 bool menuKey(const QKeyEvent *event);
+// A menu opened from the keyboard starts on its first item that works: the item
+// taken is told to a reader as the focus, as each item the arrows reach after it
+// is (the platform's bridge tells nothing of a pop-up's opening, and a menu
+// that starts on no item leaves the reader silent on the row it left). Call it
+// once the menu shows; a menu opened by a click starts on none.
+void startAtFirst(QMenu *menu);
 // Empties a layout and the layouts inside it, disposing of their widgets.
 void clearLayout(QLayout *layout);
 // A widget whose vertical layout has no margins and this spacing, for a column of

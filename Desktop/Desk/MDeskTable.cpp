@@ -667,7 +667,7 @@ void MDeskTable::contextMenuEvent(QContextMenuEvent *event)
             return;
         }
         event->accept();
-        popMenu(cur, viewport()->mapToGlobal(accessCellRect(cur, curCol).center()));
+        popMenu(cur, viewport()->mapToGlobal(accessCellRect(cur, curCol).center()), true);
         return;
     }
     const int li = lineAt(event->pos().y());
@@ -679,11 +679,13 @@ void MDeskTable::contextMenuEvent(QContextMenuEvent *event)
     popMenu(lines[size_t(li)].num, event->globalPos());
 }
 
-void MDeskTable::popMenu(int flatIndex, const QPoint &global)
+void MDeskTable::popMenu(int flatIndex, const QPoint &global, bool fromKeys)
 {
     QMenu *menu = contextItems(flatIndex);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(global);
+    if (fromKeys)
+        Kit::startAtFirst(menu);
 }
 
 bool MDeskTable::viewportEvent(QEvent *event)

@@ -251,7 +251,8 @@ private:
     // The press of a cell's own button, when it has one.
     std::function<void()> pressOf(int flatIndex, int col) const;
     // Opens the row menu of a row (display-list position) at a screen point.
-    void popMenu(int flatIndex, const QPoint &global);
+    // Opens the row's menu at the screen point; from the keys it starts on its first item.
+    void popMenu(int flatIndex, const QPoint &global, bool fromKeys = false);
     void click(int flatIndex, Qt::KeyboardModifiers mods, int clickCount);
     bool key(QKeyEvent *event);
     void paintRow(QPainter &p, const Line &line, const QRect &r);

@@ -105,6 +105,7 @@ void RowActsHover::openMenu()
     }
     keysMenu = menu;
     Kit::popUnder(menu, row);
+    Kit::startAtFirst(menu);
 }
 
 bool RowActsHover::eventFilter(QObject *watched, QEvent *event)

@@ -307,6 +307,8 @@ void TestBankAccess::keysGoCellByCell()
             menu = m;
     QVERIFY(menu);
     QCOMPARE(menu->actions().first()->text(), I18n::t(QStringLiteral("פתיחת התנועה")));
+    // Opened from the keys, it starts on its first item, which a reader hears.
+    QCOMPARE(menu->activeAction(), menu->actions().first());
     menu->close();
 }
 

@@ -472,7 +472,10 @@ private Q_SLOTS:
     }
 
     // The menu key and Shift+F10 open the row menu of the keyboard's row as a
-    // pop-up, at once; with no row picked they open nothing.
+    // pop-up, at once; with no row picked they open nothing. The menu starts on
+    // its first item, which the menu tells a reader as the focus: the platform's
+    // bridge tells nothing of a pop-up's opening, so a menu on no item left the
+    // reader silent.
     void menuKeysOpenTheRowMenu_data()
     {
         QTest::addColumn<int>("key");
@@ -502,6 +505,7 @@ private Q_SLOTS:
         QMenu *menu = shownMenu();
         QVERIFY(menu);
         QCOMPARE(menu->actions().first()->text(), I18n::t(QStringLiteral("פתיחה")));
+        QCOMPARE(menu->activeAction(), menu->actions().first());
         menu->close();
     }
 

@@ -740,6 +740,8 @@ private Q_SLOTS:
             for (const RowAct &a : acts)
                 wanted.append(I18n::t(a.label));
             QCOMPARE(shown, wanted);
+            // Opened from the keys, it starts on its first item, which a reader hears.
+            QCOMPARE(menu->activeAction(), menu->actions().first());
             if (key == Qt::Key_Menu) {
                 menu->close();
                 continue;
