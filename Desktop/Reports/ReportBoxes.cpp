@@ -242,6 +242,8 @@ ReportPack::ReportPack(bool on, const QString &sub, std::function<void()> toggle
     texts->addWidget(Kit::text(QStringLiteral("חבילה לרואה החשבון"), st.packTitle, W::c().ink));
     under = Kit::text(rpRtl(I18n::t(sub)), st.packSub, W::c().sub, {.verbatim = true, .lines = 0});
     texts->addWidget(under);
+    // What the package holds, drawn under its name, is the switch's description.
+    Kit::describe(this, sub);
     row->addLayout(texts, 1);
     flip->setAttribute(Qt::WA_TransparentForMouseEvents); // the whole card takes the click
     flip->setFocusPolicy(Qt::NoFocus);
@@ -262,6 +264,7 @@ void ReportPack::setOn(bool on)
 void ReportPack::setSub(const QString &sub)
 {
     under->setText(rpRtl(I18n::t(sub)));
+    Kit::describe(this, sub);
 }
 
 bool ReportPack::on() const

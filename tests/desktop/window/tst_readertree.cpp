@@ -13,15 +13,28 @@
 // (as the focus on it reads it) or, outside any control, by what holds it; a
 // chart says its months' figures. The walk also opens the screens reached from
 // others (the books' lists and ledger, a payroll month, the add-ons, a name, the
-// forms of an existing case and lease), the accountant's, and the tabs of a
+// forms of an existing case and lease), the accountant's, the tabs of a
 // client's page, a case and the document settings (the chosen one pressed again
-// too); the date field's calendar and a choice's menu are walked in both
-// languages as well.
+// too), the import's steps of a backup, a spreadsheet and a source read through
+// its sign-in, every report's sheet, a lease's and a case's sheets and the
+// register's reconciliation with the bank's balance typed; the date field's
+// calendar and a choice's menu are walked in both languages as well.
 
 #include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/RegisterModel.h"
+#include "Core/ui/import/ImportModel.h"
+#include "Core/ui/rentals/LeasePane.h"
+#include "Core/data/records/TrustBook.h"
 #include "Desktop/Books/BooksKit.h"
+#include "Desktop/Cases/MCase.h"
+#include "Desktop/Cases/MCaseTrust.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Import/MImport.h"
+#include "Desktop/Rentals/MRentalPane.h"
+#include "Desktop/Reports/MReportSheet.h"
 #include "Desktop/Components/AgorotAmount.h"
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MAmount.h"
@@ -52,6 +65,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -433,6 +447,63 @@ std::function<void(MShell &)> openTab(const char *key)
     };
 }
 
+// The import's step of a source, picked as its row is pressed, once it shows.
+std::function<void(MShell &)> importStep(const char *key)
+{
+    return [key](MShell &shell) {
+        auto *page = shell.screensArea()->findChild<MImport *>();
+        QVERIFY(page);
+        QVERIFY(until([&] { return page->model().sources().has_value(); }));
+        page->setPick(QString::fromLatin1(key));
+        QVERIFY2(until([&] { return page->shownCase().endsWith(u':' + QString::fromLatin1(key)); }), key);
+    };
+}
+
+// A sheet of the lease's pane, opened as its button opens it.
+std::function<void(MShell &)> leaseSheet(void (*open)(LeasePaneModel &))
+{
+    return [open](MShell &shell) {
+        auto *pane = shell.screensArea()->findChild<MRentalPane *>();
+        QVERIFY(pane);
+        QVERIFY(until([&] { return pane->model().lease().has_value(); }));
+        pane->model().sheet(open);
+    };
+}
+
+// A sheet of the case's page, opened as its button opens it once the case is read.
+std::function<void(MShell &)> caseSheet(const char *key)
+{
+    return [key](MShell &shell) {
+        auto *page = shell.screensArea()->findChild<MCase *>();
+        QVERIFY(page);
+        QVERIFY(until([&] { return page->model().lcase().has_value(); }));
+        page->model().setSheet(QString::fromLatin1(key));
+        QVERIFY2(until([&] { return page->sheetShown() != nullptr; }), key);
+    };
+}
+
+// The register's reconciliation with the bank's balance typed as the cases'
+// total: the line of a difference of nothing shows.
+void typeTheTrustTotal(MShell &shell)
+{
+    auto *page = shell.screensArea()->findChild<MCaseTrust *>();
+    QVERIFY(page);
+    QVERIFY(until([&] { return page->model().book() && page->model().book()->check; }));
+    auto *bal = page->findChild<MField *>(QStringLiteral("checkBal"));
+    QVERIFY(bal);
+    const QString total = page->model().book()->check->casesTotal.normalized().toString();
+    bal->edit()->setText(total);
+    Q_EMIT bal->edit()->textEdited(total);
+}
+
+// A report's sheet over the reports.
+WindowLayers::Make reportSheet(const char *kind)
+{
+    return [kind](AppModel &app, MRouter &router, QWidget *layer) -> QWidget * {
+        return new MReportSheet(app, router, QString::fromLatin1(kind), [] {}, layer);
+    };
+}
+
 // The screens walked, each with the sheet it opens and what the user does there
 // first; grouped by the demo's business (a business is signed in once).
 QList<Screen> walkedScreens()
@@ -464,6 +535,13 @@ QList<Screen> walkedScreens()
         {"open charges", nullptr, MScreen(MScreen::Kind::due), {}},
         {"reports", nullptr, MScreen::reports(), {}},
         {"VAT report sheet", nullptr, MScreen::reports(), WindowLayers::vatSheet},
+        {"income report sheet", nullptr, MScreen::reports(), reportSheet("income")},
+        {"expenses report sheet", nullptr, MScreen::reports(), reportSheet("expenses")},
+        {"profit and loss sheet", nullptr, MScreen::reports(), reportSheet("pnl")},
+        {"advances report sheet", nullptr, MScreen::reports(), reportSheet("advance")},
+        {"detailed VAT report sheet", nullptr, MScreen::reports(), reportSheet("pcn")},
+        {"receipts and payments book sheet", nullptr, MScreen::reports(), reportSheet("book")},
+        {"numbering continuity sheet", nullptr, MScreen::reports(), reportSheet("continuity")},
         {"licensed dealer", nullptr, MScreen(MScreen::Kind::settings), WindowLayers::licensedDialog},
         {"bank", nullptr, MScreen(MScreen::Kind::cash), {}},
         {"VAT report", nullptr, MScreen(MScreen::Kind::vat), {}},
@@ -482,6 +560,9 @@ QList<Screen> walkedScreens()
         {"received invoices", nullptr, MScreen(MScreen::Kind::received), {}},
         {"allocation check", nullptr, MScreen(MScreen::Kind::allocheck), {}},
         {"importer", nullptr, MScreen(MScreen::Kind::importer), {}},
+        {"importer, a backup's step", nullptr, MScreen(MScreen::Kind::importer), {}, {}, importStep("greeninvoice-backup")},
+        {"importer, a spreadsheet's step", nullptr, MScreen(MScreen::Kind::importer), {}, {}, importStep("sheet")},
+        {"importer, a source's sign-in", nullptr, MScreen(MScreen::Kind::importer), {}, {}, importStep("icount")},
         {"payroll", nullptr, MScreen(MScreen::Kind::payroll), {}},
         {"year summary", nullptr, MScreen(MScreen::Kind::yearend), {}},
         {"books", nullptr, MScreen(MScreen::Kind::books), {}},
@@ -514,6 +595,18 @@ QList<Screen> walkedScreens()
         {"alerts", nullptr, MScreen(MScreen::Kind::alerts), {}},
         {"cases", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::cases), {}},
         {"trust book", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::caseTrust), {}},
+        {"trust book, the bank's balance typed", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::caseTrust), {}, {},
+         typeTheTrustTotal},
+        {"a case, hours sheet", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {}, caseSheet("hours")},
+        {"a case, cost sheet", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {}, caseSheet("cost")},
+        {"a case, billing sheet", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {}, caseSheet("issue")},
+        {"a case, deposit sheet", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {}, caseSheet("deposit")},
+        {"a case, withdrawal sheet", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {},
+         caseSheet("withdraw")},
+        {"a case, closing sheet", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {}, caseSheet("close")},
+        {"a case, offset sheet", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-5")), {}, {}, caseSheet("offset")},
+        {"a case, settlement sheet", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-11")), {}, {},
+         caseSheet("settle")},
         {"a case", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}},
         {"a case, case", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {}, openTab("case")},
         {"a case, costs", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}, {}, openTab("costs")},
@@ -525,6 +618,16 @@ QList<Screen> walkedScreens()
         {"new tenant", DemoService::LANDLORD_BUSINESS, MScreen::rentalForm(QString()), {}},
         {"new building", DemoService::LANDLORD_BUSINESS, MScreen::rentalBuilding(QStringLiteral("new")), {}},
         {"a lease", DemoService::LANDLORD_BUSINESS, MScreen::rental(QStringLiteral("rg-1")), {}},
+        {"a lease, renewal sheet", DemoService::LANDLORD_BUSINESS, MScreen::rental(QStringLiteral("rg-1")), {}, {},
+         leaseSheet([](LeasePaneModel &m) { m.renewing = true; })},
+        {"a lease, rent step sheet", DemoService::LANDLORD_BUSINESS, MScreen::rental(QStringLiteral("rg-1")), {}, {},
+         leaseSheet([](LeasePaneModel &m) { m.stepping = true; })},
+        {"a lease, charge sheet", DemoService::LANDLORD_BUSINESS, MScreen::rental(QStringLiteral("rg-1")), {}, {},
+         leaseSheet([](LeasePaneModel &m) { m.charging = true; })},
+        {"a lease, month's mark sheet", DemoService::LANDLORD_BUSINESS, MScreen::rental(QStringLiteral("rg-1")), {}, {},
+         leaseSheet([](LeasePaneModel &m) { m.marking = QStringLiteral("2026-12"); })},
+        {"a lease, building sheet", DemoService::LANDLORD_BUSINESS, MScreen::rental(QStringLiteral("rg-1")), {}, {},
+         leaseSheet([](LeasePaneModel &m) { m.making = true; })},
         {"a building", DemoService::LANDLORD_BUSINESS, MScreen::rentalBuilding(QStringLiteral("bg1")), {}},
         {"edit lease", DemoService::LANDLORD_BUSINESS, MScreen::rentalForm(QStringLiteral("rg-1")), {}},
         {"accountant's files", ACCOUNTANT, MScreen(MScreen::Kind::cpafiles), {}},
