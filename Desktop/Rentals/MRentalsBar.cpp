@@ -4,6 +4,8 @@
 #include "Core/ui/rentals/RentalsListLogic.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/RentStyle.h"
 #include "Shared/Icon.h"
@@ -64,11 +66,17 @@ protected:
 
 } // namespace
 
-MRentalsPill::MRentalsPill(QString text, bool on, std::function<void(QMenu &)> fill, QWidget *parent)
+MRentalsPill::MRentalsPill(const QString &name, QString text, bool on, std::function<void(QMenu &)> fill, QWidget *parent)
     : MHandButton(parent), shown(std::move(text)), on(on), fill(std::move(fill))
 {
+    static const bool spoken = (KitAccess::speakAsChoice("MRentalsPill",
+                                                         [](const QWidget *w) {
+                                                             return static_cast<const MRentalsPill *>(w)->pillText();
+                                                         }),
+                                true);
+    Q_UNUSED(spoken);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(shown);
+    Kit::speak(this, name);
     setAction([this] { openMenu(); });
 }
 
@@ -119,19 +127,19 @@ MRentalsBar::MRentalsBar(RentalFilter pruned, const RentalFilterOptions &options
     setObjectName(QStringLiteral("rentalsBar"));
     new MChipsFlow(rentStyle().barGap, this);
     if (!options.buildings.isEmpty())
-        addDrop(QStringLiteral("buildings"), QStringLiteral("כל הבניינים"), options.buildings, &RentalFilter::buildings);
-    addDrop(QStringLiteral("statuses"), QStringLiteral("כל המצבים"), options.statuses, &RentalFilter::statuses);
+        addDrop(QStringLiteral("buildings"), QStringLiteral("בניין"), QStringLiteral("כל הבניינים"), options.buildings, &RentalFilter::buildings);
+    addDrop(QStringLiteral("statuses"), QStringLiteral("מצב"), QStringLiteral("כל המצבים"), options.statuses, &RentalFilter::statuses);
     if (!options.kinds.isEmpty())
-        addDrop(QStringLiteral("kinds"), QStringLiteral("כל סוגי הנכסים"), options.kinds, &RentalFilter::kinds);
+        addDrop(QStringLiteral("kinds"), QStringLiteral("סוג הנכס"), QStringLiteral("כל סוגי הנכסים"), options.kinds, &RentalFilter::kinds);
     if (!options.methods.isEmpty())
-        addDrop(QStringLiteral("methods"), QStringLiteral("כל אמצעי התשלום"), options.methods, &RentalFilter::methods);
+        addDrop(QStringLiteral("methods"), QStringLiteral("אמצעי תשלום"), QStringLiteral("כל אמצעי התשלום"), options.methods, &RentalFilter::methods);
     if (!options.contracts.isEmpty())
-        addDrop(QStringLiteral("contracts"), QStringLiteral("כל החוזים"), options.contracts, &RentalFilter::contracts);
+        addDrop(QStringLiteral("contracts"), QStringLiteral("חוזה"), QStringLiteral("כל החוזים"), options.contracts, &RentalFilter::contracts);
     if (!options.everies.isEmpty())
-        addDrop(QStringLiteral("everies"), QStringLiteral("כל התדירויות"), options.everies, &RentalFilter::everies);
+        addDrop(QStringLiteral("everies"), QStringLiteral("תדירות"), QStringLiteral("כל התדירויות"), options.everies, &RentalFilter::everies);
     const QString sort = filter.sort;
     addPill(QStringLiteral("sort"),
-            new MRentalsPill(rentalSortText(sort), sort != u"urgency", [this, sort](QMenu &menu) {
+            new MRentalsPill(QStringLiteral("מיון"), rentalSortText(sort), sort != u"urgency", [this, sort](QMenu &menu) {
                 for (const RentalSortEntry &entry : rentalSortEntries(sort)) {
                     const QString key = entry.id;
                     connect(entryAction(menu, entry.text, entry.chosen), &QAction::triggered, this, [this, key] {
@@ -150,11 +158,11 @@ MRentalsBar::MRentalsBar(RentalFilter pruned, const RentalFilterOptions &options
 }
 
 template<class K>
-void MRentalsBar::addDrop(const QString &name, const QString &all, const QList<std::pair<K, QString>> &items,
-                          QSet<K> RentalFilter::*field)
+void MRentalsBar::addDrop(const QString &name, const QString &spoken, const QString &all,
+                          const QList<std::pair<K, QString>> &items, QSet<K> RentalFilter::*field)
 {
     const QSet<K> sel = filter.*field;
-    addPill(name, new MRentalsPill(rentalDropText(all, items, sel), !sel.isEmpty(),
+    addPill(name, new MRentalsPill(spoken, rentalDropText(all, items, sel), !sel.isEmpty(),
                                    [this, all, items, sel, field](QMenu &menu) {
                                        const QList<RentalDropEntry<K>> entries = rentalDropEntries(all, items, sel);
                                        for (qsizetype i = 0; i < entries.size(); ++i) {

@@ -19,7 +19,10 @@ class MRentalsPill : public MHandButton
     Q_OBJECT
 
 public:
-    MRentalsPill(QString text, bool on, std::function<void(QMenu &)> fill, QWidget *parent = nullptr);
+    // `name` (a source text) says what the pill chooses: a reader hears a pop-up
+    // choice of that name whose value is the text shown.
+    MRentalsPill(const QString &name, QString text, bool on, std::function<void(QMenu &)> fill,
+                 QWidget *parent = nullptr);
 
     QString pillText() const { return shown; }
     bool isOn() const { return on; }
@@ -64,7 +67,9 @@ public:
 
 private:
     template<class K>
-    void addDrop(const QString &name, const QString &all, const QList<std::pair<K, QString>> &items,
+    // A facet's drop-down: its object name, the source text of what it chooses
+    // (its spoken name), its "all" entry, the choices and the filter's field.
+    void addDrop(const QString &name, const QString &spoken, const QString &all, const QList<std::pair<K, QString>> &items,
                  QSet<K> RentalFilter::*field);
     void addPill(const QString &name, MRentalsPill *pill);
 

@@ -87,7 +87,7 @@ const QHash<QString, QAccessible::Role> ROLE_OF{
     {QStringLiteral("TabSegment"), QAccessible::PageTab},   {QStringLiteral("MDeskTable"), QAccessible::Table},
     {QStringLiteral("MChoicePill"), QAccessible::ComboBox}, {QStringLiteral("MDeskFilter"), QAccessible::ComboBox},
     {QStringLiteral("MAmountFilter"), QAccessible::ComboBox}, {QStringLiteral("MDeskToggle"), QAccessible::CheckBox},
-    {QStringLiteral("BookChip"), QAccessible::RadioButton},
+    {QStringLiteral("BookChip"), QAccessible::RadioButton}, {QStringLiteral("MRentalsPill"), QAccessible::ComboBox},
 };
 
 // The kit's chips that show one choice of several as chosen, by class, with
