@@ -1,5 +1,6 @@
 #include "Desktop/Rentals/MRentYearBox.h"
 
+#include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -26,6 +27,14 @@ public:
         label = Kit::text(item.label, face, item.last ? W::c().ink : W::c().muted, {.verbatim = true, .parent = this});
         label->setAccessibleName(item.label);
         setAccessibleName(item.label);
+        // The months' states are drawn as colours: a reader hears them as words
+        // after the month's full name, each state once.
+        QStringList states;
+        for (const QString &state : item.states)
+            if (const QString word = I18n::t(rentYearStateName(state)); !states.contains(word))
+                states.append(word);
+        const QString help = rentYearHelp(item.key);
+        setAccessibleDescription((help.isEmpty() ? QString() : help + QStringLiteral(", ")) + states.join(QStringLiteral(", ")));
     }
 
     QSize sizeHint() const override

@@ -11,7 +11,9 @@
 #include "Core/Task.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/clients/ClientModel.h"
+#include "Core/data/I18n.h"
 #include "Core/ui/rentals/LeasePane.h"
+#include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Clients/MClientPage.h"
@@ -42,6 +44,7 @@
 #include "Core/ui/business/BusinessStore.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -244,6 +247,26 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  u"שלום נועה לוי, תזכורת: שכר הדירה למרץ (" + QString(QChar(0x200E)) + u"₪5,500) עוד לא התקבל. תודה!");
         QCOMPARE(h.toast(), QStringLiteral("נוסח התזכורת הועתק. מדביקים בוואטסאפ או במייל לשוכר."));
+    }
+
+    // Each block of the year's box says its months' states in words after its
+    // month, where the colour it is drawn in told a reader nothing.
+    void yearBoxSaysItsMonthsStates()
+    {
+        PaneHost h;
+        QVERIFY(h.open());
+        QVERIFY(h.pane->model().lease());
+        const QList<YearBoxItem> items = rentYearItems(*h.pane->model().lease(), true);
+        QVERIFY(!items.isEmpty());
+        for (const YearBoxItem &item : items) {
+            auto *block = h.find<QAbstractButton>(u"year:" + item.key);
+            QVERIFY2(block, qPrintable(item.key));
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(block);
+            const QString heard = face->text(QAccessible::Name) + u' ' + face->text(QAccessible::Description);
+            QVERIFY2(heard.contains(rentYearHelp(item.key)), qPrintable(heard));
+            for (const QString &state : item.states)
+                QVERIFY2(heard.contains(I18n::t(rentYearStateName(state))), qPrintable(item.key + u": " + heard));
+        }
     }
 
     void yearBoxMarksAMonthBeforeTracking()
