@@ -72,6 +72,10 @@ QAccessibleInterface *partsAccess(const QString &className, QObject *object)
         return new LinkAccess(area);
     if (auto *text = qobject_cast<WText *>(object); text && className == QLatin1String("WText"))
         return new TextAccess(text);
+    // The widget's own window is a window to a reader (a frame named by its
+    // title), where a plain top-level widget reads as a nameless panel's kind.
+    if (className == QLatin1String("PelvoWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }
 

@@ -362,6 +362,10 @@ private Q_SLOTS:
         window.showEntry(entry);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The window is a window to a reader, named by its title.
+        QAccessibleInterface *self = QAccessible::queryAccessibleInterface(&window);
+        QCOMPARE(self->role(), QAccessible::Window);
+        QCOMPARE(self->text(QAccessible::Name), window.windowTitle());
         QStringList unheard;
         for (WText *text : window.findChildren<WText *>()) {
             if (!text->isVisible() || text->text().trimmed().isEmpty())
