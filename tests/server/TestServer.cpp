@@ -5,8 +5,10 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <unistd.h>
@@ -376,6 +378,12 @@ void TestServer::setLogging(bool on)
     logging = on;
 }
 
+void TestServer::setSlowAnswers(int least, int most)
+{
+    slowLeast = std::max(0, least);
+    slowMost = std::max(slowLeast.load(), most);
+}
+
 bool TestServer::waitUntil(const std::function<bool()> &condition, int timeoutMs, Hang::Where where)
 {
     return waitFor(condition, timeoutMs, "no answer", where);
@@ -457,6 +465,10 @@ ScriptedReply TestServer::dispatch(RecordedRequest &request)
         return *byKey;
     // Outside the lock: a handler may script the server or read its records.
     ScriptedReply reply = handler ? handler(request) : notFound(request);
+    if (const int most = slowMost; most > 0 && reply.delay() == 0) {
+        const int least = slowLeast;
+        reply.after(least + int(QRandomGenerator::global()->bounded(most - least + 1)));
+    }
     {
         QMutexLocker lock(&mutex);
         keyed.answered(request, reply);

@@ -166,6 +166,11 @@ public:
     // One line per request on stderr: method, path without query, and the status
     // or the fault. Never bodies, headers or queries. Off by default.
     void setLogging(bool on);
+    // Every answer without a delay of its own waits from `least` to `most`
+    // milliseconds, picked afresh for each request, so that answers come late and
+    // out of the order they were asked in: a slow server, for a person trying the
+    // program. 0 and 0 (the default) answer at once.
+    void setSlowAnswers(int least, int most);
 
     // Spins an event loop of the calling thread until `condition` holds or the
     // time runs out; answers the last value of the condition.
@@ -211,4 +216,6 @@ private:
     quint16 listenPort = 0;
     int heldPort = -1; // the stopped server's port, kept for its restart (ServerEngine::shutdown)
     std::atomic<bool> logging{false};
+    std::atomic<int> slowLeast{0};
+    std::atomic<int> slowMost{0};
 };

@@ -27,7 +27,12 @@ int main(int argc, char **argv)
                                    QStringLiteral("The demo's calendar day (YYYY-MM-DD; default: today in Israel, or "
                                                   "PELVO_DEMO_TODAY). The demo's clock runs on from there."),
                                    QStringLiteral("DATE"));
+    const QCommandLineOption slow(QStringLiteral("slow"),
+                                  QStringLiteral("Answer every request late, after LEAST to MOST milliseconds picked "
+                                                 "for each (\"800\" for 0 to 800): a slow server."),
+                                  QStringLiteral("[LEAST-]MOST"));
     parser.addOption(demo);
+    parser.addOption(slow);
     parser.addOption(port);
     parser.addOption(today);
     parser.process(app);
@@ -49,10 +54,26 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    int slowLeast = 0;
+    int slowMost = 0;
+    if (parser.isSet(slow)) {
+        const QStringList bounds = parser.value(slow).split(u'-');
+        bool leastOk = true;
+        bool mostOk = false;
+        if (bounds.size() == 2)
+            slowLeast = bounds.first().toInt(&leastOk);
+        slowMost = bounds.last().toInt(&mostOk);
+        if (bounds.size() > 2 || !leastOk || !mostOk || slowLeast < 0 || slowMost < slowLeast) {
+            std::fprintf(stderr, "pelvo-testserver: --slow takes milliseconds as MOST or LEAST-MOST\n");
+            return 2;
+        }
+    }
+
     // The service outlives the server whose handlers point at it.
     DemoService service;
     TestServer server;
     server.setLogging(true);
+    server.setSlowAnswers(slowLeast, slowMost);
     service.bankLocked = false; // a backup dropped in the demo imports
     service.datedQuotes();
     if (parser.isSet(demo))
