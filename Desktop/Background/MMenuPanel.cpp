@@ -58,7 +58,9 @@ MMenuPanel::MMenuPanel(AppModel &app, Background &background, bool readDocs, std
     column->setContentsMargins(PAD, PAD, PAD, PAD);
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetFixedSize);
+    connect(&app, &AppModel::phaseChanged, this, &MMenuPanel::followBusiness);
     connect(&app, &AppModel::phaseChanged, this, &MMenuPanel::scheduleRebuild);
+    connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MMenuPanel::followBusiness);
     connect(&BusinessStore::of(app), &BusinessStore::businessChanged, this, &MMenuPanel::scheduleRebuild);
     connect(&app, &AppModel::meChanged, this, &MMenuPanel::scheduleRebuild);
     connect(&AppStores::of(app).integrations(), &IntegrationsStore::mailAlertChanged, this, &MMenuPanel::scheduleRebuild);
@@ -71,7 +73,37 @@ MMenuPanel::~MMenuPanel() = default;
 void MMenuPanel::setDocs(std::optional<QList<Doc>> docs)
 {
     docList = std::move(docs);
+    docsOf = openBusiness();
     rebuild();
+}
+
+QString MMenuPanel::openBusiness() const
+{
+    const std::optional<Business> &open = BusinessStore::of(app).business();
+    return app.phase() == Phase::ready && open ? open->id : QString();
+}
+
+void MMenuPanel::readDocs()
+{
+    if (!docReads || docsOf.isEmpty())
+        return;
+    docReads->load([this](QList<Doc> docs) {
+        docList = std::move(docs);
+        rebuild();
+    });
+}
+
+void MMenuPanel::followBusiness()
+{
+    const QString now = openBusiness();
+    if (now == docsOf)
+        return;
+    docsOf = now;
+    docList.reset();
+    if (docReads)
+        docReads->drop();
+    if (loaded)
+        readDocs();
 }
 
 QString MMenuPanel::businessName() const
@@ -96,11 +128,8 @@ void MMenuPanel::showEvent(QShowEvent *event)
     if (loaded)
         return;
     loaded = true;
-    if (docReads)
-        docReads->load([this](QList<Doc> docs) {
-            docList = std::move(docs);
-            rebuild();
-        });
+    docsOf = openBusiness();
+    readDocs();
     AppStores::of(app).integrations().loadMailAlert();
 }
 

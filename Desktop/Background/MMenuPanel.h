@@ -66,6 +66,13 @@ protected:
 private:
     void rebuild();
     void scheduleRebuild();
+    // The business whose documents the panel may show: the open one while ready,
+    // "" otherwise.
+    QString openBusiness() const;
+    void readDocs();
+    // Another business (or none) open: the documents of the one before go, and
+    // the open one's are read while the panel shows.
+    void followBusiness();
     void act(const std::function<void()> &then);
 
     AppModel &app;
@@ -73,6 +80,7 @@ private:
     ModelPtr<TrayDocs> docReads; // none: the documents are not read
     std::function<void()> closer;
     std::optional<QList<Doc>> docList;
+    QString docsOf; // the business docList and the read on its way are of
     QVBoxLayout *column;
     QWidget *body = nullptr;
     QString shownName;

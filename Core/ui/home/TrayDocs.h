@@ -26,6 +26,8 @@ public:
 
     // Reads the documents; got() receives them (a newer read replaces an older one).
     void load(std::function<void(QList<Doc>)> got);
+    // Drops the read on its way: got() is not called for it.
+    void drop();
 
 private:
     Task<void> loadTask(std::function<void(QList<Doc>)> got);

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void panelPermissions();
     void panelAlerts();
     void panelActions();
+    void panelFollowsBusiness_data();
+    void panelFollowsBusiness();
     void panelDropZone();
     void panelDirection();
     void panelShots();
@@ -517,6 +519,66 @@ void TestBackground::panelActions()
     QCOMPARE(closed, 6);
     QCOMPARE(opened, 5); // signing out does not bring the window back
     QVERIFY(until([this] { return f->model->phase() == Phase::signedOut; }));
+}
+
+void TestBackground::panelFollowsBusiness_data()
+{
+    QTest::addColumn<bool>("readAcross"); // the first business's read still on the wire as the other opens
+    QTest::newRow("read before the switch") << false;
+    QTest::newRow("read across the switch") << true;
+}
+
+// The panel reads the documents of the business open when it shows. Another
+// business opened while it stays open (a link's hand-off switches without closing
+// it) takes the first business's alerts away and brings its own: an alert left
+// over would open a document the new business does not have. A read of the first
+// business answered after the switch shows nothing of it.
+void TestBackground::panelFollowsBusiness()
+{
+    QFETCH(bool, readAcross);
+    const auto decided = [this](const QString &id) {
+        return json(QStringLiteral(R"({"documents":[{"id":"%1","type":"quote","typeName":"הצעת מחיר","status":"issued",)"
+                                   R"("decision":"approved",)"
+                                   R"("decidedAt":"%2","clientName":"לקוח %1"}]})")
+                        .arg(id, stamp(now - 3600'000))
+                        .toUtf8());
+    };
+    const auto subs = [this] {
+        QStringList found;
+        for (const MMenuAlertRow *row : shown->alertRows())
+            found.append(row->sub());
+        return found;
+    };
+    const QString first = QStringLiteral("הצעת מחיר | טיוטה · לקוח a1");
+    const QString other = QStringLiteral("הצעת מחיר | טיוטה · לקוח b1");
+
+    DesktopTest::ready(*f->model);
+    const int before = int(f->server.requestsTo("GET", "/api/documents").size());
+    if (readAcross)
+        f->server.queue("GET", "/api/documents", {ScriptedReply::never()});
+    else
+        f->server.on("GET", "/api/documents", decided(QStringLiteral("a1")));
+    shown = std::make_unique<MMenuPanel>(*f->model, *agent, true, [this] { ++closed; });
+    shown->clock = [this] { return now; };
+    shown->setWindowFlags(Qt::Tool);
+    shown->show();
+    QVERIFY(f->server.waitForRequests(before + 1));
+    if (!readAcross)
+        QVERIFY2(until([&] { return subs() == QStringList{first}; }), qPrintable(subs().join(u'/')));
+    const int held = f->server.requestsTo("GET", "/api/documents").at(before).index;
+
+    // The switch as the session makes it: the business let go, then the other one ready.
+    f->server.on("GET", "/api/documents", decided(QStringLiteral("b1")));
+    AppModelTest::setPhase(*f->model, Phase::entering);
+    AppModelTest::setBusiness(*f->model, std::nullopt);
+    AppModelTest::setBusiness(*f->model, DesktopTest::business(QStringLiteral("b2")));
+    AppModelTest::setPhase(*f->model, Phase::ready);
+    if (readAcross)
+        f->server.respond(held, decided(QStringLiteral("a1"))); // unless the panel has let go of the read
+    QVERIFY2(until([&] { return subs() == QStringList{other}; }), qPrintable(subs().join(u'/')));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    QCOMPARE(subs(), QStringList{other});
 }
 
 void TestBackground::panelDropZone()
