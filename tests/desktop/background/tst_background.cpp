@@ -524,8 +524,10 @@ void TestBackground::panelActions()
 void TestBackground::panelFollowsBusiness_data()
 {
     QTest::addColumn<bool>("readAcross"); // the first business's read still on the wire as the other opens
-    QTest::newRow("read before the switch") << false;
-    QTest::newRow("read across the switch") << true;
+    QTest::addColumn<bool>("answerFirst"); // its answer written before the switch, not yet taken
+    QTest::newRow("read before the switch") << false << false;
+    QTest::newRow("read across the switch") << true << false;
+    QTest::newRow("read across the switch, its answer on its way") << true << true;
 }
 
 // The panel reads the documents of the business open when it shows. Another
@@ -536,6 +538,7 @@ void TestBackground::panelFollowsBusiness_data()
 void TestBackground::panelFollowsBusiness()
 {
     QFETCH(bool, readAcross);
+    QFETCH(bool, answerFirst);
     const auto decided = [this](const QString &id) {
         return json(QStringLiteral(R"({"documents":[{"id":"%1","type":"quote","typeName":"הצעת מחיר","status":"issued",)"
                                    R"("decision":"approved",)"
@@ -567,13 +570,16 @@ void TestBackground::panelFollowsBusiness()
         QVERIFY2(until([&] { return subs() == QStringList{first}; }), qPrintable(subs().join(u'/')));
     const int held = f->server.requestsTo("GET", "/api/documents").at(before).index;
 
+    if (answerFirst) // written: the program takes it only once its event loop turns, after the switch
+        QVERIFY(f->server.respond(held, decided(QStringLiteral("a1"))));
+
     // The switch as the session makes it: the business let go, then the other one ready.
     f->server.on("GET", "/api/documents", decided(QStringLiteral("b1")));
     AppModelTest::setPhase(*f->model, Phase::entering);
     AppModelTest::setBusiness(*f->model, std::nullopt);
     AppModelTest::setBusiness(*f->model, DesktopTest::business(QStringLiteral("b2")));
     AppModelTest::setPhase(*f->model, Phase::ready);
-    if (readAcross)
+    if (readAcross && !answerFirst)
         f->server.respond(held, decided(QStringLiteral("a1"))); // unless the panel has let go of the read
     QVERIFY2(until([&] { return subs() == QStringList{other}; }), qPrintable(subs().join(u'/')));
     QVERIFY(f->server.waitForIdle());
