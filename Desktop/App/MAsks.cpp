@@ -77,13 +77,14 @@ void MAsks::askKeyring()
     if (!keyring->asking() || keyringOpen)
         return;
     keyringOpen = true;
-    MConfirm::show(this,
-                   MConfirm::Question{I18n::t(KEYRING_QUESTION), I18n::t(KEYRING_MEANING), I18n::t(KEYRING_MAKE),
-                                      I18n::t(KEYRING_NONE)},
-                   [this](bool make) {
-                       keyringOpen = false;
-                       keyring->answer(make);
-                   });
+    const auto words = [] {
+        return MConfirm::Question{I18n::t(KEYRING_QUESTION), I18n::t(KEYRING_MEANING), I18n::t(KEYRING_MAKE),
+                                  I18n::t(KEYRING_NONE)};
+    };
+    MConfirm::show(this, words, [this](bool make) {
+        keyringOpen = false;
+        keyring->answer(make);
+    });
 }
 
 // ---- Which sheet ----

@@ -438,11 +438,14 @@ void MBank::unlink(const BankTx &tx)
         MConfirm::answerBy(this, [&] { return confirmHook()(this, text); }, unlinkNow);
         return;
     }
-    MConfirm::show(this, MConfirm::Question{text, QString(), I18n::t(QStringLiteral("ניתוק")), I18n::t(QStringLiteral("ביטול"))},
-                   [unlinkNow](bool yes) {
-                       if (yes)
-                           unlinkNow();
-                   });
+    const auto words = [] {
+        return MConfirm::Question{I18n::t(QStringLiteral("לנתק את המסמך מהתנועה? המסמך עצמו לא משתנה.")), QString(),
+                                  I18n::t(QStringLiteral("ניתוק")), I18n::t(QStringLiteral("ביטול"))};
+    };
+    MConfirm::show(this, words, [unlinkNow](bool yes) {
+        if (yes)
+            unlinkNow();
+    });
 }
 
 void MBank::showTxWindow()

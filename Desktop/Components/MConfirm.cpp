@@ -1,6 +1,7 @@
 #include "Desktop/Components/MConfirm.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Theme.h"
 
 #include <QApplication>
@@ -15,6 +16,12 @@ namespace MConfirm {
 
 void show(QObject *asker, const Question &q, std::function<void(bool)> answer)
 {
+    show(asker, [q] { return q; }, std::move(answer));
+}
+
+void show(QObject *asker, std::function<Question()> words, std::function<void(bool)> answer)
+{
+    const Question q = words();
     // The box belongs to the asker's window, not to the asker: a page taken apart
     // must not delete a box whose answer is still being handled. It is closed when
     // the asker goes, and deletes itself once it is closed either way.
@@ -32,6 +39,17 @@ void show(QObject *asker, const Question &q, std::function<void(bool)> answer)
     // presses; Escape answers no either way.
     box->setDefaultButton(q.destructive ? no : yes);
     box->setEscapeButton(no);
+    // A change of the language while the box is open reaches it as it reaches the
+    // window it stands over: its words and its direction follow, once the change
+    // has passed through the box (a new text may make its labels again).
+    Kit::redoOnLang(box, [box, yes, no, words = std::move(words)] {
+        const Question now = words();
+        box->setLayoutDirection(Theme::direction());
+        box->setText(now.message);
+        box->setInformativeText(now.info);
+        yes->setText(now.yes);
+        no->setText(now.no);
+    });
     const QPointer<QObject> from(asker);
     Q_ASSERT(asker);
     auto answered = std::make_shared<QMetaObject::Connection>();
@@ -83,11 +101,14 @@ void ask(QWidget *asker, const QString &message, const QString &info, std::funct
         answerBy(asker, [&] { return hook()(asker, text, more); }, yes);
         return;
     }
-    show(asker, Question{text, more, I18n::t(QStringLiteral("אישור")), I18n::t(QStringLiteral("ביטול"))},
-         [yes = std::move(yes)](bool chosen) {
-             if (chosen && yes)
-                 yes();
-         });
+    const auto words = [message, info] {
+        return Question{I18n::t(message), info.isEmpty() ? QString() : I18n::t(info), I18n::t(QStringLiteral("אישור")),
+                        I18n::t(QStringLiteral("ביטול"))};
+    };
+    show(asker, words, [yes = std::move(yes)](bool chosen) {
+        if (chosen && yes)
+            yes();
+    });
 }
 
 void ask(QWidget *asker, const QString &message, std::function<void()> yes)

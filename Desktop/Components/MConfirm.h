@@ -33,6 +33,10 @@ struct Question
 // widget; the asker is never null); `answer` runs with true for the first button and false for the
 // second (or the box closed), unless the asker went first.
 void show(QObject *asker, const Question &q, std::function<void(bool yes)> answer);
+// The same with the words `words` makes, made again whenever the interface's
+// language changes while the box is open (which then reads in the new language's
+// direction too).
+void show(QObject *asker, std::function<Question()> words, std::function<void(bool yes)> answer);
 
 // A test's answer in place of the box, under the box's rule: `yes` runs when the
 // answer is yes and the asker is still there once it is given, so a test that
