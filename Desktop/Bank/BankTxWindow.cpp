@@ -458,7 +458,7 @@ void BankTxWindow::mainView()
         col->addWidget(seg);
     }
 
-    col->addWidget(Kit::text(I18n::t(QStringLiteral("מסמך לתנועה")), st.title, st.faint, {.verbatim = true}));
+    col->addWidget(Kit::text(QStringLiteral("מסמך לתנועה"), st.title, st.faint));
     col->addSpacing(-st.titlePull);
     stateBlock();
 
@@ -476,7 +476,7 @@ void BankTxWindow::mainView()
         grid->setVerticalSpacing(st.detailsRowGap);
         const auto rows = detailRows();
         for (int i = 0; i < rows.size(); ++i) {
-            auto *k = Kit::text(I18n::t(rows.at(i).first), st.grid, st.faint, {.verbatim = true});
+            auto *k = Kit::text(rows.at(i).first, st.grid, st.faint);
             k->setMinimumWidth(st.gridTitleMin);
             k->setMaximumWidth(st.gridTitleMax);
             auto *v = Kit::text(rows.at(i).second, st.grid, st.ink, {.verbatim = true, .lines = 0});
@@ -675,10 +675,10 @@ void BankTxWindow::unlinkView()
     const QPointer<BankTxWindow> self(this);
     const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
     col->addWidget(backWord(self), 0, lead);
-    col->addWidget(Kit::text(I18n::t(doc ? QStringLiteral("ניתוק המסמך מהתנועה") : QStringLiteral("ניתוק ההוצאה מהתנועה")), st.title, st.faint, {.verbatim = true}));
+    col->addWidget(Kit::text(doc ? QStringLiteral("ניתוק המסמך מהתנועה") : QStringLiteral("ניתוק ההוצאה מהתנועה"), st.title, st.faint));
     col->addSpacing(-st.titlePull);
-    col->addWidget(Kit::text(I18n::t(doc ? QStringLiteral("המסמך עצמו לא משתנה. התנועה תחזור ל״צריך מסמך״.")
-                                       : QStringLiteral("ההוצאה עצמה לא משתנה.")), st.note, st.faint, {.verbatim = true, .lines = 0}));
+    col->addWidget(Kit::text(doc ? QStringLiteral("המסמך עצמו לא משתנה. התנועה תחזור ל״צריך מסמך״.")
+                                       : QStringLiteral("ההוצאה עצמה לא משתנה."), st.note, st.faint, {.lines = 0}));
     auto *row = new QHBoxLayout;
     row->setSpacing(st.unlinkGap);
     auto *yes = new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [self] {
@@ -704,7 +704,7 @@ void BankTxWindow::linkView(bool docs)
     const QPointer<BankTxWindow> self(this);
     const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
     col->addWidget(backWord(self), 0, lead);
-    col->addWidget(Kit::text(I18n::t(docs ? QStringLiteral("שיוך למסמך שכבר הופק") : QStringLiteral("שיוך להוצאה שכבר נקלטה")), st.title, st.faint, {.verbatim = true}));
+    col->addWidget(Kit::text(docs ? QStringLiteral("שיוך למסמך שכבר הופק") : QStringLiteral("שיוך להוצאה שכבר נקלטה"), st.title, st.faint));
     col->addSpacing(-st.titlePull);
     if (!suggestions) {
         col->addWidget(new MSpinner(MSpinner::Size::Small), 0, lead);

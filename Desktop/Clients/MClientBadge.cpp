@@ -222,8 +222,8 @@ MClientLogoRow::MClientLogoRow(AppModel &app, const Client &client, bool edit, s
     auto *col = new QVBoxLayout(lines);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(st.linesGap);
-    col->addWidget(Kit::text(I18n::t(QStringLiteral("לוגו")), st.title, W::c().ink, {.verbatim = true}));
-    col->addWidget(Kit::text(I18n::t(logoNote(client)), st.note, W::c().sub, {.verbatim = true}));
+    col->addWidget(Kit::text(QStringLiteral("לוגו"), st.title, W::c().ink));
+    col->addWidget(Kit::text(logoNote(client), st.note, W::c().sub));
     if (client.logoState == u"auto" && !client.logoSite.isEmpty()) {
         auto *site = Kit::text(QChar(0x2066) + client.logoSite + QChar(0x2069), st.site, W::c().muted, {.verbatim = true});
         site->setObjectName(QStringLiteral("logosite"));

@@ -129,7 +129,7 @@ void MClientImportSheet::show(const ClientImportState &state, bool busy)
         auto *row = new QWidget;
         QHBoxLayout *r = hbox(row, st.readingGap);
         r->addWidget(new MSpinner(MSpinner::Size::Small));
-        r->addWidget(Kit::text(I18n::t(QStringLiteral("קוראים את הקובץ…")), st.reading, W::c().muted, {.verbatim = true}));
+        r->addWidget(Kit::text(QStringLiteral("קוראים את הקובץ…"), st.reading, W::c().muted));
         r->addStretch(1);
         col->addWidget(row);
     } else {
@@ -143,7 +143,7 @@ void MClientImportSheet::show(const ClientImportState &state, bool busy)
             const ClientsFileReview &review = *state.review;
             col->addWidget(statsRows(review));
             if (!review.sheet.columns.isEmpty()) {
-                auto *head = Kit::text(I18n::t(QStringLiteral("העמודות שזיהינו")), st.columnsHead, W::c().muted, {.verbatim = true});
+                auto *head = Kit::text(QStringLiteral("העמודות שזיהינו"), st.columnsHead, W::c().muted);
                 col->addWidget(head);
                 col->addSpacing(st.columnsHeadBelow);
                 col->addWidget(columnChips(review.sheet.columns));
@@ -151,7 +151,7 @@ void MClientImportSheet::show(const ClientImportState &state, bool busy)
             if (!review.sheet.ignored.isEmpty())
                 col->addWidget(Kit::text(ClientImport::ignoredText(review.sheet.ignored), st.note, W::c().muted, {.verbatim = true, .lines = 0}));
             if (ClientImport::newClients(review) == 0)
-                col->addWidget(Kit::text(I18n::t(QStringLiteral("אין בקובץ לקוחות חדשים.")), st.note, W::c().muted, {.verbatim = true, .lines = 0}));
+                col->addWidget(Kit::text(QStringLiteral("אין בקובץ לקוחות חדשים."), st.note, W::c().muted, {.lines = 0}));
         }
     }
     addContent(body);
@@ -225,9 +225,9 @@ QWidget *MClientImportSheet::statsRows(const ClientsFileReview &review)
         QHBoxLayout *r = hbox(row, st.statGap, QMargins(0, st.statPadV, 0, st.statPadV));
         auto *words = new QWidget;
         QVBoxLayout *w = vbox(words, 0);
-        w->addWidget(Kit::text(I18n::t(rows[i].label), st.statLabel, W::c().ink, {.verbatim = true}));
+        w->addWidget(Kit::text(rows[i].label, st.statLabel, W::c().ink));
         if (rows[i].note)
-            w->addWidget(Kit::text(I18n::t(*rows[i].note), st.statNote, W::c().muted, {.verbatim = true}));
+            w->addWidget(Kit::text(*rows[i].note, st.statNote, W::c().muted));
         r->addWidget(words, 0, Qt::AlignVCenter);
         r->addStretch(1);
         r->addWidget(Kit::text(QString::number(rows[i].number), st.statNumber, W::c().ink, {.verbatim = true}), 0, Qt::AlignVCenter);

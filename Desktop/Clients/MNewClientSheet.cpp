@@ -625,7 +625,7 @@ void MNewClientSheet::showHits()
         second->addWidget(Kit::text(where, st.hitLine, W::c().muted, {.verbatim = true}));
         if (!hit.active) {
             second->addWidget(Kit::text(QStringLiteral(" · "), st.hitLine, W::c().muted, {.verbatim = true}));
-            second->addWidget(Kit::text(I18n::t(hit.status), st.hitLine, W::c().danger, {.verbatim = true}));
+            second->addWidget(Kit::text(hit.status, st.hitLine, W::c().danger));
         }
         second->addStretch(1);
         lines->addLayout(second);

@@ -294,7 +294,7 @@ QWidget *MDocPanel::headerCard()
     row->addWidget(new PanelRule(card), 0, Qt::AlignVCenter);
     // A number stands as written; a draft's "טיוטה" in the number's place is a word
     // of the interface and is translated (a number holds no Hebrew to translate).
-    auto *number = Kit::text(I18n::t(DraftText::numberText(doc)), {st.typeSize, st.typeWeight}, W::c().ink, {.verbatim = true, .parent = card});
+    auto *number = Kit::text(DraftText::numberText(doc), {st.typeSize, st.typeWeight}, W::c().ink, {.parent = card});
     row->addWidget(number, 0, Qt::AlignVCenter);
     row->addStretch(1);
     const StatusLabel status = statusOf(doc, israelToday());

@@ -164,8 +164,8 @@ void MDocsList::fitPanel()
 QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const DocsListIndex::Sums &figures)
 {
     QWidget *out = column(PANEL.gap);
-    boxOf(out)->addWidget(Kit::text(I18n::t(draftsOnly ? QStringLiteral("בחרו טיוטה כדי לראות את פרטיה")
-                                                  : QStringLiteral("בחרו מסמך כדי לראות את פרטיו")), PANEL.hint, W::c().muted, {.verbatim = true, .lines = 0}));
+    boxOf(out)->addWidget(Kit::text(draftsOnly ? QStringLiteral("בחרו טיוטה כדי לראות את פרטיה")
+                                                  : QStringLiteral("בחרו מסמך כדי לראות את פרטיו"), PANEL.hint, W::c().muted, {.lines = 0}));
     QWidget *kv = column(PANEL.lines);
     boxOf(kv)->addWidget(new MDeskKV(draftsOnly ? QStringLiteral("טיוטות מוצגות") : QStringLiteral("מסמכים מוצגים"),
                                      QString::number(rowsNow.size())));
@@ -176,7 +176,7 @@ QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const DocsListIndex:
     }
     boxOf(out)->addWidget(kv);
     boxOf(out)->addWidget(
-        Kit::text(I18n::t(QStringLiteral("לחיצה כפולה פותחת, רווח מציג את המסמך, ולחיצה ימנית מראה מה אפשר לעשות.")), PANEL.note, W::c().muted, {.verbatim = true, .lines = 0}));
+        Kit::text(QStringLiteral("לחיצה כפולה פותחת, רווח מציג את המסמך, ולחיצה ימנית מראה מה אפשר לעשות."), PANEL.note, W::c().muted, {.lines = 0}));
     return out;
 }
 
@@ -255,7 +255,7 @@ QWidget *MDocsList::panelOne(const Doc &doc)
     const QList<DocRules::LinkGroup> groups = DocRules::linkGroups(doc);
     for (const DocRules::LinkGroup &g : groups) {
         QWidget *group = column(PANEL.groupGap);
-        boxOf(group)->addWidget(Kit::text(I18n::t(g.head), PANEL.groupHead, W::c().muted, {.verbatim = true}));
+        boxOf(group)->addWidget(Kit::text(g.head, PANEL.groupHead, W::c().muted));
         auto *links = new DeskBox(PANEL.boxPad, 0);
         for (qsizetype i = 0; i < g.links.size(); ++i) {
             if (i > 0) {

@@ -272,7 +272,7 @@ QWidget *MImport::homeFirstColumn(const QList<ImportSource> &sources)
                                        letterTile(name == b.name ? b.letter : leadLetter(name))));
         if (m.unsent() && backupZipName(*m.unsent()) == b.zipName) {
             if (m.err()) {
-                MText *e = Kit::text(I18n::t(*m.err()), s.hint, W::c().danger, {.verbatim = true, .lines = 0});
+                MText *e = Kit::text(*m.err(), s.hint, W::c().danger, {.lines = 0});
                 e->setObjectName(QStringLiteral("backupError"));
                 backups->addContent(padded(e, importStyle().backupErrorV, importStyle().backupErrorV, importStyle().backupErrorSide));
             }

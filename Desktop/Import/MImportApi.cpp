@@ -22,7 +22,7 @@ MImportApi::MImportApi(ImportModel &model, ImportSource source, std::function<vo
     outer->setContentsMargins(0, 0, 0, 0);
     auto *c = new MCard(s.cardPad);
     outer->addWidget(c);
-    c->addWidget(Kit::text(I18n::t(src.name), s.title, W::c().ink, {.verbatim = true}));
+    c->addWidget(Kit::text(src.name, s.title, W::c().ink));
     MText *note = Kit::text(QStringLiteral("חיבור לקריאה בלבד. פרטי החיבור נשמרים מוצפנים רק עד סוף הקריאה, ואז נמחקים. אם יצרתם מפתח API לצורך המעבר, אפשר למחוק אותו שם אחרי שמסיימים."),
                             s.hint, W::c().sub, {.lines = 0});
     c->addWidget(padded(note, s.hintGap));

@@ -132,7 +132,7 @@ MImportFile::MImportFile(AppModel &app, ImportModel &m, ImportSource source, std
     outer->setContentsMargins(0, 0, 0, 0);
     auto *c = new MCard(s.cardPad);
     outer->addWidget(c);
-    c->addWidget(Kit::text(I18n::t(src.name), s.title, W::c().ink, {.verbatim = true}));
+    c->addWidget(Kit::text(src.name, s.title, W::c().ink));
     MText *h = Kit::text(hint(), s.hint, W::c().sub, {.lines = 0});
     c->addWidget(padded(h, s.hintGap));
     if (kindOf == Variant::backup) {

@@ -77,7 +77,7 @@ QWidget *MImport::stateView(const ImportState &st)
                                   {.verbatim = true, .lines = 0});
         c->addWidget(padded(counts, importStyle().countsTop));
         if (reading && m.err()) {
-            MText *e = Kit::text(I18n::t(*m.err()), s.hint, W::c().warn, {.verbatim = true, .lines = 0});
+            MText *e = Kit::text(*m.err(), s.hint, W::c().warn, {.lines = 0});
             e->setObjectName(QStringLiteral("loopError"));
             c->addWidget(padded(e, importStyle().loopErrorTop));
         }
@@ -121,7 +121,7 @@ QWidget *MImport::result(const ImportState &st)
     gap(col, s.sectionGap);
     const QString status = st.batch.status;
     if (status == u"failed" && !st.batch.error.isEmpty())
-        box->addWidget(Kit::text(I18n::t(st.batch.error), s.hint, W::c().danger, {.verbatim = true, .lines = 0}));
+        box->addWidget(Kit::text(st.batch.error, s.hint, W::c().danger, {.lines = 0}));
     if (status == u"done") {
         for (const auto &[kind, label] : IMPORT_KINDS()) {
             if (kind == u"warning" || !st.batch.result)
@@ -239,9 +239,9 @@ QWidget *MImport::autoRow(const AutoItem &item)
     box->addWidget(row(stateLine, importStyle().markGap));
     box->addWidget(Kit::text(countsLine(item.counts), s.counts, W::c().sub, {.verbatim = true, .lines = 0}));
     if (troubled && !item.error.isEmpty())
-        box->addWidget(Kit::text(I18n::t(item.error), s.small, W::c().danger, {.verbatim = true, .lines = 0}));
+        box->addWidget(Kit::text(item.error, s.small, W::c().danger, {.lines = 0}));
     if (!item.note.isEmpty() && !item.held)
-        box->addWidget(Kit::text(I18n::t(item.note), s.small, W::c().warn, {.verbatim = true, .lines = 0}));
+        box->addWidget(Kit::text(item.note, s.small, W::c().warn, {.lines = 0}));
     if (item.held) {
         const QString id = item.import;
         auto *retry = new MBtn(QStringLiteral("לנסות שוב"), MBtnKind::grey, [this, id] { m.retryAuto(id); });
