@@ -193,7 +193,7 @@ MStatementSheet::MStatementSheet(AppModel &app, const QString &clientId, const Q
     : MSheet(QStringLiteral("מצב חשבון ללקוח"), stmtStyle().width, onClose, layer), app(app),
       hooks(std::make_shared<Hooks>(Hooks{app, clientId, std::move(onClose)})),
       model(new StatementModel(app, clientId)), clientId(clientId),
-      clientName(clientName), msg(StatementRules::defaultMessage())
+      clientName(clientName), msg(StatementRules::defaultMessage()), madeMsg(msg)
 {
     setObjectName(QStringLiteral("statementsheet"));
     auto *content = new QWidget;
@@ -208,6 +208,16 @@ MStatementSheet::MStatementSheet(AppModel &app, const QString &clientId, const Q
     });
     connect(model.get(), &StatementModel::errorChanged, this, &MStatementSheet::rebuild);
     rebuild();
+    // The message the sheet wrote follows a change of the language; words the
+    // user typed into it stay as they are.
+    Kit::redoOnLang(this, [this] {
+        if (msg != madeMsg)
+            return;
+        madeMsg = StatementRules::defaultMessage();
+        msg = madeMsg;
+        if (msgBox)
+            msgBox->setText(msg);
+    });
     model->load();
 }
 
@@ -232,18 +242,20 @@ void MStatementSheet::rebuild()
     mailBtn = nullptr;
     waBtn = nullptr;
     body->addSpacing(s.headAbove);
-    body->addWidget(Kit::text(clientName + u" · " + I18n::t(QStringLiteral("החשבוניות שעוד פתוחות")), s.text, W::c().sub, {.verbatim = true}));
+    const QString name = clientName;
+    body->addWidget(Kit::composed([name]() -> QString { return name + u" · " + I18n::t(QStringLiteral("החשבוניות שעוד פתוחות")); },
+                                  s.text, W::c().sub));
     body->addSpacing(s.headBelow);
     const std::optional<ClientStatement> &st = model->statement();
     const std::optional<QString> &err = model->error();
     if (!st) {
-        const QString text = err ? *err : I18n::t(QStringLiteral("טוענים את החשבוניות הפתוחות…"));
-        body->addWidget(Kit::text(text, s.text, W::c().sub, {.verbatim = true}));
+        body->addWidget(err ? Kit::text(*err, s.text, W::c().sub, {.verbatim = true})
+                            : Kit::text(QStringLiteral("טוענים את החשבוניות הפתוחות…"), s.text, W::c().sub));
         setActions(nullptr);
         return;
     }
     if (st->items.isEmpty()) {
-        body->addWidget(Kit::text(I18n::t(QStringLiteral("אין ללקוח חשבוניות פתוחות.")), s.text, W::c().sub, {.verbatim = true}));
+        body->addWidget(Kit::text(QStringLiteral("אין ללקוח חשבוניות פתוחות."), s.text, W::c().sub));
         setActions(nullptr);
         return;
     }
@@ -261,17 +273,18 @@ void MStatementSheet::rebuild()
         row->setSpacing(s.rowGap);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(s.lineGap);
-        lines->addWidget(Kit::text(I18n::t(it.typeName) + u" | " + it.number, s.rowFirst, W::c().ink, {.verbatim = true}));
+        const QString typeName = it.typeName, number = it.number;
+        lines->addWidget(Kit::composed([typeName, number]() -> QString { return I18n::t(typeName) + u" | " + number; },
+                                       s.rowFirst, W::c().ink));
         auto *second = new QHBoxLayout;
         second->setSpacing(0);
         const auto day = parseIso(it.date);
         second->addWidget(Kit::text(day ? pad0(day->dayOfMonth(), 2) + u'/' + pad0(day->monthValue(), 2) + u'/' +
                                           pad0(day->year(), 4)
                                     : QStringLiteral("—"), s.rowSecond, W::c().muted, {.verbatim = true}));
-        const QString late = StatementRules::lateText(it.daysLate);
-        if (!late.isEmpty()) {
+        if (const qint64 days = it.daysLate; days > 0) {
             second->addWidget(Kit::text(QStringLiteral(" · "), s.rowSecond, W::c().muted, {.verbatim = true}));
-            second->addWidget(Kit::text(late, s.rowSecond, W::c().danger, {.verbatim = true}));
+            second->addWidget(Kit::composed([days] { return StatementRules::lateText(days); }, s.rowSecond, W::c().danger));
         }
         second->addStretch(1);
         lines->addLayout(second);
@@ -281,7 +294,7 @@ void MStatementSheet::rebuild()
     }
     auto *totals = new QHBoxLayout;
     totals->setContentsMargins(0, s.rowPad, 0, s.rowPad);
-    totals->addWidget(Kit::text(I18n::t(QStringLiteral("סה״כ לתשלום")), s.totalLabel, W::c().ink, {.verbatim = true}), 1);
+    totals->addWidget(Kit::text(QStringLiteral("סה״כ לתשלום"), s.totalLabel, W::c().ink), 1);
     totals->addWidget(new MAmount(money(st->total, u"ILS"), s.total, 650, W::c().ink));
     rows->addLayout(totals);
     body->addWidget(card);
@@ -293,7 +306,7 @@ void MStatementSheet::rebuild()
     connect(toBox, &MField::textChanged, this, [this](const QString &t) { to = t; });
     body->addWidget(toBox);
     body->addSpacing(s.toBelow);
-    body->addWidget(Kit::text(I18n::t(QStringLiteral("ההודעה")), s.label, W::c().sub, {.verbatim = true}));
+    body->addWidget(Kit::text(QStringLiteral("ההודעה"), s.label, W::c().sub));
     body->addSpacing(s.labelBelow);
     auto *frame = new LineFrame;
     frame->setFixedHeight(s.boxHeight);
@@ -310,7 +323,7 @@ void MStatementSheet::rebuild()
     });
     body->addWidget(frame);
     body->addSpacing(s.noteAbove);
-    body->addWidget(Kit::text(I18n::t(QStringLiteral("במייל: קישור לכל חשבונית, ומצב החשבון כ-PDF מצורף.")), s.note, W::c().muted, {.verbatim = true}));
+    body->addWidget(Kit::text(QStringLiteral("במייל: קישור לכל חשבונית, ומצב החשבון כ-PDF מצורף."), s.note, W::c().muted));
 
     auto *bar = new QWidget;
     auto *buttons = new QHBoxLayout(bar);

@@ -76,6 +76,8 @@ private:
     QString clientName;
     QString to;
     QString msg;
+    // The message as the sheet last wrote it, before any words of the user's.
+    QString madeMsg;
     QString sending;
 
     QVBoxLayout *body = nullptr;

@@ -154,12 +154,13 @@ void MMinusReceiptSheet::sheet(const MinusPreview &preview)
     QWidget *content = DocSheetKit::body(MINUS.width, &column);
 
     const QString amount = money(receipt.paidTotal.abs(), receipt.currency);
-    DocSheetKit::addBelow(column,
-                          DocSheetKit::text(label() + u" · " + amount, MINUS.line, Type::REGULAR, W::c().muted, 1, true),
-                          MINUS.lineTop);
-    DocSheetKit::addBelow(column,
-                          DocSheetKit::text(I18n::t(MINUS_EXPLAIN, {amount}), MINUS.line, Type::REGULAR, W::c().muted, 0, true),
-                          MINUS.explainTop);
+    // Words put together of translated pieces follow a change of the language.
+    MText *head = DocSheetKit::text(QString(), MINUS.line, Type::REGULAR, W::c().muted, 1);
+    head->compose([this, amount]() -> QString { return label() + u" · " + amount; });
+    DocSheetKit::addBelow(column, head, MINUS.lineTop);
+    MText *explain = DocSheetKit::text(QString(), MINUS.line, Type::REGULAR, W::c().muted, 0);
+    explain->compose([amount] { return I18n::t(MINUS_EXPLAIN, {amount}); });
+    DocSheetKit::addBelow(column, explain, MINUS.explainTop);
 
     cards.clear();
     for (const MinusPreview::Invoice &inv : preview.invoices) {
@@ -211,9 +212,11 @@ void MMinusReceiptSheet::sheet(const MinusPreview &preview)
         textsBox->setContentsMargins(0, 0, 0, 0);
         textsBox->setSpacing(MINUS.sendLines);
         textsBox->addWidget(DocSheetKit::text(MINUS_SEND, MINUS.cardText, Type::SEMIBOLD, W::c().ink));
-        const QString where = preview.sentBefore ? I18n::t(MINUS_SENT_BEFORE, {label()})
-                                                 : preview.sendTo.join(QStringLiteral(", "));
-        textsBox->addWidget(DocSheetKit::text(where, MINUS.sendSub, Type::REGULAR, W::c().muted, 1, true));
+        MText *where = DocSheetKit::text(QString(), MINUS.sendSub, Type::REGULAR, W::c().muted, 1);
+        where->compose([this, sentBefore = preview.sentBefore, to = preview.sendTo] {
+            return sentBefore ? I18n::t(MINUS_SENT_BEFORE, {label()}) : to.join(QStringLiteral(", "));
+        });
+        textsBox->addWidget(where);
         minusPassClicks(texts);
         row->addWidget(texts, 1);
         row->addSpacing(MINUS.sendSpacer);

@@ -2,6 +2,7 @@
 
 #include "Core/Text.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/ExpControls.h"
 #include "Desktop/Icons/MIcon.h"
@@ -41,6 +42,19 @@ void ExpNote::setVerbatimText(bool value)
 {
     verbatim = value;
     rebuild();
+}
+
+void ExpNote::composeText(std::function<QString()> make)
+{
+    note.text = make();
+    verbatim = true;
+    rebuild();
+    // Queued past the change: the note's texts are made again, and the change is
+    // still on its way through them.
+    Kit::redoOnLang(this, [this, make = std::move(make)] {
+        note.text = make();
+        rebuild();
+    });
 }
 
 void ExpNote::setMore(std::optional<QString> value)

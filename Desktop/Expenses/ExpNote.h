@@ -27,6 +27,9 @@ public:
     explicit ExpNote(ReceiptNote note, QWidget *parent = nullptr);
 
     void setVerbatimText(bool verbatim);
+    // The note's text put together of translated pieces (a day and an amount
+    // filled in), shown as given and made again after each change of the language.
+    void composeText(std::function<QString()> make);
     void setMore(std::optional<QString> more);
     void setLink(std::optional<QString> title, std::function<void()> onLink);
     void setLinkBusy(bool busy);

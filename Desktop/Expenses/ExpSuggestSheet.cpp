@@ -143,17 +143,22 @@ void ExpSuggestSheet::render()
     } else if (!list) {
         body->addWidget(Kit::text(*error, {st.state, 400}, W::c().sub, {.lines = 0, .parent = holder}));
     } else {
-        MText *intro = Kit::text(I18n::t(QStringLiteral("לפי תחום העיסוק: {0}. מסמנים מה שמתאים ומוסיפים. את המחיר קובעים אחר כך, בעריכת הפריט."),
-                    {activity}), {st.intro, 400}, W::c().muted, {.lines = 0, .parent = holder});
-        intro->setVerbatim(true);
+        const QString trade = activity;
+        MText *intro = Kit::composed(
+            [trade] {
+                return I18n::t(QStringLiteral("לפי תחום העיסוק: {0}. מסמנים מה שמתאים ומוסיפים. את המחיר קובעים אחר כך, בעריכת הפריט."),
+                               {trade});
+            },
+            {st.intro, 400}, W::c().muted, {.lines = 0, .parent = holder});
         body->addWidget(intro);
         if (list->isEmpty()) {
             body->addWidget(Kit::text(QStringLiteral("אין עוד מה להציע: מה שמתאים לתחום כבר בקטלוג."), {st.state, 400}, W::c().sub, {.lines = 0, .parent = holder}));
         } else {
             auto *countRow = new QHBoxLayout;
             countRow->setSpacing(st.countGap);
-            MText *count = Kit::text(I18n::plural(list->size(), QStringLiteral("הצעה אחת"), QStringLiteral("{0} הצעות")), {st.intro, 400}, W::c().sub, {.lines = 0, .parent = holder});
-            count->setVerbatim(true);
+            const qsizetype offered = list->size();
+            MText *count = Kit::composed([offered] { return I18n::plural(offered, QStringLiteral("הצעה אחת"), QStringLiteral("{0} הצעות")); },
+                                         {st.intro, 400}, W::c().sub, {.lines = 0, .parent = holder});
             count->setMaxLines(1);
             countRow->addWidget(count);
             all = new ExpLinkText;
@@ -197,8 +202,9 @@ void ExpSuggestSheet::render()
                 r->addWidget(t, 1);
                 rowBtn->setLabel(label);
                 rowBtn->setAction([this, name] { toggle(name); });
+                // The suggestion's name is the server's, said as it is.
                 if (!name.isEmpty())
-                    Kit::tip(rowBtn, name);
+                    rowBtn->setToolTip(name);
                 cells->addWidget(rowBtn, int(k / columns), int(k % columns));
                 tickRows.append(rowBtn);
             }

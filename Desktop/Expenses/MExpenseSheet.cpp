@@ -306,9 +306,8 @@ void MExpenseSheet::build()
     if (!p.expense && p.tx) {
         ReceiptNote n;
         n.tone = Tone::info;
-        n.text = expBankNote(*p.tx);
         bankNote = new ExpNote(n);
-        bankNote->setVerbatimText(true);
+        bankNote->composeText([tx = *p.tx] { return expBankNote(tx); });
         column->addWidget(bankNote);
     }
     // 3–4. The duplicate and the reading note, made again when they change.

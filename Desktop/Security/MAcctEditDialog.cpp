@@ -5,6 +5,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/security/SecurityStore.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MHandButton.h"
@@ -85,6 +86,9 @@ MAcctEditDialog::MAcctEditDialog(AppModel &app, Kind kind, SmsStatus sms, std::f
     way = offered.isEmpty() ? QStringLiteral("sms") : offered.first();
     connect(&app, &AppModel::meChanged, this, [this] { refresh(); });
     build();
+    // The title and the line under it are words the dialog puts together: they
+    // follow a change of the language, and what was typed stays.
+    Kit::redoOnLang(this, [this] { refresh(); });
 }
 
 MAcctEditDialog::~MAcctEditDialog()
