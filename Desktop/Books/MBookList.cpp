@@ -10,6 +10,7 @@
 #include "Desktop/Books/MBankSheet.h"
 #include "Desktop/Books/MBookAccountSheet.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -62,6 +63,9 @@ MBookList::MBookList(AppModel &app, MRouter &router, const MScreen &screen, QWid
     connect(m.get(), &BooksModel::dataChanged, this, &MBookList::redraw);
     connect(m.get(), &BooksModel::busyChanged, this, &MBookList::busyChanged);
     redraw();
+    // Drawn again from what the page holds: the words it put together follow a
+    // change of the language.
+    Kit::redoOnLang(this, [this] { redraw(); });
     m->load();
 }
 

@@ -9,6 +9,7 @@
 #include "Desktop/Books/MBookAccountSheet.h"
 #include "Desktop/Books/MBookEntry.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MError.h"
@@ -58,6 +59,9 @@ MBookNew::MBookNew(AppModel &app, MRouter &router, QWidget *parent)
                    .arg(today.monthValue(), 2, 10, QLatin1Char('0'))
                    .arg(today.year(), 4, 10, QLatin1Char('0'));
     redraw();
+    // Drawn again from what the page holds (its lines, the words typed): the
+    // words it put together follow a change of the language.
+    Kit::redoOnLang(this, [this] { redraw(); });
     m->load();
 }
 

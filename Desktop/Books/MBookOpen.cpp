@@ -6,6 +6,7 @@
 #include "Desktop/Books/BooksKit.h"
 #include "Desktop/Books/MBookAccountSheet.h"
 #include "Desktop/Books/MBookEntry.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -56,6 +57,9 @@ MBookOpen::MBookOpen(AppModel &app, MRouter &router, const MScreen &screen, QWid
             saveBtn->setBusy(m->busy());
     });
     redraw();
+    // Drawn again from what the page holds (its lines, the words typed): the
+    // words it put together follow a change of the language.
+    Kit::redoOnLang(this, [this] { redraw(); });
     m->load();
 }
 

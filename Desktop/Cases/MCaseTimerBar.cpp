@@ -196,9 +196,10 @@ MCaseStillSheet::MCaseStillSheet(AppModel &app, const CaseTimer &t, std::functio
     running->setObjectName(QStringLiteral("running"));
     top->addWidget(running);
     col->addLayout(top);
-    col->addWidget(Kit::text(lwFill(QStringLiteral("השעון רץ מ-{0}. אם עצרתם קודם, אפשר לתקן את השעה."),
-                                    clockHm(m->startMs())),
-                             st.note, W::c().muted, {.verbatim = true, .lines = 0}));
+    const QString since = clockHm(m->startMs());
+    col->addWidget(Kit::composed(
+        [since] { return lwFill(QStringLiteral("השעון רץ מ-{0}. אם עצרתם קודם, אפשר לתקן את השעה."), since); }, st.note,
+        W::c().muted, {.lines = 0}));
     at = new MField(QStringLiteral("עצרתי ב-"), QStringLiteral("10:30"));
     at->setObjectName(QStringLiteral("stopAt"));
     at->setLtr(true);

@@ -7,6 +7,7 @@
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CaseWork.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MLoading.h"
@@ -161,6 +162,9 @@ MCaseWorkSheet::MCaseWorkSheet(const QString &title, qreal width, std::function<
     auto *box = new QVBoxLayout(host);
     box->setContentsMargins(0, 0, 0, 0);
     addContent(host);
+    // The body puts its previews together of translated words: it is drawn again
+    // from the sheet's state after a change of the language, and keeps what was typed.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 void MCaseWorkSheet::redraw()
@@ -317,9 +321,13 @@ void MCaseHoursSheet::fill(QWidget *body)
                              caseDate(QStringLiteral("תאריך"), date, [this](LocalDate d) { date = d; })));
     col->addWidget(field(QStringLiteral("מה נעשה"), QStringLiteral("למשל: הכנת כתב תביעה"), desc, desc, false, false,
                          QStringLiteral("desc")));
-    col->addWidget(Kit::text(I18n::plural(x.unitMinutes, QStringLiteral("מעוגל למעלה ליחידת החיוב של התיק (דקה אחת)."),
-                                          QStringLiteral("מעוגל למעלה ליחידת החיוב של התיק ({0} דקות).")),
-                             st.note, W::c().sub, {.verbatim = true, .lines = 0}));
+    const auto unit = x.unitMinutes;
+    col->addWidget(Kit::composed(
+        [unit] {
+            return I18n::plural(unit, QStringLiteral("מעוגל למעלה ליחידת החיוב של התיק (דקה אחת)."),
+                                QStringLiteral("מעוגל למעלה ליחידת החיוב של התיק ({0} דקות)."));
+        },
+        st.note, W::c().sub, {.lines = 0}));
     if (m->error())
         col->addWidget(errorLine(m->error()));
 }

@@ -76,7 +76,7 @@ MChargeAddSheet::MChargeAddSheet(AppModel &app, const Rental &x, std::function<v
 
     QList<MChoiceChips::Choice> kindList;
     for (const BillKind &k : MT_BILL_KINDS)
-        kindList.append({k.key.toString(), I18n::t(k.title.toString())});
+        kindList.append({k.key.toString(), [title = k.title.toString()] { return I18n::t(title); }});
     kinds = new MChoiceChips(kindList, [model](const QString &key) {
         ChargeForm f = model->form();
         f.kind = key;
@@ -134,8 +134,8 @@ MChargeAddSheet::MChargeAddSheet(AppModel &app, const Rental &x, std::function<v
     shareBox = new MSelect(QStringLiteral("חלק השוכר"), shares);
     column->addWidget(shareBox);
 
-    hows = new MChoiceChips({{QStringLiteral("next"), chargeNextTitle(model->month())},
-                             {QStringLiteral("now"), I18n::t(QStringLiteral("מסמך נפרד עכשיו"))}},
+    hows = new MChoiceChips({{QStringLiteral("next"), [model] { return chargeNextTitle(model->month()); }},
+                             {QStringLiteral("now"), [] { return I18n::t(QStringLiteral("מסמך נפרד עכשיו")); }}},
                             [model](const QString &key) {
                                 ChargeForm f = model->form();
                                 f.pickHow(key);

@@ -6,6 +6,7 @@
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/ChecksStyle.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
@@ -15,7 +16,7 @@ namespace {
 class ChoiceChip : public MHandButton
 {
 public:
-    explicit ChoiceChip(const QString &title) : title(title)
+    explicit ChoiceChip(std::function<QString()> words) : words(std::move(words)), title(this->words())
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setAccessibleName(title);
@@ -35,6 +36,16 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    void changeEvent(QEvent *event) override
+    {
+        MHandButton::changeEvent(event);
+        if (event->type() != QEvent::LanguageChange)
+            return;
+        title = words();
+        setAccessibleName(title);
+        updateGeometry();
+        update();
+    }
     QFont font() const { return Kit::font(checksStyle().chipText.at(on ? Type::SEMIBOLD : Type::REGULAR)); }
     void paintEvent(QPaintEvent *) override
     {
@@ -48,6 +59,7 @@ protected:
     }
 
 private:
+    std::function<QString()> words;
     QString title;
     bool on = false;
 };

@@ -17,7 +17,9 @@ class MChoiceChips : public QWidget
     Q_OBJECT
 
 public:
-    using Choice = QPair<QString, QString>; // key, translated title
+    // A key and the chip's words in the language in force, asked again after each
+    // change of the language.
+    using Choice = QPair<QString, std::function<QString()>>;
     MChoiceChips(QList<Choice> choices, std::function<void(const QString &)> pick, QWidget *parent = nullptr);
 
     void setCurrent(const QString &key);
