@@ -9,7 +9,9 @@
 // typed into it, a list's picked row and where it is scrolled to.
 
 #include "Core/data/I18n.h"
+#include "Core/LocalDate.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/cases/CaseWork.h"
 #include "Desktop/App/MRoot.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Desktop/Desk/MDeskTable.h"
@@ -77,6 +79,58 @@ std::function<void(QWidget &)> openTab(const char *key)
     };
 }
 
+// The controls shown under `face` that a reader can press.
+void pressables(QAccessibleInterface *face, QList<QAccessibleInterface *> &out, int depth = 0)
+{
+    if (!face || !face->isValid() || depth > 60 || face->state().invisible)
+        return;
+    if (auto *w = qobject_cast<QWidget *>(face->object()); w && !w->isVisible())
+        return;
+    if (QAccessibleActionInterface *act = face->actionInterface();
+        act && act->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        out.append(face);
+    for (int i = 0; i < face->childCount(); ++i)
+        pressables(face->child(i), out, depth + 1);
+}
+
+// The page's controls named so pressed one after the other, as a reader presses
+// them, each once it shows (a sheet opened by the one before, a form's next step);
+// a name is the Hebrew source of the control's words, and a row's name may go on
+// past them (its detail line). Where one never shows, the names the page offers
+// are told.
+std::function<void(QWidget &)> press(QStringList names)
+{
+    return [names](QWidget &page) {
+        for (const QString &name : names) {
+            const QString said = I18n::t(name);
+            QAccessibleInterface *found = nullptr;
+            const auto seek = [&] {
+                QList<QAccessibleInterface *> all;
+                pressables(QAccessible::queryAccessibleInterface(&page), all);
+                QStringList offered;
+                for (QAccessibleInterface *face : std::as_const(all)) {
+                    const QString heard = face->text(QAccessible::Name).trimmed();
+                    if (heard == said || heard.startsWith(said + u' ')) {
+                        found = face;
+                        break;
+                    }
+                    offered.append(heard);
+                }
+                return offered;
+            };
+            const bool shown = until([&] {
+                seek();
+                return found != nullptr;
+            });
+            if (!shown)
+                QFAIL(qPrintable(QStringLiteral("nothing to press named \"%1\"; offered: %2").arg(name, seek().join(u" | "))));
+            found->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QVERIFY(settle());
+            QVERIFY(ViewkitTest::atRest());
+        }
+    };
+}
+
 // The first row of the page's list picked, as a reader picks it.
 void pickFirstRow(QWidget &page)
 {
@@ -139,6 +193,49 @@ QList<Group> groups()
              {"add-on api", MScreen::addon(QStringLiteral("api"))},
              {"folder", MScreen(MScreen::Kind::folder)},
              {"alerts", MScreen(MScreen::Kind::alerts)},
+             // Pages not among the above, and parts of pages that show only after
+             // a step: a later tab, a sheet left open, a wizard's or a form's next step.
+             {"client page, notes", MScreen::client(QStringLiteral("c-demo-1")), openTab("notes")},
+             {"client page, overview", MScreen::client(QStringLiteral("c-demo-1")), openTab("overview")},
+             {"client page, statement sheet", MScreen::client(QStringLiteral("c-demo-1")), press({"שליחת מצב חשבון"})},
+             {"document settings, design", MScreen(MScreen::Kind::docsettings), openTab("design")},
+             {"document settings, content", MScreen(MScreen::Kind::docsettings), openTab("content")},
+             {"document settings, mail", MScreen(MScreen::Kind::docsettings), openTab("mail")},
+             {"document settings, reminders", MScreen(MScreen::Kind::docsettings), openTab("remind")},
+             {"document settings, general", MScreen(MScreen::Kind::docsettings), openTab("general")},
+             {"clients, new client sheet", MScreen(MScreen::Kind::clients), press({"לקוח חדש"})},
+             {"new document, new client sheet", MScreen(MScreen::Kind::wclient), press({"+ לקוח חדש"})},
+             {"new document, type step of a client", MScreen::wtype(QStringLiteral("c-demo-1"))},
+             {"catalogue, new item sheet", MScreen(MScreen::Kind::items), press({"פריט חדש"})},
+             {"catalogue, suggestions", MScreen(MScreen::Kind::items), press({"הצעות לפי תחום העיסוק"})},
+             {"expenses, new expense sheet", MScreen(MScreen::Kind::expenses), press({"הוצאה חדשה"})},
+             {"expenses, by mail", MScreen(MScreen::Kind::expenses), press({"מייל"})},
+             {"expenses, by WhatsApp", MScreen(MScreen::Kind::expenses), press({"וואטסאפ"})},
+             {"business settings, new business", MScreen(MScreen::Kind::settings), press({"הוספת עסק חדש"})},
+             {"business settings, data transfer", MScreen(MScreen::Kind::settings), press({"העברת הנתונים"})},
+             {"app settings, the app's tab", MScreen(MScreen::Kind::appsettings), press({"הגדרות האפליקציה"})},
+             {"app settings, password", MScreen(MScreen::Kind::appsettings), press({"שינוי הסיסמה"})},
+             {"app settings, mail", MScreen(MScreen::Kind::appsettings), press({"עריכת אימייל החשבון"})},
+             {"users, permission sheet", MScreen(MScreen::Kind::users), press({"הרשאה"})},
+             {"importer, a source picked", MScreen(MScreen::Kind::importer), press({"iCount"})},
+             {"payroll month, amounts", MScreen::payrollMonth(QStringLiteral("2026-11")), press({"עריכת הסכומים"})},
+             {"payroll month, slips", MScreen::payrollMonth(QStringLiteral("2026-11")), press({"צירוף תלושים"})},
+             {"a document, send sheet", MScreen::doc(QStringLiteral("d-0001")), press({"שליחה ללקוח"})},
+             {"a document, void sheet", MScreen::doc(QStringLiteral("d-0001")), press({"ביטול הקבלה"})},
+             {"a document, send settings", MScreen::doc(QStringLiteral("d-0001")), press({"הגדרות שליחה"})},
+             {"books, new entry", MScreen(MScreen::Kind::books), press({"פקודת יומן חדשה"})},
+             {"books, opening balances", MScreen(MScreen::Kind::books), press({"תיקון יתרות הפתיחה"})},
+             {"books, year close", MScreen(MScreen::Kind::books), press({"סגירת שנה"})},
+             {"editor, a line edited", MScreen::editor(QStringLiteral("d-demo-e1")), press({"עריכת השורה"})},
+             {"editor, more options", MScreen::editor(QStringLiteral("d-demo-e1")), press({"אפשרויות נוספות"})},
+             {"editor, preview", MScreen::editor(QStringLiteral("d-demo-e1")), press({"תצוגה מקדימה"})},
+             {"editor, issue summary", MScreen::editor(QStringLiteral("d-demo-e1")), press({"הפקת מסמך"})},
+             {"business names, new name", MScreen(MScreen::Kind::names), press({"הוספת שם"})},
+             {"bank, new expense sheet", MScreen(MScreen::Kind::cash), press({"הוספת הוצאה"})},
+             {"tax authority, check", MScreen(MScreen::Kind::itaconnect), press({"בדיקת חיבור"})},
+             // A question box left open: a window of its own over the main one.
+             {"tax authority, disconnect asked", MScreen(MScreen::Kind::itaconnect), press({"ניתוק"})},
+             {"recurring documents", MScreen(MScreen::Kind::recurring)},
          }},
         {DemoService::LAW_BUSINESS,
          {
@@ -150,6 +247,16 @@ QList<Group> groups()
              {"new case", MScreen::caseForm(QString())},
              {"edit case", MScreen::caseForm(QStringLiteral("case-1"))},
              {"clients", MScreen(MScreen::Kind::clients)},
+             {"a case, the case", MScreen::lcase(QStringLiteral("case-1")), openTab("case")},
+             {"a case, documents", MScreen::lcase(QStringLiteral("case-1")), press({"הפקת מסמכים"})},
+             {"a case, hours sheet", MScreen::lcase(QStringLiteral("case-1")), press({"רישום שעות"})},
+             {"a case, cost sheet", MScreen::lcase(QStringLiteral("case-1")), press({"אגרות", "אגרה או הוצאה בתיק"})},
+             {"a case, trust sheet", MScreen::lcase(QStringLiteral("case-1")), press({"פיקדון"})},
+             {"trust book, new movement", MScreen(MScreen::Kind::caseTrust), press({"הוספה"})},
+             {"new case, retainer", MScreen::caseForm(QString()), press({"ריטיינר"})},
+             {"new case, milestones", MScreen::caseForm(QString()), press({"אבני דרך"})},
+             {"new case, contingent", MScreen::caseForm(QString()), press({"מותנה בתוצאה"})},
+             {"new case, new client sheet", MScreen::caseForm(QString()), press({"+ לקוח חדש"})},
          }},
         {DemoService::LANDLORD_BUSINESS,
          {
@@ -159,25 +266,37 @@ QList<Group> groups()
              {"a lease", MScreen::rental(QStringLiteral("rg-1"))},
              {"a building", MScreen::rentalBuilding(QStringLiteral("bg1"))},
              {"edit lease", MScreen::rentalForm(QStringLiteral("rg-1"))},
+             {"a lease, the lease", MScreen::rental(QStringLiteral("rg-1")), press({"החוזה"})},
+             {"a lease, another charge", MScreen::rental(QStringLiteral("rg-1")), press({"+ חיוב נוסף"})},
+             {"a building, new unit", MScreen::rentalBuilding(QStringLiteral("bg1")), press({"+ יחידה"})},
+             {"a building, a unit edited", MScreen::rentalBuilding(QStringLiteral("bg1")), press({"עריכת יחידה"})},
+             {"rentals, new building", MScreen(MScreen::Kind::rentals), press({"בניין חדש"})},
+             {"rentals, details to complete", MScreen(MScreen::Kind::rentals), press({"השלמת הפרטים"})},
+             {"new tenant, a shop yearly", MScreen::rentalForm(QString()), press({"חנות", "שנתי"})},
          }},
         {ACCOUNTANT,
          {
              {"accountant's files", MScreen(MScreen::Kind::cpafiles)},
              {"a client file", MScreen::cpafile(QStringLiteral("cf-001"), QStringLiteral("2026-11"))},
+             {"accountant's files, invite", MScreen(MScreen::Kind::cpafiles), press({"הזמנת לקוח ל-Pelvo"})},
+             {"accountant's files, second part", MScreen(MScreen::Kind::cpafiles), press({"חלק 2 מתוך 3"})},
          }},
     };
 }
 
 // Names that stay as they are in every language: the languages' own names (the
-// language menu lists each in its own), the demo's people and businesses, and the
-// names the security lists give devices, which stay Hebrew in every language.
+// language menu lists each in its own), the demo's people and businesses, the
+// names the security lists give devices, which stay Hebrew in every language, and
+// the name of the hours report a case's billing attaches to the client's document,
+// which is part of that document.
 QStringList keptNames()
 {
     QStringList names;
     for (const I18n::LangName &n : I18n::NAMES)
         names.append(n.name.toString());
     return names + ViewkitTest::DEMO_DATA
-           + QStringList{QStringLiteral("נועם"), QStringLiteral("האפליקציה"), QStringLiteral("דפדפן"), SEARCHED};
+           + QStringList{QStringLiteral("נועם"), QStringLiteral("האפליקציה"), QStringLiteral("דפדפן"), SEARCHED,
+                         issueReportName(israelToday())};
 }
 
 // What a reader hears of every object shown in the tree under `face`: its name,
