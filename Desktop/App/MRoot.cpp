@@ -328,9 +328,11 @@ void MRoot::applyLang()
 void MRoot::retranslate()
 {
     // Texts made once (placeholders, tool tips, titles) are made again where
-    // a widget listens; a widget forwards the event to its children.
+    // a widget listens; a widget forwards the event to its children. It goes to
+    // the window the view stands in, so that what stands over that window (a
+    // question box asked over it) follows as well.
     QEvent change(QEvent::LanguageChange);
-    QCoreApplication::sendEvent(this, &change);
+    QCoreApplication::sendEvent(window(), &change);
     // Sizes measured from the old texts are measured again.
     const QList<QWidget *> all = findChildren<QWidget *>();
     for (QWidget *w : all)
