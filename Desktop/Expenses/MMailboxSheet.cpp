@@ -127,6 +127,9 @@ MMailboxSheet::MMailboxSheet(AppModel &model, std::function<void()> onClose, QWi
     addContent(body);
     frame();
     render();
+    // Drawn again from the sheet's state: its lines of translated words filled in
+    // (the business's name, the address a code came from) follow a change of the language.
+    Kit::redoOnLang(this, [this] { render(); });
 
     connect(m.get(), &MailboxModel::codeArrived, this, [this] { drop = true; });
     connect(m.get(), &MailboxModel::replaced, this, [this] {

@@ -3,6 +3,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MInfoButton.h"
@@ -129,6 +130,9 @@ MWhatsAppSheet::MWhatsAppSheet(AppModel &model, std::function<void()> onClose, Q
     column(body, 0)->setContentsMargins(0, ExpSizes::sheetTop, 0, 0);
     addContent(body);
     render();
+    // Drawn again from the sheet's state: its lines of translated words filled in
+    // (the business's name, the address a code came from) follow a change of the language.
+    Kit::redoOnLang(this, [this] { render(); });
 
     connect(m.get(), &WaBoxModel::acted, this, [this] {
         unlink.reset();

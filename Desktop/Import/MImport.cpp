@@ -23,6 +23,7 @@
 #include "Desktop/Import/ImportParts.h"
 #include "Desktop/Import/MImportApi.h"
 #include "Desktop/Import/MImportFile.h"
+#include "Desktop/Import/MImportReview.h"
 #include "Desktop/Components/MGroupAction.h"
 #include "Desktop/Components/MGroupBox.h"
 #include "Desktop/Components/MGroupRow.h"
@@ -98,8 +99,24 @@ MImport::MImport(AppModel &app, MRouter &router, QWidget *parent)
     hadState = m.state().has_value();
     hadPlan = m.autoPlan().has_value();
     refresh();
-    // What it put together of translated words is put together again in a new language.
-    Kit::redoOnLang(this, [this] { refresh(); });
+    // What it put together of translated words is put together again in a new
+    // language. The review, which a refresh keeps as it is, is made again with the
+    // choices made in it.
+    Kit::redoOnLang(this, [this] {
+        const MImportReview *was = caseKey.startsWith(u"review:") ? qobject_cast<MImportReview *>(body) : nullptr;
+        if (!was) {
+            refresh();
+            return;
+        }
+        const bool reports = was->inReports();
+        const bool business = was->useBusiness();
+        caseKey.clear();
+        refresh();
+        if (auto *now = qobject_cast<MImportReview *>(body)) {
+            now->setInReports(reports);
+            now->setUseBusiness(business);
+        }
+    });
 }
 
 MImport::~MImport()
