@@ -17,6 +17,7 @@
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Editor/MEditor.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Window/MMainWindow.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Window/MShell.h"
 #include "desktop/AppTestSupport.h"
@@ -131,6 +132,24 @@ std::function<void(QWidget &)> press(QStringList names)
     };
 }
 
+// The importer's review of a run read from another program by its credentials
+// (the demo's iCount account).
+void importReview(QWidget &page)
+{
+    press({"iCount"})(page);
+    const std::pair<const char *, const char *> typed[] = {{"field:email", "dana@studio.co.il"}, {"field:password", "demo1234"}};
+    for (const auto &[key, text] : typed) {
+        auto *field = page.findChild<QWidget *>(QString::fromLatin1(key));
+        QVERIFY2(field, key);
+        auto *edit = field->findChild<QLineEdit *>();
+        QVERIFY2(edit, key);
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    }
+    press({"התחברות וקריאה"})(page);
+    QVERIFY(until([&] { return page.findChild<QWidget *>(QStringLiteral("reviewSummary")) != nullptr; }));
+    QVERIFY(settle());
+}
+
 // The first row of the page's list picked, as a reader picks it.
 void pickFirstRow(QWidget &page)
 {
@@ -217,7 +236,7 @@ QList<Group> groups()
              {"app settings, password", MScreen(MScreen::Kind::appsettings), press({"שינוי הסיסמה"})},
              {"app settings, mail", MScreen(MScreen::Kind::appsettings), press({"עריכת אימייל החשבון"})},
              {"users, permission sheet", MScreen(MScreen::Kind::users), press({"הרשאה"})},
-             {"importer, a source picked", MScreen(MScreen::Kind::importer), press({"iCount"})},
+             {"importer, the review", MScreen(MScreen::Kind::importer), importReview},
              {"payroll month, amounts", MScreen::payrollMonth(QStringLiteral("2026-11")), press({"עריכת הסכומים"})},
              {"payroll month, slips", MScreen::payrollMonth(QStringLiteral("2026-11")), press({"צירוף תלושים"})},
              {"a document, send sheet", MScreen::doc(QStringLiteral("d-0001")), press({"שליחה ללקוח"})},
@@ -404,10 +423,15 @@ void TestLangSwitch::openPagesFollowTheSwitch()
     AppModel *app = signedIn(f, g.business);
     QVERIFY(app);
     MRouter router;
-    MRoot root(*app, router);
-    root.resize(1280, 820);
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    // In the program's own frame, as the program shows it: a question box stands
+    // over the frame, not over the root view.
+    MMainWindow frame;
+    auto *view = new MRoot(*app, router, &frame);
+    frame.setCentralWidget(view);
+    MRoot &root = *view;
+    frame.resize(1280, 820);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QVERIFY(until([&] { return root.screen() == MRoot::Screen::shell && root.findChild<MShell *>(); }));
     MShell &shell = *root.findChild<MShell *>();
     QCOMPARE(I18n::lang(), QStringLiteral("he"));
@@ -445,7 +469,7 @@ void TestLangSwitch::openPagesFollowTheSwitch()
         QVERIFY(settle());
         QVERIFY(ViewkitTest::atRest());
         const QString where = QString::fromLatin1(p.name) + QStringLiteral(": ");
-        for (const QString &fault : ViewkitTest::hebrewFaults(&root, kept) + readerFaults(&root, kept))
+        for (const QString &fault : ViewkitTest::hebrewFaults(&frame, kept) + readerFaults(&frame, kept))
             faults.append(where + fault);
     }
     app->chooseLang(QStringLiteral("he"));
