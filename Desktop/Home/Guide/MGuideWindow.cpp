@@ -105,6 +105,10 @@ MGuideWindow::MGuideWindow(AppModel &app, GuideModel *guide, OnClose onClose, MG
     connect(g.get(), &GuideModel::shareReady, this,
             [this](const QString &text, const QString &phone) { share(this->app, text, phone); });
     rebuild();
+    // Made again from the guide's state after a change of the language (its step
+    // count, choices and notes are words put together as it is made); the focused
+    // field and what was typed stay.
+    Kit::redoOnLang(this, [this] { rebuild(); });
     show();
     raise();
 
