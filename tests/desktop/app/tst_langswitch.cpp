@@ -12,6 +12,7 @@
 #include "Core/LocalDate.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/cases/CaseWork.h"
+#include "Core/ui/home/Sample.h"
 #include "Desktop/App/MRoot.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Desktop/Desk/MDeskTable.h"
@@ -256,6 +257,10 @@ QList<Group> groups()
              {"tax authority, disconnect asked", MScreen(MScreen::Kind::itaconnect), press({"ניתוק"})},
              {"recurring documents", MScreen(MScreen::Kind::recurring)},
          }},
+        {DemoService::SECOND_BUSINESS,
+         {
+             {"home, the guide's window", MScreen(MScreen::Kind::home), press({"המשך"})},
+         }},
         {DemoService::LAW_BUSINESS,
          {
              {"cases", MScreen(MScreen::Kind::cases)},
@@ -307,12 +312,15 @@ QList<Group> groups()
 // language menu lists each in its own), the demo's people and businesses, the
 // names the security lists give devices, which stay Hebrew in every language, and
 // the name of the hours report a case's billing attaches to the client's document,
-// which is part of that document.
+// which is part of that document, and the made-up clients of the home's sample
+// documents, which the guide's preview shows too.
 QStringList keptNames()
 {
     QStringList names;
     for (const I18n::LangName &n : I18n::NAMES)
         names.append(n.name.toString());
+    for (int i = 1; i <= 5; ++i)
+        names.append(Sample::clientName(QStringLiteral("sample-c%1").arg(i)));
     return names + ViewkitTest::DEMO_DATA
            + QStringList{QStringLiteral("נועם"), QStringLiteral("האפליקציה"), QStringLiteral("דפדפן"), SEARCHED,
                          issueReportName(israelToday())};
