@@ -1,0 +1,126 @@
+// The interface's language switched while parts of pages that show only after a
+// step are open (the walk: LangSwitchWalk.h): a later tab, a sheet or question
+// box left open, a form's later choices, an import's review, the first-steps
+// guide, and the pages the main walk leaves out.
+
+#include "desktop/app/LangSwitchWalk.h"
+
+using namespace AppTest;
+using namespace LangSwitchWalk;
+
+namespace {
+
+QList<Group> sheetGroups()
+{
+    return {
+        {nullptr,
+         {
+             {"client page, notes", MScreen::client(QStringLiteral("c-demo-1")), openTab("notes")},
+             {"client page, overview", MScreen::client(QStringLiteral("c-demo-1")), openTab("overview")},
+             {"client page, statement sheet", MScreen::client(QStringLiteral("c-demo-1")), press({"שליחת מצב חשבון"})},
+             {"document settings, design", MScreen(MScreen::Kind::docsettings), openTab("design")},
+             {"document settings, content", MScreen(MScreen::Kind::docsettings), openTab("content")},
+             {"document settings, mail", MScreen(MScreen::Kind::docsettings), openTab("mail")},
+             {"document settings, reminders", MScreen(MScreen::Kind::docsettings), openTab("remind")},
+             {"document settings, general", MScreen(MScreen::Kind::docsettings), openTab("general")},
+             {"clients, new client sheet", MScreen(MScreen::Kind::clients), press({"לקוח חדש"})},
+             {"new document, new client sheet", MScreen(MScreen::Kind::wclient), press({"+ לקוח חדש"})},
+             {"new document, type step of a client", MScreen::wtype(QStringLiteral("c-demo-1"))},
+             {"catalogue, new item sheet", MScreen(MScreen::Kind::items), press({"פריט חדש"})},
+             {"catalogue, suggestions", MScreen(MScreen::Kind::items), press({"הצעות לפי תחום העיסוק"})},
+             {"expenses, new expense sheet", MScreen(MScreen::Kind::expenses), press({"הוצאה חדשה"})},
+             {"expenses, by mail", MScreen(MScreen::Kind::expenses), press({"מייל"})},
+             {"expenses, by WhatsApp", MScreen(MScreen::Kind::expenses), press({"וואטסאפ"})},
+             {"business settings, new business", MScreen(MScreen::Kind::settings), press({"הוספת עסק חדש"})},
+             {"business settings, data transfer", MScreen(MScreen::Kind::settings), press({"העברת הנתונים"})},
+             {"app settings, the app's tab", MScreen(MScreen::Kind::appsettings), press({"הגדרות האפליקציה"})},
+             {"app settings, password", MScreen(MScreen::Kind::appsettings), press({"שינוי הסיסמה"})},
+             {"app settings, mail", MScreen(MScreen::Kind::appsettings), press({"עריכת אימייל החשבון"})},
+             {"users, permission sheet", MScreen(MScreen::Kind::users), press({"הרשאה"})},
+             {"importer, the review", MScreen(MScreen::Kind::importer), importReview},
+             {"payroll month, amounts", MScreen::payrollMonth(QStringLiteral("2026-11")), press({"עריכת הסכומים"})},
+             {"payroll month, slips", MScreen::payrollMonth(QStringLiteral("2026-11")), press({"צירוף תלושים"})},
+             {"a document, send sheet", MScreen::doc(QStringLiteral("d-0001")), press({"שליחה ללקוח"})},
+             {"a document, void sheet", MScreen::doc(QStringLiteral("d-0001")), press({"ביטול הקבלה"})},
+             {"a document, send settings", MScreen::doc(QStringLiteral("d-0001")), press({"הגדרות שליחה"})},
+             {"books, new entry", MScreen(MScreen::Kind::books), press({"פקודת יומן חדשה"})},
+             {"books, opening balances", MScreen(MScreen::Kind::books), press({"תיקון יתרות הפתיחה"})},
+             {"books, year close", MScreen(MScreen::Kind::books), press({"סגירת שנה"})},
+             {"editor, a line edited", MScreen::editor(QStringLiteral("d-demo-e1")), press({"עריכת השורה"})},
+             {"editor, more options", MScreen::editor(QStringLiteral("d-demo-e1")), press({"אפשרויות נוספות"})},
+             {"editor, preview", MScreen::editor(QStringLiteral("d-demo-e1")), press({"תצוגה מקדימה"})},
+             {"editor, issue summary", MScreen::editor(QStringLiteral("d-demo-e1")), press({"הפקת מסמך"})},
+             {"business names, new name", MScreen(MScreen::Kind::names), press({"הוספת שם"})},
+             {"bank, new expense sheet", MScreen(MScreen::Kind::cash), press({"הוספת הוצאה"})},
+             {"tax authority, check", MScreen(MScreen::Kind::itaconnect), press({"בדיקת חיבור"})},
+             // A question box left open: a window of its own over the main one.
+             {"tax authority, disconnect asked", MScreen(MScreen::Kind::itaconnect), press({"ניתוק"})},
+             {"recurring documents", MScreen(MScreen::Kind::recurring)},
+         }},
+        {DemoService::SECOND_BUSINESS,
+         {
+             {"home, the guide's window", MScreen(MScreen::Kind::home), press({"המשך"})},
+         }},
+        {DemoService::LAW_BUSINESS,
+         {
+             {"a case, the case", MScreen::lcase(QStringLiteral("case-1")), openTab("case")},
+             {"a case, documents", MScreen::lcase(QStringLiteral("case-1")), press({"הפקת מסמכים"})},
+             {"a case, hours sheet", MScreen::lcase(QStringLiteral("case-1")), press({"רישום שעות"})},
+             {"a case, cost sheet", MScreen::lcase(QStringLiteral("case-1")), press({"אגרות", "אגרה או הוצאה בתיק"})},
+             {"a case, trust sheet", MScreen::lcase(QStringLiteral("case-1")), press({"פיקדון"})},
+             {"trust book, new movement", MScreen(MScreen::Kind::caseTrust), press({"הוספה"})},
+             {"new case, retainer", MScreen::caseForm(QString()), press({"ריטיינר"})},
+             {"new case, milestones", MScreen::caseForm(QString()), press({"אבני דרך"})},
+             {"new case, contingent", MScreen::caseForm(QString()), press({"מותנה בתוצאה"})},
+             {"new case, new client sheet", MScreen::caseForm(QString()), press({"+ לקוח חדש"})},
+         }},
+        {DemoService::LANDLORD_BUSINESS,
+         {
+             {"a lease, the lease", MScreen::rental(QStringLiteral("rg-1")), press({"החוזה"})},
+             {"a lease, another charge", MScreen::rental(QStringLiteral("rg-1")), press({"+ חיוב נוסף"})},
+             {"a building, new unit", MScreen::rentalBuilding(QStringLiteral("bg1")), press({"+ יחידה"})},
+             {"a building, a unit edited", MScreen::rentalBuilding(QStringLiteral("bg1")), press({"עריכת יחידה"})},
+             {"rentals, new building", MScreen(MScreen::Kind::rentals), press({"בניין חדש"})},
+             {"rentals, details to complete", MScreen(MScreen::Kind::rentals), press({"השלמת הפרטים"})},
+             {"new tenant, a shop yearly", MScreen::rentalForm(QString()), press({"חנות", "שנתי"})},
+         }},
+        {ACCOUNTANT,
+         {
+             {"accountant's files, invite", MScreen(MScreen::Kind::cpafiles), press({"הזמנת לקוח ל-Pelvo"})},
+             {"accountant's files, second part", MScreen(MScreen::Kind::cpafiles), press({"חלק 2 מתוך 3"})},
+         }},
+    };
+}
+
+} // namespace
+
+class TestLangSheets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        DemoCalendar::set(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+        setUp();
+    }
+    void cleanupTestCase() { DemoCalendar::clear(); }
+    void init() { useLang(QStringLiteral("he")); }
+    void cleanup() { useLang(QStringLiteral("he")); }
+
+    void openPartsFollowTheSwitch_data()
+    {
+        QTest::addColumn<int>("group");
+        const QList<Group> all = sheetGroups();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all.at(i).business ? all.at(i).business : "first business") << i;
+    }
+    void openPartsFollowTheSwitch()
+    {
+        QFETCH(int, group);
+        walkGroup(sheetGroups().at(group));
+    }
+};
+
+PELVO_TEST_MAIN(TestLangSheets)
+#include "tst_langsheets.moc"
