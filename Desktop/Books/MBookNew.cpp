@@ -355,18 +355,21 @@ void MBookNew::post()
         return;
     }
     m->setBusy(true);
-    // The post ends after the page; a page still there gives way to the posted entry.
+    // The post ends after the page; a page still there gives way to the posted entry
+    // (or to the entry a post whose answer was lost made).
     failure.reset();
     showFailure();
-    AppStores::of(app).feature<BooksStore>().post(dateText, details, ref, rows, [self = QPointer<MBookNew>(this)](std::optional<QString> id, std::optional<QString> failed) {
+    AppStores::of(app).feature<BooksStore>().post(dateText, details, ref, rows, unsure,
+                                                  [self = QPointer<MBookNew>(this)](BooksStore::Posted posted) {
         if (!self)
             return;
         self->m->setBusy(false);
-        if (id) {
-            self->router.replace(MScreen::bookEntry(*id)); // this page goes
+        self->unsure = posted.unsure;
+        if (posted.id) {
+            self->router.replace(MScreen::bookEntry(*posted.id)); // this page goes
             return;
         }
-        self->failure = failed;
+        self->failure = posted.failure;
         self->showFailure();
     });
 }

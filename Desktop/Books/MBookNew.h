@@ -4,6 +4,7 @@
 #include "Core/data/records/Books.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksModel.h"
+#include "Core/ui/books/BooksStore.h"
 #include "Desktop/Books/BookPage.h"
 #include "Desktop/Books/BooksKit.h"
 
@@ -25,8 +26,10 @@ class QVBoxLayout;
 // of lines, each an account with a debit or a credit. The balance line tells what
 // is missing; the post checks the entry, sends it and opens the posted entry in
 // place of the form, or keeps the form and tells why above its button (the
-// server's refusal, or that the entry may have been recorded). A user who may edit the books adds an account from a line's
-// menu without leaving the page.
+// server's refusal, or what became of a post whose answer was lost: the entry
+// it made opens in place of the form, so a corrected form never posts twice). A
+// user who may edit the books adds an account from a line's menu without leaving
+// the page.
 class MBookNew : public BookPage
 {
     Q_OBJECT
@@ -89,6 +92,9 @@ private:
     QList<BookLine> rows{BookLine(), BookLine()};
     std::optional<int> newLine;
     std::optional<QString> failure; // the last post's failure, shown until the next post
+    // A post whose answer was lost and whose entry the journal read could not tell:
+    // the next press looks for it first.
+    std::optional<BooksStore::Unsure> unsure;
 
     MField *dateBox = nullptr;
     MField *detailsBox = nullptr;

@@ -8,6 +8,8 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
+#include <algorithm>
+
 BooksStore::BooksStore(AppModel &app) : FeatureStore(app) {}
 
 void BooksStore::setYear(qint64 year)
@@ -126,24 +128,135 @@ void BooksStore::unbook(QStringList ids, bool removing, std::function<void(bool)
     });
 }
 
-void BooksStore::post(QString date, QString details, QString ref, QList<BookLine> lines,
-                      std::function<void(std::optional<QString>, std::optional<QString>)> done)
+namespace {
+
+// After a lost answer, the journal read that should tell gave no answer either.
+const QString POST_UNSURE = QStringLiteral("ייתכן שהפעולה נרשמה. לחיצה נוספת בודקת קודם, ולא תירשם פעמיים.");
+// After a lost answer, the journal read again does not hold the entry.
+const QString POST_NOT_MADE = QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.");
+
+// A line's debit or credit as the post's body holds it (empty: none).
+std::optional<Decimal> bodyAmount(const QString &text)
 {
-    tasks.start([this, body = bookEntryBody(date, details, ref, lines), done]() -> Task<void> {
+    return text.isEmpty() ? std::optional<Decimal>(Decimal()) : Decimal::strict(text);
+}
+
+// Whether the entry read holds the lines and the reference of the post's body.
+bool sameEntry(const BookEntry &entry, const JObj &body)
+{
+    if (entry.reference != body.text("reference"))
+        return false;
+    const QList<JObj> lines = body.objs("lines");
+    if (lines.size() != entry.lines.size())
+        return false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const BookEntry::Line &held = entry.lines[i];
+        if (held.accountId != lines[i].text("accountId")
+            || std::optional<Decimal>(held.debit) != bodyAmount(lines[i].text("debit"))
+            || std::optional<Decimal>(held.credit) != bodyAmount(lines[i].text("credit")))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Task<std::optional<BookEntryRow>> BooksStore::entryMadeBy(JObj body)
+{
+    const QString date = body.text("date");
+    Decimal total;
+    for (const JObj &line : body.objs("lines"))
+        total += bodyAmount(line.text("debit")).value_or(Decimal());
+    BooksApi &api = apiOf<BooksApi>(app);
+    // The journal's manual entries of the year, each page in turn: those of the
+    // post's date, details and total, then each one's lines.
+    QList<BookEntryRow> alike;
+    qint64 offset = 0;
+    for (;;) {
+        auto reading = api.bookEntries(date.left(4).toLongLong(), QStringLiteral("manual"), offset);
+        const JObj answer = co_await std::move(reading);
+        const BookList page = BookList::of(QStringLiteral("entries"), answer);
+        for (const BookEntryRow &row : page.entries) {
+            if (row.date == date && row.details == body.text("details") && row.total == total && row.reversedBy == 0)
+                alike.append(row);
+        }
+        const qint64 next = page.next.value_or(offset + page.entries.size());
+        if (!page.more || next <= offset)
+            break;
+        offset = next;
+    }
+    std::sort(alike.begin(), alike.end(), [](const BookEntryRow &l, const BookEntryRow &r) { return l.number > r.number; });
+    for (const BookEntryRow &row : alike) {
+        auto reading = api.bookEntry(row.id);
+        const JObj read = co_await std::move(reading);
+        if (sameEntry(BookEntry::of(read), body))
+            co_return row;
+    }
+    co_return std::nullopt;
+}
+
+void BooksStore::post(QString date, QString details, QString ref, QList<BookLine> lines, std::optional<Unsure> unsure,
+                      std::function<void(Posted)> done)
+{
+    tasks.start([this, body = bookEntryBody(date, details, ref, lines), unsure, done]() -> Task<void> {
+        // What became of a post whose answer was lost, once the journal is read:
+        // its entry made, or the words that it was not, or that the read failed too.
+        auto settleLost = [this](JObj lost) -> Task<std::optional<Posted>> {
+            std::optional<BookEntryRow> made;
+            try {
+                auto looking = entryMadeBy(lost);
+                made = co_await std::move(looking);
+            } catch (const CancelledError &) {
+                throw;
+            } catch (...) {
+                app.toast(I18n::t(POST_UNSURE));
+                co_return Posted{std::nullopt, I18n::t(POST_UNSURE), Unsure{std::move(lost)}};
+            }
+            if (made) {
+                app.toast(I18n::t(QStringLiteral("פקודה {0} נרשמה"), {QString::number(made->number)}));
+                co_return Posted{made->id, std::nullopt, std::nullopt};
+            }
+            co_return std::nullopt;
+        };
+        if (unsure) {
+            // The press reads first: the entry made already ends the form as posted.
+            auto settling = settleLost(unsure->body);
+            const std::optional<Posted> earlier = co_await std::move(settling);
+            if (earlier) {
+                done(*earlier);
+                co_return;
+            }
+        }
         JObj answer;
+        bool lost = false; // the post's answer was lost: it may have been made
         try {
             auto posting = apiOf<BooksApi>(app).bookPost(body);
             answer = co_await std::move(posting);
         } catch (...) {
-            const std::optional<QString> text = userMessage(std::current_exception());
+            const std::exception_ptr failure = std::current_exception();
+            const std::optional<QString> text = userMessage(failure);
             if (text)
                 app.toast(*text);
-            done(std::nullopt, text);
+            lost = outcomeUnknown(failure);
+            if (!lost) {
+                done(Posted{std::nullopt, text, std::nullopt});
+                co_return;
+            }
+        }
+        if (lost) {
+            auto settling = settleLost(body);
+            const std::optional<Posted> found = co_await std::move(settling);
+            if (found) {
+                done(*found);
+                co_return;
+            }
+            app.toast(I18n::t(POST_NOT_MADE));
+            done(Posted{std::nullopt, I18n::t(POST_NOT_MADE), std::nullopt});
             co_return;
         }
         const BookEntryRow posted = BookEntryRow::of(answer);
         app.toast(I18n::t(QStringLiteral("פקודה {0} נרשמה"), {QString::number(posted.number)}));
-        done(posted.id, std::nullopt);
+        done(Posted{posted.id, std::nullopt, std::nullopt});
     });
 }
 

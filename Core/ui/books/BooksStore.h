@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Task.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/records/Books.h"
 #include "Core/ui/FeatureStore.h"
@@ -63,12 +64,35 @@ public:
     // first failure ends the run. changed: any line was handled.
     void unbook(QStringList ids, bool removing, std::function<void(bool changed)> done);
 
-    // Posts a manual entry from lines that passed bookEntryRefusal(); done gets the
-    // posted entry's id, or on failure none and the failure's words (the server's
-    // as it sent them, or that the entry may have been recorded; none for a
-    // cancellation), which are toasted as well.
-    void post(QString date, QString details, QString ref, QList<BookLine> lines,
-              std::function<void(std::optional<QString> id, std::optional<QString> failure)> done);
+    // A post whose answer was lost and whose entry the journal read after it could
+    // not tell: the post to look for before the next one is sent.
+    struct Unsure
+    {
+        JObj body;
+    };
+
+    // What a post came to: the entry made, or the failure's words (the server's as
+    // it sent them, or what became of a lost answer; none for a cancellation).
+    struct Posted
+    {
+        std::optional<QString> id;
+        std::optional<QString> failure;
+        // The post's answer was lost and the journal read after it gave no answer
+        // either: the entry may have been made. Handed to the next post, which
+        // reads the journal for it before it sends anything.
+        std::optional<Unsure> unsure;
+    };
+
+    // Posts a manual entry from lines that passed bookEntryRefusal(); done gets
+    // what it came to, its words toasted as well. An entry cannot be changed once
+    // made, only reversed, so a post whose answer was lost is looked for in the
+    // journal at once: found (its date, details, reference and lines), the post
+    // ends as made with that entry, and a corrected form is never a second entry;
+    // not found, the form stays for another press (the same values go under the
+    // same key); when that read fails too, `unsure` is the post to look for first
+    // when pressed again.
+    void post(QString date, QString details, QString ref, QList<BookLine> lines, std::optional<Unsure> unsure,
+              std::function<void(Posted posted)> done);
 
     // Books a bank line to an account, or into an entry already posted.
     void bookBankLine(QString lineId, QString accountId, QString entryId, std::function<void(bool ok)> done);
@@ -90,6 +114,9 @@ Q_SIGNALS:
 
 private:
     qint64 chosen = 0;
+    // The manual entry of the journal that is `body` posted, newest first; none
+    // when the journal holds none, and a failure when it could not be read.
+    Task<std::optional<BookEntryRow>> entryMadeBy(JObj body);
     // year 0: the corrected opening of running books.
     void opening(qint64 year, QList<QMap<QString, QString>> lines, std::function<void(bool ok)> done);
 };

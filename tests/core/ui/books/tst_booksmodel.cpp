@@ -391,7 +391,7 @@ void TstBooksModel::postEntry()
                               {QStringLiteral("a-bank"), QString(), QStringLiteral("10")}};
     std::optional<std::optional<QString>> posted;
     AppStores::of(*b.app).feature<BooksStore>().post(QStringLiteral("31/12/2025"), QStringLiteral(" תיקון "), QString(), lines,
-                        [&](std::optional<QString> id, std::optional<QString>) { posted = id; });
+                        std::nullopt, [&](BooksStore::Posted made) { posted = made.id; });
     QVERIFY(until([&] { return posted.has_value(); }));
     QVERIFY(posted->has_value() && !(*posted)->isEmpty());
     QVERIFY(toastText(*b.app).startsWith(QStringLiteral("פקודה ")));

@@ -1,0 +1,159 @@
+// A manual journal entry posted from its page while the answer is lost, walked over
+// the page against the demo's books on real sockets. An entry cannot be changed once
+// made, only reversed, so the user who corrects a figure and presses again must never
+// make a second one. The answer is lost after the server made the entry (the relay
+// drops it), before it did (the connection reset unanswered), or after it made it and
+// the journal's read after it is lost as well. Made, the page gives way to the entry
+// made, the first figures, once; not made, the page keeps what was typed and says
+// so, and a second press posts what it then holds, once; when the read after it is
+// lost too, the next press reads the journal first and opens the entry made.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "desktop/ViewkitTest.h"
+#include "tests/DemoCalendar.h"
+#include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
+
+#include "Core/data/api/BooksApi.h"
+#include "Core/data/records/Books.h"
+#include "Desktop/Books/MBookNew.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+
+#include <QDateTime>
+#include <QTest>
+
+using namespace ModelTest;
+
+namespace {
+
+// 12 May 2026, ten in the morning in Israel.
+const QDateTime ENTRY_DAY(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC);
+const QByteArray ENTRIES = "/api/books/entries";
+const QString ENTRY_DETAILS = QStringLiteral("תיקון רישום קופה");
+
+enum class EntryLoss {
+    afterMade,         // the server made the entry, its answer dropped on the way back
+    beforeMade,        // the connection reset before the server took it
+    afterMadeReadLost, // made, and the journal's read after it lost as well
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(EntryLoss)
+
+class TestBookLostWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ViewkitTest::setUp(); }
+    void init() { beginDemoCase(f, ENTRY_DAY); }
+    void cleanup()
+    {
+        QVERIFY(endDemoCase(f, app));
+    }
+    void entryCorrectedAfterALostPost_data();
+    void entryCorrectedAfterALostPost();
+
+private:
+    // The manual entries of the server's journal of the details, as "number:total".
+    QStringList journalHolds();
+
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+};
+
+QStringList TestBookLostWalk::journalHolds()
+{
+    const JObj page = Async::waitFor(f->api->client<BooksApi>().bookEntries(2026, QStringLiteral("manual"), 0));
+    QStringList held;
+    for (const BookEntryRow &row : BookList::of(QStringLiteral("entries"), page).entries)
+        if (row.details == ENTRY_DETAILS)
+            held << QStringLiteral("%1:%2").arg(row.number).arg(plainAmount(row.total));
+    return held;
+}
+
+void TestBookLostWalk::entryCorrectedAfterALostPost_data()
+{
+    QTest::addColumn<EntryLoss>("loss");
+    QTest::addColumn<QString>("again"); // the debit and credit typed before the second press
+    QTest::newRow("made, corrected") << EntryLoss::afterMade << "120";
+    QTest::newRow("made, as it was") << EntryLoss::afterMade << "100";
+    QTest::newRow("not made, corrected") << EntryLoss::beforeMade << "120";
+    QTest::newRow("not made, as it was") << EntryLoss::beforeMade << "100";
+    QTest::newRow("made, its read lost, corrected") << EntryLoss::afterMadeReadLost << "120";
+}
+
+void TestBookLostWalk::entryCorrectedAfterALostPost()
+{
+    QFETCH(EntryLoss, loss);
+    QFETCH(QString, again);
+    CutRelay relay;
+    app = readyDemoThrough(*f, relay);
+    QVERIFY(app);
+    MRouter router;
+    router.go(MScreen(MScreen::Kind::bookNew));
+    MBookNew page(*app, router);
+    page.resize(1000, 800);
+    page.show();
+    QVERIFY(until([&] { return page.accounts().has_value() && f->server.waitForIdle(); }));
+    const QStringList before = journalHolds();
+    QVERIFY(before.isEmpty());
+    page.setDetails(ENTRY_DETAILS);
+    page.setAccount(0, QStringLiteral("a-cash"));
+    page.setAccount(1, QStringLiteral("a-bank"));
+    page.setDebit(0, QStringLiteral("100"));
+    page.setCredit(1, QStringLiteral("100"));
+    if (loss == EntryLoss::beforeMade)
+        f->server.queue("POST", ENTRIES, {ScriptedReply::closeConnection()});
+    else
+        relay.cutNextWrite(CutRelay::Cut::reset, ENTRIES);
+    if (loss == EntryLoss::afterMadeReadLost)
+        relay.cutNextReads(1, CutRelay::Cut::gatewayTimeout, ENTRIES + "?");
+    page.postButton()->click();
+    page.postButton()->click(); // a second click while it posts sends nothing
+    QVERIFY(until([&] { return f->server.requestsTo("POST", ENTRIES).size() == 1; }));
+    // The page settles: it gave way to an entry, or it says what became of the post.
+    QVERIFY(until([&] {
+        return (router.current().top().kind() == MScreen::Kind::bookEntry || !page.busy()) && f->server.waitForIdle();
+    }));
+    settle();
+    const QString unsure = QStringLiteral("ייתכן שהפעולה נרשמה. לחיצה נוספת בודקת קודם, ולא תירשם פעמיים.");
+    if (loss == EntryLoss::afterMade) {
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::bookEntry);
+    } else {
+        // The form stays as typed, and says what it knows.
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::bookNew);
+        QVERIFY(page.failureText() && !page.failureText()->isHidden());
+        QCOMPARE(page.failureText()->text(),
+                 loss == EntryLoss::beforeMade ? QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.") : unsure);
+        QCOMPARE(page.lines()[0].d, QStringLiteral("100"));
+        // The user corrects the figures (or leaves them) and presses again.
+        page.setDebit(0, again);
+        page.setCredit(1, again);
+        page.postButton()->click();
+        QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::bookEntry && f->server.waitForIdle(); }));
+        settle();
+    }
+    // The one entry the server made, and the page shows it.
+    const QStringList held = journalHolds();
+    QCOMPARE(held.size(), 1);
+    QCOMPARE(f->server.madeBy("POST", ENTRIES), 1);
+    const QString made = loss == EntryLoss::beforeMade ? again : QStringLiteral("100");
+    QVERIFY2(held.first().endsWith(u':' + made), qPrintable(held.join(u' ')));
+    const JObj shown = Async::waitFor(f->api->client<BooksApi>().bookEntry(router.current().top().id()));
+    QCOMPARE(BookEntry::of(shown).details, ENTRY_DETAILS);
+    QCOMPARE(QString::number(BookEntry::of(shown).number.value_or(0)) + u':' + made, held.first());
+    if (loss == EntryLoss::beforeMade && again == u"100") {
+        // The same values pressed again went under the key of the post that was lost.
+        const QList<RecordedRequest> sent = f->server.requestsTo("POST", ENTRIES);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    }
+}
+
+PELVO_TEST_MAIN(TestBookLostWalk)
+#include "tst_demowalk_booklost.moc"
