@@ -20,7 +20,6 @@
 #include "Core/ui/reports/ReportsLogic.h"
 
 #include <QFileInfo>
-#include <QPointer>
 
 #include <algorithm>
 #include <utility>
@@ -128,14 +127,13 @@ void CaseSheetModel::check(std::function<void()> then)
             Q_EMIT changed();
             co_return;
         }
-        // It was made: the sheet ends as its answer would have ended it.
+        // It was made: the sheet ends as its answer would have ended it (or goes
+        // on with what is left to send after it, `done` making the sheet busy again).
         if (sent.toast)
             app.toast(sent.toast(*made));
-        const QPointer<CaseSheetModel> self(this);
+        succeeded();
         if (sent.done)
             sent.done(*made);
-        if (self)
-            succeeded();
     });
 }
 
@@ -282,6 +280,20 @@ void CostSheetModel::save(const JObj &body)
     sendOrCheck([this, body] { send(body); });
 }
 
+CaseSheetModel::MadeIn CostSheetModel::voucherMade(const QString &cost) const
+{
+    QStringList before;
+    for (const CaseFile &f : x.files)
+        before.append(f.id);
+    return [cost, before](const CaseReply &read) -> std::optional<CaseReply> {
+        const QList<CaseFile> &files = read.lcase->files;
+        const bool held = std::any_of(files.cbegin(), files.cend(), [&](const CaseFile &f) {
+            return !before.contains(f.id) && f.expenseId == cost;
+        });
+        return held ? std::optional<CaseReply>(read) : std::nullopt;
+    };
+}
+
 void CostSheetModel::send(const JObj &body)
 {
     QStringList before;
@@ -289,17 +301,20 @@ void CostSheetModel::send(const JObj &body)
         before.append(c.id);
     // The cost in the case read after its answer was lost: one it did not hold, of
     // its amount and words.
-    MadeIn made = [body, before](const CaseReply &read) -> std::optional<CaseReply> {
-        const QList<CaseCost> &costs = read.lcase->costsList;
-        const bool held = std::any_of(costs.cbegin(), costs.cend(), [&](const CaseCost &c) {
-            return !before.contains(c.id) && Decimal::strict(body.text("amount")) == std::optional<Decimal>(c.amount)
-                   && c.description == body.text("description");
-        });
-        return held ? std::optional<CaseReply>(read) : std::nullopt;
+    auto madeCost = [body, before](const CaseReply &read) -> std::optional<QString> {
+        for (const CaseCost &c : read.lcase->costsList) {
+            if (!before.contains(c.id) && Decimal::strict(body.text("amount")) == std::optional<Decimal>(c.amount)
+                && c.description == body.text("description"))
+                return c.id;
+        }
+        return std::nullopt;
+    };
+    MadeIn made = [madeCost](const CaseReply &read) -> std::optional<CaseReply> {
+        return madeCost(read) ? std::optional<CaseReply>(read) : std::nullopt;
     };
     const QString path = file;
     const QString name = fileName();
-    tasks.start([this, body, path, name, made]() -> Task<void> {
+    tasks.start([this, body, path, name, made, madeCost]() -> Task<void> {
         // The voucher is read (in the pool) before anything is sent, so a cost is
         // never reported as added while its voucher stayed behind.
         std::optional<QByteArray> bytes;
@@ -313,10 +328,13 @@ void CostSheetModel::send(const JObj &body)
             bytes = std::move(read.bytes);
         }
         CaseReply reply;
-        bool costing = false; // the cost's own write is out
+        bool costing = false;   // the cost's own write is out
+        bool uploading = false; // the voucher's is
         try {
             bool answered = false; // the reply holds the case as it now is
-            if (!added || added->body != body) {
+            // A cost made already is not made again, whatever the figures say now:
+            // only its voucher is still to go.
+            if (!added) {
                 costing = true;
                 auto adding = apiOf<CasesApi>(app).caseCost(x.id, body);
                 reply = co_await std::move(adding);
@@ -325,8 +343,10 @@ void CostSheetModel::send(const JObj &body)
                 answered = true;
             }
             if (bytes && !added->expenseId.isEmpty()) {
+                uploading = true;
                 auto sending = apiOf<CasesApi>(app).caseFileUpload(x.id, name, added->expenseId, mimeOf(name), *bytes);
                 co_await std::move(sending);
+                uploading = false;
                 answered = false;
             }
             if (!answered) {
@@ -335,11 +355,29 @@ void CostSheetModel::send(const JObj &body)
             }
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
-            // A cost without a voucher whose answer was lost is looked for in the
-            // case; one with a voucher is sent again as it is (its key makes it
-            // once), then its voucher.
-            if (costing && !bytes && outcomeUnknown(failure))
+            // A cost whose answer was lost is looked for in the case read again.
+            // Found with its voucher still to go, the voucher goes under it, and
+            // the sheet ends once it went; so figures corrected after the loss
+            // never make a second cost.
+            if (costing && bytes && outcomeUnknown(failure))
+                lostAnswer(userMessage(failure), made,
+                           [this, body, madeCost](const CaseReply &read) {
+                               added = Added{body, madeCost(read).value_or(QString())};
+                               setBusy(true);
+                               send(body);
+                           },
+                           {});
+            else if (costing && outcomeUnknown(failure))
                 lostAnswer(userMessage(failure), made, onDone, [](const CaseReply &) { return QStringLiteral("נוסף לתיק"); });
+            else if (uploading && outcomeUnknown(failure))
+                // The voucher whose answer was lost is looked for under its cost.
+                lostAnswer(userMessage(failure), voucherMade(added->expenseId),
+                           [this](const CaseReply &read) {
+                               added.reset();
+                               if (onDone)
+                                   onDone(read);
+                           },
+                           [](const CaseReply &) { return QStringLiteral("נוסף לתיק"); });
             else
                 failed(failure);
             co_return;

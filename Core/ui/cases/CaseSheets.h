@@ -133,12 +133,17 @@ public:
     // Whether the add waits for a voucher (the fuller rules, the client's name).
     bool needVoucher(bool client) const;
     // Adds the cost, then its voucher. A cost added whose voucher then failed is
-    // not added again when the same values are saved once more: only the voucher
-    // goes, as the same upload (the transport's key), so it is stored once.
+    // not added again when saved once more, whatever its figures say now: only
+    // the voucher goes, as the same upload (the transport's key), so it is stored
+    // once. A cost or a voucher whose answer was lost is looked for in the case
+    // read again (lostAnswer()); a cost found has its voucher sent under it.
     void save(const JObj &body);
 
 private:
     void send(const JObj &body);
+    // The case read after a voucher's answer was lost holds it: a file it did not
+    // hold, under the cost.
+    MadeIn voucherMade(const QString &cost) const;
 
     struct Added
     {
@@ -147,7 +152,7 @@ private:
     };
     QString file;
     quint64 picks = 0; // grows with every pick: an older check's answer is dropped
-    std::optional<Added> added; // the cost this sheet added, while its voucher is still to go
+    std::optional<Added> added; // the cost this sheet made, while its voucher is still to go
 };
 
 // Billing a case: one request that makes its drafts.

@@ -72,7 +72,7 @@ QStringList TestBookLostWalk::journalHolds()
     QStringList held;
     for (const BookEntryRow &row : BookList::of(QStringLiteral("entries"), page).entries)
         if (row.details == ENTRY_DETAILS)
-            held << QStringLiteral("%1:%2").arg(row.number).arg(plainAmount(row.total));
+            held << QStringLiteral("%1:%2").arg(row.number).arg(ModelTest::plainAmount(row.total));
     return held;
 }
 

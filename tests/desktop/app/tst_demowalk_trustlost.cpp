@@ -37,11 +37,14 @@
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -86,6 +89,8 @@ private Q_SLOTS:
     void billAfterALostAnswer();
     void costAfterALostAnswer_data();
     void costAfterALostAnswer();
+    void costWithAVoucherAfterALostAnswer_data();
+    void costWithAVoucherAfterALostAnswer();
     void reconciliationAfterALostAnswer_data();
     void reconciliationAfterALostAnswer();
     void returnTwiceSavesOnce_data();
@@ -116,6 +121,7 @@ void TestTrustLostWalk::initTestCase()
 void TestTrustLostWalk::cleanup()
 {
     shown.reset();
+    FilePanels::hooks() = {};
     router.reset();
     ViewkitTest::useLang(QStringLiteral("he"));
     QVERIFY(endDemoCase(f, app));
@@ -571,6 +577,125 @@ void TestTrustLostWalk::costAfterALostAnswer()
     const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(LOST_CASE));
     QVERIFY(server.lcase);
     QCOMPARE(server.lcase->costsList.size(), costs + 1);
+    QCOMPARE(page->model().lcase()->costsList.size(), costs + 1);
+}
+
+void TestTrustLostWalk::costWithAVoucherAfterALostAnswer_data()
+{
+    QTest::addColumn<QByteArray>("lost"); // the write whose answer is lost: the cost's, or its voucher's
+    QTest::addColumn<LostAnswer>("loss");
+    QTest::addColumn<bool>("readLost"); // the case's read after the lost answer gets none either
+    QTest::addColumn<QString>("again");  // the amount typed before a second press
+    const QByteArray cost = "/api/cases/case-1/expenses";
+    const QByteArray voucher = "/api/cases/case-1/files";
+    QTest::newRow("made") << cost << LostAnswer::afterMade << false << "260";
+    QTest::newRow("made, its read lost, corrected") << cost << LostAnswer::afterMade << true << "260";
+    QTest::newRow("not made, corrected") << cost << LostAnswer::beforeMade << false << "260";
+    QTest::newRow("not made, as it was") << cost << LostAnswer::beforeMade << false << "240";
+    QTest::newRow("voucher made") << voucher << LostAnswer::afterMade << false << "260";
+    QTest::newRow("voucher not made, corrected") << voucher << LostAnswer::beforeMade << false << "260";
+}
+
+// A court fee of 240 in the client's name, its voucher picked, added with the
+// cost's answer lost. Made, the sheet finds the cost in the case read again, sends
+// the voucher under it and ends as added: the figures corrected after it are never
+// a second cost. When that read gets no answer either, the press after a correction
+// reads the case first and ends the same way. Not made, the sheet keeps what was
+// typed, and the press after it adds the cost it then holds, once, with its voucher.
+// The voucher's answer lost once the cost was made: the sheet reads the case, and
+// ends as added when the voucher is there; when not, the press after a correction
+// sends the voucher alone under the cost made, never a second cost.
+void TestTrustLostWalk::costWithAVoucherAfterALostAnswer()
+{
+    QFETCH(QByteArray, lost);
+    QFETCH(LostAnswer, loss);
+    QFETCH(bool, readLost);
+    QFETCH(QString, again);
+    QTemporaryDir dir;
+    const QString voucher = dir.filePath(QStringLiteral("שובר אגרה.pdf"));
+    {
+        QFile out(voucher);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write("%PDF-1.4 voucher\n") > 0);
+    }
+    CutRelay relay;
+    QVERIFY(open(relay, QStringLiteral("he")));
+    FilePanels::hooks().model = app;
+    FilePanels::hooks().openFiles = [voucher](const QStringList &, bool) { return QStringList{voucher}; };
+    MCase *page = casePage();
+    QVERIFY(page);
+    const qsizetype costs = page->model().lcase()->costsList.size();
+    const QByteArray path = "/api/cases/case-1/expenses";
+    const QByteArray files = "/api/cases/case-1/files";
+    page->model().setSheet(QStringLiteral("cost"));
+    QPointer<MSheet> s = page->sheetShown();
+    QVERIFY(s);
+    auto *client = s->findChild<QWidget *>(QStringLiteral("chip:client"));
+    QVERIFY(client);
+    auto *sides = qobject_cast<MCaseChoice *>(client->parentWidget());
+    QVERIFY(sides);
+    sides->pick(QStringLiteral("client"));
+    QVERIFY(until([&] { return s->findChild<MBtn *>(QStringLiteral("voucherFile")) != nullptr; }));
+    s->findChild<MBtn *>(QStringLiteral("voucherFile"))->click();
+    QVERIFY(until([&] {
+        auto *pick = s ? s->findChild<MBtn *>(QStringLiteral("voucherFile")) : nullptr;
+        return pick && pick->title() == QStringLiteral("השובר צורף");
+    }));
+    const QString desc = QStringLiteral("אגרת בקשה");
+    type(s, QStringLiteral("desc"), desc);
+    type(s, QStringLiteral("amount"), QStringLiteral("240"));
+    if (loss == LostAnswer::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, lost);
+    else
+        f->server.queue("POST", lost, {ScriptedReply::closeConnection()});
+    if (readLost)
+        relay.cutNextReads(1, CutRelay::Cut::gatewayTimeout, "/api/cases/case-1");
+    s->findChild<MBtn *>(QStringLiteral("costAdd"))->click();
+    s->findChild<MBtn *>(QStringLiteral("costAdd"))->click();
+    QVERIFY(until([&] { return f->server.requestsTo("POST", path).size() == 1; }));
+    // The sheet settles: it ended as added, or it says what became of the cost.
+    QVERIFY(until([&] {
+        return (page->sheetShown() == nullptr || (s && !s->findChild<MBtn *>(QStringLiteral("costAdd"))->busy()))
+               && f->server.waitForIdle();
+    }));
+    settle();
+    const bool made = loss == LostAnswer::afterMade;
+    const bool costMade = made || lost == files; // the cost of the first figures
+    if (made && !readLost) {
+        QCOMPARE(page->sheetShown(), nullptr);
+    } else {
+        QCOMPARE(page->sheetShown(), s.data());
+        auto *line = s->findChild<MText *>(QStringLiteral("error"));
+        QVERIFY(line);
+        QCOMPARE(line->text(), made ? QStringLiteral("ייתכן שהפעולה נרשמה. לחיצה נוספת בודקת קודם, ולא תירשם פעמיים.")
+                                    : QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב."));
+        QCOMPARE(s->findChild<MField *>(QStringLiteral("amount"))->text(), QStringLiteral("240"));
+        QCOMPARE(f->server.madeBy("POST", path), costMade ? 1 : 0);
+        type(s, QStringLiteral("amount"), again);
+        s->findChild<MBtn *>(QStringLiteral("costAdd"))->click();
+        QVERIFY(until([&] { return page->sheetShown() == nullptr && f->server.waitForIdle(); }));
+        settle();
+    }
+    QVERIFY(toastIs(*app, QStringLiteral("נוסף לתיק")));
+    QCOMPARE(f->server.madeBy("POST", path), 1);
+    QCOMPARE(f->server.madeBy("POST", files), 1);
+    if (loss == LostAnswer::beforeMade && (again == u"240" || lost == files)) {
+        const QList<RecordedRequest> sent = f->server.requestsTo("POST", lost);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    }
+    // The case holds the one cost, of the amount made, with the one voucher under it.
+    const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(LOST_CASE));
+    QVERIFY(server.lcase);
+    QCOMPARE(server.lcase->costsList.size(), costs + 1);
+    QList<CaseCost> added;
+    for (const CaseCost &c : server.lcase->costsList)
+        if (c.description == desc)
+            added.append(c);
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(ModelTest::plainAmount(added.first().amount), costMade ? QStringLiteral("240") : again);
+    QCOMPARE(std::count_if(server.lcase->files.cbegin(), server.lcase->files.cend(),
+                           [&](const CaseFile &file) { return file.expenseId == added.first().id; }),
+             1);
     QCOMPARE(page->model().lcase()->costsList.size(), costs + 1);
 }
 

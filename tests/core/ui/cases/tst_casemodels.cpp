@@ -784,9 +784,9 @@ void TstCaseModels::contentSentBeforeKeepsItsKey()
 }
 
 // A cost is added, and its voucher's upload loses its answer once the demo kept
-// the file: the sheet says it may be recorded and stays. Saved again with the
-// same values, the cost is not added again and the voucher goes once more as the
-// same upload: the case holds the one cost and the one voucher.
+// the file: the sheet says it may be recorded while it reads the case again, finds
+// the voucher under the cost and ends as added, sending neither again: the case
+// holds the one cost and the one voucher.
 void TstCaseModels::voucherOfALostUploadKeptOnce()
 {
     CutRelay relay;
@@ -803,12 +803,20 @@ void TstCaseModels::voucherOfALostUploadKeptOnce()
     const QString desc = QStringLiteral("אגרת ערעור");
     const JObj body = costBody(QStringLiteral("court"), desc, QStringLiteral("250"), israelToday(), true, QString());
     relay.cutNextWrite(CutRelay::Cut::close, "/api/cases/case-1/files");
+    std::optional<CaseReply> done;
+    cost->onDone = [&](const CaseReply &reply) { done = reply; };
+    std::optional<QString> said;
+    connect(cost.get(), &CaseSheetModel::changed, this, [&] {
+        if (cost->error() && !said)
+            said = cost->error();
+    });
     cost->save(body);
-    QVERIFY(until([&] { return !cost->busy() && cost->error().has_value(); }));
-    QCOMPARE(*cost->error(), QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
+    QVERIFY(until([&] { return done.has_value() && !cost->busy() && l.f.server.waitForIdle(); }));
+    QCOMPARE(said, std::optional<QString>(QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…")));
+    QCOMPARE(cost->error(), std::nullopt);
+    QVERIFY(toastIs(*l.app, QStringLiteral("נוסף לתיק")));
     QCOMPARE(relay.cuts(), 1);
-    cost->save(body);
-    QVERIFY(until([&] { return !cost->busy() && !cost->error() && l.f.count("POST", "/api/cases/case-1/files") == 2; }));
+    QCOMPARE(l.f.count("POST", "/api/cases/case-1/files"), 1);
     QCOMPARE(l.f.count("POST", "/api/cases/case-1/expenses"), 1);
 
     const LegalCase x = *Async::waitFor(apiOf<CasesApi>(*l.app).legalCase(QStringLiteral("case-1"))).lcase;
