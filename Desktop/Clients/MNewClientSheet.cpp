@@ -717,7 +717,8 @@ void MNewClientSheet::save()
                              }
                              if (self)
                                  self->setSaving(false);
-                         });
+                         },
+                         opening);
 }
 
 void MNewClientSheet::showAsleep()

@@ -4,6 +4,7 @@
 #include "Core/data/api/RegistryHit.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/clients/ClientImportLogic.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/NewClientLogic.h"
 #include "Core/ui/clients/NewClientModel.h"
 #include "Desktop/Clients/MClientImportSheet.h"
@@ -37,7 +38,9 @@ class QVBoxLayout;
 //
 // The main button checks the fields (name, tax id, e-mail, in that order), looks
 // for an inactive client with the same tax id (and then offers to reactivate it
-// instead) and creates the client at most once through ClientSaveOnce. The save
+// instead) and creates the client at most once through ClientSaveOnce; after a
+// create whose answer was lost, corrected details are saved onto the client that
+// create made (ClientsStore::CreateOpening). The save
 // and the reactivation outlive the sheet: their toast and callbacks still
 // follow when the sheet was closed meanwhile. The opener learns the outcome
 // only through its callbacks; onClose asks it to remove the sheet.
@@ -149,6 +152,8 @@ private:
 
     AppModel &app;
     std::shared_ptr<Hooks> hooks;
+    // This opening's creates, kept between its saves (after a lost answer).
+    std::shared_ptr<ClientsStore::CreateOpening> opening = std::make_shared<ClientsStore::CreateOpening>();
     ModelPtr<NewClientModel> lookups;
     bool allowOcc;
     bool tenantWanted;

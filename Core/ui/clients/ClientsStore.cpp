@@ -195,10 +195,27 @@ void ClientsStore::sendStatement(QString id, QString channel, QString to, QStrin
 
 // ---- The new-client sheet ----
 
-void ClientsStore::create(Client record, bool occasional, std::optional<NewRental> rental,
-                          std::function<void(Created)> done)
+namespace {
+
+// A create that failed so may have made the client all the same: no answer, or
+// the server's own failure (as ClientSaveOnce takes it).
+bool mayBeMade(std::exception_ptr failure)
 {
-    tasks.start([this, record, occasional, rental, done]() mutable -> Task<void> {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return e.unanswered();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+void ClientsStore::create(Client record, bool occasional, std::optional<NewRental> rental,
+                          std::function<void(Created)> done, std::shared_ptr<CreateOpening> opening)
+{
+    tasks.start([this, record, occasional, rental, done, opening]() mutable -> Task<void> {
         if (!occasional && !record.taxId.isEmpty()) {
             std::optional<Client> sleeper;
             try {
@@ -220,10 +237,29 @@ void ClientsStore::create(Client record, bool occasional, std::optional<NewRenta
             lease = NewClient::rentalObject(*rental);
         ClientSaveOnce once;
         ClientSaveOnce::Result made;
+        const std::shared_ptr<CreateOpening> kept = occasional ? nullptr : opening;
         try {
-            auto creating = once.create(app, record, occasional, lease);
-            made = co_await std::move(creating);
+            ClientsApi &api = apiOf<ClientsApi>(app);
+            std::optional<QString> onto = kept ? kept->create.made() : std::nullopt;
+            if (const std::optional<Client> owed = kept ? kept->create.owedBefore(record) : std::nullopt) {
+                auto again = once.create(app, *owed, false, lease);
+                const ClientSaveOnce::Result first = co_await std::move(again);
+                kept->create.madeAs(first.id);
+                onto = first.id;
+            }
+            if (onto) {
+                auto updating = api.updateClient(*onto, record);
+                co_await std::move(updating);
+                made.id = *onto;
+            } else {
+                auto creating = once.create(app, record, occasional, lease);
+                made = co_await std::move(creating);
+                if (kept)
+                    kept->create.madeAs(made.id);
+            }
         } catch (...) {
+            if (kept)
+                kept->create.failed(record, mayBeMade(std::current_exception()));
             if (const auto why = userMessage(std::current_exception()))
                 app.toast(occasional ? *why : I18n::t(QStringLiteral("הלקוח לא נשמר:")) + u' ' + *why);
             done(Created{});

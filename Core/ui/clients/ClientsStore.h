@@ -5,6 +5,7 @@
 #include "Core/data/records/ImportRecords.h"
 #include "Core/data/records/RentalInput.h"
 #include "Core/ui/FeatureStore.h"
+#include "Core/ui/LostCreate.h"
 #include "Core/ui/clients/NewClientLogic.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct BankAccount;
@@ -80,10 +82,22 @@ public:
         Client client;                   // made: the record with its id; asleep: the inactive twin
         std::optional<QString> existing; // an occasional client the server picked instead
     };
+    // What one opening of the new-client sheet keeps between its saves. A create
+    // whose answer was lost may have made the client, so a save of corrected
+    // details sends that create again first (which finds the client it made, or
+    // makes it once) and saves the details onto it: never a second client. The
+    // lease of a tenant so made stays as that create sent it.
+    struct CreateOpening
+    {
+        LostCreate<Client> create;
+    };
     // Creates the client, unless (not occasional, with a tax number) an inactive
     // client holds the number: then that one is given back to be woken instead.
-    // rental: the lease of a tenant, when wanted.
-    void create(Client record, bool occasional, std::optional<NewRental> rental, std::function<void(Created)> done);
+    // rental: the lease of a tenant, when wanted. opening: the sheet's, kept
+    // between its saves (an occasional client needs none: the server picks one
+    // already there).
+    void create(Client record, bool occasional, std::optional<NewRental> rental, std::function<void(Created)> done,
+                std::shared_ptr<CreateOpening> opening = {});
     // Marks an inactive client active again. error: the server's words, none when
     // it gave none.
     void wake(QString id, std::function<void(bool ok, std::optional<QString> error)> done);

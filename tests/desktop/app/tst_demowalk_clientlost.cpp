@@ -1,0 +1,113 @@
+// A new client saved from its sheet while the create's answer is lost, walked over
+// the sheet against the demo business on real sockets. The answer is lost after the
+// server made the client (the relay drops it) or before it did (the connection reset
+// unanswered); the user then corrects a detail, or leaves the form as it was, and
+// presses again. The business holds the one client, with the details saved last,
+// and the sheet hands that client to its opener.
+
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/records/Client.h"
+#include "Core/ui/ModelApi.h"
+#include "Desktop/Clients/ClientSheetKit.h"
+#include "Desktop/Clients/MNewClientSheet.h"
+#include "Desktop/Screens/MRouter.h"
+#include "desktop/AppTestSupport.h"
+#include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace AppTest;
+
+namespace {
+
+enum class ClientLoss {
+    afterMade,  // the server made the client, its answer dropped on the way back
+    beforeMade, // the connection reset before the server took it
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ClientLoss)
+
+class TestClientLostWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+    void clientCorrectedAfterALostCreate_data();
+    void clientCorrectedAfterALostCreate();
+};
+
+void TestClientLostWalk::clientCorrectedAfterALostCreate_data()
+{
+    QTest::addColumn<ClientLoss>("loss");
+    QTest::addColumn<QString>("name");  // before the second press
+    QTest::addColumn<QString>("phone"); // before the second press
+    const QString name = QStringLiteral("גלבוע הפקות");
+    const QString phone = QStringLiteral("03-5550101");
+    QTest::newRow("made, as it was") << ClientLoss::afterMade << name << phone;
+    QTest::newRow("made, the phone corrected") << ClientLoss::afterMade << name << QStringLiteral("03-5550199");
+    QTest::newRow("made, the name corrected") << ClientLoss::afterMade << QStringLiteral("גלבוע הפקות ואירועים") << phone;
+    QTest::newRow("not made, the phone corrected") << ClientLoss::beforeMade << name << QStringLiteral("03-5550199");
+    QTest::newRow("not made, as it was") << ClientLoss::beforeMade << name << phone;
+}
+
+void TestClientLostWalk::clientCorrectedAfterALostCreate()
+{
+    QFETCH(ClientLoss, loss);
+    QFETCH(QString, name);
+    QFETCH(QString, phone);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThrough(f, relay);
+    QVERIFY(app);
+    const QList<Client> before = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
+
+    QWidget layer;
+    layer.resize(900, 900);
+    layer.show();
+    MRouter router;
+    QList<Client> saved;
+    QPointer<MNewClientSheet> sheet = new MNewClientSheet(
+        *app, router, QStringLiteral("גלבוע הפקות"), false, false, [] {}, [&](const Client &c) { saved.append(c); }, {},
+        &layer);
+    sheet->show();
+    sheet->phoneField()->setText(QStringLiteral("03-5550101"));
+    if (loss == ClientLoss::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, "/api/clients");
+    else
+        f.server.queue("POST", "/api/clients", {ScriptedReply::closeConnection()});
+    sheet->save();
+    sheet->save(); // a second press while it saves sends nothing
+    QVERIFY(until([&] { return !sheet->busy() && f.server.waitForIdle(); }));
+    QVERIFY(saved.isEmpty());
+    QCOMPARE(f.server.requestsTo("POST", "/api/clients").size(), 1);
+    QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("הלקוח לא נשמר:")));
+    // The form keeps what was typed; the user corrects it (or not) and presses again.
+    QCOMPARE(sheet->fields().phone, QStringLiteral("03-5550101"));
+    sheet->nameField()->setText(name);
+    sheet->phoneField()->setText(phone);
+    sheet->save();
+    QVERIFY(until([&] { return saved.size() == 1 && f.server.waitForIdle(); }));
+
+    // The one new client, of the details saved last, the one handed over.
+    const QList<Client> after = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
+    QList<Client> made;
+    for (const Client &c : after)
+        if (std::none_of(before.cbegin(), before.cend(), [&](const Client &b) { return b.id == c.id; }))
+            made.append(c);
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(made.first().name, name);
+    QCOMPARE(made.first().phone, phone);
+    QCOMPARE(saved.first().id, made.first().id);
+    QCOMPARE(f.server.madeBy("POST", "/api/clients"), 1);
+    delete sheet.data();
+    QVERIFY(f.server.waitForIdle());
+}
+
+PELVO_TEST_MAIN(TestClientLostWalk)
+#include "tst_demowalk_clientlost.moc"
