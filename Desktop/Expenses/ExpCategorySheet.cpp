@@ -203,7 +203,7 @@ void ExpCategorySheet::save()
     setError(QString());
     QPointer<ExpCategorySheet> self(this);
     const std::optional<QString> id = cat ? std::optional<QString>(cat->id) : std::nullopt;
-    AppStores::of(app).feature<ExpensesStore>().saveCategory(id, trimmed, pick->code(), *tax, *vat, ended(self));
+    AppStores::of(app).feature<ExpensesStore>().saveCategory(id, trimmed, pick->code(), *tax, *vat, ended(self), opening);
 }
 
 void ExpCategorySheet::remove()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Core/data/records/Expense.h"
+#include "Core/ui/expenses/ExpensesStore.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppModel;
@@ -21,7 +23,8 @@ class MText;
 // the sections through the expenses store (the cached answer first, never
 // blocking, then the fresh one), which also writes the category (the write
 // announces itself); after a save or delete it shows a toast and calls onDone. One busy flag guards both writes,
-// so a double click sends one request; a write under way outlives the sheet.
+// so a double click sends one request; a write under way outlives the sheet. After
+// a create whose answer was lost, the values saved go onto the category it made.
 //
 //   auto *sheet = new ExpCategorySheet(app, category, onClose, onDone, layer);
 //   … onClose / onDone: delete sheet;
@@ -66,4 +69,6 @@ private:
     MBtn *saveBtn;
     MBtn *deleteBtn = nullptr;
     bool isBusy = false;
+    // A new category's creates, kept between its saves (after a lost answer).
+    std::shared_ptr<ExpensesStore::CategoryOpening> opening = std::make_shared<ExpensesStore::CategoryOpening>();
 };

@@ -154,15 +154,16 @@ Task<void> ExpensesApi::deleteExpenseCategory(QString id)
     co_await std::move(call);
 }
 
-Task<void> ExpensesApi::saveExpenseCategory(std::optional<QString> id, JObj category)
+Task<QString> ExpensesApi::saveExpenseCategory(std::optional<QString> id, JObj category)
 {
     if (id) {
         auto call = http_.put(Writes::updateExpenseCategory, u"/api/expense-categories/" + enc(*id), category);
         co_await std::move(call);
-    } else {
-        auto call = http_.post(Writes::createExpenseCategory, QStringLiteral("/api/expense-categories"), category);
-        co_await std::move(call);
+        co_return *id;
     }
+    auto call = http_.post(Writes::createExpenseCategory, QStringLiteral("/api/expense-categories"), category);
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("id");
 }
 
 ReceiptFile ExpensesApi::receiptFile(const QString &upload, const JObj &answer)

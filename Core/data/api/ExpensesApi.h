@@ -65,7 +65,8 @@ public:
     Task<QList<TaxSection>> taxSections();
     Task<void> deleteExpenseCategory(QString id);
     // Creates (no id) or changes a category; the body is the category object.
-    Task<void> saveExpenseCategory(std::optional<QString> id, JObj category);
+    // Answers the category's id: the one made, or the one changed.
+    Task<QString> saveExpenseCategory(std::optional<QString> id, JObj category);
     // The reading of an upload from an answer about it; sends nothing.
     static ReceiptFile receiptFile(const QString &upload, const JObj &answer);
 

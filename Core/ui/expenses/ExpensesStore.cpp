@@ -159,19 +159,33 @@ void ExpensesStore::addItems(QStringList names, std::function<void(std::optional
 }
 
 void ExpensesStore::saveCategory(std::optional<QString> id, QString name, qint64 taxCode, QString taxShare,
-                                 QString vatShare, Done done)
+                                 QString vatShare, Done done, std::shared_ptr<CategoryOpening> opening)
 {
     const JObj body = obj({{"name", name},
                            {"taxCode", taxCode > 0 ? JValue(taxCode) : JValue(Json::null())},
                            {"taxShare", taxShare},
                            {"vatShare", vatShare}});
-    tasks.start([this, id = std::move(id), body, done = std::move(done)]() -> Task<void> {
+    if (id)
+        opening.reset(); // a category already made has nothing to keep
+    tasks.start([this, id = std::move(id), body, done = std::move(done), opening]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto saving = apiOf<ExpensesApi>(app).saveExpenseCategory(id, body);
-            co_await std::move(saving);
+            ExpensesApi &api = apiOf<ExpensesApi>(app);
+            std::optional<QString> onto = id ? id : (opening ? opening->create.made() : std::nullopt);
+            if (const std::optional<JObj> owed = opening ? opening->create.owedBefore(body) : std::nullopt) {
+                auto again = api.saveExpenseCategory(std::nullopt, *owed);
+                const QString made = co_await std::move(again);
+                opening->create.madeAs(made);
+                onto = made;
+            }
+            auto saving = api.saveExpenseCategory(onto, body);
+            const QString saved = co_await std::move(saving);
+            if (opening)
+                opening->create.madeAs(saved);
         } catch (...) {
             failure = std::current_exception();
+            if (opening)
+                opening->create.failed(body, outcomeUnknown(failure));
         }
         if (!failure)
             app.toast(id ? QStringLiteral("הסיווג נשמר") : QStringLiteral("הסיווג נוסף"));

@@ -5,6 +5,7 @@
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/FeatureStore.h"
+#include "Core/ui/LostCreate.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,6 +15,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -75,11 +77,21 @@ public:
     // toasted in the server's words, anything else is silent).
     void addItems(QStringList names, std::function<void(std::optional<qint64> added)> added);
 
+    // What one opening of a new category's sheet keeps between its saves. A create
+    // whose answer was lost may have made the category, so a save of corrected
+    // values sends that create again first (its key has the server answer with
+    // what it made, or make it once) and saves the values onto it: never a second
+    // category, nor a refusal of the name the lost create took.
+    struct CategoryOpening
+    {
+        LostCreate<JObj> create;
+    };
     // Creates (no id) or updates an expense category: its name, its section of
     // the form (0: none) and its two shares as the form wrote them; on success
-    // the toast "הסיווג נוסף" or "הסיווג נשמר".
+    // the toast "הסיווג נוסף" or "הסיווג נשמר". opening: a new category's sheet's,
+    // kept between its saves.
     void saveCategory(std::optional<QString> id, QString name, qint64 taxCode, QString taxShare, QString vatShare,
-                      Done done);
+                      Done done, std::shared_ptr<CategoryOpening> opening = {});
     // Deletes the category (its expenses stay, without one); toast "הסיווג נמחק".
     void removeCategory(QString id, Done done);
 
