@@ -93,7 +93,7 @@ void BankDocModel::make(const BankTx &tx, const QString &type, const QString &cl
     // The draft is made whatever becomes of the window, so the work is the
     // application's, not this model's; but never in another business than the
     // one the transaction is of.
-    app.detached([a, business, tx, type, clientId, remember, done]() -> Task<void> {
+    app.detached([a, business, tx, type, clientId, remember, done, lost = made]() -> Task<void> {
         if (remember) {
             try {
                 auto remembering = apiOf<BankApi>(*a).rememberPayer(tx.name, clientId);
@@ -110,10 +110,26 @@ void BankDocModel::make(const BankTx &tx, const QString &type, const QString &cl
                 done(draft);
             co_return;
         }
+        const JObj body = BankTxDraft::body(tx, type, clientId);
         try {
-            auto creating = apiOf<DocsApi>(*a).createDocument(BankTxDraft::body(tx, type, clientId));
-            draft = co_await std::move(creating);
+            DocsApi &api = apiOf<DocsApi>(*a);
+            std::optional<QString> onto = lost->made();
+            if (const std::optional<JObj> owed = lost->owedBefore(body)) {
+                auto again = api.createDocument(*owed);
+                const QString first = co_await std::move(again);
+                lost->madeAs(first);
+                onto = first;
+            }
+            if (onto) {
+                auto replacing = api.replaceDocument(*onto, body);
+                co_await std::move(replacing);
+                draft = onto;
+            } else {
+                auto creating = api.createDocument(body);
+                draft = co_await std::move(creating);
+            }
         } catch (const ApiException &e) {
+            lost->failed(body, e.code == ErrorCode::OUTCOME_UNKNOWN);
             a->toast(userMessage(e));
         } catch (...) {
             // Cancelled or failed below the server: nothing to say.

@@ -5,12 +5,15 @@
 #include "Core/data/records/BankSuggest.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Doc.h"
+#include "Core/Json.h"
+#include "Core/ui/LostCreate.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppModel;
@@ -46,7 +49,10 @@ public:
     // does not hold the draft back). Runs to its end whatever becomes of the
     // model and its window, but makes nothing once another business is open;
     // done gets the draft's id, or nothing when none was made (a refusal's words
-    // are toasted).
+    // are toasted). After a make whose answer was lost, another type or client
+    // sends that make again first (its key has the server answer with the draft
+    // it made, or make it once) and puts the draft now asked for in its place:
+    // the line never gets a second draft.
     void make(const BankTx &tx, const QString &type, const QString &clientId, bool remember,
               std::function<void(std::optional<QString>)> done);
 
@@ -64,5 +70,8 @@ private:
     QList<Doc> docs_;
     bool clientsRead = false; // a load's answer is in: a recalled one is older
     bool docsRead = false;
+    // This window's makes, kept between its presses (after a lost answer); shared
+    // with a make that outlives the model.
+    std::shared_ptr<LostCreate<JObj>> made = std::make_shared<LostCreate<JObj>>();
     TaskScope tasks;
 };

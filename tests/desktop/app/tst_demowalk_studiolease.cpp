@@ -24,6 +24,7 @@
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/editor/EditorPaymentsPart.h"
