@@ -355,10 +355,12 @@ void MBookNew::post()
         return;
     }
     m->setBusy(true);
+    // A press after a read that could not tell keeps saying so while it reads first.
+    if (!unsure)
+        failure.reset();
+    showFailure();
     // The post ends after the page; a page still there gives way to the posted entry
     // (or to the entry a post whose answer was lost made).
-    failure.reset();
-    showFailure();
     AppStores::of(app).feature<BooksStore>().post(dateText, details, ref, rows, unsure,
                                                   [self = QPointer<MBookNew>(this)](BooksStore::Posted posted) {
         if (!self)
@@ -370,6 +372,13 @@ void MBookNew::post()
             return;
         }
         self->failure = posted.failure;
+        self->showFailure();
+    },
+    [self = QPointer<MBookNew>(this)](const QString &said) {
+        // The journal is read for the post whose answer was lost: said above the button.
+        if (!self)
+            return;
+        self->failure = said;
         self->showFailure();
     });
 }

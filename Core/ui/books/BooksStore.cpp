@@ -196,9 +196,9 @@ Task<std::optional<BookEntryRow>> BooksStore::entryMadeBy(JObj body)
 }
 
 void BooksStore::post(QString date, QString details, QString ref, QList<BookLine> lines, std::optional<Unsure> unsure,
-                      std::function<void(Posted)> done)
+                      std::function<void(Posted)> done, std::function<void(const QString &)> checking)
 {
-    tasks.start([this, body = bookEntryBody(date, details, ref, lines), unsure, done]() -> Task<void> {
+    tasks.start([this, body = bookEntryBody(date, details, ref, lines), unsure, done, checking]() -> Task<void> {
         // What became of a post whose answer was lost, once the journal is read:
         // its entry made, or the words that it was not, or that the read failed too.
         auto settleLost = [this](JObj lost) -> Task<std::optional<Posted>> {
@@ -238,6 +238,8 @@ void BooksStore::post(QString date, QString details, QString ref, QList<BookLine
             if (text)
                 app.toast(*text);
             lost = outcomeUnknown(failure);
+            if (lost && text && checking)
+                checking(*text);
             if (!lost) {
                 done(Posted{std::nullopt, text, std::nullopt});
                 co_return;

@@ -90,9 +90,10 @@ public:
     // ends as made with that entry, and a corrected form is never a second entry;
     // not found, the form stays for another press (the same values go under the
     // same key); when that read fails too, `unsure` is the post to look for first
-    // when pressed again.
+    // when pressed again. `checking` hears the words said while the journal is
+    // read after a lost answer (that it may have been recorded, and is checked).
     void post(QString date, QString details, QString ref, QList<BookLine> lines, std::optional<Unsure> unsure,
-              std::function<void(Posted posted)> done);
+              std::function<void(Posted posted)> done, std::function<void(const QString &said)> checking = {});
 
     // Books a bank line to an account, or into an entry already posted.
     void bookBankLine(QString lineId, QString accountId, QString entryId, std::function<void(bool ok)> done);

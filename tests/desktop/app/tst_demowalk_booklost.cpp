@@ -57,6 +57,7 @@ private Q_SLOTS:
     }
     void entryCorrectedAfterALostPost_data();
     void entryCorrectedAfterALostPost();
+    void pageSaysItChecksTheJournal();
 
 private:
     // The manual entries of the server's journal of the details, as "number:total".
@@ -153,6 +154,37 @@ void TestBookLostWalk::entryCorrectedAfterALostPost()
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     }
+}
+
+// While the journal is read after a lost post (the read held by the server), the
+// page says above its button that the entry may have been recorded and that it
+// checks, not only in a toast that goes; the form stays as typed and busy.
+void TestBookLostWalk::pageSaysItChecksTheJournal()
+{
+    CutRelay relay;
+    app = readyDemoThrough(*f, relay);
+    QVERIFY(app);
+    MRouter router;
+    router.go(MScreen(MScreen::Kind::bookNew));
+    MBookNew page(*app, router);
+    page.resize(1000, 800);
+    page.show();
+    QVERIFY(until([&] { return page.accounts().has_value() && f->server.waitForIdle(); }));
+    page.setDetails(ENTRY_DETAILS);
+    page.setAccount(0, QStringLiteral("a-cash"));
+    page.setAccount(1, QStringLiteral("a-bank"));
+    page.setDebit(0, QStringLiteral("100"));
+    page.setCredit(1, QStringLiteral("100"));
+    relay.cutNextWrite(CutRelay::Cut::reset, ENTRIES);
+    f->server.queue("GET", ENTRIES, {ScriptedReply::never()});
+    page.postButton()->click();
+    QVERIFY(until([&] { return f->server.requestsTo("GET", ENTRIES).size() == 1 && f->server.waitForIdle(); }));
+    settle();
+    QVERIFY(page.busy());
+    QVERIFY(page.failureText() && !page.failureText()->isHidden());
+    QCOMPARE(page.failureText()->text(), QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
+    QCOMPARE(page.lines()[0].d, QStringLiteral("100"));
+    QCOMPARE(router.current().top().kind(), MScreen::Kind::bookNew);
 }
 
 PELVO_TEST_MAIN(TestBookLostWalk)
