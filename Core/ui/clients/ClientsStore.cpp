@@ -11,6 +11,7 @@
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelSupport.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/AppChanges.h"
@@ -195,23 +196,6 @@ void ClientsStore::sendStatement(QString id, QString channel, QString to, QStrin
 
 // ---- The new-client sheet ----
 
-namespace {
-
-// A create that failed so may have made the client all the same: no answer, or
-// the server's own failure (as ClientSaveOnce takes it).
-bool mayBeMade(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        return e.unanswered();
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
-
 void ClientsStore::create(Client record, bool occasional, std::optional<NewRental> rental,
                           std::function<void(Created)> done, std::shared_ptr<CreateOpening> opening)
 {
@@ -258,8 +242,10 @@ void ClientsStore::create(Client record, bool occasional, std::optional<NewRenta
                     kept->create.madeAs(made.id);
             }
         } catch (...) {
+            // No answer, or the server's own failure: the client may be made all the
+            // same, and the next save sends this create again first.
             if (kept)
-                kept->create.failed(record, mayBeMade(std::current_exception()));
+                kept->create.failed(record, AppModelSupport::unanswered(std::current_exception()));
             if (const auto why = userMessage(std::current_exception()))
                 app.toast(occasional ? *why : I18n::t(QStringLiteral("הלקוח לא נשמר:")) + u' ' + *why);
             done(Created{});
