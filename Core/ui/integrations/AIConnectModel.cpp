@@ -42,7 +42,7 @@ const QList<AiApp> &apps()
                QStringLiteral("המסך ב-ChatGPT: הסימון I understand and want to continue והכפתור Create as a plugin")}},
           {4, {QStringLiteral("chatgpt-5"), QStringLiteral("המסך ב-ChatGPT: בשיחה כותבים @ ובוחרים ב-Pelvo")}}}},
         {QStringLiteral("Gemini"),
-         {QStringLiteral("במחשב, פותחים את Gemini: הגדרות ← Connected Apps"),
+         {QStringLiteral("במחשב, פותחים את Gemini, ובהגדרות בוחרים Connected Apps"),
           QStringLiteral("ב-Custom apps לוחצים Add a custom app ומדביקים את הכתובת"),
           QStringLiteral("לוחצים Next ומאשרים ב-Pelvo. בשיחה כותבים @ ובוחרים ב-Pelvo")},
          1,

@@ -11,6 +11,7 @@
 #include "desktop/LangCheck.h"
 #include "desktop/LayoutCheck.h"
 #include "desktop/PageTop.h"
+#include "desktop/SpokenMarks.h"
 #include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void ownNameInTheWindowsOrder();
     void disconnect();
     void guide();
+    void guideSaysNoMarks_data();
+    void guideSaysNoMarks();
     void copyWaitsForAddress();
     void shots();
 
@@ -287,6 +290,37 @@ void TestAIConnectPage::guide()
     p->guide()->closeButton()->click();
     QVERIFY(until([&] { return p->guide() == nullptr; }));
     QVERIFY(!p->model().connecting());
+}
+
+void TestAIConnectPage::guideSaysNoMarks_data()
+{
+    QTest::addColumn<QString>("lang");
+    for (const char *lang : {"he", "en", "ru", "ar"})
+        QTest::newRow(lang) << QString::fromLatin1(lang);
+}
+
+// Every app's steps, in every language, are heard as words: an arrow written
+// between a menu and its item is said as a symbol.
+void TestAIConnectPage::guideSaysNoMarks()
+{
+    QFETCH(QString, lang);
+    ViewkitTest::useLang(lang);
+    MAIConnect *p = open();
+    QVERIFY(p);
+    p->findChild<MGroupAction *>(QStringLiteral("connect"))->click();
+    QVERIFY(until([&] { return p->guide() != nullptr; }));
+    const int apps = int(AiTexts::apps().size());
+    for (int i = 0; i < apps; ++i) {
+        p->guide()->findChild<MHandButton *>(u"app:" + QString::number(i))->click();
+        QVERIFY(until([&] { return p->guide() && p->model().tab() == i; }));
+        settle();
+        const QStringList heard = SpokenMarks::heardNames(p->guide());
+        const QString app = AiTexts::apps()[i].name;
+        QVERIFY2(std::any_of(heard.cbegin(), heard.cend(), [&](const QString &n) { return n.contains(app); }),
+                 qPrintable(app + u": " + heard.join(u" | ")));
+        QVERIFY2(SpokenMarks::markedNames(p->guide()).isEmpty(),
+                 qPrintable(app + u": " + SpokenMarks::markedNames(p->guide()).join(u" | ")));
+    }
 }
 
 void TestAIConnectPage::copyWaitsForAddress()
