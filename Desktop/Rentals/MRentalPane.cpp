@@ -3,6 +3,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/LeasePane.h"
+#include "Core/ui/rentals/RentalChargeModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"

@@ -19,6 +19,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Rentals/MChargeRows.h"
 #include "Desktop/Rentals/LeaseStyle.h"
+#include "Desktop/Rentals/MLeaseFig.h"
 #include "Desktop/Rentals/MRentChip.h"
 #include "Desktop/Rentals/MRentYearBox.h"
 #include "Desktop/Rentals/MRentalPane.h"
@@ -40,27 +41,16 @@ QWidget *padded(QWidget *inner, const QMargins &m)
     return w;
 }
 
-// A figure: the amount in three runs laid out left to right, the title under it.
+// A figure: the amount (its sign and agorot drawn small, heard whole), the title under it.
 QWidget *fig(const QString &title, const Decimal &amount)
 {
     const LeaseStyle &st = leaseStyle();
-    const LeaseFig parts = leaseFig(amount);
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(st.figLineGap);
-    auto *line = new QWidget;
-    line->setLayoutDirection(Qt::LeftToRight);
-    line->setFixedHeight(st.figLineH);
-    auto *runs = new QHBoxLayout(line);
-    runs->setContentsMargins(0, 0, 0, 0);
-    runs->setSpacing(0);
-    runs->addWidget(new MAmount(QStringLiteral("₪ "), st.figSmall, Type::REGULAR, W::c().ink), 0, Qt::AlignBaseline);
-    runs->addWidget(new MAmount(parts.whole, st.figBig, Type::REGULAR, W::c().ink), 0, Qt::AlignBaseline);
-    if (!parts.fraction.isEmpty())
-        runs->addWidget(new MAmount(parts.fraction, st.figSmall, Type::REGULAR, W::c().ink), 0, Qt::AlignBaseline);
-    runs->addStretch(1);
-    col->addWidget(line, 0, Qt::AlignLeading);
+    col->addWidget(new MLeaseFig(amount, {st.figBig, st.figSmall, st.figLineH}, Type::REGULAR, W::c().ink), 0,
+                   Qt::AlignLeading);
     col->addWidget(Kit::text(title, st.figTitle, W::c().sub));
     return w;
 }

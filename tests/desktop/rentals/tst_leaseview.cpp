@@ -14,6 +14,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/RentLogic.h"
+#include "Core/data/Money.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Clients/MClientPage.h"
@@ -21,6 +22,7 @@
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MHandButton.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
@@ -37,6 +39,7 @@
 #include "desktop/AppTestSupport.h"
 #include "desktop/LangCheck.h"
 #include "desktop/LayoutCheck.h"
+#include "desktop/SpokenMarks.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
@@ -45,6 +48,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QScopeGuard>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -247,6 +251,35 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  u"שלום נועה לוי, תזכורת: שכר הדירה למרץ (" + QString(QChar(0x200E)) + u"₪5,500) עוד לא התקבל. תודה!");
         QCOMPARE(h.toast(), QStringLiteral("נוסח התזכורת הועתק. מדביקים בוואטסאפ או במייל לשוכר."));
+    }
+
+    // The rent block's figures are each heard as one amount, as the program's
+    // other amounts are (currency, shekels and agorot in one left-to-right text),
+    // though drawn in three sizes; and the block's row words say each whole.
+    void figuresAreHeardWhole_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("he") << QStringLiteral("he");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+    void figuresAreHeardWhole()
+    {
+        QFETCH(QString, lang);
+        useLang(lang);
+        const auto back = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        PaneHost h;
+        QVERIFY(h.open());
+        auto *figs = h.find<QWidget>(QStringLiteral("rentFigs"));
+        QVERIFY(figs);
+        const QString whole = money(Decimal(5500), u"ILS");
+        QVERIFY(whole.startsWith(QChar(0x200E))); // its own direction, whatever the page's
+        const QStringList heard = SpokenMarks::heardNames(figs);
+        const QString said = heard.join(u" | ");
+        QCOMPARE(heard.count(whole), 2); // the month's rent and the open balance
+        for (const QString &name : heard)
+            QVERIFY2(!name.contains(u"₪") || name == whole, qPrintable(said));
+        QVERIFY2(!heard.contains(QStringLiteral("5,500")) && !heard.contains(QStringLiteral(".00")), qPrintable(said));
+        QCOMPARE(KitAccess::shownWords(figs).count(whole), 2);
     }
 
     // Each block of the year's box says its months' states in words after its

@@ -33,6 +33,7 @@
 #include "Desktop/Cases/MCaseTrust.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Import/MImport.h"
+#include "Desktop/Rentals/MLeaseFig.h"
 #include "Desktop/Rentals/MRentalPane.h"
 #include "Desktop/Reports/MReportSheet.h"
 #include "Desktop/Components/AgorotAmount.h"
@@ -279,6 +280,8 @@ QStringList paintedTexts(const QWidget *w)
         return {a->text()};
     if (const auto *a = qobject_cast<const AgorotAmount *>(w))
         return {a->text()};
+    if (const auto *a = qobject_cast<const MLeaseFig *>(w))
+        return {a->spoken()};
     if (const auto *pill = qobject_cast<const MPill *>(w))
         return {I18n::t(pill->text())};
     if (const auto *tag = qobject_cast<const MTag *>(w))
