@@ -39,8 +39,9 @@ QT_END_NAMESPACE
 // Only the lines in view are painted, so 10,000 rows cost one screen of work.
 //
 // Assistive technology sees a table of the transactions in display order (the day
-// lines left out), with the column titles as headers and the page's selection as
-// the one selected row (DeskTableAccess), as it sees the desk table.
+// lines left out, each cell telling its row's day as its description), with the
+// column titles as headers and the page's selection as the one selected row
+// (DeskTableAccess), as it sees the desk table.
 class MBankTable : public QAbstractScrollArea, public DeskAccessible
 {
     Q_OBJECT
@@ -170,6 +171,8 @@ private:
     int accessColumnCount() const override { return int(cols.size()); }
     QString accessColumnTitle(int column) const override;
     QString accessCellText(int row, int column) const override;
+    // Every cell of a row tells the row's day: the day line above it only draws.
+    QString accessCellTip(int row, int column) const override;
     QRect accessCellRect(int row, int column) const override;
     QRect accessHeaderRect(int column) const override;
     QWidget *accessHeader() const override { return head; }

@@ -150,6 +150,13 @@ QString MBankTable::accessCellText(int row, int column) const
     return column >= 0 && column < cols.size() ? cellText(row, cols.at(column).id) : QString();
 }
 
+QString MBankTable::accessCellTip(int row, int column) const
+{
+    if (row < 0 || row >= txs.size() || column < 0 || column >= cols.size())
+        return {};
+    return cashDayTitle(txs.at(row).date, I18n::locale(I18n::lang()));
+}
+
 QRect MBankTable::accessCellRect(int row, int column) const
 {
     const int line = lineOfPos(row);

@@ -4,6 +4,8 @@
 // picks and new rows, and the keyboard's way through it, cell by cell.
 
 #include "Desktop/Bank/MBankTable.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/bank/BankModel.h"
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Desk/DeskTableAccess.h"
 #include "desktop/ViewkitTest.h"
@@ -13,6 +15,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -128,6 +131,33 @@ private Q_SLOTS:
         }
         QCOMPARE(grid->cellAt(1, 0)->tableCellInterface()->columnHeaderCells().first(), d.iface()->child(0));
         QVERIFY(!d.iface()->state().multiSelectable);
+    }
+
+    // The day line is drawn only: every cell of a row says the row's day, as
+    // the line above it shows it, for the columns hold no date of their own.
+    void cellsSayTheirDay_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("he") << QStringLiteral("he");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+    void cellsSayTheirDay()
+    {
+        QFETCH(QString, lang);
+        useLang(lang);
+        const auto back = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        BankDesk d;
+        const QList<BankTx> rows = accessRows();
+        const QLocale locale = I18n::locale(lang);
+        QAccessibleTableInterface *grid = d.grid();
+        for (int r = 0; r < rows.size(); ++r) {
+            const QString day = cashDayTitle(rows.at(r).date, locale);
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const QString said = grid->cellAt(r, c)->text(QAccessible::Description);
+                QVERIFY2(said.contains(day), qPrintable(QStringLiteral("%1,%2: %3 (%4)").arg(r).arg(c).arg(said, day)));
+            }
+        }
+        QVERIFY(cashDayTitle(rows.at(0).date, locale) != cashDayTitle(rows.at(2).date, locale));
     }
 
     // Each cell lies where the row is drawn, and the point at its middle finds it

@@ -336,8 +336,8 @@ bool heard(const QWidget *painter, const QString &shown, const QWidget *root)
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(w));
         if (!face)
             continue;
-        // A table's cells are read above; its group and day lines only draw (each
-        // cell says its date).
+        // A table's cells are read above; its group and day lines only draw (a
+        // row says its date in a column of its own, or each cell its row's day).
         if (face->tableInterface())
             return true;
         if (control(face->role()) && face->role() != QAccessible::Dialog && face->state().focusable)
