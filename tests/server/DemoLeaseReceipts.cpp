@@ -402,7 +402,7 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
     receipts.insert(receiptId, parts);
 }
 
-void DemoLeases::receiptCancelled(const QString &receiptId)
+void DemoLeases::receiptCancelled(const QString &receiptId, const QString &status)
 {
     const QList<ReceiptPart> parts = receipts.take(receiptId);
     for (const ReceiptPart &part : parts) {
@@ -436,7 +436,7 @@ void DemoLeases::receiptCancelled(const QString &receiptId)
             if (id == part.bill && !byHand)
                 ref.insert("open", demoAmount(demoAgorot(ref.value("open")) + part.amount));
             else if (id == receiptId)
-                ref.insert("status", "cancelled");
+                ref.insert("status", status);
             else if (id == part.invoice && note)
                 ref.insert("status", "cancelled");
             docs[d] = ref;

@@ -103,10 +103,10 @@ public:
     // is paid as far as it owes, linked to the receipt, and is the tax document of
     // what it took. Once per receipt.
     void receiptIssued(const QJsonObject &receipt, const QStringList &bills);
-    // The receipt cancelled: its months owe again what it paid (their bills open for
-    // it) and a credit note takes back the tax invoice it was given; another invoice
-    // it paid owes that again.
-    void receiptCancelled(const QString &receiptId);
+    // The receipt cancelled or voided (its status, as the month's documents show it):
+    // its months owe again what it paid (their bills open for it) and a credit note
+    // takes back the tax invoice it was given; another invoice it paid owes that again.
+    void receiptCancelled(const QString &receiptId, const QString &status);
     // A receipt naming no document whose title names a rent month of its tenant's
     // running lease ("שכר דירה, דצמבר 2026", as the editor's rent month writes it, or
     // the opening debt's "שכר דירה, חוב …") pays that month (a lease paid every few

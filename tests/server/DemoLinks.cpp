@@ -443,8 +443,8 @@ std::optional<ScriptedReply> DemoLinks::read(const RecordedRequest &request)
     const bool mine = parts.size() == 1 && made.contains(parts[0]);
     if (!preview && !mine)
         return std::nullopt;
-    // The law office's and the landlord's receipts are their editor's: cancelled there
-    // by a minus receipt as the first business's are.
+    // Every other business's receipts are its editor's: cancelled there by a minus
+    // receipt as the first business's are.
     if (const std::optional<QString> own = editorsBusiness(request); preview && own)
         return minusPreview(*own, parts[0]);
     if (const auto refused = refusedUser(request))
@@ -464,14 +464,12 @@ std::optional<ScriptedReply> DemoLinks::write(const RecordedRequest &request)
                       || (what == u"view-pdf" && made.contains(parts[0]));
     if (!ours)
         return std::nullopt;
-    // The law office's receipts are its editor's drafts: voided there, giving back
-    // what they paid as the first business's do.
-    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
-    if (what == u"void-receipt" && demo->businessOf(request) == office)
-        return voidReceipt(office, parts[0], request.json());
-    // The landlord's receipts are its editor's too: a minus receipt cancels one, its
-    // months owing again what it paid.
-    if (const std::optional<QString> own = editorsBusiness(request); what == u"minus-receipt" && own)
+    // Every other business's receipts are its editor's drafts: voided there or
+    // cancelled by a minus receipt, giving back what they paid (the invoices, a
+    // landlord's months) as the first business's do.
+    if (const std::optional<QString> own = editorsBusiness(request); own && what == u"void-receipt")
+        return voidReceipt(*own, parts[0], request.json());
+    if (const std::optional<QString> own = editorsBusiness(request); own && what == u"minus-receipt")
         return minusIssue(*own, parts[0], request.json());
     if (const auto refused = refusedUser(request))
         return refused;
@@ -489,8 +487,10 @@ std::optional<ScriptedReply> DemoLinks::write(const RecordedRequest &request)
 
 std::optional<QString> DemoLinks::editorsBusiness(const RecordedRequest &request) const
 {
+    // Named by the session, not listed here: a business added to the demo undoes its
+    // receipts as the others do.
     const std::optional<QString> business = demo->businessOf(request);
-    if (business == QLatin1String(DemoService::LAW_BUSINESS) || business == QLatin1String(DemoService::LANDLORD_BUSINESS))
+    if (business && *business != QLatin1String(DemoService::FIRST_BUSINESS))
         return business;
     return std::nullopt;
 }

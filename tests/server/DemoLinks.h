@@ -69,15 +69,15 @@ private:
     std::optional<ScriptedReply> unlink(const RecordedRequest &request);
     ScriptedReply plan(const QStringList &ids);
     ScriptedReply confirm(const QStringList &ids, const QString &token);
-    // A business's document of that id: the first business's in the demo's list, the
-    // law office's among its editor's documents or those it started with.
+    // A business's document of that id: the first business's in the demo's list, any
+    // other's among its editor's documents or those it started with.
     std::optional<QJsonObject> held(const QString &business, const QString &id);
-    // The business of the request when its receipts are its editor's documents (the
-    // law office's, the landlord's); nothing for the first business's own.
+    // The business of the request when its receipts are its editor's documents (every
+    // business but the first); nothing for the first business's own.
     std::optional<QString> editorsBusiness(const RecordedRequest &request) const;
     ScriptedReply minusPreview(const QString &business, const QString &id);
     ScriptedReply minusIssue(const QString &business, const QString &id, const QJsonObject &body);
-    // The law office's minus receipt put with its documents, as they list it.
+    // Another business's minus receipt put with its documents, as they list it.
     QJsonObject keepMinus(const QString &business, QJsonObject minus, const QJsonObject &receipt, qint64 amount);
     ScriptedReply donationCancel(const QString &id, const QJsonObject &body);
     ScriptedReply voidReceipt(const QString &business, const QString &id, const QJsonObject &body);

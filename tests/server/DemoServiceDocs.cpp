@@ -341,7 +341,7 @@ void leasesBilled(DemoLeases &leases, DemoLeases &studioLeases, const QString &b
         kept->invoiceCancelled(document.value("id").toString());
 }
 
-// A receipt issued or cancelled for a business's leases' bills (`paid`: what it
+// A receipt issued, cancelled or voided for a business's leases' bills (`paid`: what it
 // names; naming none, the rent months its title names), taken by its leases (the
 // landlord's, the studio's); false when they have no part in it. A tax invoice made
 // for a rent month bills the month on the way.
@@ -356,10 +356,11 @@ bool leasesTook(DemoLeases &leases, DemoLeases &studioLeases, const QString &bus
     const QString id = document.value("id").toString();
     // Every receipt of the landlord is its leases': they pay its other invoices too.
     if (business == QLatin1String(S::LANDLORD_BUSINESS)) {
+        // Voided, it gives back what it paid as a cancelled one does.
         if (status == u"issued" && (!paid.isEmpty() || leases.namesMonth(document)))
             leases.receiptIssued(document, paid);
-        else if (status == u"cancelled")
-            leases.receiptCancelled(id);
+        else if (status == u"cancelled" || status == u"void")
+            leases.receiptCancelled(id, status);
         return true;
     }
     // The studio's receipt for its leases' bills is theirs as the landlord's are; its
@@ -371,8 +372,8 @@ bool leasesTook(DemoLeases &leases, DemoLeases &studioLeases, const QString &bus
         studioLeases.receiptIssued(document, paid);
         return true;
     }
-    if (status == u"cancelled" && studioLeases.paidLeases(id)) {
-        studioLeases.receiptCancelled(id);
+    if ((status == u"cancelled" || status == u"void") && studioLeases.paidLeases(id)) {
+        studioLeases.receiptCancelled(id, status);
         return true;
     }
     return false;

@@ -3,7 +3,8 @@
 // sheet pays takes the money from linking again, yet it still waits for its tax
 // invoice, on the receipt and for a tax invoice made from it; a tax invoice takes
 // both. Every business's clients list gives each client its general balance: what it
-// owes less the money its receipts took and applied to no document.
+// owes less the money its receipts took and applied to no document. In every business
+// a receipt undone from its page, by a minus receipt or a void, gives back what it paid.
 #include "tests/core/server/DemoSession.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -17,6 +18,8 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,6 +126,8 @@ private Q_SLOTS:
     void clientsListGivesEveryClientItsGeneralBalance();
     void receiptPaysTheInvoiceItNamesInEveryBusiness_data();
     void receiptPaysTheInvoiceItNamesInEveryBusiness();
+    void undoneReceiptGivesBackWhatItPaidInEveryBusiness_data();
+    void undoneReceiptGivesBackWhatItPaidInEveryBusiness();
 };
 
 void TestDemoReceiptMoney::demandPaidByAReceiptStillWaitsForATaxInvoice_data()
@@ -298,6 +303,97 @@ void TestDemoReceiptMoney::receiptPaysTheInvoiceItNamesInEveryBusiness()
     QCOMPARE(openOf(s.listed(invoice)), qint64(0));
     QCOMPARE(demoAgorot(s.client(client).value("openTotal")), qint64(0));
     QCOMPARE(demoAgorot(s.client(client).value("generalTotal")), qint64(0));
+}
+
+void TestDemoReceiptMoney::undoneReceiptGivesBackWhatItPaidInEveryBusiness_data()
+{
+    QTest::addColumn<QByteArray>("business");
+    QTest::addColumn<QString>("undo");   // "minus": a minus receipt; "void": voided
+    QTest::addColumn<bool>("forInvoice"); // the receipt pays the invoice; else its money is on account
+    QTest::addColumn<QString>("invoiceType"); // what the business bills by: an exempt dealer by a payment demand
+    const QList<std::pair<const char *, const char *>> businesses = {
+        {"the studio", DemoService::FIRST_BUSINESS},        {"the second business", DemoService::SECOND_BUSINESS},
+        {"the new studio", DemoService::THIRD_BUSINESS},    {"the law office", DemoService::LAW_BUSINESS},
+        {"the landlord", DemoService::LANDLORD_BUSINESS},   {"the café", DemoService::CAFE_BUSINESS}};
+    for (const auto &[name, id] : businesses) {
+        for (const char *undo : {"minus", "void"}) {
+            const QString type = QByteArray(id) == DemoService::CAFE_BUSINESS ? QStringLiteral("proforma") : QStringLiteral("tax_invoice");
+            QTest::addRow("%s, an invoice in part, %s", name, undo) << QByteArray(id) << QString::fromLatin1(undo) << true << type;
+            QTest::addRow("%s, on account, %s", name, undo) << QByteArray(id) << QString::fromLatin1(undo) << false << type;
+        }
+    }
+}
+
+// A receipt undone from its page, by a minus receipt or a void, in whichever business
+// issued it: the check names the invoice as it would owe again, the receipt is no
+// longer issued, and the invoice and its client's figures are what they were before.
+void TestDemoReceiptMoney::undoneReceiptGivesBackWhatItPaidInEveryBusiness()
+{
+    QFETCH(QByteArray, business);
+    QFETCH(QString, undo);
+    QFETCH(bool, forInvoice);
+    QFETCH(QString, invoiceType);
+    MoneySession s;
+    QVERIFY(s.start(DemoService::FIRST_BUSINESS));
+    // The café starts inactive: reactivated, it is entered as the others are.
+    if (business == DemoService::CAFE_BUSINESS)
+        QCOMPARE(s.call("POST", "/api/businesses/" + business + "/activate", QJsonObject{}).status, 200);
+    QVERIFY(s.enter(QString::fromLatin1(business)));
+    const DemoAnswer made = s.call("POST", "/api/clients", QJsonObject{{"name", QStringLiteral("נועם אביב")}});
+    QCOMPARE(made.status, 201);
+    const QString client = made.json.value("id").toString();
+    const QString invoice = s.issue(QJsonObject{{"type", invoiceType}, {"clientId", client}, {"currency", "ILS"},
+                                                {"lines", lineOf(1180, QStringLiteral("עיצוב לוגו"))}});
+    QVERIFY(!invoice.isEmpty());
+    const auto figures = [&] {
+        const QJsonObject c = s.client(client);
+        return QStringList{QStringLiteral("invoice ") + QString::number(openOf(s.listed(invoice))),
+                           QStringLiteral("open ") + QString::number(demoAgorot(c.value("openTotal"))),
+                           QStringLiteral("general ") + QString::number(demoAgorot(c.value("generalTotal")))};
+    };
+    const QStringList before = figures();
+    QJsonObject body{{"type", "receipt"}, {"clientId", client}, {"currency", "ILS"},
+                     {"payments", QJsonArray{QJsonObject{{"methodKey", "transfer"}, {"amount", 500}, {"paidDate", ISSUE_DAY}}}}};
+    if (forInvoice)
+        body.insert("basedOnId", invoice);
+    const QString receipt = s.issue(body);
+    QVERIFY(!receipt.isEmpty());
+    QVERIFY2(figures() != before, qPrintable(figures().join(u' ')));
+    const QByteArray path = "/api/documents/" + receipt.toUtf8();
+
+    if (undo == u"minus") {
+        const DemoAnswer preview = s.call("GET", path + "/minus-receipt");
+        QCOMPARE(preview.status, 200);
+        QVERIFY2(!preview.json.contains("refused"), qPrintable(QJsonDocument(preview.json).toJson()));
+        QStringList owes;
+        for (const QJsonValue &v : preview.json.value("invoices").toArray())
+            owes.append(v.toObject().value("id").toString() + u'=' + v.toObject().value("openAfter").toString());
+        QCOMPARE(owes, forInvoice ? QStringList{invoice + QStringLiteral("=1180.00")} : QStringList());
+        const DemoAnswer issued = s.call("POST", path + "/minus-receipt",
+                                         QJsonObject{{"reason", QStringLiteral("הכסף הוחזר ללקוח")}, {"send", false}});
+        QCOMPARE(issued.status, 200);
+        const QString minus = issued.json.value("document").toObject().value("id").toString();
+        QVERIFY(!minus.isEmpty());
+        // Listed with the business's documents, giving the money back, the two naming each other.
+        const QJsonObject listed = s.listed(minus);
+        QCOMPARE(demoAgorot(listed.value("paidTotal")), qint64(-50000));
+        const QJsonObject read = s.call("GET", "/api/documents/" + minus.toUtf8()).json.value("document").toObject();
+        QCOMPARE(read.value("cancels").toObject().value("id").toString(), receipt);
+        const QJsonObject cancelled = s.call("GET", path).json.value("document").toObject();
+        QCOMPARE(cancelled.value("status").toString(), QStringLiteral("cancelled"));
+        QCOMPARE(cancelled.value("cancelledBy").toObject().value("id").toString(), minus);
+        // Cancelled once: the check then refuses.
+        QVERIFY(s.call("GET", path + "/minus-receipt").json.contains("refused"));
+    } else {
+        QCOMPARE(s.call("POST", path + "/void-receipt", QJsonObject{{"reason", QStringLiteral("נרשמה בטעות")}}).status, 200);
+        QCOMPARE(s.call("GET", path).json.value("document").toObject().value("status").toString(), QStringLiteral("void"));
+        QCOMPARE(s.call("POST", path + "/void-receipt", QJsonObject{{"reason", QStringLiteral("שוב")}}).status, 422);
+    }
+    QCOMPARE(s.listed(receipt).value("status").toString(), undo == u"minus" ? QStringLiteral("cancelled") : QStringLiteral("void"));
+    QCOMPARE(figures(), before);
+    // The invoice no longer names the receipt.
+    const QJsonArray links = s.call("GET", "/api/documents/" + invoice.toUtf8()).json.value("document").toObject().value("links").toArray();
+    QVERIFY(std::none_of(links.begin(), links.end(), [&](const QJsonValue &l) { return l.toObject().value("id").toString() == receipt; }));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDemoReceiptMoney)

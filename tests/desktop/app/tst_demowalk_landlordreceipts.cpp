@@ -1,9 +1,9 @@
 // The demo landlord "נכסי גפן"'s receipts from a month's open bill walked as a new
 // user meets them: the receipt pays the bill and the month, its rent income once on
 // its tax invoice, money beyond the bill waiting on the receipt for a tax invoice
-// of its own; a month paid takes its late alert away; cancelled, or undone by a
-// minus receipt from its page, the receipt gives the month its debt back. Every
-// screen agrees after each step.
+// of its own; a month paid takes its late alert away; cancelled, or undone from
+// its page by a minus receipt or a void, the receipt gives the month its debt back.
+// Every screen agrees after each step.
 
 #include "desktop/app/WalkLandlordBill.h"
 #include "Core/data/api/DocsApi.h"
@@ -17,9 +17,10 @@ using namespace LandlordWalk;
 
 namespace {
 
-// The receipt undone: cancelled, or by a minus receipt as its page does it (the
-// check of what would owe again, then the minus receipt issued); true once the
-// minus receipt gives back all the money.
+// The receipt undone: cancelled, voided from its page, or by a minus receipt as
+// its page does it (the check of what would owe again, then the minus receipt
+// issued); true once the void went through or the minus receipt gives back all the
+// money.
 bool undone(CaseDemo &demo, const QString &receiptId, const QString &undo, const Decimal &money)
 {
     if (undo == u"cancel") {
@@ -27,6 +28,13 @@ bool undone(CaseDemo &demo, const QString &receiptId, const QString &undo, const
         return true;
     }
     DocsStore &store = AppStores::of(*demo.app).feature<DocsStore>();
+    if (undo == u"void") {
+        bool voided = false;
+        bool ended = false;
+        store.voidReceipt(receiptId, QStringLiteral("נרשמה בטעות"), false, [&](std::optional<QString>) { voided = true; },
+                          [&] { ended = true; });
+        return until([&] { return ended; }) && voided;
+    }
     if (!Async::waitFor(store.minusPreview(receiptId)))
         return false;
     std::optional<Doc> minus;
@@ -61,7 +69,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("paid"); // empty: what the bill is open for
         QTest::addColumn<bool>("markPaid"); // the month then marked paid by hand
         QTest::addColumn<int>("laterDays");
-        QTest::addColumn<QString>("undo"); // "cancel", or "minus": a minus receipt from its page; empty: kept
+        QTest::addColumn<QString>("undo"); // "cancel"; "minus", "void": from its page; empty: kept
         // Months before this one; an earlier month is first marked not paid by hand,
         // which bills it (a month from before the lease was tracked: its opening debt).
         QTest::addColumn<int>("back");
@@ -78,6 +86,9 @@ private Q_SLOTS:
         QTest::newRow("in full, then a minus receipt from its page") << "rg-2" << QString() << false << 0 << "minus" << 0;
         QTest::newRow("in part, then a minus receipt from its page") << "rg-5" << "1000" << false << 0 << "minus" << 0;
         QTest::newRow("in part, marked paid, then a minus receipt") << "rg-2" << "2000" << true << 0 << "minus" << 0;
+        QTest::newRow("in full, then voided from its page") << "rg-2" << QString() << false << 0 << "void" << 0;
+        QTest::newRow("in part, marked paid, then voided") << "rg-2" << "2000" << true << 0 << "void" << 0;
+        QTest::newRow("opening debt in part, then voided") << "rg-11" << "2000" << false << 0 << "void" << 6;
         QTest::newRow("in part, marked paid, then cancelled") << "rg-2" << "2000" << true << 0 << "cancel" << 0;
         QTest::newRow("an earlier month not paid, in full") << "rg-1" << QString() << false << 0 << QString() << 2;
         QTest::newRow("an earlier month not paid, in part, then cancelled") << "rg-1" << "1500" << false << 0 << "cancel" << 2;
@@ -200,13 +211,14 @@ private Q_SLOTS:
                 return;
         }
 
-        // Cancelled (or undone by a minus receipt), a credit note takes the tax
-        // invoice back; a month marked paid stays paid, any other owes again what the
-        // receipt paid.
+        // Cancelled (or undone by a minus receipt or a void), a credit note takes the
+        // tax invoice back; a month marked paid stays paid, any other owes again what
+        // the receipt paid.
         if (!undo.isEmpty())
             QVERIFY(undone(demo, receiptId, undo, money));
         if (!undo.isEmpty()) {
-            QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(receiptId)).doc.status, QStringLiteral("cancelled"));
+            QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(receiptId)).doc.status,
+                     undo == u"void" ? QStringLiteral("void") : QStringLiteral("cancelled"));
             QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
             kept = markPaid ? kept : was.paid;
             off = w.standsPaid(w.lease(), kept);
