@@ -489,7 +489,7 @@ private Q_SLOTS:
     // month, billed or not: its bill (a month already late) paid with it, the rent
     // getting its tax invoice, on the rentals page, its strip, the tenant's page and
     // the receipt's own rent card. For less, the month owes the rest, which a second
-    // receipt from the wizard pays; cancelled, the month owes again.
+    // receipt from the wizard pays; cancelled or voided, the month owes again.
     void receiptFromTheWizardPaysItsMonth_data()
     {
         QTest::addColumn<QString>("lang");
@@ -497,13 +497,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fromPane"); // the wizard opened by the lease pane's month button, else by "new"
         QTest::addColumn<QString>("paid"); // empty: the month's rent
         QTest::addColumn<bool>("rest");   // the rest then paid by a second receipt from the wizard
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("not billed yet, in full, he") << "he" << 20 << true << QString() << false << false;
-        QTest::newRow("not billed yet, in full, en") << "en" << 20 << true << QString() << false << false;
-        QTest::newRow("not billed yet, in part, then the rest") << "he" << 20 << false << "1800" << true << false;
-        QTest::newRow("not billed yet, in full, then cancelled") << "en" << 20 << true << QString() << false << true;
-        QTest::newRow("late and billed, in full") << "he" << 1 << false << QString() << false << false;
-        QTest::newRow("late and billed, in part, then cancelled") << "en" << 1 << false << "2000" << false << true;
+        QTest::addColumn<QString>("undo"); // the first receipt then "cancel"led or "void"ed; empty: kept
+        QTest::newRow("not billed yet, in full, he") << "he" << 20 << true << QString() << false << QString();
+        QTest::newRow("not billed yet, in full, en") << "en" << 20 << true << QString() << false << QString();
+        QTest::newRow("not billed yet, in part, then the rest") << "he" << 20 << false << "1800" << true << QString();
+        QTest::newRow("not billed yet, in full, then cancelled") << "en" << 20 << true << QString() << false << "cancel";
+        QTest::newRow("not billed yet, in full, then voided") << "he" << 20 << true << QString() << false << "void";
+        QTest::newRow("late and billed, in full") << "he" << 1 << false << QString() << false << QString();
+        QTest::newRow("late and billed, in part, then cancelled") << "en" << 1 << false << "2000" << false << "cancel";
+        QTest::newRow("late and billed, in part, then voided") << "he" << 1 << false << "2000" << false << "void";
     }
     void receiptFromTheWizardPaysItsMonth()
     {
@@ -512,7 +514,7 @@ private Q_SLOTS:
         QFETCH(bool, fromPane);
         QFETCH(QString, paid);
         QFETCH(bool, rest);
-        QFETCH(bool, cancel);
+        QFETCH(QString, undo);
         const QDate day(2026, 12, 15);
         const QString period = QStringLiteral("2026-12");
         DemoCalendar::set(noonOf(day));
@@ -563,10 +565,14 @@ private Q_SLOTS:
             QVERIFY2(second.startsWith(u"d"), qPrintable(second));
             monthAgrees(walk, second, Decimal(4800), QStringLiteral("issued"), 2);
         }
-        if (cancel) {
+        // Cancelled or voided, the receipt gives the month back what it paid.
+        if (undo == u"cancel")
             Async::waitFor(docs.cancel(first, QString()));
+        else if (undo == u"void")
+            Async::waitFor(docs.voidReceipt(first, QStringLiteral("נרשמה בטעות")));
+        if (!undo.isEmpty()) {
             QVERIFY(f.server.waitForIdle());
-            monthAgrees(walk, first, Decimal(0), QStringLiteral("cancelled"), 0);
+            monthAgrees(walk, first, Decimal(0), undo == u"void" ? QStringLiteral("void") : QStringLiteral("cancelled"), 0);
         }
     }
 
