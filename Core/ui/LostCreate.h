@@ -27,6 +27,9 @@ public:
         return lost_;
     }
 
+    // A create's answer was lost and what it made is not known yet.
+    bool owing() const { return lost_.has_value() && !made_; }
+
     // A create's answer named the record it made.
     void madeAs(const QString &id)
     {

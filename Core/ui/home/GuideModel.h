@@ -3,8 +3,11 @@
 #include "Core/Decimal.h"
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
+#include "Core/Json.h"
+#include "Core/data/records/Client.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/data/records/Members.h"
+#include "Core/ui/LostCreate.h"
 #include "Core/ui/clients/ClientSaveOnce.h"
 #include "Core/ui/home/GuideRules.h"
 #include "Core/ui/home/GuideState.h"
@@ -16,8 +19,6 @@
 #include <optional>
 
 class AppModel;
-class JObj;
-struct Client;
 
 // The guide's focusable fields.
 enum class GuideFocus { name, contact, desc, amount, ctax, legal, tax, lastNo, num };
@@ -319,6 +320,12 @@ private:
     std::optional<GuideFocus> focusTo_;
     qint64 termsPing_ = 0;
     ClientSaveOnce saver;
+    // The client's and the draft's creates whose answers were lost, kept until a
+    // create is answered: page 1 corrected and sent again first sends that create
+    // again (which finds what it made, or makes it once), then saves the answers
+    // onto it, so the guide never makes a second client or draft.
+    LostCreate<Client> clientLost;
+    LostCreate<JObj> draftLost;
 
     TaskScope tasks;
 };

@@ -244,9 +244,27 @@ void GuideModel::next1(bool full)
 
 Task<QString> GuideModel::newDraft()
 {
-    auto creating = apiOf<DocsApi>(app).createDocument(body());
-    const QString id = co_await std::move(creating);
+    DocsApi &api = apiOf<DocsApi>(app);
+    const JObj now = body();
+    // After a lost answer the create goes again as it was sent (its key has the
+    // server answer with the draft it made), and the answers now are put onto it:
+    // the client's details on it may have changed since, even when its body did not.
+    const bool again = draftLost.owing();
+    const JObj sent = draftLost.owedBefore(now).value_or(now);
+    QString id;
+    try {
+        auto creating = api.createDocument(sent);
+        id = co_await std::move(creating);
+    } catch (const ApiException &e) {
+        draftLost.failed(sent, e.unanswered());
+        throw;
+    }
+    draftLost = LostCreate<JObj>();
     learn([&](GuideState &s) { s.draftId = id; });
+    if (again) {
+        auto replacing = api.replaceDocument(id, now);
+        co_await std::move(replacing);
+    }
     co_return id;
 }
 
@@ -269,12 +287,28 @@ Task<void> GuideModel::save1(QString ctax, QString name, QString email, QString 
             c.phone = phone;
             c.currency = QStringLiteral("ILS");
             c.status = QStringLiteral("active");
-            auto creating = saver.create(app, c, false, std::nullopt);
-            const ClientSaveOnce::Result made = co_await std::move(creating);
+            // A lost create corrected since goes again as it was sent, then the
+            // details now are saved onto the client it made.
+            const std::optional<Client> owed = clientLost.owedBefore(c);
+            const Client sent = owed.value_or(c);
+            QString id;
+            try {
+                auto creating = saver.create(app, sent, false, std::nullopt);
+                const ClientSaveOnce::Result made = co_await std::move(creating);
+                id = made.id;
+            } catch (const ApiException &e) {
+                clientLost.failed(sent, e.unanswered());
+                throw;
+            }
+            clientLost = LostCreate<Client>();
             learn([&](GuideState &now) {
-                now.clientId = made.id;
+                now.clientId = id;
                 now.clientMine = true;
             });
+            if (owed) {
+                auto updating = apiOf<ClientsApi>(app).updateClient(id, c);
+                co_await std::move(updating);
+            }
         } else {
             Client c = *found;
             const bool taxWanted = !ctax.isEmpty() && isBlank(c.taxId);

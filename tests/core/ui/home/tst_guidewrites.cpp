@@ -3,11 +3,15 @@
 // the demo: a new client and draft, the same again after going back (updated, not
 // made twice), a stored client the server no longer has, a stored draft issued
 // elsewhere, a tax number taken by another business, a refused save, issuing to
-// the done page, the share text, and the model going while a save is on the wire.
+// the done page, the share text, the model going while a save is on the wire, and
+// a client or draft whose create's answer was lost, corrected and sent again.
 
 #include "Core/Text.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocsApi.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/home/GuideBody.h"
@@ -17,6 +21,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/records/RecordSupport.h"
 #include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
 #include "tests/server/TestServer.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/home/GuideStore.h"
@@ -26,6 +31,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ModelTest;
 
@@ -53,7 +60,14 @@ bool idle(GuideModel &g)
     return until([&] { return !g.busy(); });
 }
 
+enum class GuideLoss {
+    afterMade,  // the server made it, its answer dropped on the way back
+    beforeMade, // the connection closed before the server took it
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(GuideLoss)
 
 class TestGuideWrites : public QObject
 {
@@ -382,6 +396,85 @@ private Q_SLOTS:
         QVERIFY(f.server.waitForIdle());
         QVERIFY(f.server.requestsTo("POST", "/api/documents").isEmpty());
         QCOMPARE(app->phase(), Phase::ready);
+    }
+
+    // Page 1 sent while the answer to the client's or the draft's create is lost:
+    // the guide says it was not saved, the user corrects the page (or not) and sends
+    // it again. The business holds one new client and one new draft, of the answers
+    // sent last, and the guide goes on with them.
+    void lostCreateThenCorrected_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<GuideLoss>("loss");
+        QTest::addColumn<QString>("name");   // before the second send
+        QTest::addColumn<QString>("amount"); // before the second send
+        const QString name = stepOne().name;
+        const QString amount = stepOne().amount;
+        const QString renamed = QStringLiteral("לקוח מהמדריך בע״מ");
+        const QByteArray clients = "/api/clients";
+        const QByteArray docs = "/api/documents";
+        QTest::newRow("client made, as it was") << clients << GuideLoss::afterMade << name << amount;
+        QTest::newRow("client made, the name corrected") << clients << GuideLoss::afterMade << renamed << amount;
+        QTest::newRow("client made, the amount corrected") << clients << GuideLoss::afterMade << name << QStringLiteral("250");
+        QTest::newRow("client not made, the name corrected") << clients << GuideLoss::beforeMade << renamed << amount;
+        QTest::newRow("draft made, as it was") << docs << GuideLoss::afterMade << name << amount;
+        QTest::newRow("draft made, the amount corrected") << docs << GuideLoss::afterMade << name << QStringLiteral("250");
+        QTest::newRow("draft made, the name corrected") << docs << GuideLoss::afterMade << renamed << amount;
+        QTest::newRow("draft not made, the amount corrected") << docs << GuideLoss::beforeMade << name << QStringLiteral("250");
+    }
+
+    void lostCreateThenCorrected()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(GuideLoss, loss);
+        QFETCH(QString, name);
+        QFETCH(QString, amount);
+        Fixture f;
+        CutRelay relay;
+        AppModel *app = readyDemoThrough(f, relay);
+        QVERIFY(app);
+        const QList<Client> before = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
+        ModelPtr<GuideModel> gHeld(new GuideModel(*app, 1));
+        GuideModel &g = *gHeld;
+        g.set(stepOne());
+        if (loss == GuideLoss::afterMade)
+            relay.cutNextWrite(CutRelay::Cut::reset, target);
+        else
+            f.server.queue("POST", target, {ScriptedReply::closeConnection()});
+        g.next1(false);
+        QVERIFY(idle(g));
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY(g.err());
+        QCOMPARE(g.step(), qint64(1));
+        QCOMPARE(f.server.requestsTo("POST", target).size(), 1);
+
+        GuideState corrected = g.st();
+        corrected.name = name;
+        corrected.amount = amount;
+        g.set(corrected);
+        g.next1(false);
+        QVERIFY(idle(g));
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY2(!g.err(), qPrintable(g.err().value_or(QString())));
+        QCOMPARE(g.step(), qint64(3));
+
+        // One new client, of the name sent last, the guide's own.
+        const QList<Client> after = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
+        QList<Client> made;
+        for (const Client &c : after)
+            if (std::none_of(before.cbegin(), before.cend(), [&](const Client &b) { return b.id == c.id; }))
+                made.append(c);
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first().name, name);
+        QCOMPARE(g.st().clientId, made.first().id);
+        QCOMPARE(f.server.madeBy("POST", "/api/clients"), 1);
+        // One new draft, of the answers sent last.
+        QCOMPARE(f.server.madeBy("POST", "/api/documents"), 1);
+        const DocDetail draft = Async::waitFor(apiOf<DocsApi>(*app).document(g.st().draftId));
+        QCOMPARE(draft.doc.status, QStringLiteral("draft"));
+        QCOMPARE(draft.doc.clientName, name);
+        QCOMPARE(draft.doc.subtotal.normalized().toString(), g.net().normalized().toString());
+        QCOMPARE(g.net().normalized().toString(), amount);
     }
 
     void takenNumber()
