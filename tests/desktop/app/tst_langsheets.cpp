@@ -1,14 +1,75 @@
 // The interface's language switched while parts of pages that show only after a
 // step are open (the walk: LangSwitchWalk.h): a later tab, a sheet or question
 // box left open, a form's later choices, an import's review, the first-steps
-// guide, and the pages the main walk leaves out.
+// guide and its later pages, and the pages the main walk leaves out.
 
+#include "Core/ui/home/GuideModel.h"
+#include "Core/ui/home/GuideStore.h"
+#include "Desktop/Home/Guide/MGuideWindow.h"
 #include "desktop/app/LangSwitchWalk.h"
 
 using namespace AppTest;
 using namespace LangSwitchWalk;
 
 namespace {
+
+// The guide's pages after the first, as the user reaches them from the home's
+// card: the first page answered and sent, then the business's details (when the
+// server lacks them), then the document issued. to: the page to stop at (2, 3, 4
+// for the done page, or 0: the tax authority's, for an invoice that needs an
+// allocation number).
+std::function<void(QWidget &)> guideTo(int to)
+{
+    return [to](QWidget &page) {
+        press({"המשך"})(page);
+        QVERIFY(until([&] { return page.findChild<MGuideWindow *>() != nullptr; }));
+        GuideModel &g = page.findChild<MGuideWindow *>()->guide();
+        // The answers as the page's fields take them, then its button's own call
+        // (the card's button of the same name stands under the window).
+        GuideState s = g.st();
+        s.name = QStringLiteral("Guide client");
+        s.desc = QStringLiteral("Advice");
+        s.amount = to == 0 ? QStringLiteral("30000") : QStringLiteral("100");
+        s.paidAsked = true;
+        s.ent = QStringLiteral("company");
+        g.set(s);
+        g.next1(false);
+        QVERIFY(until([&] { return !g.busy() && g.step() != 1; }));
+        QVERIFY2(!g.err(), qPrintable(g.err().value_or(QString())));
+        if (g.step() == 2 && to > 2) {
+            GuideState b = g.st();
+            b.legal = QStringLiteral("Guide Ltd");
+            b.tax = QStringLiteral("123456782");
+            g.set(b);
+            g.numTyped(QStringLiteral("5001")); // the first number, which the page asks for
+            if (g.askTerms())
+                g.termsChanged(true);
+            g.next2();
+            QVERIFY(until([&] { return !g.busy(); }));
+            QVERIFY2(!g.err(), qPrintable(g.err().value_or(QString())));
+            QVERIFY(!g.taken() && !g.taxLeft() && !g.termsMissing());
+        }
+        QCOMPARE(g.step(), qint64(to == 0 ? 3 : std::min(to, 3)));
+        if (to == 0) {
+            QVERIFY(g.needs());
+            GuideState a = g.st();
+            a.alloc = QStringLiteral("connect");
+            a.clientTax = QStringLiteral("123456782");
+            g.set(a);
+            g.go();
+            QVERIFY(until([&] { return !g.busy(); }));
+            QVERIFY2(!g.err(), qPrintable(g.err().value_or(QString())));
+            QCOMPARE(g.step(), qint64(0));
+        }
+        if (to == 4) {
+            // The first number, where the page asks for it.
+            g.numTyped(QStringLiteral("5001"));
+            g.issue();
+            QVERIFY(until([&] { return !g.busy() && g.done(); }));
+        }
+        QVERIFY(settle());
+    };
+}
 
 QList<Group> sheetGroups()
 {
@@ -61,6 +122,12 @@ QList<Group> sheetGroups()
          {
              {"home, the guide's window", MScreen(MScreen::Kind::home), press({"המשך"})},
          }},
+        // The guide's later pages, each in a business of its own: one guide at a time.
+        {DemoService::THIRD_BUSINESS, {{"home, the guide's business page", MScreen(MScreen::Kind::home), guideTo(2)}}},
+        {DemoService::SECOND_BUSINESS, {{"home, the guide's issue page", MScreen(MScreen::Kind::home), guideTo(3)}}},
+        {DemoService::SECOND_BUSINESS, {{"home, the guide's tax authority page", MScreen(MScreen::Kind::home), guideTo(0)}}},
+        {DemoService::SECOND_BUSINESS, {{"home, the guide's done page", MScreen(MScreen::Kind::home), guideTo(4)}}},
+        {DemoService::THIRD_BUSINESS, {{"home, the guide's done page after the business page", MScreen(MScreen::Kind::home), guideTo(4)}}},
         {DemoService::LAW_BUSINESS,
          {
              {"a case, the case", MScreen::lcase(QStringLiteral("case-1")), openTab("case")},
@@ -112,8 +179,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("group");
         const QList<Group> all = sheetGroups();
-        for (int i = 0; i < all.size(); ++i)
-            QTest::newRow(all.at(i).business ? all.at(i).business : "first business") << i;
+        QStringList named;
+        for (int i = 0; i < all.size(); ++i) {
+            QString name = QString::fromLatin1(all.at(i).business ? all.at(i).business : "first business");
+            // A business walked again, for a page that needs one of its own.
+            if (named.contains(name))
+                name += QStringLiteral(", ") + QString::fromLatin1(all.at(i).pages.first().name);
+            named.append(name);
+            QTest::newRow(qPrintable(name)) << i;
+        }
     }
     void openPartsFollowTheSwitch()
     {
