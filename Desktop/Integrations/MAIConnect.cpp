@@ -220,14 +220,18 @@ QWidget *MAIConnect::examples()
     auto *box = new MGroupBox(QStringLiteral("אפשר לבקש למשל:"), std::nullopt, Icons::AiChat(), MTint::violet().tint,
                            MTint::violet().wash);
     box->setObjectName(QStringLiteral("examples"));
-    for (const QString &ask : AiTexts::examples()) {
+    const qsizetype asks = AiTexts::examples().size();
+    for (qsizetype i = 0; i < asks; ++i) {
         auto *line = new MRowLine;
         line->setContentsMargins(KitSizes::boxSide, 0, KitSizes::boxSide, 0);
         box->addContent(line);
         auto *row = new QWidget;
         auto *in = new QHBoxLayout(row);
         in->setContentsMargins(KitSizes::boxSide, AI.exampleV, KitSizes::boxSide, AI.exampleV);
-        in->addWidget(Kit::text(ask, AI.example, W::c().ink, {.verbatim = true, .lines = 0}));
+        // The ask and its quotation marks follow the language.
+        MText *ask = Kit::text(QString(), AI.example, W::c().ink, {.verbatim = true, .lines = 0});
+        ask->compose([i] { return AiTexts::examples().value(i); });
+        in->addWidget(ask);
         box->addContent(row);
     }
     return box;
@@ -278,6 +282,9 @@ QWidget *MAIConnect::row(const AIConnection &c)
     auto *row = new MGroupRow(c.app, AiTexts::rowLine(c), c.canIssue ? std::optional<QString>(QStringLiteral("הפקה ושליחה")) : std::nullopt,
                            true, [this, id] { m->open(id); }, new MAiMark(c.app, AI.rowMark));
     row->setObjectName(QStringLiteral("conn:") + c.id);
+    // Who connected and the last use: put together of translated words.
+    if (MText *line = row->subText())
+        line->compose([c] { return AiTexts::rowLine(c); });
     return row;
 }
 

@@ -100,9 +100,10 @@ private:
 class AiShot : public QWidget
 {
 public:
+    // caption: the Hebrew source of what a reader hears of the picture.
     AiShot(QImage image, const QString &caption, QWidget *parent = nullptr) : QWidget(parent), image(std::move(image))
     {
-        setAccessibleName(caption);
+        Kit::speak(this, caption);
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -250,7 +251,7 @@ QWidget *MAIConnect::step(const AiApp &shown, int index)
     if (const auto pic = shown.pics.constFind(index); pic != shown.pics.cend()) {
         const QImage image = pictures.value(AiTexts::picFile(pic->name, Theme::shared().dark()));
         if (!image.isNull()) {
-            auto *shot = new AiShot(image, I18n::t(pic->what));
+            auto *shot = new AiShot(image, pic->what);
             shot->setObjectName(QStringLiteral("shot"));
             col->addWidget(shot);
         }

@@ -117,6 +117,7 @@ QList<Group> sheetGroups()
              // A question box left open: a window of its own over the main one.
              {"tax authority, disconnect asked", MScreen(MScreen::Kind::itaconnect), press({"ניתוק"})},
              {"recurring documents", MScreen(MScreen::Kind::recurring)},
+             {"add-on AI, the connect guide", MScreen::addon(QStringLiteral("ai")), press({"חיבור אפליקציה"})},
          }},
         {DemoService::SECOND_BUSINESS,
          {
