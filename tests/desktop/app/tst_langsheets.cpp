@@ -5,7 +5,9 @@
 
 #include "Core/ui/home/GuideModel.h"
 #include "Core/ui/home/GuideStore.h"
+#include "Core/ui/support/SupportChat.h"
 #include "Desktop/Home/Guide/MGuideWindow.h"
+#include "Desktop/Support/MSupportSheet.h"
 #include "desktop/app/LangSwitchWalk.h"
 
 using namespace AppTest;
@@ -123,6 +125,17 @@ QList<Group> sheetGroups()
          {
              {"home, the guide's window", MScreen(MScreen::Kind::home), press({"המשך"})},
          }},
+        // The support chat's sheet, opened from its button over the whole frame.
+        {nullptr,
+         {{"home, the support chat", MScreen(MScreen::Kind::home),
+           // As the business menu's entry opens it.
+           [](QWidget &page) {
+               SupportChat::shared().setOpen(true);
+               QVERIFY(until([&] {
+                   auto *sheet = page.window()->findChild<MSupportSheet *>();
+                   return sheet && sheet->isVisible();
+               }));
+           }}}},
         // The guide's later pages, each in a business of its own: one guide at a time.
         {DemoService::THIRD_BUSINESS, {{"home, the guide's business page", MScreen(MScreen::Kind::home), guideTo(2)}}},
         {DemoService::SECOND_BUSINESS, {{"home, the guide's issue page", MScreen(MScreen::Kind::home), guideTo(3)}}},
@@ -174,7 +187,11 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { DemoCalendar::clear(); }
     void init() { useLang(QStringLiteral("he")); }
-    void cleanup() { useLang(QStringLiteral("he")); }
+    void cleanup()
+    {
+        useLang(QStringLiteral("he"));
+        SupportChat::shared().setOpen(false); // the chat's sheet is the program's, not one page's
+    }
 
     void openPartsFollowTheSwitch_data()
     {
