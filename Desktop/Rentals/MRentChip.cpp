@@ -4,6 +4,7 @@
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Rentals/RentStyle.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -19,13 +20,29 @@ void MRentChip::setMonth(const std::optional<RentalMonth> &m)
     Kit::followLang(this, [this, m] { showChip(rentChip(m)); });
 }
 
+void MRentChip::showIfPlaced()
+{
+    // A chip given its month before it is put in a layout has no parent yet: shown
+    // then, it would be a window of its own, which takes the keyboard from the
+    // program's window (and leaves none active when it goes into the layout).
+    if (parentWidget())
+        setVisible(!chip_.text.isEmpty());
+}
+
+bool MRentChip::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        showIfPlaced();
+    return QWidget::event(event);
+}
+
 void MRentChip::showChip(RentChip next)
 {
     if (next == chip_)
         return;
     chip_ = std::move(next);
     setAccessibleName(chip_.text);
-    setVisible(!chip_.text.isEmpty());
+    showIfPlaced();
     updateGeometry();
     update();
 }

@@ -35,9 +35,12 @@ public:
     static void paintChip(QPainter &p, const QRectF &box, const RentChip &chip);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
 
 private:
     void showChip(RentChip next);
+    // Shown while it has words, once it is in its parent (never as a window).
+    void showIfPlaced();
     RentChip chip_;
 };

@@ -7,13 +7,16 @@
 // put there; a sheet opened from a page's button by Return, through the window
 // as a keyboard sends it, opens, and Escape gives the focus back to the button.
 
+#include "Core/ui/AppStores.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Clients/MNewClientSheet.h"
 #include "Desktop/Components/FocusRing.h"
 #include "Desktop/App/MRoot.h"
 #include "Desktop/Components/TabOrder.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Rentals/MRentalsTable.h"
 #include "Desktop/Reports/MReportSheet.h"
 #include "Desktop/Reports/MReports.h"
 #include "Desktop/Screens/MRouter.h"
@@ -110,7 +113,8 @@ class TestKeysWalk : public QObject
     std::unique_ptr<MRoot> root;
     MShell *shell = nullptr;
 
-    bool signedIn();
+    // Signed in to the demo's business (null: the first).
+    bool signedIn(const char *business = nullptr);
     bool shellShown()
     {
         return until([&] { return (shell = root->findChild<MShell *>()) != nullptr; }) && settle();
@@ -145,6 +149,10 @@ private Q_SLOTS:
     void aPageOpenedTakesTheFocus();
     // The side column and the top bar keep a focus put there.
     void aFocusOutsideThePageStays();
+    // A tenant's lease opened from its row of the rentals by the keyboard opens its
+    // tenant's page with no window of its own on the way: the program's window
+    // stays the active one, the keyboard in it.
+    void aLeaseOpenedKeepsTheWindowActive();
     // The side column's rows are one stop of Tab, which comes in on the row of
     // the page shown; the arrows, Home and End step within it, each row told to a
     // reader as the list's current item, and Space opens the row.
@@ -187,9 +195,9 @@ void TestKeysWalk::signingInLandsOnTheHomePage()
                         + named(firstControl(*shell, pageOf(*shell, router)))));
 }
 
-bool TestKeysWalk::signedIn()
+bool TestKeysWalk::signedIn(const char *business)
 {
-    app = readyDemo(*f);
+    app = business ? readyDemoIn(*f, QString::fromLatin1(business)) : readyDemo(*f);
     if (!app)
         return false;
     root = std::make_unique<MRoot>(*app, router);
@@ -240,6 +248,53 @@ void TestKeysWalk::aPageOpenedTakesTheFocus()
     router.newTab(MScreen(K::clients));
     QVERIFY(settle());
     QVERIFY(landed("the clients in a new tab"));
+}
+
+void TestKeysWalk::aLeaseOpenedKeepsTheWindowActive()
+{
+    QVERIFY(signedIn(DemoService::LANDLORD_BUSINESS));
+    router.go(MScreen(K::rentals));
+    QVERIFY(until([&] { return router.current().top().kind() == K::rentals; }));
+    QVERIFY(settle());
+    MRentalsTable *table = nullptr;
+    QVERIFY(until([&] {
+        for (MRentalsTable *t : pageOf(*shell, router)->findChildren<MRentalsTable *>())
+            if (t->isVisible() && !t->leaseIds().isEmpty())
+                table = t;
+        return table != nullptr;
+    }));
+    // The first lease's line (the buildings' and drafts' lines come before).
+    int line = 0;
+    while (line < table->rowCount() && !table->leaseIds().contains(table->rowId(line)))
+        ++line;
+    QVERIFY(line < table->rowCount());
+    const QString lease = table->rowId(line);
+    table->setFocus(Qt::TabFocusReason);
+    // Any window the opening shows on the way, which would take the keyboard from
+    // the program's own.
+    struct Windows : QObject
+    {
+        QStringList shown;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+                shown.append(QString::fromLatin1(o->metaObject()->className()));
+            return false;
+        }
+    } windows;
+    qApp->installEventFilter(&windows);
+    for (int i = 0; i <= line; ++i)
+        QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Return);
+    // A lease with a tenant opens on its tenant's page, the lease's pane in front.
+    QVERIFY(until([&] { return router.current().top().kind() == K::client; }));
+    QCOMPARE(AppStores::of(*app).rentals().handOver().opened, lease);
+    QVERIFY(settle());
+    qApp->removeEventFilter(&windows);
+    QVERIFY2(windows.shown.isEmpty(), qPrintable(QStringLiteral("windows shown: ") + windows.shown.join(u", ")));
+    // The program's window is still the active one, the keyboard in it.
+    QVERIFY(root->isActiveWindow());
+    QVERIFY(focused() && root->isAncestorOf(focused()));
 }
 
 void TestKeysWalk::aFocusOutsideThePageStays()
