@@ -62,6 +62,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -332,6 +333,7 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
 {
     const bool asked = openTab.has_value();
     openTab.reset();
+    landOnPane = asked && (tabKey == u"rent" || tabKey == u"lease" || tabKey == u"checks");
     const MTab &here = router.current();
     if (leftOn() && leftOn()->tab == here.id) {
         if (!asked && leftOn()->depth == here.stack.size() && leftOn()->client == id && here.top() == screen)
@@ -423,6 +425,7 @@ void MClientPage::setTab(const QString &key)
     if (key == tabKey)
         return;
     tabKey = key;
+    landOnPane = false; // the user's tab, not the lease's
     // Leaving the overview ends it and its reads; it starts afresh when shown again.
     if (overviewPane && key != u"overview")
         overviewPane->deleteLater();
@@ -590,6 +593,38 @@ void MClientPage::docsChanged()
     schedule();
 }
 
+void MClientPage::landOnRentalPane()
+{
+    if (!landOnPane || !rentalPane || !rentalPane->isVisible())
+        return;
+    // A focus the user put outside the page (the side column, the top bar), or moved
+    // on within it, stays. The window's landing on the page's first control before
+    // the pane's, or a frame a rebuilt body handed the focus to (the body is made
+    // again as the client's documents and leases come in), is no one's choice: the
+    // keyboard goes (back) to the pane's first control.
+    QWidget *focus = window()->focusWidget();
+    if (focus && focus == landedOn)
+        return;
+    const bool nobodys = !focus || focus == this || !(focus->focusPolicy() & Qt::TabFocus)
+                         || (!landedOn && !landedOnce && focus == Kit::firstStop(this));
+    if (focus && (!isAncestorOf(focus) || !nobodys)) {
+        landOnPane = false;
+        return;
+    }
+    if (QWidget *first = Kit::firstStop(rentalPane)) {
+        landedOn = first;
+        landedOnce = true;
+        first->setFocus(Qt::TabFocusReason);
+    }
+}
+
+bool MClientPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == rentalPane && event->type() == QEvent::LayoutRequest && landOnPane)
+        QMetaObject::invokeMethod(this, &MClientPage::landOnRentalPane, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
 void MClientPage::rentalsChanged()
 {
     const bool empty = rents().isEmpty();
@@ -676,6 +711,9 @@ void MClientPage::redraw()
     }
     if (notesFocus && notesEdit && notesEdit->isVisibleTo(this))
         notesEdit->setFocus();
+    // The header and body made again: a landing on the lease's pane is done again.
+    if (landOnPane)
+        QMetaObject::invokeMethod(this, &MClientPage::landOnRentalPane, Qt::QueuedConnection);
     buildPickBar();
     placeSheets();
     Q_EMIT redrawn();
@@ -795,6 +833,10 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
             }
             stackOf(pane)->addWidget(rentalPane);
             rentalPane->show();
+            // Each time the pane lays out (its lease read, its months shown), until its
+            // first control is there.
+            if (landOnPane)
+                rentalPane->installEventFilter(this);
             stackOf(box)->addWidget(pane);
         } else if (waiting.isEmpty()) {
             auto *loading = pageStack(0, st.loadingPad);

@@ -172,6 +172,13 @@ private:
     QPointer<MClientOverview> overviewPane;
     // The tenant's lease pane, kept across redraws of the rent, lease and cheques tabs.
     QPointer<MRentalPane> rentalPane;
+    // Opened for a lease (its row in the rentals, an alert): the keyboard goes to the
+    // lease's pane once its first control shows, not to the page's head.
+    bool landOnPane = false;
+    QPointer<QWidget> landedOn; // the pane's control the keyboard was put on
+    bool landedOnce = false;
+    void landOnRentalPane();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QPointer<QPlainTextEdit> notesEdit;
     QPointer<MText> notesNoteText;
     QPointer<MSheet> linkSheet;

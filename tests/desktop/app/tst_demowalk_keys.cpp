@@ -16,6 +16,7 @@
 #include "Desktop/Components/TabOrder.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Rentals/MRentalPane.h"
 #include "Desktop/Rentals/MRentalsTable.h"
 #include "Desktop/Reports/MReportSheet.h"
 #include "Desktop/Reports/MReports.h"
@@ -150,9 +151,10 @@ private Q_SLOTS:
     // The side column and the top bar keep a focus put there.
     void aFocusOutsideThePageStays();
     // A tenant's lease opened from its row of the rentals by the keyboard opens its
-    // tenant's page with no window of its own on the way: the program's window
-    // stays the active one, the keyboard in it.
-    void aLeaseOpenedKeepsTheWindowActive();
+    // tenant's page with no window of its own on the way (the program's window
+    // stays the active one), and the keyboard lands on the lease pane's first
+    // control, where it fell on a frame of the page no reader names.
+    void aLeaseOpenedFromItsRowTakesTheFocus();
     // The side column's rows are one stop of Tab, which comes in on the row of
     // the page shown; the arrows, Home and End step within it, each row told to a
     // reader as the list's current item, and Space opens the row.
@@ -250,7 +252,7 @@ void TestKeysWalk::aPageOpenedTakesTheFocus()
     QVERIFY(landed("the clients in a new tab"));
 }
 
-void TestKeysWalk::aLeaseOpenedKeepsTheWindowActive()
+void TestKeysWalk::aLeaseOpenedFromItsRowTakesTheFocus()
 {
     QVERIFY(signedIn(DemoService::LANDLORD_BUSINESS));
     router.go(MScreen(K::rentals));
@@ -295,6 +297,15 @@ void TestKeysWalk::aLeaseOpenedKeepsTheWindowActive()
     // The program's window is still the active one, the keyboard in it.
     QVERIFY(root->isActiveWindow());
     QVERIFY(focused() && root->isAncestorOf(focused()));
+    // The keyboard on the lease pane's first control, once the pane shows one.
+    MRentalPane *pane = nullptr;
+    QVERIFY(until([&] {
+        pane = pageOf(*shell, router)->findChild<MRentalPane *>();
+        return pane && firstControl(*shell, pane) && focused() == firstControl(*shell, pane);
+    }));
+    QVERIFY2(onPageControl(*shell, router, false),
+             qPrintable(QStringLiteral("the focus is on ") + named(focused()) + QStringLiteral(", not on ")
+                        + named(firstControl(*shell, pane))));
 }
 
 void TestKeysWalk::aFocusOutsideThePageStays()
