@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/FocusRing.h"
+#include "Desktop/Components/MenuStart.h"
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MHandButton.h"
 
@@ -286,6 +287,7 @@ void install()
     watch = new Watch;
     qApp->installEventFilter(watch);
     FocusRing::install();
+    MenuStart::install();
 }
 
 void take(const QUuid &id, std::function<void()> next)

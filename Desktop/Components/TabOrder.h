@@ -21,7 +21,7 @@ class QWidget;
 // reach what lies behind it. Main thread only.
 namespace MTabOrder {
 
-// Installs the key watch (and the kit's focus ring) once per process. The watch
+// Installs the key watch (and the kit's focus ring and menu start) once per process. The watch
 // also has Return and Enter press a focused button of the program's own that
 // takes only Space (a plain QAbstractButton: a desk bar's small buttons, the
 // filters, chips), as the kit's buttons do; Qt's own buttons are left alone.

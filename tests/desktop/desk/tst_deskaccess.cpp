@@ -1,4 +1,5 @@
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Desk/DeskTableAccess.h"
 #include "Desktop/Desk/MDeskFilter.h"
 #include "Desktop/Desk/MDeskToggle.h"
@@ -506,6 +507,61 @@ private Q_SLOTS:
         QVERIFY(menu);
         QCOMPARE(menu->actions().first()->text(), I18n::t(QStringLiteral("פתיחה")));
         QCOMPARE(menu->activeAction(), menu->actions().first());
+        menu->close();
+    }
+
+    // A bar's filter opened from the keyboard (Space, or Return as the kit's
+    // buttons take it) starts its menu on its first item, which a reader is told as
+    // the focus; opened by a click, on none, as a desktop menu does.
+    void aFilterMenuStartsAsItWasOpened_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("onFirst");
+        QTest::newRow("space") << QStringLiteral("space") << true;
+        QTest::newRow("return") << QStringLiteral("return") << true;
+        QTest::newRow("click") << QStringLiteral("click") << false;
+        QTest::newRow("click after keys") << QStringLiteral("keys, click") << false;
+    }
+    void aFilterMenuStartsAsItWasOpened()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, onFirst);
+        MTabOrder::install();
+        QWidget window;
+        auto *box = new QVBoxLayout(&window);
+        auto *filter = new MDeskFilter(QStringLiteral("כל התקופות"), false, [](QMenu *menu) {
+            QAction *off = menu->addAction(QStringLiteral("x"));
+            off->setEnabled(false);
+            menu->addSeparator();
+            menu->addAction(QStringLiteral("a"));
+            menu->addAction(QStringLiteral("b"));
+        });
+        box->addWidget(filter);
+        window.setLayoutDirection(Qt::RightToLeft);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        filter->setFocus(Qt::TabFocusReason);
+        QVERIFY(QTest::qWaitFor([&] { return filter->hasFocus(); }, Hang::MS));
+        const auto shownMenu = [&]() -> QMenu * {
+            for (QMenu *m : filter->findChildren<QMenu *>())
+                if (m->isVisible())
+                    return m;
+            return nullptr;
+        };
+        if (how == u"space")
+            QTest::keyClick(filter, Qt::Key_Space);
+        else if (how == u"return")
+            QTest::keyClick(filter, Qt::Key_Return);
+        else {
+            if (how.startsWith(u"keys"))
+                QTest::keyClick(filter, Qt::Key_Left);
+            QTest::mouseClick(filter, Qt::LeftButton);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, Hang::MS));
+        QMenu *menu = shownMenu();
+        // The first item that works: not the disabled one, not the separator.
+        QCOMPARE(menu->activeAction(), onFirst ? menu->actions().at(2) : nullptr);
         menu->close();
     }
 
