@@ -97,6 +97,7 @@ private Q_SLOTS:
 
     void chip()
     {
+        QWidget holder;
         MRentChip chip;
         QVERIFY(chip.isHidden());
         RentalMonth m;
@@ -104,6 +105,9 @@ private Q_SLOTS:
         m.status = QStringLiteral("late");
         m.lateDays = 4;
         chip.setMonth(m);
+        // Given its month before it is placed, it is no window shown of its own.
+        QVERIFY(!chip.isVisible());
+        chip.setParent(&holder);
         QVERIFY(!chip.isHidden());
         QCOMPARE(chip.accessibleName(), QStringLiteral("באיחור 4 ימים"));
         QVERIFY(chip.sizeHint().width() > 40);
@@ -111,6 +115,7 @@ private Q_SLOTS:
         chip.setMonth(m);
         QVERIFY(chip.isHidden());
         QCOMPARE(chip.sizeHint(), QSize(0, 0));
+        chip.setParent(nullptr); // before the holder goes
     }
 
     void renders_data()
