@@ -37,9 +37,11 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -150,6 +152,11 @@ private Q_SLOTS:
     void aPageOpenedTakesTheFocus();
     // The side column and the top bar keep a focus put there.
     void aFocusOutsideThePageStays();
+    // The business switcher's menu opened from the keyboard (Space, Return) starts
+    // on its first item that works, told to a reader as the focus; opened by a
+    // click, on none.
+    void theSwitcherMenuStartsAsItWasOpened_data();
+    void theSwitcherMenuStartsAsItWasOpened();
     // A tenant's lease opened from its row of the rentals by the keyboard opens its
     // tenant's page with no window of its own on the way (the program's window
     // stays the active one), and the keyboard lands on the lease pane's first
@@ -306,6 +313,45 @@ void TestKeysWalk::aLeaseOpenedFromItsRowTakesTheFocus()
     QVERIFY2(onPageControl(*shell, router, false),
              qPrintable(QStringLiteral("the focus is on ") + named(focused()) + QStringLiteral(", not on ")
                         + named(firstControl(*shell, pane))));
+}
+
+void TestKeysWalk::theSwitcherMenuStartsAsItWasOpened_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("onFirst");
+    QTest::newRow("space") << QStringLiteral("space") << true;
+    QTest::newRow("return") << QStringLiteral("return") << true;
+    QTest::newRow("click") << QStringLiteral("click") << false;
+}
+
+void TestKeysWalk::theSwitcherMenuStartsAsItWasOpened()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, onFirst);
+    QVERIFY(signedIn());
+    MBusinessSwitcher *switcher = shell->sideNav()->switcher();
+    switcher->setFocus(Qt::TabFocusReason);
+    QVERIFY(until([&] { return switcher->hasFocus(); }));
+    if (how == u"space")
+        QTest::keyClick(switcher, Qt::Key_Space);
+    else if (how == u"return")
+        QTest::keyClick(switcher, Qt::Key_Return);
+    else
+        QTest::mouseClick(switcher, Qt::LeftButton);
+    QMenu *menu = nullptr;
+    QVERIFY(until([&] {
+        for (QMenu *m : switcher->findChildren<QMenu *>())
+            if (m->isVisible())
+                menu = m;
+        return menu != nullptr;
+    }));
+    const QList<QAction *> items = menu->actions();
+    const auto first = std::find_if(items.cbegin(), items.cend(), [](const QAction *a) {
+        return a->isVisible() && a->isEnabled() && !a->isSeparator();
+    });
+    QVERIFY(first != items.cend());
+    QCOMPARE(menu->activeAction(), onFirst ? *first : nullptr);
+    menu->close();
 }
 
 void TestKeysWalk::aFocusOutsideThePageStays()
