@@ -55,6 +55,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -386,15 +387,22 @@ private Q_SLOTS:
 
     // The search field sweeps in: each frame of the sweep paints the field
     // clipped to its revealed part, without Qt refusing a widget that renders
-    // itself from inside its own paint.
+    // itself from inside its own paint. The test steps the sweep's frames itself:
+    // on a busy machine the sweep's own timer may see its end before a frame
+    // between, and a frame skipped is a frame not checked.
     void searchFieldPaintsWhileRevealed()
     {
         static QStringList warnings;
+        static QtMessageHandler before = nullptr;
         warnings.clear();
-        const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        // Kept for the check and handed on, so the log still says what happened.
+        before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &m) {
             warnings.append(m);
+            if (before)
+                before(type, context, m);
         });
-        const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(before); });
+        const int steps = 10;
         int midSweep = 0;
         {
             QWidget window;
@@ -404,16 +412,21 @@ private Q_SLOTS:
                                            QStringLiteral("חיפוש"), &window);
             field->setGeometry(10, 10, 300, field->height());
             window.show();
-            QVERIFY(QTest::qWaitFor([&] {
-                if (field->revealed() > 0 && field->revealed() < 1) {
-                    field->repaint();
+            auto *sweep = field->findChild<QVariantAnimation *>();
+            QVERIFY(sweep);
+            QCOMPARE(sweep->state(), QAbstractAnimation::Running); // showing the field starts it
+            sweep->pause();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            for (int i = 1; i <= steps; ++i) {
+                sweep->setCurrentTime(sweep->duration() * i / steps);
+                if (field->revealed() > 0 && field->revealed() < 1)
                     ++midSweep;
-                }
-                return field->revealed() >= 1;
-            }, Hang::MS));
+                field->repaint();
+            }
+            QCOMPARE(field->revealed(), 1.0);
             field->repaint();
         }
-        QVERIFY(midSweep > 0);
+        QCOMPARE(midSweep, steps - 1); // every step before the last
         QVERIFY2(warnings.filter(QStringLiteral("Recursive repaint")).isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
