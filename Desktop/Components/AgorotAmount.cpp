@@ -62,10 +62,7 @@ QList<std::pair<QString, qreal>> AgorotAmount::pieces() const
 
 QSize AgorotAmount::sizeHint() const
 {
-    qreal width = 0;
-    for (const auto &[text, px] : pieces())
-        width += Kit::tabularWidth(text, Kit::font(px, weight));
-    return QSize(qCeil(width), qCeil(QFontMetricsF(Kit::font(mainSize(), weight)).height()));
+    return QSize(qCeil(Kit::runsWidth(pieces(), weight)), qCeil(QFontMetricsF(Kit::font(mainSize(), weight)).height()));
 }
 
 QSize AgorotAmount::minimumSizeHint() const
@@ -79,16 +76,7 @@ void AgorotAmount::paintEvent(QPaintEvent *)
     Kit::HighQuality hq(p);
     p.setPen(QColor(ink));
     // Every piece sits on the baseline of the large text.
-    const QFontMetricsF big(Kit::font(mainSize(), weight));
-    const qreal baseline = (height() - big.height()) / 2 + big.ascent();
-    qreal x = 0;
-    for (const auto &[text, px] : pieces()) {
-        const QFont f = Kit::font(px, weight);
-        const QFontMetricsF fm(f);
-        const QRectF line(x, baseline - fm.ascent(), Kit::tabularWidth(text, f), fm.height());
-        Kit::drawTabular(p, x, line, text, f);
-        x += line.width();
-    }
+    Kit::drawRuns(p, pieces(), mainSize(), weight, height());
 }
 
 void AgorotAmount::setColor(const Color &color)

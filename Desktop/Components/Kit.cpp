@@ -432,6 +432,28 @@ void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, 
     p.restore();
 }
 
+qreal runsWidth(const QList<std::pair<QString, qreal>> &runs, qreal weight)
+{
+    qreal width = 0;
+    for (const auto &[text, px] : runs)
+        width += tabularWidth(text, font(px, weight));
+    return width;
+}
+
+void drawRuns(QPainter &p, const QList<std::pair<QString, qreal>> &runs, qreal mainPx, qreal weight, qreal height)
+{
+    const QFontMetricsF main(font(mainPx, weight));
+    const qreal baseline = (height - main.height()) / 2 + main.ascent();
+    qreal x = 0;
+    for (const auto &[text, px] : runs) {
+        const QFont f = font(px, weight);
+        const QFontMetricsF fm(f);
+        const QRectF line(x, baseline - fm.ascent(), tabularWidth(text, f), fm.height());
+        drawTabular(p, x, line, text, f);
+        x += line.width();
+    }
+}
+
 // Three box blurs in a row come close to a Gaussian. The alpha channel alone is
 // blurred; the colour is applied afterwards.
 static void blurAlpha(QImage &img, int radius)

@@ -122,6 +122,11 @@ Qt::LayoutDirection ownDirection(QStringView text, Qt::LayoutDirection fallback)
 // right-to-left table keeps its signs where it wrote them.
 void drawLine(QPainter &p, const QRectF &box, int flags, const QString &text);
 void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, const QFont &font);
+// Runs of tabular text of their own pixel sizes (a money figure whose sign or
+// agorot are small), side by side left to right at one weight: their width, and
+// drawn on one baseline, that of a run of `mainPx` centred in `height`.
+qreal runsWidth(const QList<std::pair<QString, qreal>> &runs, qreal weight);
+void drawRuns(QPainter &p, const QList<std::pair<QString, qreal>> &runs, qreal mainPx, qreal weight, qreal height);
 
 // One shadow: colour (alpha included; a palette colour, resolved when drawn),
 // blur radius and offset.

@@ -37,11 +37,8 @@ QList<std::pair<QString, qreal>> MLeaseFig::pieces() const
 
 QSize MLeaseFig::sizeHint() const
 {
-    qreal width = 0;
-    for (const auto &[text, px] : pieces())
-        width += Kit::tabularWidth(text, Kit::font(px, weight));
     const qreal tall = QFontMetricsF(Kit::font(RubikFont::pageSize(sizes.big), weight)).height();
-    return QSize(qCeil(width), qMax(sizes.height, qCeil(tall)));
+    return QSize(qCeil(Kit::runsWidth(pieces(), weight)), qMax(sizes.height, qCeil(tall)));
 }
 
 void MLeaseFig::paintEvent(QPaintEvent *)
@@ -49,15 +46,6 @@ void MLeaseFig::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     p.setPen(QColor(ink));
-    // The whole shekels centred in the figure's height; the small runs on their baseline.
-    const QFontMetricsF big(Kit::font(RubikFont::pageSize(sizes.big), weight));
-    const qreal baseline = (height() - big.height()) / 2 + big.ascent();
-    qreal x = 0;
-    for (const auto &[text, px] : pieces()) {
-        const QFont f = Kit::font(px, weight);
-        const QFontMetricsF fm(f);
-        const QRectF line(x, baseline - fm.ascent(), Kit::tabularWidth(text, f), fm.height());
-        Kit::drawTabular(p, x, line, text, f);
-        x += line.width();
-    }
+    // The small runs on the baseline of the whole shekels, centred in the figure's height.
+    Kit::drawRuns(p, pieces(), RubikFont::pageSize(sizes.big), weight, height());
 }
