@@ -269,10 +269,18 @@ private Q_SLOTS:
         const auto back = qScopeGuard([] { useLang(QStringLiteral("he")); });
         PaneHost h;
         QVERIFY(h.open());
-        auto *figs = h.find<QWidget>(QStringLiteral("rentFigs"));
-        QVERIFY(figs);
         const QString whole = money(Decimal(5500), u"ILS");
         QVERIFY(whole.startsWith(QChar(0x200E))); // its own direction, whatever the page's
+        // The figures shown once the pane has drawn the lease it read (a block drawn
+        // before may still stand, or wait hidden to be deleted, on a busy machine).
+        QWidget *figs = nullptr;
+        QVERIFY(until([&] {
+            figs = nullptr;
+            for (QWidget *w : h.layer->findChildren<QWidget *>(QStringLiteral("rentFigs")))
+                if (w->isVisible() && SpokenMarks::heardNames(w).count(whole) == 2)
+                    figs = w;
+            return figs != nullptr;
+        }));
         const QStringList heard = SpokenMarks::heardNames(figs);
         const QString said = heard.join(u" | ");
         QCOMPARE(heard.count(whole), 2); // the month's rent and the open balance
