@@ -19,7 +19,9 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 # Xvfb takes a free display number and writes it on the pipe once it listens.
 mkfifo "$scratch/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1440x900x24 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+# The X server keeps the true clock: a run of the tests under a moved calendar
+# (libfaketime preloaded) moves the test's, and the server is no part of it.
+env -u LD_PRELOAD Xvfb -displayfd 3 -nolisten tcp -screen 0 1440x900x24 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
 if ! read -r -t 120 number <"$scratch/display"; then
     echo "Xvfb did not start:" >&2
@@ -28,4 +30,11 @@ if ! read -r -t 120 number <"$scratch/display"; then
 fi
 export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
-dbus-run-session -- "$@"
+status=0
+dbus-run-session -- "$@" || status=$?
+# A failed run says what the X server said, which goes with its scratch folder.
+if [ "$status" -ne 0 ]; then
+    echo "The X server's log:" >&2
+    cat "$scratch/xvfb.log" >&2
+fi
+exit "$status"
