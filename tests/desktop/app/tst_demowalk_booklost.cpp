@@ -67,6 +67,20 @@ private:
     AppModel *app = nullptr;
 };
 
+namespace {
+
+// The entry the walks post: 100 from the bank to the cash, under its details.
+void typeTheEntry(MBookNew &page)
+{
+    page.setDetails(ENTRY_DETAILS);
+    page.setAccount(0, QStringLiteral("a-cash"));
+    page.setAccount(1, QStringLiteral("a-bank"));
+    page.setDebit(0, QStringLiteral("100"));
+    page.setCredit(1, QStringLiteral("100"));
+}
+
+} // namespace
+
 QStringList TestBookLostWalk::journalHolds()
 {
     const JObj page = Async::waitFor(f->api->client<BooksApi>().bookEntries(2026, QStringLiteral("manual"), 0));
@@ -103,11 +117,7 @@ void TestBookLostWalk::entryCorrectedAfterALostPost()
     QVERIFY(until([&] { return page.accounts().has_value() && f->server.waitForIdle(); }));
     const QStringList before = journalHolds();
     QVERIFY(before.isEmpty());
-    page.setDetails(ENTRY_DETAILS);
-    page.setAccount(0, QStringLiteral("a-cash"));
-    page.setAccount(1, QStringLiteral("a-bank"));
-    page.setDebit(0, QStringLiteral("100"));
-    page.setCredit(1, QStringLiteral("100"));
+    typeTheEntry(page);
     if (loss == EntryLoss::beforeMade)
         f->server.queue("POST", ENTRIES, {ScriptedReply::closeConnection()});
     else
@@ -170,11 +180,7 @@ void TestBookLostWalk::pageSaysItChecksTheJournal()
     page.resize(1000, 800);
     page.show();
     QVERIFY(until([&] { return page.accounts().has_value() && f->server.waitForIdle(); }));
-    page.setDetails(ENTRY_DETAILS);
-    page.setAccount(0, QStringLiteral("a-cash"));
-    page.setAccount(1, QStringLiteral("a-bank"));
-    page.setDebit(0, QStringLiteral("100"));
-    page.setCredit(1, QStringLiteral("100"));
+    typeTheEntry(page);
     relay.cutNextWrite(CutRelay::Cut::reset, ENTRIES);
     f->server.queue("GET", ENTRIES, {ScriptedReply::never()});
     page.postButton()->click();
