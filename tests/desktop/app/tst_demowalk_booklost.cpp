@@ -69,6 +69,25 @@ private:
 
 namespace {
 
+// The new entry's page as the journal opens it, shown.
+struct EntryPage
+{
+    explicit EntryPage(AppModel &app)
+        : page(app, at(router))
+    {
+        page.resize(1000, 800);
+        page.show();
+    }
+    static MRouter &at(MRouter &r)
+    {
+        r.go(MScreen(MScreen::Kind::bookNew));
+        return r;
+    }
+
+    MRouter router;
+    MBookNew page;
+};
+
 // The entry the walks post: 100 from the bank to the cash, under its details.
 void typeTheEntry(MBookNew &page)
 {
@@ -109,11 +128,9 @@ void TestBookLostWalk::entryCorrectedAfterALostPost()
     CutRelay relay;
     app = readyDemoThrough(*f, relay);
     QVERIFY(app);
-    MRouter router;
-    router.go(MScreen(MScreen::Kind::bookNew));
-    MBookNew page(*app, router);
-    page.resize(1000, 800);
-    page.show();
+    EntryPage opened(*app);
+    MRouter &router = opened.router;
+    MBookNew &page = opened.page;
     QVERIFY(until([&] { return page.accounts().has_value() && f->server.waitForIdle(); }));
     const QStringList before = journalHolds();
     QVERIFY(before.isEmpty());
@@ -174,11 +191,9 @@ void TestBookLostWalk::pageSaysItChecksTheJournal()
     CutRelay relay;
     app = readyDemoThrough(*f, relay);
     QVERIFY(app);
-    MRouter router;
-    router.go(MScreen(MScreen::Kind::bookNew));
-    MBookNew page(*app, router);
-    page.resize(1000, 800);
-    page.show();
+    EntryPage opened(*app);
+    MRouter &router = opened.router;
+    MBookNew &page = opened.page;
     QVERIFY(until([&] { return page.accounts().has_value() && f->server.waitForIdle(); }));
     typeTheEntry(page);
     relay.cutNextWrite(CutRelay::Cut::reset, ENTRIES);

@@ -12,12 +12,12 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/ExpCategorySheet.h"
 #include "desktop/AppTestSupport.h"
+#include "tests/MadeSince.h"
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
 
 #include <QTest>
 
-#include <algorithm>
 
 using namespace AppTest;
 
@@ -97,10 +97,7 @@ void TestClassLostWalk::classCorrectedAfterALostCreate()
 
     // The one new class, of the values saved last.
     const QList<ExpenseCategory> after = Async::waitFor(apiOf<ExpensesApi>(*app).expenseCategories());
-    QList<ExpenseCategory> made;
-    for (const ExpenseCategory &c : after)
-        if (std::none_of(before.cbegin(), before.cend(), [&](const ExpenseCategory &b) { return b.id == c.id; }))
-            made.append(c);
+    const QList<ExpenseCategory> made = madeSince(before, after);
     QCOMPARE(made.size(), 1);
     QCOMPARE(made.first().name, name);
     QCOMPARE(plainAmount(made.first().taxShare), share);

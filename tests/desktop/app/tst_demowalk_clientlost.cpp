@@ -12,12 +12,12 @@
 #include "Desktop/Clients/MNewClientSheet.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
+#include "tests/MadeSince.h"
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
 
 #include <QTest>
 
-#include <algorithm>
 
 using namespace AppTest;
 
@@ -96,10 +96,7 @@ void TestClientLostWalk::clientCorrectedAfterALostCreate()
 
     // The one new client, of the details saved last, the one handed over.
     const QList<Client> after = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
-    QList<Client> made;
-    for (const Client &c : after)
-        if (std::none_of(before.cbegin(), before.cend(), [&](const Client &b) { return b.id == c.id; }))
-            made.append(c);
+    const QList<Client> made = madeSince(before, after);
     QCOMPARE(made.size(), 1);
     QCOMPARE(made.first().name, name);
     QCOMPARE(made.first().phone, phone);

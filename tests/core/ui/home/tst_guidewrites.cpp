@@ -20,6 +20,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/data/Http.h"
 #include "Core/data/records/RecordSupport.h"
+#include "tests/MadeSince.h"
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
 #include "tests/server/TestServer.h"
@@ -460,10 +461,7 @@ private Q_SLOTS:
 
         // One new client, of the name sent last, the guide's own.
         const QList<Client> after = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
-        QList<Client> made;
-        for (const Client &c : after)
-            if (std::none_of(before.cbegin(), before.cend(), [&](const Client &b) { return b.id == c.id; }))
-                made.append(c);
+        const QList<Client> made = madeSince(before, after);
         QCOMPARE(made.size(), 1);
         QCOMPARE(made.first().name, name);
         QCOMPARE(g.st().clientId, made.first().id);
