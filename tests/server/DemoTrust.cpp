@@ -23,6 +23,28 @@ ScriptedReply unknownCase()
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התיק לא נמצא."));
 }
 
+// What money a purpose of the case may still give: what it holds, less what is set
+// off against a fee document not issued yet (still here, but not to be taken).
+double heldFor(const QJsonObject &c, const QString &purpose)
+{
+    const QJsonObject by = c.value("trustBy").toObject();
+    const double kept = by.isEmpty() ? c.value("trust").toString().toDouble() : by.value(purpose).toString().toDouble();
+    return kept - DemoSettle::pendingOut(c, purpose);
+}
+
+// A movement that would take more than that, refused with the balance as the
+// program writes amounts: the shekel sign first, grouped, agorot only when there
+// are some, opened by a left-to-right mark.
+ScriptedReply shortOf(const QString &what, double held)
+{
+    const qint64 agorot = qRound64(held * 100);
+    QString balance = demoShekels(agorot);
+    if (agorot % 100 == 0)
+        balance.chop(3);
+    return ScriptedReply::error(409, QStringLiteral("balance"),
+                                QStringLiteral("אין מספיק כסף בפיקדון %1 (יתרה %2).").arg(what, QChar(0x200E) + balance));
+}
+
 } // namespace
 
 void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &list, Reading reading, const QString &lawBusiness)
@@ -69,6 +91,10 @@ void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &l
                 const int sign = mv.value("sign").toInt() >= 0 ? -1 : 1;
                 const double amount = mv.value("amount").toString().toDouble();
                 const QString purpose = mv.value("purpose").toString(QStringLiteral("fees"));
+                // Cancelling money that came in takes it out again: only while the
+                // case still holds it, or the trust would lend it other clients' money.
+                if (sign < 0 && amount > heldFor(c, purpose) + 0.001)
+                    return shortOf(QStringLiteral("לביטול ההפקדה"), std::max(0.0, heldFor(c, purpose)));
                 const double total = c.value("trust").toString().toDouble() + sign * amount;
                 QJsonObject by = c.value("trustBy").toObject();
                 by.insert(purpose, QString::number(by.value(purpose).toString().toDouble() + sign * amount, 'f', 2));
@@ -211,8 +237,7 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     const QString purpose = kind == u"offset" || kind == u"fee" ? QStringLiteral("fees")
                                                                 : body.value("purpose").toString(QStringLiteral("fees"));
     const double kept = by.isEmpty() ? c.value("trust").toString().toDouble() : by.value(purpose).toString().toDouble();
-    // Money set off against a fee document not issued yet is still here, but not to be taken.
-    const double held = kept - DemoSettle::pendingOut(c, purpose);
+    const double held = heldFor(c, purpose);
     double amount = body.value("amount").toString().toDouble();
     if (kind == u"offset") {
         if (!c.contains("agreementFile"))
@@ -224,17 +249,8 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     if (amount <= 0)
         return ScriptedReply::error(422, QStringLiteral("amount"), QStringLiteral("הסכום צריך להיות גדול מאפס."));
     const int sign = kind == u"deposit" ? 1 : -1;
-    if (sign < 0 && amount > held + 0.001) {
-        // The balance as the program writes amounts: the shekel sign first, grouped,
-        // agorot only when there are some, opened by a left-to-right mark.
-        const qint64 agorot = qRound64(held * 100);
-        QString balance = demoShekels(agorot);
-        if (agorot % 100 == 0)
-            balance.chop(3);
-        return ScriptedReply::error(409, QStringLiteral("balance"),
-                                    QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה %1).")
-                                        .arg(QChar(0x200E) + balance));
-    }
+    if (sign < 0 && amount > held + 0.001)
+        return shortOf(QStringLiteral("לתנועה הזאת"), held);
     QJsonObject reply;
     // An offset pays first what the case's issued documents still wait for (their
     // tax invoices hold that fee's VAT already: a receipt pays them), and what is

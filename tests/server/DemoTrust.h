@@ -29,7 +29,8 @@ struct RecordedRequest;
 //                                     and on "case-5"
 //                                     (which keeps its agreement) its notice to the client fails
 //   POST /api/case-trust/<id>/reverse a counter entry; a movement cancelled already,
-//                                     or one still waiting for its document, is refused
+//                                     one still waiting for its document, or a deposit
+//                                     its purpose no longer holds whole, is refused
 //   GET  /api/case-trust/<id>/ack     a deposit's confirmation (a PDF); 404 for others
 //   GET  /api/cases/register          the register of every case's movements, by case
 //                                     and purpose, the trust account and last month's

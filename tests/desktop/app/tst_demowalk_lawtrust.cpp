@@ -66,6 +66,8 @@ private Q_SLOTS:
     void offsetPaysWhatTheCaseWaitsFor();
     void offsetUndoneWithItsDocument_data();
     void offsetUndoneWithItsDocument();
+    void movementCancelledWhileTheCaseHoldsIt_data();
+    void movementCancelledWhileTheCaseHoldsIt();
 
 private:
     bool open(CutRelay *relay = nullptr);
@@ -564,6 +566,78 @@ void TestLawTrustWalk::offsetUndoneWithItsDocument()
     // Read again, the case undoes the offset no second time.
     QCOMPARE(plainAmount(Async::waitFor(apiOf<CasesApi>(*app).legalCase(id)).lcase->trust), trustAfter);
     QCOMPARE(Async::waitFor(api.client<DocsApi>().document(undone)).doc.status, undo == u"void" ? QStringLiteral("void") : QStringLiteral("cancelled"));
+}
+
+void TestLawTrustWalk::movementCancelledWhileTheCaseHoldsIt_data()
+{
+    QTest::addColumn<QString>("deposited"); // a deposit made first, "" for none
+    QTest::addColumn<QString>("cancelled"); // "new": that deposit; else a seeded movement's id
+    QTest::addColumn<QString>("refusal");   // "" when the counter entry is made
+    QTest::addColumn<QString>("trustAfter");
+    // Case 1 holds 12,000 of fees: its deposit of 15,000 less the court fee of 3,000
+    // paid from it.
+    QTest::newRow("a deposit the case holds whole") << "2500" << "new" << "" << "12000";
+    QTest::newRow("the court fee paid from it comes back") << "" << "m-2" << "" << "15000";
+    QTest::newRow("a deposit the case holds exactly") << "3000" << "m-1" << "" << "0";
+    QTest::newRow("a deposit part of which went out")
+        << "" << "m-1" << QStringLiteral("אין מספיק כסף בפיקדון לביטול ההפקדה (יתרה \u200E₪12,000).") << "12000";
+    QTest::newRow("a deposit the case holds but for an agora")
+        << "2999.99" << "m-1" << QStringLiteral("אין מספיק כסף בפיקדון לביטול ההפקדה (יתרה \u200E₪14,999.99).")
+        << "14999.99";
+}
+
+// A movement cancelled by a counter entry from its sheet, as the lawyer cancels one
+// recorded by mistake: money that went out comes back, and money that came in goes
+// out again only while the case still holds it. A deposit part of which was already
+// paid out is refused with the balance the case holds, and the case's page, the cases
+// list and the register keep that balance, never one below nothing.
+void TestLawTrustWalk::movementCancelledWhileTheCaseHoldsIt()
+{
+    QFETCH(QString, deposited);
+    QFETCH(QString, cancelled);
+    QFETCH(QString, refusal);
+    QFETCH(QString, trustAfter);
+    QVERIFY(open());
+    ApiCore &api = *f->api;
+    const QString id = QStringLiteral("case-1");
+    QString moveId = cancelled;
+    if (!deposited.isEmpty()) {
+        const CaseReply made = Async::waitFor(api.client<CasesApi>().caseTrust(
+            id, obj({{"kind", "deposit"}, {"amount", deposited}, {"movedOn", israelToday().toString()},
+                     {"party", QStringLiteral("משה כהן")}, {"purpose", "fees"}, {"key", "walk-deposit"}})));
+        QVERIFY(made.lcase && !made.lcase->moves.isEmpty());
+        if (cancelled == u"new")
+            moveId = made.lcase->moves.first().id;
+    }
+    ModelPtr<CaseModel> page(new CaseModel(*app, id));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    const auto move = std::find_if(page->lcase()->moves.cbegin(), page->lcase()->moves.cend(),
+                                   [&](const CaseMove &mv) { return mv.id == moveId; });
+    QVERIFY(move != page->lcase()->moves.cend());
+    ModelPtr<TrustLineModel> sheet(new TrustLineModel(*app, *page->lcase(), *move));
+    QVERIFY(sheet->canUndo());
+    sheet->setWhy(QStringLiteral("נרשם בטעות"));
+    std::optional<CaseReply> done;
+    sheet->reverse([&](const CaseReply &r) { done = r; });
+    QVERIFY(until([&] { return !sheet->busy(); }));
+    if (refusal.isEmpty()) {
+        QVERIFY2(done && done->lcase, qPrintable(sheet->error().value_or(QString())));
+        QVERIFY(trustReversedIn(*done->lcase, moveId));
+    } else {
+        QVERIFY(!done);
+        QCOMPARE(sheet->error(), std::optional<QString>(refusal));
+    }
+    const TrustShown shown = trustShown(id);
+    QCOMPARE(plainAmount(shown.page) + u'/' + plainAmount(shown.listed) + u'/' + plainAmount(shown.registered),
+             QStringLiteral("%1/%1/%1").arg(trustAfter));
+    QVERIFY(movesAddUp(id));
+    const CaseReply after = Async::waitFor(apiOf<CasesApi>(*app).legalCase(id));
+    QVERIFY(after.lcase);
+    QCOMPARE(plainAmount(after.lcase->trustBy.value(QStringLiteral("fees"))), trustAfter);
+    QCOMPARE(std::count_if(after.lcase->moves.cbegin(), after.lcase->moves.cend(),
+                           [](const CaseMove &mv) { return mv.kind == u"reverse"; }),
+             qsizetype(refusal.isEmpty() ? 1 : 0));
 }
 
 PELVO_TEST_MAIN(TestLawTrustWalk)

@@ -304,7 +304,8 @@ void TestTrustLostWalk::cancellationAfterALostAnswer_data()
     QTest::newRow("not made") << LostAnswer::beforeMade;
 }
 
-// The case's first deposit of 15,000 cancelled by a counter entry from its sheet.
+// The court fee of 3,000 paid from the case's trust cancelled by a counter entry from
+// its sheet: the money comes back to the trust.
 void TestTrustLostWalk::cancellationAfterALostAnswer()
 {
     QFETCH(LostAnswer, loss);
@@ -313,15 +314,15 @@ void TestTrustLostWalk::cancellationAfterALostAnswer()
     MCase *page = casePage();
     QVERIFY(page);
     const QList<CaseMove> &moves = page->model().lcase()->moves;
-    const auto first = std::find_if(moves.cbegin(), moves.cend(), [](const CaseMove &m) { return m.kind == u"deposit"; });
+    const auto first = std::find_if(moves.cbegin(), moves.cend(), [](const CaseMove &m) { return m.kind == u"fee"; });
     QVERIFY(first != moves.cend());
-    const CaseMove deposit = *first;
-    QCOMPARE(ModelTest::plainAmount(deposit.amount), QStringLiteral("15000"));
-    const QByteArray path = "/api/case-trust/" + deposit.id.toUtf8() + "/reverse";
-    page->model().setLineMove(deposit);
+    const CaseMove fee = *first;
+    QCOMPARE(ModelTest::plainAmount(fee.amount), QStringLiteral("3000"));
+    const QByteArray path = "/api/case-trust/" + fee.id.toUtf8() + "/reverse";
+    page->model().setLineMove(fee);
     QPointer<MCaseTrustLineSheet> s = qobject_cast<MCaseTrustLineSheet *>(page->moveShown());
     QVERIFY(s);
-    type(s, QStringLiteral("moveWhy"), QStringLiteral("הופקד בטעות"));
+    type(s, QStringLiteral("moveWhy"), QStringLiteral("נרשמה בטעות"));
     if (loss == LostAnswer::afterMade)
         relay.cutNextWrite(CutRelay::Cut::reset, path);
     else
@@ -336,7 +337,7 @@ void TestTrustLostWalk::cancellationAfterALostAnswer()
         QVERIFY(until([&] { return s && !s->model().busy() && s->model().error().has_value(); }));
         QCOMPARE(*s->model().error(), QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב."));
         QCOMPARE(page->moveShown(), s.data());
-        QCOMPARE(s->findChild<MField *>(QStringLiteral("moveWhy"))->text(), QStringLiteral("הופקד בטעות"));
+        QCOMPARE(s->findChild<MField *>(QStringLiteral("moveWhy"))->text(), QStringLiteral("נרשמה בטעות"));
         QCOMPARE(f->server.madeBy("POST", path), 0);
         s->findChild<MBtn *>(QStringLiteral("moveReverse"))->click();
         QVERIFY(until([&] { return page->moveShown() == nullptr; }));
@@ -345,13 +346,13 @@ void TestTrustLostWalk::cancellationAfterALostAnswer()
         QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     }
     QCOMPARE(f->server.madeBy("POST", path), 1);
-    // The deposit cancelled once: 15,000 less in the trust on every screen.
+    // The fee cancelled once: 3,000 more in the trust on every screen.
     const CaseReply server = Async::waitFor(f->api->client<CasesApi>().legalCase(LOST_CASE));
     QVERIFY(server.lcase);
     QCOMPARE(std::count_if(server.lcase->moves.cbegin(), server.lcase->moves.cend(),
                            [](const CaseMove &mv) { return mv.kind == u"reverse"; }),
              1);
-    QCOMPARE(trustShown(page), QStringLiteral("-3000/-3000/-3000/-3000/-3000"));
+    QCOMPARE(trustShown(page), QStringLiteral("15000/15000/15000/15000/15000"));
 }
 
 void TestTrustLostWalk::pressAfterAFailedCheckReadsFirst_data()
@@ -775,13 +776,13 @@ void TestTrustLostWalk::returnTwiceSavesOnce()
     QPointer<MSheet> s;
     if (sheet == u"cancel") {
         const QList<CaseMove> &moves = page->model().lcase()->moves;
-        const auto first = std::find_if(moves.cbegin(), moves.cend(), [](const CaseMove &m) { return m.kind == u"deposit"; });
+        const auto first = std::find_if(moves.cbegin(), moves.cend(), [](const CaseMove &m) { return m.kind == u"fee"; });
         QVERIFY(first != moves.cend());
         path = "/api/case-trust/" + first->id.toUtf8() + "/reverse";
         page->model().setLineMove(*first);
         s = page->moveShown();
         last = QStringLiteral("moveWhy");
-        type(s, last, QStringLiteral("הופקד בטעות"));
+        type(s, last, QStringLiteral("נרשמה בטעות"));
     } else {
         page->model().setSheet(sheet);
         s = page->sheetShown();

@@ -20,6 +20,7 @@
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/data/I18n.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/data/records/TrustBook.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/RegisterModel.h"
@@ -318,10 +319,15 @@ void TestCaseTrust::reverseAndConfirmation()
         offered.append(name);
         return files.filePath(QStringLiteral("ack.pdf"));
     };
+    // A deposit cancelled takes its money out of the trust again: the case holds its
+    // first deposit of 15,000 whole once 3,000 more came in for the court fee it paid.
+    Async::waitFor(f->api->client<CasesApi>().caseTrust(
+        QStringLiteral("case-1"), obj({{"kind", "deposit"}, {"amount", "3000"}, {"purpose", "fees"}, {"key", "tst-deposit"}})));
     MCase *page = casePage(QStringLiteral("case-1"));
     QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
     const QList<CaseMove> &moves = page->model().lcase()->moves;
-    const auto first = std::find_if(moves.cbegin(), moves.cend(), [](const CaseMove &m) { return m.kind == u"deposit"; });
+    const auto first = std::find_if(moves.cbegin(), moves.cend(),
+                                    [](const CaseMove &m) { return m.kind == u"deposit" && m.amount == Decimal(15000); });
     QVERIFY(first != moves.cend());
     const CaseMove deposit = *first;
     QCOMPARE(deposit.kind, QStringLiteral("deposit"));
