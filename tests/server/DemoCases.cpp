@@ -846,8 +846,9 @@ std::optional<ScriptedReply> DemoCases::caseRoute(const RecordedRequest &request
     const QString id = QUrl::fromPercentEncoding(parts.value(0).toUtf8());
     const int i = indexOf(id);
     const QString method = QString::fromLatin1(request.method);
+    // Client money (DemoTrust) writes the statements the office has.
     if (method == u"GET" && parts.size() == 2 && parts[1] == u"trust-statement")
-        return i < 0 || id == u"case-5" ? lawUnknown() : pdf();
+        return lawUnknown();
     if (method == u"GET" && parts.size() == 1)
         return i < 0 ? lawUnknown() : ScriptedReply::json(200, reply(id));
     if (auto work = workRoute(request, id, i, parts))

@@ -38,7 +38,7 @@ struct RecordedRequest;
 //   DELETE /api/case-trust/<id>          a trust movement goes
 //   POST   /api/case-milestones/<id>/reach  a future milestone becomes ready
 //   GET    /api/case-files/<id>          a file of a case (the report: a PDF)
-//   GET    /api/cases/<id>/trust-statement  the client's trust statement (a PDF)
+//   GET    /api/cases/<id>/trust-statement  refused: the client money (DemoTrust) writes the statements
 //
 // The case work (DemoCaseWork.cpp):
 //

@@ -3,12 +3,13 @@
 #include "tests/server/DemoCases.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoPdf.h"
 #include "tests/server/DemoSettle.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
 #include <QDate>
-#include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QSet>
 
@@ -76,10 +77,7 @@ void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &l
                 if (method == u"GET" && parts[1] == u"ack") {
                     if (mv.value("kind").toString() != u"deposit")
                         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("אין אישור לתנועה."));
-                    Q_INIT_RESOURCE(demopdfs);
-                    QFile file(QStringLiteral(":/demopdfs/receipt.pdf"));
-                    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("%PDF-1.4\n%%EOF\n");
-                    return ScriptedReply::bytes(200, bytes, "application/pdf");
+                    return ScriptedReply::bytes(200, ackPdf(c, mv), "application/pdf");
                 }
                 if (method != u"POST" || parts[1] != u"reverse")
                     return std::nullopt;
@@ -154,6 +152,14 @@ std::optional<ScriptedReply> DemoTrust::caseRoute(const RecordedRequest &request
     if (method == u"POST" && parts.size() == 2 && parts[1] == u"trust") {
         const int i = indexOf(head);
         return i < 0 ? unknownCase() : move(i, request.json());
+    }
+    // The client's statement of the case's money; a case the office has none for
+    // (an unknown one, Avi Mizrahi's) is the case work's to refuse.
+    if (method == u"GET" && parts.size() == 2 && parts[1] == u"trust-statement") {
+        const int i = indexOf(head);
+        if (i < 0 || head == u"case-5")
+            return std::nullopt;
+        return ScriptedReply::bytes(200, statementPdf(read((*cases)[i])), "application/pdf");
     }
     // The signed fee agreement; the case's other files are the case work's.
     if (method == u"POST" && parts.size() == 2 && parts[1] == u"files"
@@ -352,6 +358,123 @@ ScriptedReply DemoTrust::upload(int i, const RecordedRequest &request)
     if (request.queryItem(QStringLiteral("role")) == u"agreement")
         c.insert("agreementFile", file);
     return ScriptedReply::json(201, QJsonObject{{"file", file}});
+}
+
+namespace {
+
+const char16_t *const OFFICE = u"שחר ושות׳ עורכי דין";
+
+QString kindName(const QString &kind)
+{
+    static const QHash<QString, QString> NAMES{
+        {QStringLiteral("deposit"), QStringLiteral("הפקדה")},
+        {QStringLiteral("third"), QStringLiteral("העברה לצד ג׳")},
+        {QStringLiteral("refund"), QStringLiteral("החזר ללקוח")},
+        {QStringLiteral("fee"), QStringLiteral("אגרה או הוצאה")},
+        {QStringLiteral("offset"), QStringLiteral("קיזוז שכר טרחה")},
+        {QStringLiteral("costs"), QStringLiteral("החזר אגרות והוצאות")},
+        {QStringLiteral("reverse"), QStringLiteral("ביטול ברישום נגדי")}};
+    return NAMES.value(kind, kind);
+}
+
+QString purposeName(const QString &purpose)
+{
+    if (purpose == u"deal")
+        return QStringLiteral("נאמנות לעסקה");
+    if (purpose == u"compensation")
+        return QStringLiteral("פיצויים עבור הלקוח");
+    return QStringLiteral("לשכר טרחה ולהוצאות");
+}
+
+QString day(const QJsonValue &date)
+{
+    const QDate d = QDate::fromString(date.toString(), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—");
+}
+
+QString shekels(const QJsonValue &amount)
+{
+    return demoShekels(demoAgorot(amount));
+}
+
+// The client and the case as its papers name them: its name and, when it has one,
+// its court number.
+void caseRows(DemoPdf &pdf, const QJsonObject &c)
+{
+    pdf.row(QStringLiteral("לקוח"), c.value("clientName").toString());
+    pdf.row(QStringLiteral("תיק"), c.value("name").toString());
+    if (const QString number = c.value("caseNumber").toString(); !number.isEmpty())
+        pdf.row(QStringLiteral("מספר תיק"), number);
+}
+
+} // namespace
+
+void DemoTrust::accountRows(DemoPdf &pdf) const
+{
+    pdf.heading(QStringLiteral("חשבון הנאמנות"));
+    if (account.isEmpty()) {
+        pdf.line(QStringLiteral("עוד לא נכתב חשבון הנאמנות של המשרד"));
+        return;
+    }
+    const QString bankName = account.value("bankName").toString();
+    pdf.row(QStringLiteral("בנק"), bankName.isEmpty() ? account.value("bank").toString() : bankName);
+    pdf.row(QStringLiteral("סניף"), account.value("branch").toString());
+    pdf.row(QStringLiteral("חשבון"), account.value("account").toString());
+}
+
+QByteArray DemoTrust::ackPdf(const QJsonObject &c, const QJsonObject &mv) const
+{
+    // Money the office holds for its client: a confirmation of the deposit, neither
+    // a receipt for income nor a tax document, so it carries no VAT.
+    DemoPdf pdf;
+    pdf.title(QStringLiteral("אישור הפקדה"));
+    pdf.line(QString::fromUtf16(OFFICE));
+    pdf.row(QStringLiteral("התקבל מ"), mv.value("party").toString(c.value("clientName").toString()));
+    caseRows(pdf, c);
+    pdf.row(QStringLiteral("תאריך"), day(mv.value("date")));
+    if (const QString ref = mv.value("reference").toString(); !ref.isEmpty())
+        pdf.row(QStringLiteral("אסמכתא"), ref);
+    pdf.row(QStringLiteral("מטרת הכסף"), purposeName(mv.value("purpose").toString()));
+    pdf.row(QStringLiteral("סכום ההפקדה"), shekels(mv.value("amount")), true);
+    accountRows(pdf);
+    pdf.note(QStringLiteral("הכסף מוחזק בנאמנות עבור הלקוח: אינו הכנסה של המשרד ואינו חייב במע״מ."));
+    return pdf.finish();
+}
+
+QByteArray DemoTrust::statementPdf(const QJsonObject &c) const
+{
+    DemoPdf pdf;
+    pdf.title(QStringLiteral("דף חשבון פיקדון"));
+    pdf.line(QString::fromUtf16(OFFICE));
+    caseRows(pdf, c);
+    pdf.heading(QStringLiteral("תנועות"));
+    // Oldest first, as a statement reads; a set-off whose document is still a draft
+    // has not moved yet.
+    const QJsonArray moves = c.value("trustMoves").toArray();
+    for (qsizetype k = moves.size() - 1; k >= 0; --k) {
+        const QJsonObject mv = moves[k].toObject();
+        if (mv.value("pending").toBool())
+            continue;
+        const int sign = mv.value("sign").toInt();
+        const bool in = sign > 0 || (sign == 0 && mv.value("kind").toString() == u"deposit");
+        QString what = kindName(mv.value("kind").toString());
+        if (const QString party = mv.value("party").toString(); !party.isEmpty() && mv.value("kind").toString() != u"reverse")
+            what += QStringLiteral(" · ") + party;
+        pdf.row(day(mv.value("date")) + QStringLiteral(" · ") + what,
+                QString(in ? u'+' : u'-') + shekels(mv.value("amount")) + QStringLiteral(" · יתרה ")
+                    + shekels(mv.value("balance")));
+    }
+    if (moves.isEmpty())
+        pdf.line(QStringLiteral("עוד אין תנועות"));
+    const QJsonObject by = c.value("trustBy").toObject();
+    for (const char *purpose : {"fees", "deal", "compensation"}) {
+        if (by.contains(QLatin1String(purpose)) && demoAgorot(by.value(QLatin1String(purpose))) != 0)
+            pdf.row(purposeName(QString::fromLatin1(purpose)), shekels(by.value(QLatin1String(purpose))));
+    }
+    pdf.row(QStringLiteral("יתרה בנאמנות"), shekels(c.value("trust")), true);
+    accountRows(pdf);
+    pdf.note(QStringLiteral("רישום בלבד: הכסף בחשבון הנאמנות בבנק, אינו הכנסה של המשרד ואינו חייב במע״מ."));
+    return pdf.finish();
 }
 
 QJsonObject DemoTrust::registerJson() const

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class DemoPdf;
 class TestServer;
 struct RecordedRequest;
 
@@ -31,7 +32,9 @@ struct RecordedRequest;
 //   POST /api/case-trust/<id>/reverse a counter entry; a movement cancelled already,
 //                                     one still waiting for its document, or a deposit
 //                                     its purpose no longer holds whole, is refused
-//   GET  /api/case-trust/<id>/ack     a deposit's confirmation (a PDF); 404 for others
+//   GET  /api/case-trust/<id>/ack     a deposit's confirmation (a PDF: the deposit, its
+//                                     case and the trust account, no VAT); 404 for others
+//   GET  /api/cases/<id>/trust-statement the client's statement of the case's money
 //   GET  /api/cases/register          the register of every case's movements, by case
 //                                     and purpose, the trust account and last month's
 //                                     check; "?format=csv" the same as a CSV file
@@ -67,6 +70,11 @@ private:
     // what it pays of each, in the order paid); its id.
     QString openOffsetReceipt(QJsonObject &lcase, const QList<std::pair<QJsonObject, double>> &paid);
     ScriptedReply upload(int i, const RecordedRequest &request);
+    // A deposit's confirmation, and the client's statement of a case's money as it
+    // reads now, each naming the office's trust account.
+    QByteArray ackPdf(const QJsonObject &lcase, const QJsonObject &move) const;
+    QByteArray statementPdf(const QJsonObject &lcase) const;
+    void accountRows(DemoPdf &pdf) const;
     QJsonObject registerJson() const;
     QByteArray registerCsv() const;
     ScriptedReply trustCheck(const QJsonObject &body);

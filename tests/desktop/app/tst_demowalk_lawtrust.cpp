@@ -12,6 +12,7 @@
 #include "tests/DemoCalendar.h"
 #include "desktop/app/WalkLaw.h"
 #include "desktop/app/WalkCredit.h"
+#include "desktop/app/WalkFirstPdf.h"
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
 
@@ -36,7 +37,9 @@
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/HomeModel.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -68,6 +71,7 @@ private Q_SLOTS:
     void offsetUndoneWithItsDocument();
     void movementCancelledWhileTheCaseHoldsIt_data();
     void movementCancelledWhileTheCaseHoldsIt();
+    void depositPapersNameItsMoney();
 
 private:
     bool open(CutRelay *relay = nullptr);
@@ -638,6 +642,75 @@ void TestLawTrustWalk::movementCancelledWhileTheCaseHoldsIt()
     QCOMPARE(std::count_if(after.lcase->moves.cbegin(), after.lcase->moves.cend(),
                            [](const CaseMove &mv) { return mv.kind == u"reverse"; }),
              qsizetype(refusal.isEmpty() ? 1 : 0));
+}
+
+// A deposit taken on the case's sheet, then its confirmation and the client's
+// statement saved from the case's page, as the lawyer hands them to the client: the
+// confirmation is the law office's own and names the deposit (who paid it, the
+// client, the case, its day, reference, purpose and amount) and the office's trust
+// account, and says the money is neither income nor under VAT; the statement lists
+// the case's movements with the balances its page shows, and the balance in trust.
+void TestLawTrustWalk::depositPapersNameItsMoney()
+{
+    QVERIFY(open());
+    const QString id = QStringLiteral("case-1");
+    ModelPtr<RegisterModel> reg(new RegisterModel(*app));
+    reg->load();
+    QVERIFY(until([&] { return reg->book().has_value(); }));
+    bool saved = false;
+    reg->saveAccount(QStringLiteral("12"), QStringLiteral("600"), QStringLiteral("778899"), [&] { saved = true; });
+    QVERIFY(until([&] { return saved; }));
+
+    ModelPtr<CaseModel> page(new CaseModel(*app, id));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    ModelPtr<TrustModel> sheet(new TrustModel(*app, *page->lcase(), true, QString()));
+    TrustForm form = sheet->form();
+    form.amount = QStringLiteral("2,500.50");
+    form.party = QStringLiteral("רות כהן");
+    form.ref = QStringLiteral("A-5521");
+    sheet->setForm(form);
+    std::optional<CaseReply> done;
+    sheet->save([&](const CaseReply &r) { done = r; });
+    QVERIFY(until([&] { return !sheet->busy(); }));
+    QVERIFY2(done && done->lcase, qPrintable(sheet->error().value_or(QString())));
+    QVERIFY(until([&] { return page->lcase() && page->lcase()->trust == WalkLaw::dec("14500.5"); }));
+    const LegalCase lcase = *page->lcase();
+    const CaseMove deposit = lcase.moves.first();
+    QCOMPARE(deposit.kind, QStringLiteral("deposit"));
+
+    std::optional<QByteArray> ack;
+    ModelPtr<TrustLineModel> line(new TrustLineModel(*app, lcase, deposit));
+    line->ack([&](const QByteArray &bytes, const QString &) { ack = bytes; });
+    QVERIFY(until([&] { return ack.has_value() || line->error().has_value(); }));
+    QVERIFY2(ack, qPrintable(line->error().value_or(QString())));
+    const std::optional<QString> ackText = walkFirstText(*ack, QStringLiteral("walklaw-deposit-ack"));
+    QVERIFY(ackText);
+    const QString ackLetters = walkFirstLetters(*ackText);
+    const QString day = QDate::fromString(deposit.date, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
+    for (const QString &said :
+         {QStringLiteral("אישור הפקדה"), QStringLiteral("שחר ושות׳ עורכי דין"), QStringLiteral("רות כהן"),
+          lcase.clientName, lcase.name, lcase.caseNumber, day, QStringLiteral("A-5521"),
+          QStringLiteral("לשכר טרחה ולהוצאות"), QStringLiteral("₪2,500.50"), QStringLiteral("778899"),
+          QStringLiteral("ואינו חייב במע״מ")})
+        QVERIFY2(walkFirstHolds(ackLetters, said), qPrintable(said + QStringLiteral(" not in: ") + *ackText));
+    // Nobody else's paper, and nothing that reads as income.
+    for (const QString &unsaid : {QStringLiteral("העסק לדוגמה"), QStringLiteral("שירות מקצועי"), QStringLiteral("חשבונית")})
+        QVERIFY2(!ackLetters.contains(walkFirstLetters(unsaid)), qPrintable(unsaid + QStringLiteral(" in: ") + *ackText));
+
+    std::optional<QByteArray> statement;
+    page->statement([&](const QByteArray &bytes, const QString &) { statement = bytes; });
+    QVERIFY(until([&] { return statement.has_value(); }));
+    const std::optional<QString> text = walkFirstText(*statement, QStringLiteral("walklaw-trust-statement"));
+    QVERIFY(text);
+    const QString letters = walkFirstLetters(*text);
+    QStringList said{QStringLiteral("דף חשבון פיקדון"), lcase.clientName, lcase.name, QStringLiteral("778899"),
+                     QStringLiteral("₪14,500.50")};
+    for (const CaseMove &mv : lcase.moves)
+        said << QStringLiteral("₪%1").arg(QLocale(QLocale::English).toString(plainAmount(mv.balance).toDouble(), 'f', 2));
+    for (const QString &s : said)
+        QVERIFY2(walkFirstHolds(letters, s), qPrintable(s + QStringLiteral(" not in: ") + *text));
+    QVERIFY2(!letters.contains(walkFirstLetters(QStringLiteral("העסק לדוגמה"))), qPrintable(*text));
 }
 
 PELVO_TEST_MAIN(TestLawTrustWalk)
