@@ -569,7 +569,9 @@ void DemoCases::followDocuments()
                 if (!gone.contains(o.value("docId").toString()))
                     continue;
                 o.remove("docId");
-                const double amount = o.value("amount").toString().toDouble();
+                // An offset's draft gave back the fee it took with the offset itself.
+                const bool byOffset = o.take("byOffset").toBool();
+                const double amount = byOffset ? 0 : o.value("amount").toString().toDouble();
                 if (qstrcmp(key, "milestones") == 0) {
                     o.insert("state", "ready");
                     addFee(i, amount);
@@ -674,10 +676,12 @@ void DemoCases::giveBackUndone(int i, const Held &books)
         trust += amount;
         if (!by.isEmpty())
             by.insert(purpose, demoAmount(qRound64((by.value(purpose).toString().toDouble() + amount) * 100)));
-        if (kind == u"costs")
+        if (kind == u"costs") {
             costsBack += amount;
-        else if (!mv.value("paysOpen").toBool() && !mv.value("settled").toBool())
+        } else if (!mv.value("paysOpen").toBool() && !mv.value("settled").toBool()) {
             unbilled += amount;
+            DemoTrust::releaseOffsetWork(c, mv.value("docId").toString());
+        }
         mv.insert("reversed", true);
         moves[k] = mv;
         const QString number = doc->value("numberText").toString(QString::number(doc->value("number").toInteger()));

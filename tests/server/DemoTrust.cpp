@@ -46,7 +46,49 @@ ScriptedReply shortOf(const QString &what, double held)
                                 QStringLiteral("אין מספיק כסף בפיקדון %1 (יתרה %2).").arg(what, QChar(0x200E) + balance));
 }
 
+// The fees to bill set off whole: the fee's draft bills what makes them, the open
+// hours, the ready milestones and the office's open costs, as a bill's draft does
+// (DemoCases follows them with the draft). Marked as an offset's: should the draft
+// go, their fee comes back with the offset, not a second time with them.
+void holdForOffset(QJsonObject &c, const QString &docId)
+{
+    const auto hold = [&](const char *key, const char *state, bool officeOnly) {
+        QJsonArray entries = c.value(QLatin1String(key)).toArray();
+        for (int k = 0; k < entries.size(); ++k) {
+            QJsonObject o = entries[k].toObject();
+            if (o.value("state").toString() != QLatin1String(state) || !o.value("docId").toString().isEmpty()
+                || (officeOnly && o.value("clientName").toBool()))
+                continue;
+            o.insert("state", "draft");
+            o.insert("docId", docId);
+            o.insert("byOffset", true);
+            entries[k] = o;
+        }
+        c.insert(QLatin1String(key), entries);
+    };
+    hold("time", "open", false);
+    hold("milestones", "ready", false);
+    hold("expenses", "open", true);
+}
+
 } // namespace
+
+void DemoTrust::releaseOffsetWork(QJsonObject &lcase, const QString &docId)
+{
+    for (const char *key : {"time", "milestones", "expenses"}) {
+        QJsonArray entries = lcase.value(QLatin1String(key)).toArray();
+        for (int k = 0; k < entries.size(); ++k) {
+            QJsonObject o = entries[k].toObject();
+            if (docId.isEmpty() || o.value("docId").toString() != docId || !o.value("byOffset").toBool())
+                continue;
+            o.remove("docId");
+            o.remove("byOffset");
+            o.insert("state", qstrcmp(key, "milestones") == 0 ? "ready" : "open");
+            entries[k] = o;
+        }
+        lcase.insert(QLatin1String(key), entries);
+    }
+}
 
 void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &list, Reading reading, const QString &lawBusiness)
 {
@@ -282,8 +324,11 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
         bool paysOpen;
     };
     QList<Offset> offsets;
-    if (kind == u"offset" && feePart >= 0.005)
+    if (kind == u"offset" && feePart >= 0.005) {
         offsets.append({openOffsetDraft(c, feePart), feePart, false});
+        if (feePart + 0.005 >= c.value("unbilled").toString().toDouble())
+            holdForOffset(c, offsets.last().doc);
+    }
     if (!paid.isEmpty())
         offsets.append({openOffsetReceipt(c, paid), paysOpen, true});
     const QString offsetDoc = offsets.isEmpty() ? QString() : offsets.first().doc;

@@ -26,7 +26,9 @@ struct RecordedRequest;
 //                                     and the fee no document holds yet by a tax
 //                                     invoice-receipt; it opens those drafts and waits
 //                                     for each (its money leaves the trust once its
-//                                     draft is issued, and goes with a deleted draft),
+//                                     draft is issued, and goes with a deleted draft);
+//                                     the whole fees to bill set off, the fee's draft
+//                                     bills the hours and costs they are made of;
 //                                     and on "case-5"
 //                                     (which keeps its agreement) its notice to the client fails
 //   POST /api/case-trust/<id>/reverse a counter entry; a movement cancelled already,
@@ -58,6 +60,9 @@ public:
     // How an offset's draft reaches the document editor's store (DemoCases::SeedDraft).
     std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines, const QJsonArray &payments)>
         seedDraft;
+    // A fee offset undone with its document (DemoCases follows it): what its draft
+    // billed of the case waits to be billed again, its fee counted back with the offset.
+    static void releaseOffsetWork(QJsonObject &lcase, const QString &docId);
 
 private:
     bool office(const RecordedRequest &request) const;

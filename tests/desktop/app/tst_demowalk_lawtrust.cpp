@@ -27,6 +27,7 @@
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseRules.h"
+#include "Core/ui/cases/CaseWork.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/SettleModel.h"
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void offsetPaysWhatTheCaseWaitsFor();
     void offsetUndoneWithItsDocument_data();
     void offsetUndoneWithItsDocument();
+    void offsetBillsTheWorkItTakes_data();
+    void offsetBillsTheWorkItTakes();
     void movementCancelledWhileTheCaseHoldsIt_data();
     void movementCancelledWhileTheCaseHoldsIt();
     void depositPapersNameItsMoney();
@@ -91,6 +94,9 @@ private:
     // its row in the cases list, its client's documents, home's open charges and the
     // widget's, as "waiting/late" each, and whether the alerts hold its late alert.
     QString waitsShown(const QString &caseId);
+    // The case's work as its page lists it: the states of its open hours, of its
+    // office's open costs, and how many earlier hours, as "hours/costs/earlier".
+    QString workShown(const QString &caseId);
 
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
@@ -570,6 +576,94 @@ void TestLawTrustWalk::offsetUndoneWithItsDocument()
     // Read again, the case undoes the offset no second time.
     QCOMPARE(plainAmount(Async::waitFor(apiOf<CasesApi>(*app).legalCase(id)).lcase->trust), trustAfter);
     QCOMPARE(Async::waitFor(api.client<DocsApi>().document(undone)).doc.status, undo == u"void" ? QStringLiteral("void") : QStringLiteral("cancelled"));
+}
+
+QString TestLawTrustWalk::workShown(const QString &caseId)
+{
+    // A read already on its way may have left before the last write: it ends first,
+    // so that this page's read is its own.
+    if (!settle())
+        return QString();
+    ModelPtr<CaseModel> page(new CaseModel(*app, caseId));
+    page->load();
+    if (!until([&] { return page->lcase().has_value(); }))
+        return QString();
+    QStringList hours, costs;
+    for (const CaseTime &t : caseOpenHours(*page->lcase()))
+        hours << t.state;
+    for (const CaseCost &x : caseOfficeCosts(*page->lcase()))
+        costs << x.state;
+    return hours.join(u' ') + u'/' + costs.join(u' ') + u'/' + QString::number(caseEarlierHours(*page->lcase()).size());
+}
+
+void TestLawTrustWalk::offsetBillsTheWorkItTakes_data()
+{
+    QTest::addColumn<QString>("then"); // "issue", "delete", "credit": what becomes of the fee's draft
+    QTest::addColumn<QString>("workAfter");
+    QTest::addColumn<QString>("unbilledAfter");
+    // Case 1's fees to bill are three open hours and the office's courier cost, and
+    // it has one hour billed before.
+    QTest::newRow("its draft issued") << "issue" << "//4" << "0";
+    QTest::newRow("its draft deleted") << "delete" << "open open open/open/1" << "3858.6";
+    QTest::newRow("its invoice-receipt credited") << "credit" << "open open open/open/1" << "3858.6";
+}
+
+// The whole fees to bill set off from the trust: the fee's draft bills the case's
+// open hours and its office's cost, so its page lists them as the draft's, no longer
+// to delete nor to bill again, and once the draft is issued among the earlier hours,
+// billed. The draft deleted, or its invoice-receipt cancelled by a credit note, gives
+// them back to be billed, with the fee they make counted once.
+void TestLawTrustWalk::offsetBillsTheWorkItTakes()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, workAfter);
+    QFETCH(QString, unbilledAfter);
+    QVERIFY(open());
+    ApiCore &api = *f->api;
+    const QString id = QStringLiteral("case-1");
+    QCOMPARE(workShown(id), QStringLiteral("open open open/open/1"));
+    ModelPtr<CaseModel> page(new CaseModel(*app, id));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    ModelPtr<TrustModel> sheet(new TrustModel(*app, *page->lcase(), false, QStringLiteral("offset")));
+    sheet->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם כהן.pdf"), [](const CaseReply &) {});
+    QVERIFY(until([&] { return !sheet->busy() && sheet->form().agreement.has_value(); }));
+    TrustForm form = sheet->form();
+    form.notify = false;
+    sheet->setForm(form);
+    std::optional<CaseReply> done;
+    sheet->save([&](const CaseReply &r) { done = r; });
+    QVERIFY(until([&] { return !sheet->busy(); }));
+    QVERIFY2(done && done->lcase, qPrintable(sheet->error().value_or(QString())));
+    QString feeDoc;
+    for (const QString &doc : done->docs) {
+        if (Async::waitFor(api.client<DocsApi>().document(doc)).doc.type == u"tax_receipt")
+            feeDoc = doc;
+    }
+    QVERIFY(!feeDoc.isEmpty());
+    QCOMPARE(workShown(id), QStringLiteral("draft draft draft/draft/1"));
+    // Nothing is left for a bill of its own.
+    QVERIFY(issueOpenHours(*Async::waitFor(apiOf<CasesApi>(*app).legalCase(id)).lcase).isEmpty());
+
+    if (then == u"delete") {
+        Async::waitFor(api.client<DocsApi>().deleteDocument(feeDoc));
+    } else {
+        const auto draft = editors.open(*app, feeDoc);
+        QVERIFY(draft);
+        draft->numberingPart().setIssueDate(israelToday());
+        draft->mailPart().setSendEmail(false);
+        const EditorModel::IssueOutcome issued = Async::waitFor(draft->issue());
+        QVERIFY2(issued.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(issued.text));
+        if (then == u"credit") {
+            QString note;
+            QVERIFY2(!WalkCredit::cancelWithCredit(*app, api, feeDoc, &note).isEmpty(), qPrintable(note));
+        }
+    }
+    QCOMPARE(workShown(id), workAfter);
+    const CaseReply after = Async::waitFor(apiOf<CasesApi>(*app).legalCase(id));
+    QVERIFY(after.lcase);
+    QCOMPARE(plainAmount(after.lcase->unbilled), unbilledAfter);
+    QVERIFY(movesAddUp(id));
 }
 
 void TestLawTrustWalk::movementCancelledWhileTheCaseHoldsIt_data()
