@@ -16,6 +16,7 @@
 #include "desktop/app/WalkClients.h"
 #include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkFirstList.h"
+#include "desktop/app/WalkOwed.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
@@ -58,6 +59,8 @@
 #include <memory>
 
 using namespace AppTest;
+using WalkOwed::clientWaits;
+using WalkOwed::lessBy;
 
 namespace {
 
@@ -71,48 +74,6 @@ std::optional<Decimal> rowOf(const QList<DocRules::TotalRow> &rows, const QStrin
         if (r.label == label)
             return r.value;
     return std::nullopt;
-}
-
-// What a client waits for, as each screen beyond the documents' own tells it: the
-// client's page and card, the clients list, home, the widget's feed and the books'
-// clients account.
-QStringList clientWaits(Fixture &f, AppModel &app, const QString &client)
-{
-    ApiCore &api = apiCoreOf(app);
-    const LocalDate today = israelToday();
-    QStringList shown;
-    {
-        ModelPtr<ClientModel> page(new ClientModel(app, client));
-        page->load();
-        if (!until([&] { return page->docs().has_value() && page->client().has_value() && f.server.waitForIdle(); }))
-            return QStringList{QStringLiteral("no client page")};
-        shown << QStringLiteral("client page ")
-                     + plainAmount(ClientDocsView::of(*page->docs(), false, false, {}, page->client(), today.toString()).open);
-        shown << QStringLiteral("client card ") + plainAmount(page->client()->openTotal.value_or(Decimal(-1)));
-    }
-    for (const Client &c : Async::waitFor(api.client<ClientsApi>().clientsAll()))
-        if (c.id == client)
-            shown << QStringLiteral("clients list ") + plainAmount(c.openTotal.value_or(Decimal(-1)));
-    const DocPage docs = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
-    const Catalog catalog = Async::waitFor(api.client<SettingsApi>().catalog());
-    shown << QStringLiteral("home ")
-                 + plainAmount(HomeFigures::of(docs.items, std::nullopt, 1, true, HomeRules::signsOf(catalog), today,
-                                               false, false)
-                                   .openSum);
-    shown << QStringLiteral("widget ")
-                 + plainAmount(Async::waitFor(api.client<HomeApi>().widgetSummary()).dec("open").value_or(Decimal(-1)));
-    const JObj ledger = Async::waitFor(api.client<BooksApi>().bookLedger(QStringLiteral("a-clients"), today.year()));
-    shown << QStringLiteral("books ") + plainAmount(Records::decimal(ledger, "closing"));
-    return shown;
-}
-
-// The lines of `waits` each moved down by `by`.
-QStringList lessBy(const QStringList &waits, const Decimal &by)
-{
-    QStringList less;
-    for (const QString &line : waits)
-        less << line.section(u' ', 0, -2) + u' ' + plainAmount(*Decimal::strict(line.section(u' ', -1)) - by);
-    return less;
 }
 
 // The credit note being edited down to one line of ₪100 before VAT (₪118).
