@@ -2,6 +2,7 @@
 
 #include "Core/Assign.h"
 #include "Core/Text.h"
+#include "Core/data/ApiChange.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/Quiet.h"
 #include "Core/data/UserMessage.h"
@@ -10,6 +11,7 @@
 #include "Core/data/api/ImportApi.h"
 #include "Core/data/api/ItaApi.h"
 #include "Core/data/records/Catalog.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
@@ -70,13 +72,21 @@ DocModel::DocModel(AppModel &app, QString id, QObject *parent) : QObject(parent)
     DocsApi &api = apiOf<DocsApi>(app);
     const QString docId = id_;
     detail_ = api.peek([docId](DocsApi &a) { return a.document(docId); });
+    // A page kept open in a tab of its own follows what another screen does to its
+    // document (a receipt for it, a credit note, a cancel), once it has read it.
+    AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS}, [this] {
+        if (asked)
+            load();
+    });
 }
 
 DocModel::~DocModel() = default;
 
 void DocModel::load()
 {
-    tasks.start([this]() { return reload(); });
+    asked = true;
+    // A newer read replaces one still on its way, which may tell of before the change.
+    tasks.start("read", [this]() { return reload(); });
 }
 
 Task<void> DocModel::reload()
@@ -250,11 +260,12 @@ Task<void> DocModel::runAction(std::optional<QString> label, bool grave, Block b
     bool done = false;
     try {
         std::optional<QString> text;
+        // The action's writes are the page's own: it reads again below, once.
         if (grave) {
-            auto running = app.grave(block);
+            auto running = ApiChange::writtenBy(this, [this, &block] { return app.grave(block); });
             text = co_await std::move(running);
         } else {
-            auto running = block();
+            auto running = ApiChange::writtenBy(this, [&block] { return block(); });
             text = co_await std::move(running);
         }
         done = !Async::isCancelled();

@@ -26,7 +26,8 @@ class AppModel;
 // act() (allocate() and the actions below are), and cancelJob() when it goes away: a cancelled action
 // ends silently. An action ends with its toast and a reload (its write tells the
 // other screens what it changed); a failure with the server's message (or the
-// generic text) and a reload.
+// generic text) and a reload. Once loaded, a change another screen makes to the
+// documents reads the document again.
 //
 // The received PDF is loaded once per document state (status and the time the
 // business's original rendering was made), quietly (outside the busy indicator);
@@ -152,6 +153,7 @@ private:
     std::optional<QString> error_;
     bool busy_ = false;
     bool loaded_ = false;
+    bool asked = false; // load() was called: the changes of others are followed
     std::optional<QByteArray> original_;
     bool originalAsked = false;
     bool originalFailed_ = false;
@@ -162,5 +164,5 @@ private:
     std::optional<Doc> baseLeft_;
     std::optional<QByteArray> voidPdf_;
     std::optional<QString> voidPdfError_;
-    TaskScope tasks; // loads, PDF loads, the void copy ("void") and the action ("job")
+    TaskScope tasks; // the read ("read"), PDF loads, the void copy ("void") and the action ("job")
 };
