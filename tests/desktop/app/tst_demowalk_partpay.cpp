@@ -29,6 +29,7 @@
 #include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocRules.h"
+#include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/editor/EditorCreditPart.h"
@@ -109,6 +110,16 @@ QString receiptFor(DocsApi &docs, const QList<Doc> &of, const Decimal &amount, c
     return issued.doc.status == u"issued" ? id : QString();
 }
 
+// The tax invoice for what the receipt has not yet invoiced, made as its row's
+// action makes it and issued today; its id, empty when it was not issued.
+QString invoicedFromReceipt(DocsApi &docs, const QString &receipt, const LocalDate &today)
+{
+    const DocDetail detail = Async::waitFor(docs.document(receipt));
+    const QString id = Async::waitFor(docs.createDocument(receiptInvoiceDraft(detail, {})));
+    const DocsApi::Issued issued = Async::waitFor(issueDocument(docs, id, obj({{"issueDate", today.toString()}})));
+    return issued.doc.status == u"issued" ? id : QString();
+}
+
 // A credit note of ₪100 before VAT (₪118) for the invoice, made from its page in
 // another tab and issued in the editor with the invoice left standing.
 bool creditedInPart(AppModel &app, MRouter &router, const QString &invoice, const LocalDate &today)
@@ -176,10 +187,12 @@ void TestDemoWalkPartPay::keptPagesFollowTheMoney_data()
     QTest::addColumn<QString>("lang");
     // Each step, in turn: "part" (₪100 of the first), "rest" (what the first still
     // owes), "both+50" (a receipt for both, ₪50 beyond what they owe), "credit" (a
-    // credit note of ₪118 for the first).
+    // credit note of ₪118 for the first), "invoiced" (a tax invoice for what the
+    // receipt that brought more has not invoiced).
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("part, then the rest") << "he" << QStringList{"part", "rest"};
     QTest::newRow("part, then both at once with more") << "he" << QStringList{"part", "both+50"};
+    QTest::newRow("part, then both at once with more, the rest invoiced") << "he" << QStringList{"part", "both+50", "invoiced"};
     QTest::newRow("part, then credited in part, then the rest") << "he" << QStringList{"part", "credit", "rest"};
     QTest::newRow("part, then both at once with more, in English") << "en" << QStringList{"part", "both+50"};
 }
@@ -270,6 +283,8 @@ void TestDemoWalkPartPay::keptPagesFollowTheMoney()
         } else if (step == u"both+50") {
             beyond = receiptFor(docs, {first, second}, openAmountOf(first) + openAmountOf(second) + Decimal(50), today);
             QVERIFY(!beyond.isEmpty());
+        } else if (step == u"invoiced") {
+            QVERIFY(!invoicedFromReceipt(docs, beyond, today).isEmpty());
         } else {
             QVERIFY(creditedInPart(*app, router, two[0].id, today));
         }
@@ -319,13 +334,17 @@ void TestDemoWalkPartPay::keptPagesFollowTheMoney()
     if (beyond.isEmpty())
         return;
     // Both paid in full by the receipt that brought more: the rest waits on it for a
-    // tax invoice, and the client's general balance is that much below nothing owed.
+    // tax invoice, and the client's general balance is that much below nothing owed;
+    // the tax invoice for it, paid by that receipt, leaves nothing waiting and owes
+    // nothing itself.
+    const bool invoiced = steps.contains(QStringLiteral("invoiced"));
     QVERIFY(openAmountOf(pages[1]->model().detail()->doc).isZero());
     const DocDetail receipt = Async::waitFor(docs.document(beyond));
-    QCOMPARE(receipt.doc.uninvoiced, std::optional<Decimal>(Decimal(50)));
+    QCOMPARE(receipt.doc.uninvoiced.value_or(Decimal(-1)), invoiced ? Decimal() : Decimal(50));
+    QCOMPARE(statusOf(receipt.doc, today).text, invoiced ? QStringLiteral("סגור") : QStringLiteral("פתוח"));
     const Client &now = *clientPage.model().client();
     QCOMPARE(now.openTotal, std::optional<Decimal>(open - two[0].total - two[1].total));
-    QCOMPARE(now.generalTotal, std::optional<Decimal>(general - two[0].total - two[1].total - Decimal(50)));
+    QCOMPARE(now.generalTotal, std::optional<Decimal>(general - two[0].total - two[1].total - (invoiced ? Decimal() : Decimal(50))));
 }
 
 PELVO_TEST_MAIN(TestDemoWalkPartPay)
