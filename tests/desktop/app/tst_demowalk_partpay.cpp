@@ -56,6 +56,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace AppTest;
 using WalkOwed::clientWaits;
@@ -231,12 +232,16 @@ void TestDemoWalkPartPay::keptPagesFollowTheMoney()
 
     // Each invoice's page, and the client's, kept open in a tab of its own.
     MRouter router;
-    std::unique_ptr<MDocPage> pages[2];
-    for (int i = 0; i < 2; ++i) {
-        pages[i] = std::make_unique<MDocPage>(*app, router, MScreen::doc(two[i].id));
-        pages[i]->resize(1200, 900);
-        pages[i]->show();
-    }
+    // The receipt that brings more joins them once made.
+    QStringList followed{two[0].id, two[1].id};
+    std::vector<std::unique_ptr<MDocPage>> pages;
+    const auto keepOpen = [&](const QString &id) {
+        pages.push_back(std::make_unique<MDocPage>(*app, router, MScreen::doc(id)));
+        pages.back()->resize(1200, 900);
+        pages.back()->show();
+    };
+    for (const QString &id : followed)
+        keepOpen(id);
     WalkFirstList list(*app);
     QVERIFY(list.loaded());
     QVERIFY(list.pagedBack());
@@ -283,6 +288,9 @@ void TestDemoWalkPartPay::keptPagesFollowTheMoney()
         } else if (step == u"both+50") {
             beyond = receiptFor(docs, {first, second}, openAmountOf(first) + openAmountOf(second) + Decimal(50), today);
             QVERIFY(!beyond.isEmpty());
+            followed.append(beyond);
+            keepOpen(beyond);
+            QVERIFY(until([&] { return pages.back()->model().detail().has_value(); }));
         } else if (step == u"invoiced") {
             QVERIFY(!invoicedFromReceipt(docs, beyond, today).isEmpty());
         } else {
@@ -293,17 +301,18 @@ void TestDemoWalkPartPay::keptPagesFollowTheMoney()
         // Each kept page, and each invoice's line in the kept list, tells what the
         // server now says of its invoice.
         Decimal taken; // what the step took off what the two wait for
-        for (int i = 0; i < 2; ++i) {
-            const DocDetail read = Async::waitFor(docs.document(two[i].id));
-            taken += openAmountOf((i == 0 ? first : second)) - openAmountOf(read.doc);
+        for (qsizetype i = 0; i < followed.size(); ++i) {
+            const DocDetail read = Async::waitFor(docs.document(followed[i]));
+            if (i < 2)
+                taken += openAmountOf((i == 0 ? first : second)) - openAmountOf(read.doc);
             const QString now = moneyShown(read, today);
             QVERIFY2(until([&] { return moneyShown(*pages[i]->model().detail(), today) == now; }),
                      qPrintable(QStringLiteral("after \"%1\", the page of %2 kept open shows %3, the server says %4")
-                                    .arg(step, two[i].id, moneyShown(*pages[i]->model().detail(), today), now)));
+                                    .arg(step, followed[i], moneyShown(*pages[i]->model().detail(), today), now)));
             const QString line = listShown(&read.doc, today);
-            QVERIFY2(until([&] { return listShown(list.find(two[i].id), today) == line; }),
+            QVERIFY2(until([&] { return listShown(list.find(followed[i]), today) == line; }),
                      qPrintable(QStringLiteral("after \"%1\", the list kept open shows %2 as %3, the server says %4")
-                                    .arg(step, two[i].id, listShown(list.find(two[i].id), today), line)));
+                                    .arg(step, followed[i], listShown(list.find(followed[i]), today), line)));
         }
         ModelPtr<ClientModel> fresh(new ClientModel(*app, client));
         fresh->load();
@@ -339,7 +348,7 @@ void TestDemoWalkPartPay::keptPagesFollowTheMoney()
     // nothing itself.
     const bool invoiced = steps.contains(QStringLiteral("invoiced"));
     QVERIFY(openAmountOf(pages[1]->model().detail()->doc).isZero());
-    const DocDetail receipt = Async::waitFor(docs.document(beyond));
+    const DocDetail receipt = *pages.back()->model().detail();
     QCOMPARE(receipt.doc.uninvoiced.value_or(Decimal(-1)), invoiced ? Decimal() : Decimal(50));
     QCOMPARE(statusOf(receipt.doc, today).text, invoiced ? QStringLiteral("סגור") : QStringLiteral("פתוח"));
     const Client &now = *clientPage.model().client();
