@@ -91,6 +91,27 @@ QString clientShown(const ClientModel &page, const LocalDate &today)
              plainAmount(page.client()->generalTotal.value_or(Decimal(-1))));
 }
 
+// Two open invoices in shekels of one client, nothing paid or credited of either;
+// fewer when the business has none such.
+QList<Doc> twoOfOneClient(DocsApi &docs)
+{
+    QList<Doc> two;
+    const QList<Doc> listed = Async::waitFor(docs.olderDocuments(QStringLiteral("p0"))).items;
+    const auto fits = [](const Doc &d) {
+        return d.type == u"tax_invoice" && d.status == u"issued" && d.currency == u"ILS" && d.clientId && d.paidTotal.isZero()
+               && !d.openAmount && openAmountOf(d) > Decimal(500);
+    };
+    for (const Doc &d : listed) {
+        if (two.size() == 2 || !fits(d))
+            continue;
+        const auto other = std::find_if(listed.cbegin(), listed.cend(),
+                                        [&](const Doc &o) { return o.id != d.id && o.clientId == d.clientId && fits(o); });
+        if (other != listed.cend())
+            two = {d, *other};
+    }
+    return two;
+}
+
 // The documents list's line of the document: what it waits for and its status.
 QString listShown(const Doc *doc, const LocalDate &today)
 {
@@ -212,21 +233,7 @@ void TestDemoWalkPartPay::keptPagesFollowTheMoney()
     DocsApi &docs = api.client<DocsApi>();
     const LocalDate today = israelToday();
 
-    // Two open invoices in shekels of one client, nothing paid or credited of either.
-    QList<Doc> two;
-    const QList<Doc> listed = Async::waitFor(docs.olderDocuments(QStringLiteral("p0"))).items;
-    const auto fits = [](const Doc &d) {
-        return d.type == u"tax_invoice" && d.status == u"issued" && d.currency == u"ILS" && d.clientId && d.paidTotal.isZero()
-               && !d.openAmount && openAmountOf(d) > Decimal(500);
-    };
-    for (const Doc &d : listed) {
-        if (two.size() == 2 || !fits(d))
-            continue;
-        const auto other = std::find_if(listed.cbegin(), listed.cend(),
-                                        [&](const Doc &o) { return o.id != d.id && o.clientId == d.clientId && fits(o); });
-        if (other != listed.cend())
-            two = {d, *other};
-    }
+    const QList<Doc> two = twoOfOneClient(docs);
     QCOMPARE(two.size(), 2);
     const QString client = *two.first().clientId;
 
