@@ -25,8 +25,9 @@
 
 MSendSheet::MSendSheet(AppModel &app, const DocDetail &detail, std::function<void()> onClose, QWidget *layer)
     : MSheet(QStringLiteral("שליחה ללקוח"), docPageStyle().sheetWidth, onClose, layer), app(app), detail(detail),
-      closeSheet(std::move(onClose))
+      closeSheet(std::move(onClose)), opening(std::make_shared<DocsStore::SendOpening>())
 {
+    opening->known = detail.deliveries;
     const DocPageStyle &st = docPageStyle();
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
@@ -105,13 +106,16 @@ void MSendSheet::email()
         note = message->text().trimmed();
     // The send goes on when the sheet is closed meanwhile: its outcome is still told.
     QPointer<MSendSheet> self(this);
-    AppStores::of(app).feature<DocsStore>().sendEmail(detail.doc.id, address, remind, note, onSent, [self](bool went) {
-        if (!self)
-            return;
-        self->setBusy(false);
-        if (went && self->closeSheet)
-            self->closeSheet();
-    });
+    AppStores::of(app).feature<DocsStore>().sendEmail(
+        detail.doc.id, address, remind, note, onSent,
+        [self](bool went) {
+            if (!self)
+                return;
+            self->setBusy(false);
+            if (went && self->closeSheet)
+                self->closeSheet();
+        },
+        opening);
 }
 
 void MSendSheet::link(bool whatsapp)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class AppModel;
 class MBtn;
@@ -18,8 +19,10 @@ class MSwitch;
 // message carrying its public link, or by copying that link. The address starts
 // as the client's e-mail on the document. One e-mail goes at a time; a refused
 // address, a failure or an e-mail the server did not send keeps the sheet open
-// with what was typed. The sharing buttons each ask for the link and run apart
-// from the e-mail.
+// with what was typed; a send whose answer was lost ends the sheet as sent when
+// the document read again holds its e-mail, and is never mailed a second time
+// with a corrected address (DocsStore::SendOpening). The sharing buttons each ask
+// for the link and run apart from the e-mail.
 class MSendSheet : public MSheet
 {
     Q_OBJECT
@@ -53,6 +56,8 @@ private:
     const DocDetail detail;
     std::function<void()> closeSheet;
     std::function<void(const Delivery &)> onSent;
+    // This opening's sends, kept between its presses (after a lost answer).
+    std::shared_ptr<DocsStore::SendOpening> opening;
     bool sending = false;
     MField *to = nullptr;
     MSwitch *reminder = nullptr;

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -289,12 +290,63 @@ void DocsStore::unlink(QString id, QString other, std::function<void()> ended)
     });
 }
 
-void DocsStore::sendEmail(QString id, QString address, bool remind, std::optional<QString> note,
-                          std::function<void(const Delivery &)> sent, std::function<void(bool)> ended)
+namespace {
+
+bool mailTo(const Delivery &d, const QString &address)
 {
-    tasks.start([this, id, address, remind, note, sent, ended]() -> Task<void> {
+    return d.channel == u"email" && d.recipient.compare(address, Qt::CaseInsensitive) == 0;
+}
+
+qsizetype mailsTo(const QList<Delivery> &deliveries, const QString &address)
+{
+    return std::count_if(deliveries.cbegin(), deliveries.cend(), [&](const Delivery &d) { return mailTo(d, address); });
+}
+
+} // namespace
+
+Task<std::optional<Delivery>> DocsStore::mailedMeanwhile(QString id, std::shared_ptr<SendOpening> opening)
+{
+    auto reading = apiOf<DocsApi>(app).document(id);
+    const DocDetail now = co_await std::move(reading);
+    const QString to = opening->lostTo.value_or(QString());
+    const qsizetype before = mailsTo(opening->known, to);
+    opening->known = now.deliveries;
+    opening->owing = false;
+    opening->lostTo.reset();
+    if (mailsTo(now.deliveries, to) <= before)
+        co_return std::nullopt;
+    // The newest e-mail to the address is the one the lost send made.
+    for (auto d = now.deliveries.crbegin(); d != now.deliveries.crend(); ++d)
+        if (mailTo(*d, to))
+            co_return *d;
+    co_return std::nullopt;
+}
+
+void DocsStore::sendEmail(QString id, QString address, bool remind, std::optional<QString> note,
+                          std::function<void(const Delivery &)> sent, std::function<void(bool)> ended,
+                          std::shared_ptr<SendOpening> opening)
+{
+    if (!opening)
+        opening = std::make_shared<SendOpening>();
+    tasks.start([this, id, address, remind, note, sent, ended, opening]() -> Task<void> {
         DocsApi *api = &apiOf<DocsApi>(app);
+        const auto wentAs = [this, sent, ended](const Delivery &d) {
+            app.toast(QStringLiteral("המסמך נשלח"));
+            if (sent)
+                sent(d);
+            if (ended)
+                ended(true);
+        };
+        bool lost = false;
         try {
+            if (opening->owing) {
+                // The last send's answer was lost and no read has told since.
+                auto reading = mailedMeanwhile(id, opening);
+                if (const std::optional<Delivery> went = co_await std::move(reading)) {
+                    wentAs(*went);
+                    co_return;
+                }
+            }
             auto sending = app.grave([api, id, address, remind, note] {
                 return api->sendDocument(id, address, remind, note);
             });
@@ -306,16 +358,29 @@ void DocsStore::sendEmail(QString id, QString address, bool remind, std::optiona
                     ended(false);
                 co_return;
             }
-            app.toast(QStringLiteral("המסמך נשלח"));
-            if (sent)
-                sent(sentNow(QStringLiteral("email"), address, QStringLiteral("sent")));
-            if (ended)
-                ended(true);
+            wentAs(sentNow(QStringLiteral("email"), address, QStringLiteral("sent")));
             co_return;
         } catch (const ApiException &e) {
             app.toast(userMessage(e));
+            lost = outcomeUnknown(std::current_exception());
         } catch (...) {
             // A cancelled send, or a declined step-up prompt, shows nothing.
+        }
+        if (lost) {
+            // It may have gone: the document says whether it did.
+            opening->owing = true;
+            opening->lostTo = address;
+            std::optional<Delivery> went;
+            try {
+                auto reading = mailedMeanwhile(id, opening);
+                went = co_await std::move(reading);
+            } catch (...) {
+                // Still unknown: the next press reads first.
+            }
+            if (went) {
+                wentAs(*went);
+                co_return;
+            }
         }
         if (ended)
             ended(false);

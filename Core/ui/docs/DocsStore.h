@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The server work of the document sheets and of the documents list.
@@ -82,8 +83,22 @@ public:
     // the note, when `remind`). An e-mail the server failed or skipped is told and
     // counts as not sent; else "המסמך נשלח" and `sent` gets the delivery made now.
     // `ended` says whether it went.
+    //
+    // A send whose answer was lost may have mailed the client all the same. The
+    // document is then read again at once: an e-mail among its deliveries beyond
+    // those known before the send is the one that went, and ends the send as sent
+    // (a corrected address or note is never mailed as a second e-mail); none keeps
+    // the sheet for another press. When that read gets no answer either, the next
+    // press reads first, before it sends anything.
+    struct SendOpening
+    {
+        QList<Delivery> known;          // the document's deliveries as last read
+        std::optional<QString> lostTo;  // the address of a send whose answer was lost
+        bool owing = false;             // and no read has told of it since
+    };
     void sendEmail(QString id, QString address, bool remind, std::optional<QString> note,
-                   std::function<void(const Delivery &delivery)> sent, std::function<void(bool went)> ended);
+                   std::function<void(const Delivery &delivery)> sent, std::function<void(bool went)> ended,
+                   std::shared_ptr<SendOpening> opening = {});
     // The document's public link and the message that goes with it.
     struct ShareLink
     {
@@ -98,6 +113,9 @@ public:
     // `done` once the server has it. A failure is not the user's to hear of.
     void shared(QString id, QString how, QString url, std::function<void()> done = {});
     // A sending made now, as the document page shows it before the server's read.
+    // Reads the document: the e-mail to the opening's lost address beyond those it
+    // knew, when the lost send made one.
+    Task<std::optional<Delivery>> mailedMeanwhile(QString id, std::shared_ptr<SendOpening> opening);
     static Delivery sentNow(const QString &channel, const QString &recipient, const QString &status);
     // The client's open delivery notes; a failure gives the server's words, else
     // `fallback` (nothing after a cancellation).
