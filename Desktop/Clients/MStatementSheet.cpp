@@ -193,7 +193,8 @@ MStatementSheet::MStatementSheet(AppModel &app, const QString &clientId, const Q
     : MSheet(QStringLiteral("מצב חשבון ללקוח"), stmtStyle().width, onClose, layer), app(app),
       hooks(std::make_shared<Hooks>(Hooks{app, clientId, std::move(onClose)})),
       model(new StatementModel(app, clientId)), clientId(clientId),
-      clientName(clientName), msg(StatementRules::defaultMessage()), madeMsg(msg)
+      clientName(clientName), msg(StatementRules::defaultMessage()), madeMsg(msg),
+      opening(std::make_shared<StatementOpening>())
 {
     setObjectName(QStringLiteral("statementsheet"));
     auto *content = new QWidget;
@@ -391,5 +392,6 @@ void MStatementSheet::send(const QString &channel, const QString &to, std::optio
                 h->onClose();
             if (self)
                 self->setBusy(QString());
-        });
+        },
+        opening);
 }

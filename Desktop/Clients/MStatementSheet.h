@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppModel;
@@ -18,6 +19,7 @@ class MField;
 class MText;
 class MTextBox;
 class QVBoxLayout;
+struct StatementOpening;
 
 // The rules of the account statement sheet, apart from its views.
 namespace StatementRules {
@@ -40,7 +42,9 @@ QString defaultMessage();
 // the total, and sends it by e-mail (through the server) or opens WhatsApp with
 // the text the server composed. The statement comes from a StatementModel; a send
 // goes through the clients' store and outlives the sheet: its toast and onClose
-// still follow when the sheet was closed meanwhile.
+// still follow when the sheet was closed meanwhile. After an e-mail whose answer
+// was lost, a press again to the same addresses mails that one as it was, never a
+// corrected copy as a second mail (StatementOpening).
 class MStatementSheet : public MSheet
 {
     Q_OBJECT
@@ -79,6 +83,8 @@ private:
     // The message as the sheet last wrote it, before any words of the user's.
     QString madeMsg;
     QString sending;
+    // This opening's e-mails, kept between its presses (after a lost answer).
+    std::shared_ptr<StatementOpening> opening;
 
     QVBoxLayout *body = nullptr;
     MField *toBox = nullptr;

@@ -20,6 +20,8 @@
 #include "Core/ui/clients/ClientSaveOnce.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
+#include <algorithm>
+
 ClientsStore::ClientsStore(AppModel &app) : FeatureStore(app) {}
 
 void ClientsStore::setActive(QString id, bool on, std::function<void(bool, std::optional<QString>)> done)
@@ -170,17 +172,67 @@ void ClientsStore::saveBank(QString id, BankAccount bank, std::function<void(boo
     });
 }
 
-void ClientsStore::sendStatement(QString id, QString channel, QString to, QString message,
-                                 std::function<void(bool, QString)> done)
+namespace {
+
+// The addresses of a statement's e-mail as a set: order and case aside.
+QStringList addressesOf(const QString &to)
 {
-    tasks.start([this, id, channel, to, message, done]() -> Task<void> {
+    QStringList list;
+    for (const QString &a : to.split(u',', Qt::SkipEmptyParts))
+        list.append(a.trimmed().toLower());
+    list.removeAll(QString());
+    list.sort();
+    list.removeDuplicates();
+    return list;
+}
+
+// Whether the server itself answered no: a refusal, not a line that failed or a
+// server that gave no answer of its own.
+bool refused(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return !e.unanswered();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+void ClientsStore::sendStatement(QString id, QString channel, QString to, QString message,
+                                 std::function<void(bool, QString)> done, std::shared_ptr<StatementOpening> opening)
+{
+    if (!opening)
+        opening = std::make_shared<StatementOpening>();
+    tasks.start([this, id, channel, to, message, done, opening]() -> Task<void> {
         const bool share = channel == u"share";
+        // A lost e-mail to these addresses goes again as it was: its key mails it once.
+        const QStringList addresses = addressesOf(to);
+        const auto lostOne = std::find_if(opening->lost.cbegin(), opening->lost.cend(),
+                                          [&](const StatementOpening::Mail &m) { return addressesOf(m.to) == addresses; });
+        const bool owed = !share && lostOne != opening->lost.cend();
+        const StatementOpening::Mail mail = owed ? *lostOne : StatementOpening::Mail{to, message};
+        const bool asBefore = owed && mail.message != message;
+        const auto settle = [opening, addresses] {
+            opening->lost.removeIf([&](const StatementOpening::Mail &m) { return addressesOf(m.to) == addresses; });
+        };
         QString text;
         try {
-            auto sending = apiOf<ClientsApi>(app).sendStatement(id, channel, to, message);
+            auto sending = apiOf<ClientsApi>(app).sendStatement(id, channel, mail.to, mail.message);
             const JObj reply = co_await std::move(sending);
             text = reply.text(QStringLiteral("text"));
         } catch (...) {
+            if (!share) {
+                if (outcomeUnknown(std::current_exception())) {
+                    if (!owed)
+                        opening->lost.append(mail);
+                } else if (owed && refused(std::current_exception())) {
+                    // The server answered the lost one's key: it made nothing of it.
+                    settle();
+                }
+            }
             const QString fallback = share ? QStringLiteral("לא הצלחנו להכין את ההודעה")
                                            : QStringLiteral("השליחה נכשלה. אפשר לנסות שוב.");
             if (const auto why = userMessage(std::current_exception(), fallback))
@@ -188,8 +240,11 @@ void ClientsStore::sendStatement(QString id, QString channel, QString to, QStrin
             done(false, QString());
             co_return;
         }
+        if (owed)
+            settle();
         if (!share)
-            app.toast(QStringLiteral("מצב החשבון נשלח"));
+            app.toast(asBefore ? QStringLiteral("מצב החשבון נשלח כפי שנכתב בשליחה שתשובתה לא הגיעה")
+                               : QStringLiteral("מצב החשבון נשלח"));
         done(true, text);
     });
 }

@@ -18,6 +18,23 @@
 
 struct BankAccount;
 
+// What one opening of the account statement sheet keeps between its presses. An
+// e-mail whose answer was lost may have reached the client, and nothing the
+// server answers tells which statements went: a later e-mail to the same
+// addresses (in any order or case) sends that lost one again as it was, whose key
+// has the server mail it once, and says it went as written then, so a corrected
+// message is never a second mail. Other addresses get the statement as it is now.
+// A lost one is kept until the server answers its key: sent, or refused.
+struct StatementOpening
+{
+    struct Mail
+    {
+        QString to;
+        QString message;
+    };
+    QList<Mail> lost; // one for each set of addresses
+};
+
 // The clients' writes that must finish after the screen that asked for them went
 // (the client page, its card and logo row, the statement sheet, the new-client
 // sheet, the editor's bank-details offer), and the logo reads of the badges.
@@ -71,8 +88,10 @@ public:
 
     // Sends the client's account statement: "email" to the addresses, or "share"
     // for the text a chat message carries (given to done).
+    // opening: the sheet's, kept between its presses (StatementOpening).
     void sendStatement(QString id, QString channel, QString to, QString message,
-                       std::function<void(bool ok, QString text)> done);
+                       std::function<void(bool ok, QString text)> done,
+                       std::shared_ptr<StatementOpening> opening = {});
 
     // ---- The new-client sheet ----
     struct Created
