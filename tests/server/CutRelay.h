@@ -63,6 +63,8 @@ public:
     void cutNextReads(int count, Cut how, QByteArray target);
     // Still waiting for the write whose answer it is to lose.
     bool armed() const { return arming.has_value(); }
+    // The reads still to lose of those cutNextReads() was told of.
+    int readsLeft() const { return readsToCut; }
     // The answers lost so far.
     int cuts() const { return cutCount; }
     // The connections the client made through the relay.

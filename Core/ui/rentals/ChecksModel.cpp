@@ -17,6 +17,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
 
 // ---- CheckWriteModel ----
 
@@ -261,37 +262,16 @@ void ChecksAddModel::read(const QByteArray &bytes, const QString &name)
     });
 }
 
-void ChecksAddModel::save(std::function<void(const Rental &, const QString &)> done)
-{
-    if (!begin())
-        return;
-    RentalsApi *api = &apiOf<RentalsApi>(app);
-    lost_.reset();
-    // The same series pressed again is the same add, which its key makes once.
-    runWrite(
-        [api, leaseId = rentalId, body = checkSeriesBody(series_), done = std::move(done)]() -> Task<Written> {
-            auto call = api->addChecks(leaseId, body);
-            const LeaseDoc answer = co_await std::move(call);
-            co_return Written{answer.documentId.isEmpty() ? QStringLiteral("הצ׳קים נוספו")
-                                                          : QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."),
-                              [done, answer] { done(answer.rental, answer.documentId); }};
-        },
-        [this, sent = series_](std::exception_ptr failure) {
-            if (outcomeUnknown(failure))
-                lost_ = sent;
-            failed(failure);
-        });
-}
+namespace {
 
-bool ChecksAddModel::madeIn(const Rental &x) const
+// Whether the lease holds every cheque of the series, by their numbers.
+bool seriesHeld(const CheckSeries &series, const Rental &x)
 {
-    if (!lost_)
-        return false;
     bool ok = false;
-    const int count = lost_->count.trimmed().toInt(&ok);
-    if (!ok || count <= 0 || lost_->number.trimmed().isEmpty())
+    const int count = series.count.trimmed().toInt(&ok);
+    if (!ok || count <= 0 || series.number.trimmed().isEmpty())
         return false;
-    QString number = lost_->number.trimmed();
+    QString number = series.number.trimmed();
     for (int i = 0; i < count; ++i) {
         const bool held = std::any_of(x.checks.cbegin(), x.checks.cend(),
                                       [&](const RentalCheck &k) { return k.number.trimmed() == number; });
@@ -302,6 +282,48 @@ bool ChecksAddModel::madeIn(const Rental &x) const
             return false;
     }
     return true;
+}
+
+} // namespace
+
+void ChecksAddModel::save(std::function<void(const Rental &, const QString &)> done)
+{
+    if (!begin())
+        return;
+    RentalsApi *api = &apiOf<RentalsApi>(app);
+    // An add whose answer was lost may have been made whatever read told since (or
+    // none did): the lease is read first, and holding its cheques the sheet is done,
+    // so a series corrected meanwhile is never added beside it. The same series
+    // pressed again is the same add, which its key makes once.
+    const auto settled = std::make_shared<bool>(false);
+    runWrite(
+        [api, leaseId = rentalId, body = checkSeriesBody(series_), lost = lost_, settled,
+         done = std::move(done)]() -> Task<Written> {
+            if (lost) {
+                auto reading = api->rental(leaseId);
+                const Rental now = co_await std::move(reading);
+                if (seriesHeld(*lost, now))
+                    co_return Written{QStringLiteral("הצ׳קים נוספו"), [done, now] { done(now, QString()); }};
+                *settled = true;
+            }
+            auto call = api->addChecks(leaseId, body);
+            const LeaseDoc answer = co_await std::move(call);
+            co_return Written{answer.documentId.isEmpty() ? QStringLiteral("הצ׳קים נוספו")
+                                                          : QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."),
+                              [done, answer] { done(answer.rental, answer.documentId); }};
+        },
+        [this, sent = series_, settled](std::exception_ptr failure) {
+            if (outcomeUnknown(failure))
+                lost_ = sent;
+            else if (*settled)
+                lost_.reset(); // the lease had none of the lost add, and this one was refused
+            failed(failure);
+        });
+}
+
+bool ChecksAddModel::madeIn(const Rental &x) const
+{
+    return lost_ && seriesHeld(*lost_, x);
 }
 
 // ---- ChecksReceiptModel ----

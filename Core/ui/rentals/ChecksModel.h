@@ -146,6 +146,8 @@ public:
 
     // Reads a photo or a file of the cheques; the answer fills the fields it names.
     void read(const QByteArray &bytes, const QString &name);
+    // After an add whose answer was lost, reads the lease first: one holding the
+    // lost add's cheques ends the sheet as added, whatever the fields say now.
     void save(std::function<void(const Rental &, const QString &documentId)> done);
     // Whether the lease holds every cheque of an add whose answer was lost, by
     // their numbers: the server made them, and the sheet is done as saved.
@@ -161,7 +163,8 @@ private:
     QString rentalId;
     CheckSeries series_;
     std::optional<QString> note_;
-    // The series of the add whose answer was lost, until an add is answered.
+    // The series of the add whose answer was lost, until the lease read before the
+    // next add shows none of it and that add is answered.
     std::optional<CheckSeries> lost_;
 };
 

@@ -1,0 +1,176 @@
+// Cheques added to a landlord's lease from its cheques pane while the add's answer
+// is lost, walked over the tenant's lease pane against the demo landlord on real
+// sockets. The add is lost after the server made it (the relay drops its answer)
+// or before it did (the connection reset unanswered), and the lease's read after
+// it is lost too, so the sheet cannot tell; the user then corrects the count (or
+// not) and presses again. That press reads the lease first: cheques the lost add
+// made end the sheet as added, never a second series, and an add not made goes
+// once, as the sheet holds it then.
+
+#include "Core/data/api/RentalsApi.h"
+#include "Core/data/records/Rental.h"
+#include "Core/data/records/RentalsPage.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/rentals/ChecksModel.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Rentals/MChecksAddSheet.h"
+#include "Desktop/Rentals/MChecksPane.h"
+#include "Desktop/Rentals/MRentalPane.h"
+#include "Desktop/Screens/MRouter.h"
+#include "desktop/AppTestSupport.h"
+#include "tests/DemoCalendar.h"
+#include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
+#include "tests/server/DemoService.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimeZone>
+
+#include <algorithm>
+
+using namespace AppTest;
+
+namespace {
+
+enum class AddLoss {
+    afterMade,  // the server added them, its answer dropped on the way back
+    beforeMade, // the connection reset before the server took it
+};
+
+// How many of the lease's cheques carry a number from `first` on, as the demo
+// holds them; -1 when the read failed.
+int chequesFrom(AppModel &app, const QString &leaseId, int first, int count)
+{
+    try {
+        const Rental now = Async::waitFor(apiOf<RentalsApi>(app).rental(leaseId));
+        return int(std::count_if(now.checks.cbegin(), now.checks.cend(), [&](const RentalCheck &k) {
+            const int n = k.number.toInt();
+            return n >= first && n < first + count;
+        }));
+    } catch (...) {
+        return -1;
+    }
+}
+
+void typeInto(MField *field, const QString &text)
+{
+    field->edit()->setText(text);
+    Q_EMIT field->edit()->textEdited(text);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(AddLoss)
+
+class TestChequesLostWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        DemoCalendar::set(QDateTime(QDate(2026, 12, 15), QTime(12, 0), QTimeZone("Asia/Jerusalem")));
+    }
+    void cleanupTestCase() { DemoCalendar::clear(); }
+    void chequesAddedOnceAfterALostAdd_data();
+    void chequesAddedOnceAfterALostAdd();
+};
+
+void TestChequesLostWalk::chequesAddedOnceAfterALostAdd_data()
+{
+    QTest::addColumn<AddLoss>("loss");
+    QTest::addColumn<QString>("count"); // before the second press
+    QTest::newRow("made, as it was") << AddLoss::afterMade << "6";
+    QTest::newRow("made, the count corrected") << AddLoss::afterMade << "5";
+    QTest::newRow("not made, the count corrected") << AddLoss::beforeMade << "5";
+}
+
+void TestChequesLostWalk::chequesAddedOnceAfterALostAdd()
+{
+    QFETCH(AddLoss, loss);
+    QFETCH(QString, count);
+    const int first = 8101;
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
+    const auto byCheques = std::find_if(page.rentals.cbegin(), page.rentals.cend(),
+                                        [](const Rental &r) { return r.payMethod == u"checks" && r.active; });
+    QVERIFY(byCheques != page.rentals.cend());
+    const Rental lease = *byCheques;
+    QCOMPARE(chequesFrom(*app, lease.id, first, 6), 0);
+    const QByteArray addPath = "/api/rentals/" + lease.id.toUtf8() + "/checks";
+    const QByteArray leasePath = "/api/rentals/" + lease.id.toUtf8();
+
+    QWidget window;
+    window.resize(1100, 900);
+    MRouter router;
+    MRentalPane pane(*app, router, {lease}, false, true, {}, &window, &window);
+    pane.resize(1000, 900);
+    window.show();
+    QVERIFY(until([&] { return pane.findChild<MChecksPane *>() != nullptr && f.server.waitForIdle(); }));
+    const QPointer<MChecksPane> checks = pane.findChild<MChecksPane *>();
+    QVERIFY(checks && checks->addButton());
+    checks->addButton()->click();
+    QVERIFY(until([&] { return checks->addSheet() != nullptr; }));
+    typeInto(checks->addSheet()->numberField(), QString::number(first));
+    typeInto(checks->addSheet()->countField(), QStringLiteral("6"));
+    typeInto(checks->addSheet()->amountField(), QStringLiteral("5200"));
+
+    // The add's answer is lost, and every read of the lease after it too.
+    if (loss == AddLoss::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, addPath);
+    else
+        f.server.queue("POST", addPath, {ScriptedReply::closeConnection()});
+    relay.cutNextReads(4, CutRelay::Cut::reset, leasePath);
+    checks->addSheet()->addButton()->click();
+    checks->addSheet()->model().save({}); // a second press while it is out sends nothing
+    QVERIFY(until([&] { return f.server.requestsTo("POST", addPath).size() == 1 && f.server.waitForIdle(); }));
+    QVERIFY(settle());
+    QVERIFY(f.server.waitForIdle());
+    QCOMPARE(f.server.requestsTo("POST", addPath).size(), 1);
+    QVERIFY(relay.readsLeft() < 4); // the lease was read after the loss, and that read lost
+    QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("ייתכן שהפעולה נרשמה")));
+    const int made = loss == AddLoss::afterMade ? 6 : 0;
+    // The sheet could not tell: it stays with what was typed.
+    const MChecksPane *shown = pane.findChild<MChecksPane *>();
+    QVERIFY(shown && shown->addSheet());
+    QCOMPARE(shown->addSheet()->countField()->text(), QStringLiteral("6"));
+
+    // The reads answer again (those left to lose are used up here, so none meets
+    // the next press); the user corrects the count (or not) and presses again.
+    for (int tries = 0; relay.readsLeft() > 0 && tries < 8; ++tries) {
+        try {
+            Async::waitFor(apiOf<RentalsApi>(*app).rental(lease.id));
+        } catch (...) {
+            // One of the reads lost on purpose.
+        }
+    }
+    QCOMPARE(relay.readsLeft(), 0);
+    QVERIFY(settle());
+    typeInto(shown->addSheet()->countField(), count);
+    const int posts = int(f.server.requestsTo("POST", addPath).size());
+    shown->addSheet()->addButton()->click();
+    QVERIFY(until([&] {
+        const MChecksPane *now = pane.findChild<MChecksPane *>();
+        return now && !now->addSheet() && f.server.waitForIdle();
+    }));
+    const QList<RecordedRequest> sent = f.server.requestsTo("POST", addPath);
+    QCOMPARE(f.server.madeBy("POST", addPath), 1);
+    QCOMPARE(chequesFrom(*app, lease.id, first, 6), made ? made : count.toInt());
+    if (made)
+        QCOMPARE(sent.size(), posts); // the read found them: nothing sent again
+    else
+        QCOMPARE(sent.size(), posts + 1);
+    // Found, the sheet ends as the pane ends one whose lost add its read shows; sent,
+    // the demo's answer brings the receipt of the cheques to review.
+    QCOMPARE(app->toast()->text, made ? QStringLiteral("הצ׳קים נוספו") : QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."));
+}
+
+PELVO_TEST_MAIN(TestChequesLostWalk)
+#include "tst_demowalk_chequeslost.moc"
