@@ -10,9 +10,14 @@
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
+#include <algorithm>
+#include <memory>
+
 ChargeAddModel::ChargeAddModel(AppModel &app, const Rental &x, const LocalDate &today)
     : CheckWriteModel(app), rentalId(x.id), nm(chargeMonth(x, today))
 {
+    for (const RentalCharge &c : x.charges)
+        known_.insert(c.id);
 }
 
 void ChargeAddModel::setForm(ChargeForm value)
@@ -63,9 +68,32 @@ void ChargeAddModel::save(std::function<void(const Rental &, const QString &)> d
     if (!begin())
         return;
     RentalsApi *api = &apiOf<RentalsApi>(app);
-    runWrite([api, leaseId = rentalId, body = chargeBody(form_, nm, file_), done = std::move(done)]() -> Task<Written> {
-        auto call = api->addCharge(leaseId, body);
-        const LeaseDoc answer = co_await std::move(call);
-        co_return Written{QStringLiteral("החיוב נוסף"), [done, answer] { done(answer.rental, answer.documentId); }};
-    });
+    // An add whose answer was lost may have been made: the lease is read first, and
+    // a charge it holds beyond those it had when the sheet opened is that add's, so
+    // the sheet is done and a corrected amount or kind is never a second charge.
+    // The same charge pressed again is the same add, which its key makes once.
+    const auto settled = std::make_shared<bool>(false);
+    runWrite(
+        [api, leaseId = rentalId, body = chargeBody(form_, nm, file_), lost = lost_, known = known_, settled,
+         done = std::move(done)]() -> Task<Written> {
+            if (lost) {
+                auto reading = api->rental(leaseId);
+                const Rental now = co_await std::move(reading);
+                const bool made = std::any_of(now.charges.cbegin(), now.charges.cend(),
+                                              [&](const RentalCharge &c) { return !known.contains(c.id); });
+                if (made)
+                    co_return Written{QStringLiteral("החיוב נוסף"), [done, now] { done(now, QString()); }};
+                *settled = true;
+            }
+            auto call = api->addCharge(leaseId, body);
+            const LeaseDoc answer = co_await std::move(call);
+            co_return Written{QStringLiteral("החיוב נוסף"), [done, answer] { done(answer.rental, answer.documentId); }};
+        },
+        [this, settled](std::exception_ptr failure) {
+            if (outcomeUnknown(failure))
+                lost_ = true;
+            else if (*settled)
+                lost_ = false; // the lease had no charge of the lost add, and this one was refused
+            failed(failure);
+        });
 }

@@ -4,6 +4,7 @@
 #include "Core/ui/rentals/ChecksModel.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -30,6 +31,8 @@ public:
     void read(const QByteArray &bytes, const QString &name);
     // Drops the bill and its note; what a reading filled in stays.
     void removeFile();
+    // After an add whose answer was lost, reads the lease first: a charge beyond
+    // those the lease had when the sheet opened ends the sheet as added.
     void save(std::function<void(const Rental &, const QString &documentId)> done);
 
 Q_SIGNALS:
@@ -45,4 +48,8 @@ private:
     ChargeForm form_;
     std::optional<std::pair<QByteArray, QString>> file_;
     std::optional<QString> note_;
+    // The lease's charges when the sheet opened, and whether an add's answer was
+    // lost with no read since telling it was not made.
+    QSet<QString> known_;
+    bool lost_ = false;
 };

@@ -1,11 +1,12 @@
-// Cheques added to a landlord's lease from its cheques pane while the add's answer
-// is lost, walked over the tenant's lease pane against the demo landlord on real
-// sockets. The add is lost after the server made it (the relay drops its answer)
+// Cheques and an extra charge added to a landlord's lease while the add's answer
+// is lost, walked over the tenant's lease pane and the charge sheet against the
+// demo landlord on real sockets. The add is lost after the server made it (the relay drops its answer)
 // or before it did (the connection reset unanswered), and the lease's read after
 // it is lost too, so the sheet cannot tell; the user then corrects the count (or
 // not) and presses again. That press reads the lease first: cheques the lost add
 // made end the sheet as added, never a second series, and an add not made goes
-// once, as the sheet holds it then.
+// once, as the sheet holds it then. A charge is the same: a charge the lease holds
+// beyond those it had ends its sheet, a corrected amount never a second charge.
 
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/Rental.h"
@@ -14,6 +15,7 @@
 #include "Core/ui/rentals/ChecksModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
+#include "Desktop/Rentals/MChargeAddSheet.h"
 #include "Desktop/Rentals/MChecksAddSheet.h"
 #include "Desktop/Rentals/MChecksPane.h"
 #include "Desktop/Rentals/MRentalPane.h"
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void cleanupTestCase() { DemoCalendar::clear(); }
     void chequesAddedOnceAfterALostAdd_data();
     void chequesAddedOnceAfterALostAdd();
+    void chargeAddedOnceAfterALostAdd_data();
+    void chargeAddedOnceAfterALostAdd();
 };
 
 void TestChequesLostWalk::chequesAddedOnceAfterALostAdd_data()
@@ -170,6 +174,65 @@ void TestChequesLostWalk::chequesAddedOnceAfterALostAdd()
     // Found, the sheet ends as the pane ends one whose lost add its read shows; sent,
     // the demo's answer brings the receipt of the cheques to review.
     QCOMPARE(app->toast()->text, made ? QStringLiteral("הצ׳קים נוספו") : QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."));
+}
+
+void TestChequesLostWalk::chargeAddedOnceAfterALostAdd_data()
+{
+    QTest::addColumn<AddLoss>("loss");
+    QTest::addColumn<QString>("amount"); // before the second press
+    QTest::newRow("made, as it was") << AddLoss::afterMade << "180";
+    QTest::newRow("made, the amount corrected") << AddLoss::afterMade << "210";
+    QTest::newRow("not made, the amount corrected") << AddLoss::beforeMade << "210";
+}
+
+void TestChequesLostWalk::chargeAddedOnceAfterALostAdd()
+{
+    QFETCH(AddLoss, loss);
+    QFETCH(QString, amount);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
+    const auto active = std::find_if(page.rentals.cbegin(), page.rentals.cend(), [](const Rental &r) { return r.active; });
+    QVERIFY(active != page.rentals.cend());
+    const Rental lease = Async::waitFor(apiOf<RentalsApi>(*app).rental(active->id));
+    const QByteArray addPath = "/api/rentals/" + lease.id.toUtf8() + "/charges";
+
+    QWidget window;
+    window.resize(1100, 900);
+    window.show();
+    int ended = 0;
+    QPointer<MChargeAddSheet> sheet = new MChargeAddSheet(*app, lease, {}, [&](const Rental &, const QString &) { ++ended; }, &window);
+    typeInto(sheet->amountField(), QStringLiteral("180"));
+    if (loss == AddLoss::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, addPath);
+    else
+        f.server.queue("POST", addPath, {ScriptedReply::closeConnection()});
+    sheet->addButton()->click();
+    sheet->model().save({}); // a second press while it is out sends nothing
+    QVERIFY(until([&] { return !sheet->model().busy() && f.server.waitForIdle(); }));
+    QVERIFY(settle());
+    QCOMPARE(f.server.requestsTo("POST", addPath).size(), 1);
+    QCOMPARE(ended, 0);
+    QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("ייתכן שהפעולה נרשמה")));
+    const qsizetype before = lease.charges.size();
+    const qsizetype made = loss == AddLoss::afterMade ? 1 : 0;
+    QCOMPARE(Async::waitFor(apiOf<RentalsApi>(*app).rental(lease.id)).charges.size(), before + made);
+
+    // The user corrects the amount (or not) and presses again.
+    typeInto(sheet->amountField(), amount);
+    sheet->addButton()->click();
+    QVERIFY(until([&] { return ended == 1 && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.madeBy("POST", addPath), 1);
+    const Rental now = Async::waitFor(apiOf<RentalsApi>(*app).rental(lease.id));
+    QCOMPARE(now.charges.size(), before + 1);
+    QCOMPARE(f.server.requestsTo("POST", addPath).size(), made ? 1 : 2);
+    if (!made)
+        QCOMPARE(f.server.requestsTo("POST", addPath).last().json().value("amount").toString(), amount);
+    QCOMPARE(app->toast()->text, QStringLiteral("החיוב נוסף"));
+    delete sheet.data();
+    QVERIFY(f.server.waitForIdle());
 }
 
 PELVO_TEST_MAIN(TestChequesLostWalk)
