@@ -10,6 +10,8 @@
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/AccountantFiles.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString DOWNLOADED = QStringLiteral("הקובץ הורד");
@@ -105,6 +107,23 @@ void AccountantStore::zip(int part, int parts, SaveFile save)
     });
 }
 
+namespace {
+
+// Whether the server itself answered no: a refusal, not a line that failed or a
+// server that gave no answer of its own.
+bool refused(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return !e.unanswered();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 void AccountantStore::inviteClient(QString name, QString email, std::function<void(Invite)> done)
 {
     name = name.trimmed();
@@ -118,15 +137,47 @@ void AccountantStore::inviteClient(QString name, QString email, std::function<vo
     const QString key = QString::fromLatin1(INVITE_KEY);
     if (!take(key))
         return;
+    // An invitation whose answer was lost may have reached the client: one to the
+    // same address goes again as it was, whose key has the server send it once, so
+    // a corrected name is never a second invitation.
+    const auto toSame = [email](const LostInvite &l) { return l.email.compare(email, Qt::CaseInsensitive) == 0; };
+    const auto lost = std::find_if(lostInvites_.cbegin(), lostInvites_.cend(), toSame);
+    const bool owed = lost != lostInvites_.cend();
+    const LostInvite invite = owed ? *lost : LostInvite{name, email};
+    const bool asBefore = owed && invite.name != name;
     AccountantApi *api = &apiOf<AccountantApi>(app);
-    run(
-        key, [api, name, email] { return api->accountantInviteClient(name, email); }, QStringLiteral("ההזמנה נשלחה"),
-        [done](bool ok) {
-            if (ok)
-                AccountantFiles::shared().setInviteOpen(false);
-            if (done)
-                done(ok ? Invite::sent : Invite::failed);
-        });
+    tasks.start([this, api, key, invite, owed, asBefore, toSame, done]() -> Task<void> {
+        bool ok = false;
+        try {
+            auto inviting = api->accountantInviteClient(invite.name, invite.email);
+            co_await std::move(inviting);
+            ok = true;
+        } catch (...) {
+            const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
+            if (failure.kind != Failure::Kind::api && failure.kind != Failure::Kind::declined) {
+                drop(key);
+                throw;
+            }
+            if (failure.outcomeUnknown) {
+                if (!owed)
+                    lostInvites_.append(invite);
+            } else if (owed && refused(std::current_exception())) {
+                // The server answered the lost one's key: it sent nothing of it.
+                lostInvites_.removeIf(toSame);
+            }
+            app.toast(failure.text.value_or(GENERIC_FAILURE));
+        }
+        if (ok) {
+            if (owed)
+                lostInvites_.removeIf(toSame);
+            app.toast(asBefore ? QStringLiteral("ההזמנה נשלחה כפי שנכתבה בשליחה שתשובתה לא הגיעה")
+                               : QStringLiteral("ההזמנה נשלחה"));
+            AccountantFiles::shared().setInviteOpen(false);
+        }
+        if (done)
+            done(ok ? Invite::sent : Invite::failed);
+        drop(key);
+    });
 }
 
 QString AccountantStore::fileKey(const QString &id, const QString &month, const QString &what)

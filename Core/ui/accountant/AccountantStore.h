@@ -5,6 +5,7 @@
 #include "Core/ui/FeatureStore.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -51,7 +52,9 @@ public:
     void zip(int part, int parts, SaveFile save);
 
     // Invites a client business by e-mail (trimmed; an empty one is asked for).
-    // done(true) once the invitation went.
+    // done(true) once the invitation went. After an invitation whose answer was
+    // lost, one to the same address (any case) sends that one again as it was, so
+    // the client gets one, and the toast says it went as first written.
     static constexpr const char *INVITE_KEY = "invite";
     enum class Invite { sent, noEmail, failed };
     void inviteClient(QString name, QString email, std::function<void(Invite)> done);
@@ -101,4 +104,11 @@ private:
     Task<void> act(QString busyKey, std::function<Task<void>()> call, QString toast, std::function<void(bool)> done);
 
     QSet<QString> busy_;
+    // The invitations whose answer was lost, until the server answers their key.
+    struct LostInvite
+    {
+        QString name;
+        QString email;
+    };
+    QList<LostInvite> lostInvites_;
 };

@@ -2,7 +2,7 @@
 // parts and their labels, the landing rule, the last sign-in text; the shared list
 // over the loopback server (the default month, stale answers dropped, another
 // owner, failures) and the store's actions (ZIP parts with their note, the client
-// invitation, a file's downloads and the reminder).
+// invitation, also after a lost answer, a file's downloads and the reminder).
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
@@ -14,6 +14,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/accountant/AccountantTexts.h"
 #include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
 
 #include <QTest>
 
@@ -369,6 +370,65 @@ private Q_SLOTS:
         QCOMPARE(body.value("email").toString(), QStringLiteral("a@b.co"));
         QCOMPARE(toastText(*app), QStringLiteral("ההזמנה נשלחה"));
         QVERIFY(!AccountantFiles::shared().inviteOpen());
+    }
+
+    // An invitation whose answer was lost, sent after the server took it (the relay
+    // drops its answer) or before (the connection reset unanswered), then sent again
+    // with the name corrected and the address's case changed: the client gets the one
+    // invitation, as first written, and the toast says so; another address is a new
+    // invitation.
+    void inviteAfterALostAnswer_data()
+    {
+        QTest::addColumn<bool>("made");       // the server took the lost one
+        QTest::addColumn<QString>("email");   // at the second press
+        QTest::addColumn<QString>("told");    // the second press's toast
+        const QString asBefore = QStringLiteral("ההזמנה נשלחה כפי שנכתבה בשליחה שתשובתה לא הגיעה");
+        QTest::newRow("made, the name corrected") << true << "Dana@Bakery.example" << asBefore;
+        QTest::newRow("not made, the name corrected") << false << "dana@bakery.example" << asBefore;
+        QTest::newRow("made, another address") << true << "office@bakery.example" << "ההזמנה נשלחה";
+    }
+
+    void inviteAfterALostAnswer()
+    {
+        QFETCH(bool, made);
+        QFETCH(QString, email);
+        QFETCH(QString, told);
+        const QByteArray path = "/api/accountant/clients/invite";
+        Fixture f;
+        CutRelay relay;
+        AccountantFiles::shared().reset();
+        QVERIFY(f.start() && relay.start(f.server.port()));
+        f.prefs->setText(QStringLiteral("server"), relay.baseUrl());
+        scriptOpening(f.server);
+        f.server.on("GET", "/api/accountant/files", json(filesJson(3)));
+        f.server.on("POST", path, json("{}"));
+        f.signedIn();
+        AppModel &app = f.make();
+        QVERIFY(until([&] { return app.phase() == Phase::ready && app.me() && BusinessStore::of(app).business(); }));
+        AccountantStore &store = AppStores::of(app).feature<AccountantStore>();
+        if (made)
+            relay.cutNextWrite(CutRelay::Cut::reset, path);
+        else
+            f.server.queue("POST", path, {ScriptedReply::closeConnection()});
+        std::optional<AccountantStore::Invite> outcome;
+        store.inviteClient(QStringLiteral("מאפיית הכרמל"), QStringLiteral("dana@bakery.example"), [&](auto o) { outcome = o; });
+        QVERIFY(until([&] { return outcome.has_value() && f.server.waitForIdle(); }));
+        QVERIFY(*outcome == AccountantStore::Invite::failed);
+        QVERIFY(toastText(app).startsWith(QStringLiteral("ייתכן שהפעולה נרשמה")));
+        QCOMPARE(f.server.madeBy("POST", path), made ? 1 : 0);
+
+        outcome.reset();
+        store.inviteClient(QStringLiteral("מאפיית הכרמל בע״מ"), email, [&](auto o) { outcome = o; });
+        QVERIFY(until([&] { return outcome.has_value() && f.server.waitForIdle(); }));
+        QVERIFY(*outcome == AccountantStore::Invite::sent);
+        const bool same = email.compare(QStringLiteral("dana@bakery.example"), Qt::CaseInsensitive) == 0;
+        QCOMPARE(f.server.madeBy("POST", path), same ? 1 : (made ? 2 : 1));
+        QCOMPARE(toastText(app), told);
+        const QList<RecordedRequest> sent = f.server.requestsTo("POST", path);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().json().value("name").toString(),
+                 same ? QStringLiteral("מאפיית הכרמל") : QStringLiteral("מאפיית הכרמל בע״מ"));
+        QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), same);
     }
 
     void fileDownloadsAndReminder()
