@@ -112,6 +112,16 @@ private:
     std::optional<QList<PayrollMonth>> list_;
     QString pick_ = QStringLiteral("summary");
     bool saving_ = false;
+    // A file whose attach to a saved month lost its answer: the same bytes sent to
+    // that month again attach that upload again under the attach's key, so the
+    // month never holds the file twice; until an attach of it is answered.
+    struct LostAttach
+    {
+        QString month;
+        QByteArray digest;
+        PayrollFile file;
+    };
+    std::optional<LostAttach> lostAttach_;
 
     void clearList();
     Task<void> uploadTask(QByteArray bytes, QString name, QString kind, QString editKey, QString savedMonth,

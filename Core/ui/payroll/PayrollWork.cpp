@@ -11,6 +11,8 @@
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/payroll/PayrollRules.h"
 
+#include <QCryptographicHash>
+
 #include <chrono>
 
 namespace {
@@ -89,14 +91,22 @@ Task<void> PayrollStore::uploadTask(QByteArray bytes, QString name, QString kind
 {
     const bool summary = kind == u"summary";
     app.toast(summary ? QStringLiteral("קוראים את הדוח…") : QStringLiteral("מעלים…"));
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     std::optional<PayrollUpload> got;
-    try {
-        auto sending = apiOf<PayrollApi>(app).payrollUpload(std::move(bytes), name, summary);
-        const JObj answer = co_await std::move(sending);
-        got = PayrollUpload::of(answer, kind);
-    } catch (...) {
-        tell(app, QStringLiteral("ההעלאה נכשלה. אפשר לנסות שוב."));
-        co_return;
+    if (!summary && editKey.isEmpty() && lostAttach_ && lostAttach_->month == savedMonth && lostAttach_->digest == digest) {
+        // The file of an attach whose answer was lost: that upload goes again.
+        got = PayrollUpload{};
+        got->file = lostAttach_->file;
+    }
+    if (!got) {
+        try {
+            auto sending = apiOf<PayrollApi>(app).payrollUpload(std::move(bytes), name, summary);
+            const JObj answer = co_await std::move(sending);
+            got = PayrollUpload::of(answer, kind);
+        } catch (...) {
+            tell(app, QStringLiteral("ההעלאה נכשלה. אפשר לנסות שוב."));
+            co_return;
+        }
     }
     if (summary) {
         startEdit(*got);
@@ -121,15 +131,34 @@ Task<void> PayrollStore::uploadTask(QByteArray bytes, QString name, QString kind
     }
     if (savedMonth.isEmpty())
         co_return;
+    bool unsure = false;
     try {
         auto attaching = apiOf<PayrollApi>(app).payrollAddFiles(savedMonth, {got->file});
         PayrollMonth m = co_await std::move(attaching);
+        if (lostAttach_ && lostAttach_->file.id == got->file.id)
+            lostAttach_.reset();
         if (!edit_ && month_ && month_->month == savedMonth)
             setMonth(std::move(m));
         clearList();
         app.toast(QStringLiteral("התלושים צורפו"));
     } catch (...) {
         tell(app, QStringLiteral("לא צורף. אפשר לנסות שוב."));
+        unsure = outcomeUnknown(std::current_exception());
+        if (unsure && !lostAttach_)
+            lostAttach_ = LostAttach{savedMonth, digest, got->file};
+    }
+    if (!unsure)
+        co_return;
+    // They may have been attached: the month shown and the list are read again, so
+    // the page shows what the server holds (the same file sent again is attached once).
+    clearList();
+    try {
+        auto reading = apiOf<PayrollApi>(app).payroll(savedMonth);
+        PayrollMonth m = co_await std::move(reading);
+        if (!edit_ && month_ && month_->month == savedMonth)
+            setMonth(std::move(m));
+    } catch (...) {
+        // Unread still: the month's next opening reads it.
     }
 }
 

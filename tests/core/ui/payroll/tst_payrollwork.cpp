@@ -11,6 +11,7 @@
 #include "Core/ui/payroll/PayrollRules.h"
 #include "Core/ui/payroll/PayrollStore.h"
 #include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
 #include "tests/server/DemoPayroll.h"
 
 #include <QObject>
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void saveWithRefusals();
     void form102AndFiles();
     void failures();
+    void payslipsAttachLost_data();
+    void payslipsAttachLost();
 
 private:
     PayrollStore &store() { return AppStores::of(*app).feature<PayrollStore>(); }
@@ -261,6 +264,48 @@ void TestPayrollWork::failures()
     QVERIFY(until([&] { return !store().saving(); }));
     QCOMPARE(toastText(*app), QStringLiteral("לא נשמר. אפשר לנסות שוב."));
     QVERIFY(store().edit());
+}
+
+// Payslips attached to a saved month while the attach's answer is lost, after the
+// server attached them (the relay drops the answer) or before: the month shown is
+// read again, so it holds the file exactly when the server does; the same file
+// sent again is attached once.
+void TestPayrollWork::payslipsAttachLost_data()
+{
+    QTest::addColumn<bool>("made");
+    QTest::newRow("made") << true;
+    QTest::newRow("not made") << false;
+}
+
+void TestPayrollWork::payslipsAttachLost()
+{
+    QFETCH(bool, made);
+    Fixture through;
+    CutRelay relay;
+    AppModel *lost = readyDemoThrough(through, relay);
+    QVERIFY(lost);
+    PayrollStore &payroll = AppStores::of(*lost).feature<PayrollStore>();
+    payroll.loadList({});
+    QVERIFY(until([&] { return payroll.list().has_value(); }));
+    const PayrollMonth last = payroll.list()->first();
+    payroll.setMonth(last);
+    const QByteArray path = "/api/payroll/" + last.month.toUtf8() + "/files";
+    if (made)
+        relay.cutNextWrite(CutRelay::Cut::reset, path);
+    else
+        through.server.queue("POST", path, {ScriptedReply::closeConnection()});
+    payroll.uploadPayslips(QByteArray("%PDF more"), QStringLiteral("more.pdf"), QString(), last.month);
+    QVERIFY(until([&] { return toastText(*lost).startsWith(QStringLiteral("ייתכן שהפעולה נרשמה")); }));
+    QVERIFY(through.server.waitForIdle());
+    QVERIFY(settle());
+    QCOMPARE(payroll.month()->files.size(), last.files.size() + (made ? 1 : 0));
+    QVERIFY(!payroll.list());
+    // The user sends the file again: it is attached once.
+    payroll.uploadPayslips(QByteArray("%PDF more"), QStringLiteral("more.pdf"), QString(), last.month);
+    QVERIFY(until([&] { return toastIs(*lost, QStringLiteral("התלושים צורפו")); }));
+    QCOMPARE(payroll.month()->files.size(), last.files.size() + 1);
+    QCOMPARE(through.server.madeBy("POST", path), 1);
+    QVERIFY(through.server.waitForIdle());
 }
 
 PELVO_TEST_GUILESS_MAIN(TestPayrollWork)
