@@ -34,7 +34,7 @@ MCheckMinusSheet::MCheckMinusSheet(AppModel &app, const Rental &x, const RentalC
                                    std::function<void()> onClose,
                                    std::function<void(const Rental &, const std::optional<Doc> &)> done, QWidget *layer)
     : MSheet(I18n::t(QStringLiteral("צ׳ק {0} חזר"), {k.number}), checksStyle().sheetWidth, onClose, layer),
-      m(new CheckMinusModel(app, k.id)), onDone(std::move(done))
+      m(new CheckMinusModel(app, k.id, x.id)), onDone(std::move(done))
 {
     setObjectName(QStringLiteral("checkMinusSheet"));
     const ChecksStyle &st = checksStyle();

@@ -185,7 +185,10 @@ void CheckEditModel::save(const CheckSeries &fields, std::function<void(const Re
 
 // ---- CheckMinusModel ----
 
-CheckMinusModel::CheckMinusModel(AppModel &app, QString checkId) : CheckWriteModel(app), id(std::move(checkId)) {}
+CheckMinusModel::CheckMinusModel(AppModel &app, QString checkId, QString rentalId)
+    : CheckWriteModel(app), id(std::move(checkId)), leaseId(std::move(rentalId))
+{
+}
 
 void CheckMinusModel::submit(const QString &reason, bool send,
                              std::function<void(const Rental &, const std::optional<Doc> &)> done)
@@ -198,9 +201,25 @@ void CheckMinusModel::submit(const QString &reason, bool send,
     }
     begin();
     AppModel *a = &app;
+    // A minus receipt whose answer was lost may have been issued: the lease is read
+    // first, and the one its cheque holds ends the sheet as issued, so a reason
+    // corrected meanwhile never issues a second one.
+    const bool look = lost_ && !leaseId.isEmpty();
     runWrite(
-        [a, checkId = id, reason, send, done = std::move(done)]() -> Task<Written> {
+        [a, checkId = id, rentalId = leaseId, look, reason, send, done = std::move(done)]() -> Task<Written> {
             RentalsApi *api = &apiOf<RentalsApi>(*a);
+            if (look) {
+                auto reading = api->rental(rentalId);
+                const Rental now = co_await std::move(reading);
+                const auto k = std::find_if(now.checks.cbegin(), now.checks.cend(),
+                                            [&](const RentalCheck &c) { return c.id == checkId; });
+                if (k != now.checks.cend() && k->minusDoc) {
+                    const Doc made = Doc::of(obj({{"id", k->minusDoc->id},
+                                                  {"number", k->minusDoc->number.toLongLong()},
+                                                  {"numberText", k->minusDoc->number}}));
+                    co_return Written{minusToast(made, false, false), [done, now, made] { done(now, made); }};
+                }
+            }
             auto call = a->grave([api, checkId, reason, send] { return api->minusCheck(checkId, reason, send); });
             const CheckMinus answer = co_await std::move(call);
             const bool sent = answer.email && answer.email->text("status") == u"sent";
@@ -208,6 +227,8 @@ void CheckMinusModel::submit(const QString &reason, bool send,
                               [done, answer] { done(answer.rental, answer.document); }};
         },
         [this](std::exception_ptr failure) {
+            if (outcomeUnknown(failure))
+                lost_ = true;
             try {
                 std::rethrow_exception(failure);
             } catch (const ApiException &e) {

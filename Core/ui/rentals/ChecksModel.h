@@ -124,12 +124,16 @@ class CheckMinusModel : public CheckWriteModel
     Q_OBJECT
 
 public:
-    CheckMinusModel(AppModel &app, QString checkId);
-    // An empty reason only sets the error.
+    // rentalId: the cheque's lease, read before a press that follows a lost answer.
+    CheckMinusModel(AppModel &app, QString checkId, QString rentalId = {});
+    // An empty reason only sets the error. After a press whose answer was lost, the
+    // lease is read first: a minus receipt its cheque holds ends the sheet as issued.
     void submit(const QString &reason, bool send, std::function<void(const Rental &, const std::optional<Doc> &)> done);
 
 private:
     QString id;
+    QString leaseId;
+    bool lost_ = false; // a press's answer was lost
 };
 
 // The series of cheques added to a lease, typed in or read from a photo.

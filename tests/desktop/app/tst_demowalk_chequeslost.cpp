@@ -7,7 +7,10 @@
 // made end the sheet as added, never a second series, and an add not made goes
 // once, as the sheet holds it then. A charge is the same: a charge the lease holds
 // beyond those it had ends its sheet, a corrected amount never a second charge.
+// So does a returned cheque's minus receipt: one the cheque holds ends its sheet as
+// issued, a corrected reason never a second minus receipt.
 
+#include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/Rental.h"
 #include "Core/data/records/RentalsPage.h"
@@ -15,7 +18,10 @@
 #include "Core/ui/rentals/ChecksModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
+#include "Core/data/ApiException.h"
+#include "Desktop/Components/MSwitch.h"
 #include "Desktop/Rentals/MChargeAddSheet.h"
+#include "Desktop/Rentals/MCheckMinusSheet.h"
 #include "Desktop/Rentals/MChecksAddSheet.h"
 #include "Desktop/Rentals/MChecksPane.h"
 #include "Desktop/Rentals/MRentalPane.h"
@@ -82,6 +88,8 @@ private Q_SLOTS:
     void chequesAddedOnceAfterALostAdd();
     void chargeAddedOnceAfterALostAdd_data();
     void chargeAddedOnceAfterALostAdd();
+    void minusReceiptOnceAfterALostAnswer_data();
+    void minusReceiptOnceAfterALostAnswer();
 };
 
 void TestChequesLostWalk::chequesAddedOnceAfterALostAdd_data()
@@ -231,6 +239,90 @@ void TestChequesLostWalk::chargeAddedOnceAfterALostAdd()
     if (!made)
         QCOMPARE(f.server.requestsTo("POST", addPath).last().json().value("amount").toString(), amount);
     QCOMPARE(app->toast()->text, QStringLiteral("החיוב נוסף"));
+    delete sheet.data();
+    QVERIFY(f.server.waitForIdle());
+}
+
+void TestChequesLostWalk::minusReceiptOnceAfterALostAnswer_data()
+{
+    QTest::addColumn<AddLoss>("loss");
+    QTest::addColumn<QString>("reason"); // before the second press
+    QTest::newRow("made, as it was") << AddLoss::afterMade << "אין כיסוי";
+    QTest::newRow("made, the reason corrected") << AddLoss::afterMade << "אין כיסוי מספיק";
+    QTest::newRow("not made, the reason corrected") << AddLoss::beforeMade << "אין כיסוי מספיק";
+}
+
+void TestChequesLostWalk::minusReceiptOnceAfterALostAnswer()
+{
+    QFETCH(AddLoss, loss);
+    QFETCH(QString, reason);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    RentalsApi &api = apiOf<RentalsApi>(*app);
+    const RentalsPage page = Async::waitFor(api.rentals(QString()));
+    QString leaseId, chequeId;
+    for (const Rental &r : page.rentals) {
+        for (const RentalCheck &k : r.checks) {
+            if (leaseId.isEmpty() && k.status == u"wait" && k.receiptDoc && k.receiptDoc->status == u"issued") {
+                leaseId = r.id;
+                chequeId = k.id;
+            }
+        }
+    }
+    QVERIFY(!leaseId.isEmpty());
+    // The bank returned it, and the code the minus receipt asks for once was given.
+    Async::waitFor(api.returnCheck(chequeId));
+    try {
+        Async::waitFor(api.minusCheck(chequeId, QStringLiteral("אין כיסוי"), false));
+        QFAIL("the demo asks for a code first");
+    } catch (const ApiException &e) {
+        QCOMPARE(e.code, QStringLiteral("mfa_required"));
+    }
+    const Rental lease = Async::waitFor(api.rental(leaseId));
+    const auto returned = std::find_if(lease.checks.cbegin(), lease.checks.cend(),
+                                       [&](const RentalCheck &k) { return k.id == chequeId; });
+    QVERIFY(returned != lease.checks.cend());
+    const QByteArray path = "/api/rentals/checks/" + chequeId.toUtf8() + "/minus-receipt";
+
+    QWidget window;
+    window.resize(1100, 900);
+    window.show();
+    int ended = 0;
+    std::optional<Doc> issued;
+    QPointer<MCheckMinusSheet> sheet = new MCheckMinusSheet(
+        *app, lease, *returned, QStringLiteral("אין כיסוי"), {},
+        [&](const Rental &, const std::optional<Doc> &doc) {
+            ++ended;
+            issued = doc;
+        },
+        &window);
+    sheet->sendSwitch()->setOn(false);
+    if (loss == AddLoss::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, path);
+    else
+        f.server.queue("POST", path, {ScriptedReply::closeConnection()});
+    sheet->issueButton()->click();
+    QVERIFY(until([&] { return !sheet->model().busy() && f.server.waitForIdle(); }));
+    QVERIFY(settle());
+    QCOMPARE(ended, 0);
+    QCOMPARE(f.server.requestsTo("POST", path).size(), 2); // the code's ask, and the lost one
+    QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("ייתכן שהפעולה נרשמה")));
+    const bool made = loss == AddLoss::afterMade;
+
+    // The user corrects the reason (or not) and presses again.
+    typeInto(sheet->reasonField(), reason);
+    sheet->issueButton()->click();
+    QVERIFY(until([&] { return ended == 1 && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.madeBy("POST", path), 1);
+    const Rental now = Async::waitFor(api.rental(leaseId));
+    const auto after = std::find_if(now.checks.cbegin(), now.checks.cend(), [&](const RentalCheck &k) { return k.id == chequeId; });
+    QVERIFY(after != now.checks.cend() && after->minusDoc);
+    // The minus receipt the cheque holds is the one the sheet ends with.
+    QVERIFY(issued);
+    QCOMPARE(issued->id, after->minusDoc->id);
+    QCOMPARE(f.server.requestsTo("POST", path).size(), made ? 2 : 3);
     delete sheet.data();
     QVERIFY(f.server.waitForIdle());
 }
