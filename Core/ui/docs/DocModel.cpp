@@ -314,7 +314,9 @@ void DocModel::cancelJob()
 
 void DocModel::sent(const Delivery &delivery)
 {
-    if (!detail_)
+    // A delivery the server told of is already here when the page read the document
+    // again on the send's change before the sheet's own read came back.
+    if (!detail_ || detail_->deliveries.contains(delivery))
         return;
     DocDetail changed = *detail_;
     changed.deliveries.append(delivery);
