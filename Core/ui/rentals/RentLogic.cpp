@@ -98,8 +98,11 @@ std::optional<RentalDoc> rtMonthDoc(const Rental &x, const std::optional<RentalM
     const bool carriesRent = x.type == u"tax_invoice" || x.type == u"proforma" || x.type == u"tax_receipt";
     if (!carriesRent)
         return std::nullopt;
+    // The month keeps a document cancelled by a credit note, or voided, among its
+    // documents, but it no longer bills the month: the month owes as if it had
+    // none, and its button must not lead to a dead document.
     for (const RentalDoc &d : m->docs)
-        if (d.type == x.type)
+        if (d.type == x.type && d.status != u"cancelled" && d.status != u"void")
             return d;
     return std::nullopt;
 }

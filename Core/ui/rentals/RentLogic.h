@@ -43,8 +43,8 @@ FirstMonths mtFirstMonths(QStringView start);
 std::optional<RentalMonth> rtActMonth(const Rental &x);
 
 // The rent document already made for the month: its first document of the
-// lease's own type, when that type is one that carries the rent (a receipt-only
-// lease has none).
+// lease's own type that still stands (not cancelled or voided), when that type is
+// one that carries the rent (a receipt-only lease has none).
 std::optional<RentalDoc> rtMonthDoc(const Rental &x, const std::optional<RentalMonth> &m);
 
 // The month's open bill while the month still owes: its issued transaction bill,

@@ -7,7 +7,8 @@
 // A month paid by a receipt from the new-document wizard, which names the month in
 // its title as the editor's rent month writes it, whether the month is billed yet
 // or not: in full, in part and then the rest, cancelled. A month billed by a tax
-// invoice from the wizard, in the studio and in the landlord, then paid from it.
+// invoice from the wizard, in the studio and in the landlord, then paid from it,
+// or cancelled by a credit note and billed anew.
 // A lease saved without some of its details comes back as a draft naming just
 // those, in words the interface knows, in Hebrew and in English.
 
@@ -580,23 +581,32 @@ private Q_SLOTS:
     // editor's rent month fills its title) bills that month, in the studio and in
     // the landlord alike: the month's own invoice on the rentals page and the lease
     // pane of the tenant's page, which then offers a receipt from it instead of a
-    // second invoice; a bill the late month had is closed by it. A receipt from the
-    // invoice pays the month, which gets no second tax invoice.
+    // second invoice; a bill the late month had is closed by it. Cancelled by a
+    // credit note, it leaves the month owing, billed anew from the pane's button (a
+    // late month's new bill offered for its receipt). A receipt from the invoice
+    // pays the month, which gets no second tax invoice.
     void invoiceFromTheWizardBillsItsMonth_data()
     {
         QTest::addColumn<QString>("business");
         QTest::addColumn<int>("payDay"); // the 15th of December is before it: the month waits, not billed
         QTest::addColumn<bool>("fromPane");
-        QTest::newRow("the studio, not billed yet") << QString::fromLatin1(DemoService::FIRST_BUSINESS) << 20 << true;
-        QTest::newRow("the studio, late and billed") << QString::fromLatin1(DemoService::FIRST_BUSINESS) << 1 << false;
-        QTest::newRow("the landlord, not billed yet") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << 20 << true;
-        QTest::newRow("the landlord, late and billed") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << 1 << false;
+        QTest::addColumn<bool>("credited"); // the invoice then cancelled by a credit note, the month billed anew
+        const QString studio = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+        const QString landlord = QString::fromLatin1(DemoService::LANDLORD_BUSINESS);
+        QTest::newRow("the studio, not billed yet") << studio << 20 << true << false;
+        QTest::newRow("the studio, late and billed") << studio << 1 << false << false;
+        QTest::newRow("the landlord, not billed yet") << landlord << 20 << true << false;
+        QTest::newRow("the landlord, late and billed") << landlord << 1 << false << false;
+        QTest::newRow("the studio, not billed yet, credited") << studio << 20 << true << true;
+        QTest::newRow("the landlord, not billed yet, credited") << landlord << 20 << true << true;
+        QTest::newRow("the landlord, late and billed, credited") << landlord << 1 << false << true;
     }
     void invoiceFromTheWizardBillsItsMonth()
     {
         QFETCH(QString, business);
         QFETCH(int, payDay);
         QFETCH(bool, fromPane);
+        QFETCH(bool, credited);
         const QDate day(2026, 12, 15);
         const QString period = QStringLiteral("2026-12");
         DemoCalendar::set(noonOf(day));
@@ -643,14 +653,14 @@ private Q_SLOTS:
         QCOMPARE(paneMonth(f, *app, tenant, period),
                  late ? QStringLiteral("proforma issued · receipt ") + billId : QStringLiteral(" · newDoc ") + tenant);
 
-        const QString invoice = wizardInvoice(f, *app, tenant, fromPane, day);
+        QString invoice = wizardInvoice(f, *app, tenant, fromPane, day);
         QVERIFY2(invoice.startsWith(u"d"), qPrintable(invoice));
         QVERIFY(f.server.waitForIdle());
 
         // The month is billed by it: the rentals page and the pane hold it, the bill
         // it replaces closed, and the pane offers a receipt from it.
-        const QString billed = (late ? QStringLiteral("proforma cancelled, ") : QString()) + QStringLiteral("tax_invoice issued");
-        const std::optional<Rental> after = listed();
+        QString billed = (late ? QStringLiteral("proforma cancelled, ") : QString()) + QStringLiteral("tax_invoice issued");
+        std::optional<Rental> after = listed();
         QVERIFY(after && monthOf(*after, period));
         const RentalMonth &m = *monthOf(*after, period);
         QStringList docs;
@@ -664,6 +674,45 @@ private Q_SLOTS:
         if (late) {
             const DocDetail bill = Async::waitFor(apiCoreOf(*app).client<DocsApi>().document(billId));
             QCOMPARE(bill.doc.status, QStringLiteral("cancelled"));
+        }
+
+        if (credited) {
+            // Cancelled by a credit note, the invoice no longer bills the month: it
+            // owes again on the rentals page, its strip and the tenant's page, whose
+            // month button makes the month's invoice (or, late, a receipt from its
+            // new bill) and never opens the cancelled one.
+            const QString credit = WalkCredit::cancelWithCredit(*app, apiCoreOf(*app), invoice);
+            QVERIFY(!credit.isEmpty());
+            QVERIFY(f.server.waitForIdle());
+            QCOMPARE(Async::waitFor(apiCoreOf(*app).client<DocsApi>().document(invoice)).doc.status,
+                     QStringLiteral("cancelled"));
+            after = listed();
+            QVERIFY(after && monthOf(*after, period));
+            const RentalMonth &owes = *monthOf(*after, period);
+            QCOMPARE(owes.status, late ? QStringLiteral("late") : QStringLiteral("wait"));
+            QCOMPARE(stripOf(*after, period), owes.status);
+            QCOMPARE(after->open, late ? Decimal(4800) : Decimal(0));
+            billed = (late ? QStringLiteral("proforma cancelled, ") : QString()) + QStringLiteral("tax_invoice cancelled");
+            const QString rebill = docOf(owes, QStringLiteral("proforma"));
+            QCOMPARE(rebill.isEmpty(), !late);
+            if (late)
+                billed += QStringLiteral(", proforma issued");
+            QCOMPARE(paneMonth(f, *app, tenant, period),
+                     billed + (late ? QStringLiteral(" · receipt ") + rebill : QStringLiteral(" · newDoc ") + tenant));
+            // The month's new invoice, made from the pane's button where it offers it.
+            invoice = wizardInvoice(f, *app, tenant, !late, day);
+            QVERIFY2(invoice.startsWith(u"d"), qPrintable(invoice));
+            QVERIFY(f.server.waitForIdle());
+            billed = billed.replace(QStringLiteral("proforma issued"), QStringLiteral("proforma cancelled"))
+                     + QStringLiteral(", tax_invoice issued");
+            after = listed();
+            QVERIFY(after && monthOf(*after, period));
+            docs.clear();
+            for (const RentalDoc &d : monthOf(*after, period)->docs)
+                docs << d.type + u' ' + d.status;
+            QCOMPARE(docs.join(QStringLiteral(", ")), billed);
+            QCOMPARE(monthOf(*after, period)->status, late ? QStringLiteral("late") : QStringLiteral("wait"));
+            QCOMPARE(paneMonth(f, *app, tenant, period), billed + QStringLiteral(" · receipt ") + invoice);
         }
 
         // A receipt from the invoice for the rent pays the month through it.

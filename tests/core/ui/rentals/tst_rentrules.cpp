@@ -162,6 +162,14 @@ private Q_SLOTS:
         m.docs = {doc(QStringLiteral("r1"), QStringLiteral("receipt")), doc(QStringLiteral("i1"), QStringLiteral("tax_invoice")),
                   doc(QStringLiteral("i2"), QStringLiteral("tax_invoice"))};
         QCOMPARE(rtMonthDoc(x, m)->id, QStringLiteral("i1"));
+        // An invoice cancelled by a credit note (or voided) no longer bills the
+        // month: the next live one does, and with none left the month has none.
+        m.docs[1].status = QStringLiteral("cancelled");
+        QCOMPARE(rtMonthDoc(x, m)->id, QStringLiteral("i2"));
+        m.docs[2].status = QStringLiteral("void");
+        QVERIFY(!rtMonthDoc(x, m));
+        m.docs.append(doc(QStringLiteral("i3"), QStringLiteral("tax_invoice"), QStringLiteral("draft")));
+        QCOMPARE(rtMonthDoc(x, m)->id, QStringLiteral("i3"));
         x.type = QStringLiteral("proforma");
         QVERIFY(!rtMonthDoc(x, m));
         x.type = QStringLiteral("receipt");
