@@ -257,8 +257,10 @@ void MPayrollMonth::redraw()
 
 void MPayrollMonth::build()
 {
-    // Keep the place being typed at across the rebuild.
+    // Keep the place being typed at across the rebuild, and the keyboard on the
+    // status line whose tick box it pressed (the line drawn anew with its answer).
     QString focusName;
+    QString tickName;
     int cursor = 0;
     if (auto *line = qobject_cast<QLineEdit *>(window()->focusWidget())) {
         for (QWidget *w = line; w && w != this; w = w->parentWidget()) {
@@ -269,6 +271,9 @@ void MPayrollMonth::build()
             }
         }
     }
+    for (auto *tick : findChildren<MPayrollTick *>())
+        if (tick->tickBox()->hasFocus() && !tick->objectName().isEmpty())
+            tickName = tick->objectName();
     totals.clear();
     auto *w = column(PR_MONTH.columnGap);
     w->setObjectName(QStringLiteral("payrollMonthBody"));
@@ -291,6 +296,10 @@ void MPayrollMonth::build()
             f->edit()->setFocus();
             f->edit()->setCursorPosition(cursor);
         }
+    }
+    if (!tickName.isEmpty()) {
+        if (auto *tick = findChild<MPayrollTick *>(tickName); tick && tick->tickBox()->focusPolicy() & Qt::TabFocus)
+            tick->tickBox()->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -445,7 +454,9 @@ QWidget *MPayrollMonth::statusCard(const std::optional<PayrollEdit> &edit, const
     auto *card = new MCard(PR_MONTH.cardPad);
     card->setObjectName(QStringLiteral("statusCard"));
     auto *list = column(PR_MONTH.statusGap);
-    list->layout()->addWidget(new MPayrollTick(true, QStringLiteral("נרשם כהוצאות שכר לחודש"), {}));
+    auto *booked = new MPayrollTick(true, QStringLiteral("נרשם כהוצאות שכר לחודש"), {});
+    booked->setObjectName(QStringLiteral("bookedLine"));
+    list->layout()->addWidget(booked);
     QList<PayrollFile> slips;
     for (const PayrollFile &f : files) {
         if (f.kind == u"payslips")

@@ -2,7 +2,9 @@
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
+#include "Desktop/Components/PointingHand.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
@@ -22,6 +24,45 @@ struct TickStyle
     Type::Face label = Type::control.at(Type::REGULAR);
 };
 const TickStyle TICK;
+
+// The line's tick box: a check box to a reader, named by the line's words.
+class TickBox : public MHandButton
+{
+public:
+    TickBox(bool on, const MText *label, bool works) : on(on), label(label)
+    {
+        setFixedSize(int(TICK.box), int(TICK.box));
+        if (!works) {
+            // It only tells: neither Tab nor the pointing hand offers a press.
+            setFocusPolicy(Qt::NoFocus);
+            PointingHand::apply(this, false);
+        }
+    }
+    Speaks speaks() const override { return Speaks::checkBox; }
+    bool spokenOn() const override { return on; }
+    QString spokenName() const override { return label->shown(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        const QRectF box(rect());
+        if (on) {
+            p.fillPath(Kit::rounded(box, TICK.radius), QColor(W::c().blue));
+            const QRectF mark(box.center().x() - TICK.mark / 2, box.center().y() - TICK.mark / 2, TICK.mark, TICK.mark);
+            Kit::paintIcon(p, Icons::Check(), mark, QColor(W::c().white), false);
+        } else {
+            p.fillPath(Kit::rounded(box, TICK.radius), QColor(W::c().card));
+            Kit::strokeRounded(p, box, TICK.radius, TICK.border, QColor(W::c().muted), true);
+        }
+    }
+
+private:
+    bool on;
+    const MText *label;
+};
+
 } // namespace
 
 MPayrollTick::MPayrollTick(bool on, const QString &text, std::function<void()> onClick, QWidget *end, QWidget *parent)
@@ -32,11 +73,13 @@ MPayrollTick::MPayrollTick(bool on, const QString &text, std::function<void()> o
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(TICK.gap);
-    box = new QWidget;
-    box->setFixedSize(int(TICK.box), int(TICK.box));
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(box, 0, Qt::AlignVCenter);
     caption = Kit::text(text, TICK.label, W::c().ink, {.lines = 0});
+    box = new TickBox(on, caption, bool(this->onClick));
+    if (this->onClick)
+        box->setAction(this->onClick);
+    else
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(box, 0, Qt::AlignVCenter);
     row->addWidget(caption, 1, Qt::AlignVCenter);
     if (end) {
         row->addWidget(end, 0, Qt::AlignVCenter);
@@ -46,21 +89,6 @@ MPayrollTick::MPayrollTick(bool on, const QString &text, std::function<void()> o
 QRectF MPayrollTick::tickRect() const
 {
     return QRectF(box->geometry());
-}
-
-void MPayrollTick::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    Kit::HighQuality hq(p);
-    const QRectF box = tickRect();
-    if (ticked) {
-        p.fillPath(Kit::rounded(box, TICK.radius), QColor(W::c().blue));
-        const QRectF mark(box.center().x() - TICK.mark / 2, box.center().y() - TICK.mark / 2, TICK.mark, TICK.mark);
-        Kit::paintIcon(p, Icons::Check(), mark, QColor(W::c().white), false);
-    } else {
-        p.fillPath(Kit::rounded(box, TICK.radius), QColor(W::c().card));
-        Kit::strokeRounded(p, box, TICK.radius, TICK.border, QColor(W::c().muted), true);
-    }
 }
 
 void MPayrollTick::mouseReleaseEvent(QMouseEvent *event)

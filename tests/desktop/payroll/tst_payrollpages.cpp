@@ -34,9 +34,12 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Screens/MTab.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
@@ -61,6 +64,23 @@ QStringList payrollData()
 void click(QWidget *w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+}
+
+// The check box a reader finds in a status line: the line or a part of it.
+QAccessibleInterface *checkBoxIn(QWidget *line)
+{
+    const std::function<QAccessibleInterface *(QAccessibleInterface *, int)> find =
+        [&](QAccessibleInterface *face, int depth) -> QAccessibleInterface * {
+        if (!face || depth > 6)
+            return nullptr;
+        if (face->role() == QAccessible::CheckBox)
+            return face;
+        for (int i = 0; i < face->childCount(); ++i)
+            if (QAccessibleInterface *found = find(face->child(i), depth + 1))
+                return found;
+        return nullptr;
+    };
+    return find(QAccessible::queryAccessibleInterface(line), 0);
 }
 
 bool shows(QWidget *root, const QString &text)
@@ -90,6 +110,9 @@ private Q_SLOTS:
     void dueBadgeReadsInEnglish();
     void sheetEditAndSave();
     void savedMonthActions();
+    void ticksAreHeard_data();
+    void ticksAreHeard();
+    void reminderSwitchedByTheKeys();
     void shots();
 
 private:
@@ -406,6 +429,81 @@ void TestPayrollPages::savedMonthActions()
     QVERIFY(until([&] { return sheet->field(QStringLiteral("gross")) != nullptr; }));
     QVERIFY(!sheet->field(QStringLiteral("month")));
     QVERIFY(sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine")));
+}
+
+// Each status line of a saved month tells a reader its tick in words a reader
+// hears: a check box named by the line's words, checked as the tick is drawn.
+// The reminder, which the user switches there, is a stop of Tab; the lines that
+// only tell are not.
+void TestPayrollPages::ticksAreHeard_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("switched");
+    QTest::newRow("booked as payroll costs") << QStringLiteral("bookedLine") << false;
+    QTest::newRow("payslips") << QStringLiteral("payslipsLine") << false;
+    QTest::newRow("reminder of form 102") << QStringLiteral("remindLine") << true;
+}
+
+void TestPayrollPages::ticksAreHeard()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, switched);
+    PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
+    store.loadList({});
+    QVERIFY(until([&] { return store.list().has_value(); }));
+    const PayrollMonth m = store.list()->first(); // form 102 due, not paid
+    MPayrollMonth *sheet = openSheet(m.month);
+    QVERIFY(until([&] { return store.month() && store.month()->id == m.id; }));
+    QVERIFY(until([&] { return sheet->findChild<MPayrollTick *>(line) != nullptr; }));
+    auto *tick = sheet->findChild<MPayrollTick *>(line);
+    QAccessibleInterface *box = checkBoxIn(tick);
+    QVERIFY2(box, "no check box a reader finds");
+    QCOMPARE(box->text(QAccessible::Name), tick->label()->shown());
+    QVERIFY(box->state().checkable);
+    QCOMPARE(bool(box->state().checked), tick->on());
+    auto *widget = qobject_cast<QWidget *>(box->object());
+    QVERIFY(widget);
+    QCOMPARE(widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) != 0, switched);
+    if (switched) {
+        QVERIFY(box->actionInterface());
+        QVERIFY(!box->actionInterface()->actionNames().isEmpty());
+    }
+}
+
+// Space on the reminder switches it on the server, and the keyboard stays on
+// the reminder once the month's answer draws it again, told with its new state.
+void TestPayrollPages::reminderSwitchedByTheKeys()
+{
+    PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
+    store.loadList({});
+    QVERIFY(until([&] { return store.list().has_value(); }));
+    const PayrollMonth m = store.list()->first();
+    MPayrollMonth *sheet = openSheet(m.month);
+    sheet->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    QVERIFY(until([&] { return store.month() && store.month()->id == m.id; }));
+    QVERIFY(until([&] { return sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine")) != nullptr; }));
+    for (const bool next : {!m.remind102, m.remind102}) {
+        QAccessibleInterface *box = checkBoxIn(sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine")));
+        QVERIFY(box);
+        QPointer<QWidget> was = qobject_cast<QWidget *>(box->object());
+        QVERIFY(was);
+        was->setFocus(Qt::TabFocusReason);
+        QVERIFY(until([&] { return was->hasFocus(); }));
+        QTest::keyClick(was, Qt::Key_Space);
+        QVERIFY(until([&] { return store.month()->remind102 == next; }));
+        QVERIFY(until([&] {
+            auto *now = sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine"));
+            return now && now->on() == next;
+        }));
+        QVERIFY(settle());
+        auto *now = sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine"));
+        QAccessibleInterface *told = checkBoxIn(now);
+        QVERIFY(told);
+        QCOMPARE(bool(told->state().checked), next);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus && (focus == now || now->isAncestorOf(focus)), "the keyboard fell off the reminder");
+    }
 }
 
 void TestPayrollPages::shots()
