@@ -1,8 +1,10 @@
 #include "Desktop/Editor/EditorLineRows.h"
 
+#include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/editor/EditorLogic.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/MRowLine.h"
@@ -148,8 +150,11 @@ void EditorLineRows::setOnRemove(std::function<void(int)> remove)
 
 void EditorLineRows::setTotalHead(const QString &source)
 {
-    if (totalHead->text() != source)
-        totalHead->setText(source);
+    if (totalHead->text() == source)
+        return;
+    totalHead->setText(source);
+    for (Row *row : std::as_const(rows))
+        sayRow(row);
 }
 
 QString EditorLineRows::totalHeadText() const
@@ -175,6 +180,23 @@ void EditorLineRows::refresh(Row *row, const Line &line)
     // it as typed).
     row->price->setText(money(unitBeforeVat(line), currency));
     row->total->setText(money(line.net ? *line.net : line.quantity * line.unitPrice, currency));
+    sayRow(row);
+}
+
+void EditorLineRows::sayRow(Row *row)
+{
+    // A reader hears the line by its description, then each figure after its
+    // column's head, which the row does not draw: "quantity 2", "unit price
+    // ₪100.00", the total under its head.
+    Kit::followLang(row->button, [this, row] {
+        const QString figures = QStringList{I18n::t(QStringLiteral("כמות")) + u' ' + row->qty->text(),
+                                            I18n::t(QStringLiteral("מחיר ליחידה")) + u' ' + row->price->text(),
+                                            totalHead->shown() + u' ' + row->total->text()}
+                                    .join(QStringLiteral(", "));
+        const QString desc = row->desc->shown().simplified();
+        row->button->setAccessibleName(desc.isEmpty() ? figures : desc);
+        row->button->setAccessibleDescription(desc.isEmpty() ? QString() : figures);
+    });
 }
 
 void EditorLineRows::setLines(const QList<Line> &lines)

@@ -60,6 +60,7 @@ public:
 private:
     class Row;
     void refresh(Row *row, const Line &line);
+    void sayRow(Row *row);
     void placeEditor();
 
     QVBoxLayout *box;

@@ -16,6 +16,7 @@
 #include "Desktop/Components/AgorotAmount.h"
 #include "Desktop/Components/HoverRow.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
@@ -84,6 +85,7 @@ Color rowHoverColor()
 }
 
 // One option of the two-way VAT switch: a capsule of the card colour while on.
+// A reader hears one radio button of two, checked while it is the one chosen.
 class VatSeg : public MHandButton
 {
 public:
@@ -101,7 +103,10 @@ public:
         isOn = on;
         updateGeometry();
         update();
+        KitAccess::announceState(this, true);
     }
+    Speaks speaks() const override { return Speaks::radioButton; }
+    bool spokenOn() const override { return isOn; }
     QSize sizeHint() const override
     {
         const qreal w = Kit::textWidth(I18n::t(caption), Kit::font(LINES.segOn));

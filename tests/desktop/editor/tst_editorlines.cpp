@@ -7,6 +7,7 @@
 #include "desktop/editor/EditorWindow.h"
 #include "desktop/ViewkitTest.h"
 
+#include "Core/data/I18n.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Editor/EditorLineRows.h"
@@ -18,10 +19,12 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace EditorTest;
@@ -93,6 +96,8 @@ private Q_SLOTS:
     void typedNumbersAreNormalised();
     void priceWithVatTotalsBeforeVat();
     void headingAndRows();
+    void linesAreHeard_data();
+    void linesAreHeard();
     void shots();
 };
 
@@ -379,6 +384,51 @@ void TestEditorLines::priceWithVatTotalsBeforeVat()
     QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Return, Qt::ControlModifier);
     QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1 && w.model().linesPart().lines().first().net; }, Hang::MS));
     QVERIFY2(w.table().rowTexts(0).at(3).contains(QStringLiteral("200.00")), qPrintable(w.table().rowTexts(0).at(3)));
+}
+
+// What a reader hears of the lines: a saved row by its description, each figure
+// after its column's head (which the row does not draw), in the interface's
+// language; the open line's VAT basis as two radio buttons, the chosen one
+// checked, following a press.
+void TestEditorLines::linesAreHeard_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("he") << QStringLiteral("he");
+    QTest::newRow("en") << QStringLiteral("en");
+}
+
+void TestEditorLines::linesAreHeard()
+{
+    QFETCH(QString, lang);
+    ViewkitTest::useLang(lang);
+    const auto hebrew = qScopeGuard([] { ViewkitTest::useLang(QStringLiteral("he")); });
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, QJsonArray{jsonLine("שעות ייעוץ", "2.50", "1000")});
+    LinesWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(w.table().row(0));
+    QVERIFY(row);
+    QCOMPARE(row->text(QAccessible::Name), QStringLiteral("שעות ייעוץ"));
+    const QString heard = row->text(QAccessible::Description);
+    const QStringList texts = w.table().rowTexts(0);
+    const QStringList figures{I18n::t(QStringLiteral("כמות")) + u' ' + texts.at(1),
+                              I18n::t(QStringLiteral("מחיר ליחידה")) + u' ' + texts.at(2),
+                              I18n::t(w.table().totalHeadText()) + u' ' + texts.at(3)};
+    for (const QString &said : figures)
+        QVERIFY2(heard.contains(said), qPrintable(heard + QStringLiteral(" lacks ") + said));
+    QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+    for (const bool inc : {false, true, false}) {
+        QTest::mouseClick(w.page->vatButton(inc), Qt::LeftButton);
+        QCOMPARE(w.model().linesPart().lineBuf().incVat, inc);
+        for (const bool seg : {false, true}) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w.page->vatButton(seg));
+            QCOMPARE(face->role(), QAccessible::RadioButton);
+            QVERIFY(face->state().checkable);
+            QCOMPARE(bool(face->state().checked), seg == inc);
+        }
+    }
+    w.model().linesPart().cancelLine();
 }
 
 void TestEditorLines::headingAndRows()
