@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
@@ -35,6 +36,7 @@ void MChoiceChip::setOn(bool on)
     isOn = on;
     updateGeometry();
     update();
+    KitAccess::announceState(this, true);
 }
 
 QFont MChoiceChip::titleFont() const

@@ -77,6 +77,10 @@ public:
     }
     bool isChosen() const { return chosen; }
     QString title() const { return name; }
+    // One app of the track: a reader hears a radio button, checked for the app
+    // whose steps show.
+    Speaks speaks() const override { return Speaks::radioButton; }
+    bool spokenOn() const override { return chosen; }
 
 protected:
     void paintEvent(QPaintEvent *) override

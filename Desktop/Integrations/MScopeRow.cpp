@@ -1,6 +1,7 @@
 #include "Desktop/Integrations/MScopeRow.h"
 
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
@@ -52,6 +53,7 @@ void MScopeRow::setTicked(bool ticked)
         return;
     on = ticked;
     update();
+    KitAccess::announceState(this, true);
 }
 
 void MScopeRow::paintEvent(QPaintEvent *)

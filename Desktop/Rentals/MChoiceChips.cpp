@@ -2,6 +2,7 @@
 
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/ChecksStyle.h"
@@ -23,10 +24,16 @@ public:
     }
     void setOn(bool value)
     {
+        if (on == value)
+            return;
         on = value;
         updateGeometry();
         update();
+        KitAccess::announceState(this, true);
     }
+    // One choice of its row: a reader hears a radio button, checked while on.
+    Speaks speaks() const override { return Speaks::radioButton; }
+    bool spokenOn() const override { return on; }
     QSize sizeHint() const override
     {
         const ChecksStyle &st = checksStyle();

@@ -31,6 +31,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Components/WebOpen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -314,6 +315,13 @@ void TestAIConnectPage::guideSaysNoMarks()
         p->guide()->findChild<MHandButton *>(u"app:" + QString::number(i))->click();
         QVERIFY(until([&] { return p->guide() && p->model().tab() == i; }));
         settle();
+        // The apps' track is heard as radio buttons, the app shown checked.
+        for (int j = 0; j < apps; ++j) {
+            QAccessibleInterface *tab =
+                QAccessible::queryAccessibleInterface(p->guide()->findChild<MHandButton *>(u"app:" + QString::number(j)));
+            QCOMPARE(tab->role(), QAccessible::RadioButton);
+            QVERIFY2(tab->state().checkable && bool(tab->state().checked) == (j == i), qPrintable(QString::number(j)));
+        }
         const QStringList heard = SpokenMarks::heardNames(p->guide());
         const QString app = AiTexts::apps()[i].name;
         QVERIFY2(std::any_of(heard.cbegin(), heard.cend(), [&](const QString &n) { return n.contains(app); }),

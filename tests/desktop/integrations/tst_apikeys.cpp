@@ -28,6 +28,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Components/WebOpen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -189,6 +190,13 @@ void TestApiKeysPage::create()
     sheet->findChild<MScopeRow *>(QStringLiteral("scope:expenses.edit"))->click();
     sheet->findChild<MScopeRow *>(QStringLiteral("scope:documents.issue"))->click();
     QVERIFY(warning->isVisibleTo(sheet));
+    // A reader hears each scope as a check box, checked as its tick is drawn.
+    for (MScopeRow *r : sheet->findChildren<MScopeRow *>()) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(r);
+        QCOMPARE(face->role(), QAccessible::CheckBox);
+        QVERIFY2(face->state().checkable && bool(face->state().checked) == r->ticked(), qPrintable(r->objectName()));
+    }
+    QVERIFY(sheet->findChild<MScopeRow *>(QStringLiteral("scope:documents.issue"))->ticked());
     p->model().pickDays(QStringLiteral("91"));
     QCOMPARE(sheet->findChild<MFloatMenu *>(QStringLiteral("period"))->currentText(), QStringLiteral("3 חודשים"));
     createBtn->click();

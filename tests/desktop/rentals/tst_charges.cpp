@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAccessible>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -166,6 +167,12 @@ private Q_SLOTS:
         tapCharge(s->howChips()->chip(QStringLiteral("now")));
         tapCharge(s->monthlySwitch());
         QCOMPARE(s->howChips()->current(), QStringLiteral("next"));
+        // A reader hears the ways as radio buttons, the chosen one checked.
+        for (const QString &how : {QStringLiteral("next"), QStringLiteral("now")}) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(s->howChips()->chip(how));
+            QCOMPARE(face->role(), QAccessible::RadioButton);
+            QVERIFY2(face->state().checkable && bool(face->state().checked) == (how == u"next"), qPrintable(how));
+        }
         s->shareSelect()->setValue(QStringLiteral("50"));
         Q_EMIT s->shareSelect()->valueChanged(QStringLiteral("50"));
         h.f.server.queue("POST", "/api/rentals/r1/charges",

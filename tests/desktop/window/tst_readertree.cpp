@@ -39,6 +39,7 @@
 #include "Desktop/Components/AgorotAmount.h"
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MAmount.h"
+#include "Desktop/Components/MChoiceChip.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MFloatMenu.h"
 #include "Desktop/Components/MHandButton.h"
@@ -89,12 +90,14 @@ const QHash<QString, QAccessible::Role> ROLE_OF{
     {QStringLiteral("MChoicePill"), QAccessible::ComboBox}, {QStringLiteral("MDeskFilter"), QAccessible::ComboBox},
     {QStringLiteral("MAmountFilter"), QAccessible::ComboBox}, {QStringLiteral("MDeskToggle"), QAccessible::CheckBox},
     {QStringLiteral("BookChip"), QAccessible::RadioButton}, {QStringLiteral("MRentalsPill"), QAccessible::ComboBox},
+    {QStringLiteral("MChoiceChip"), QAccessible::RadioButton},
 };
 
 // The kit's chips that show one choice of several as chosen, by class, with
 // whether one is: a reader hears a checked state that follows it.
 const QHash<QString, std::function<bool(const QWidget *)>> CHOSEN_OF{
     {QStringLiteral("BookChip"), [](const QWidget *w) { return static_cast<const BookChip *>(w)->on(); }},
+    {QStringLiteral("MChoiceChip"), [](const QWidget *w) { return static_cast<const MChoiceChip *>(w)->on(); }},
 };
 
 // Roles of the controls a person works with: each is to have a name.
