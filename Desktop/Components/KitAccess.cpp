@@ -259,10 +259,15 @@ public:
     }
     QString shownText() const override { return value(widget()); }
 
+    // Expanded while the menu it opened (a pop-up of its own) shows.
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.hasPopup = true;
+        s.expandable = true;
+        const QList<QMenu *> menus = widget()->findChildren<QMenu *>(Qt::FindDirectChildrenOnly);
+        s.expanded = std::any_of(menus.cbegin(), menus.cend(), [](const QMenu *m) { return m->isVisible(); });
+        s.collapsed = !s.expanded;
         return s;
     }
 

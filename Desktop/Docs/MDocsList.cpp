@@ -33,6 +33,7 @@
 
 #include <QCollator>
 #include <QHBoxLayout>
+#include <QAction>
 #include <QMenu>
 #include <QStackedLayout>
 
@@ -139,22 +140,35 @@ MDocsList::~MDocsList()
     tasks.release(); // texts being made are dropped where they are made
 }
 
+namespace {
+
+// A menu item of a choice: checked while it is the one in force.
+void chosenItem(QAction *item, bool chosen)
+{
+    item->setCheckable(true);
+    item->setChecked(chosen);
+}
+
+} // namespace
+
 void MDocsList::buildBar()
 {
     searchBox = addSearch(QStringLiteral("חיפוש ברשימה"));
     MDeskBar *bar = frame()->bar();
+    // Each menu marks the choice in force as a checked item, which a reader hears
+    // as it walks the items ("all" while the filter is not set).
     periodFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
         for (const auto &[key, label] : docPeriods()) {
             if (key == u"range")
                 continue;
             const QString chosen = key;
-            menu->addAction(I18n::t(label), this, [this, chosen] { setPeriod(chosen); });
+            chosenItem(menu->addAction(I18n::t(label), this, [this, chosen] { setPeriod(chosen); }), key == periodKey);
         }
     });
     periodFilter->setSpokenName(QStringLiteral("תקופה"));
     bar->addWidget(periodFilter);
     typeFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
-        menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setTypes({}); });
+        chosenItem(menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setTypes({}); }), typeKeys.isEmpty());
         if (!BusinessStore::of(app).catalog())
             return;
         for (const DocType &t : BusinessStore::of(app).catalog()->types) {
@@ -176,7 +190,8 @@ void MDocsList::buildBar()
     bar->addWidget(typeFilter);
     if (!draftsOnly) {
         statusFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
-            menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setStatuses({}); });
+            chosenItem(menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setStatuses({}); }),
+                       statusKeys.isEmpty());
             for (const auto &[key, label] : statusChoices()) {
                 QAction *toggle = menu->addAction(I18n::t(label));
                 toggle->setCheckable(true);
@@ -195,12 +210,13 @@ void MDocsList::buildBar()
         statusFilter->setSpokenName(QStringLiteral("סטטוס"));
         bar->addWidget(statusFilter);
         methodFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
-            menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setMethod({}); });
+            chosenItem(menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setMethod({}); }),
+                       methodKey.isEmpty());
             if (!BusinessStore::of(app).catalog())
                 return;
             for (const PayMethod &pm : BusinessStore::of(app).catalog()->methods) {
                 const QString key = pm.key;
-                menu->addAction(I18n::t(pm.name), this, [this, key] { setMethod(key); });
+                chosenItem(menu->addAction(I18n::t(pm.name), this, [this, key] { setMethod(key); }), key == methodKey);
             }
         });
         methodFilter->setSpokenName(QStringLiteral("אמצעי תשלום"));

@@ -27,10 +27,13 @@
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+
+#include <functional>
 
 using namespace AppTest;
 
@@ -123,6 +126,65 @@ private Q_SLOTS:
         MDocsList drafts(*app, router, MScreen(MScreen::Kind::drafts));
         QVERIFY(!drafts.statusChip());
         QVERIFY(!drafts.methodChip());
+    }
+
+    // What a reader hears of the filters: each is expanded while its menu shows
+    // and collapsed once it closes, and in its menu the choice in force is a
+    // checked item, the others not ("all" while the filter is not set).
+    void menusTellTheChoice()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
+        MRouter router;
+        MDocsList list(*app, router, MScreen(MScreen::Kind::docs));
+        list.resize(1300, 700);
+        list.show();
+        QVERIFY(until([&] { return list.model().shown().has_value(); }));
+        const QString method = BusinessStore::of(*app).catalog()->methods.first().name;
+        struct Case
+        {
+            const char *what;
+            MDeskFilter *filter;
+            QString choose; // the item picked (source text), after "all" was heard checked
+            std::function<void()> clear;
+        };
+        const QList<Case> cases{
+            {"period", list.periodChip(), QStringLiteral("30 ימים אחרונים"), [&] { list.setPeriod({}); }},
+            {"type", list.typeChip(), QStringLiteral("קבלה"), [&] { list.setTypes({}); }},
+            {"status", list.statusChip(), QStringLiteral("באיחור"), [&] { list.setStatuses({}); }},
+            {"payment method", list.methodChip(), method, [&] { list.setMethod({}); }},
+        };
+        const QString all = I18n::t(QStringLiteral("הכול"));
+        for (const Case &c : cases) {
+            for (const QString &chosen : {c.what == QByteArrayView("period") ? I18n::t(QStringLiteral("כל התקופות")) : all,
+                                          I18n::t(c.choose)}) {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(c.filter);
+                QVERIFY2(face->state().expandable && face->state().collapsed && !face->state().expanded, c.what);
+                QMenu *menu = c.filter->openMenu();
+                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                QVERIFY2(face->state().expanded && !face->state().collapsed, c.what);
+                QAccessibleInterface *items = QAccessible::queryAccessibleInterface(menu);
+                QStringList heardChecked;
+                bool found = false;
+                for (int i = 0; i < items->childCount(); ++i) {
+                    QAccessibleInterface *item = items->child(i);
+                    const QString name = item->text(QAccessible::Name);
+                    found = found || name == chosen;
+                    if (item->state().checked)
+                        heardChecked.append(name);
+                }
+                QVERIFY2(found, qPrintable(chosen));
+                QCOMPARE(heardChecked, QStringList{chosen});
+                if (chosen != I18n::t(c.choose))
+                    actionTitled(menu, I18n::t(c.choose))->trigger();
+                menu->close();
+                QVERIFY(until([&] { return !c.filter->menu() || !c.filter->menu()->isVisible(); }));
+            }
+            QVERIFY(QAccessible::queryAccessibleInterface(c.filter)->state().collapsed);
+            c.clear();
+        }
     }
 
     void amountPopover()
