@@ -17,8 +17,13 @@
 // client's page, a case and the document settings (the chosen one pressed again
 // too), the import's steps of a backup, a spreadsheet and a source read through
 // its sign-in, every report's sheet, a lease's and a case's sheets and the
-// register's reconciliation with the bank's balance typed; the date field's
-// calendar and a choice's menu are walked in both languages as well.
+// register's reconciliation with the bank's balance typed, the sheets and
+// dialogs the settings' pages open over themselves (the business's, the
+// account's, the users' and the year summary's), the accountant's sheets of the
+// add-on, the application's settings and the support chat; the date field's
+// calendar and a choice's menu are walked in both languages as well. The
+// languages' own names, which the language setting shows untranslated, are
+// allowed in either language.
 
 #include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
@@ -51,7 +56,17 @@
 #include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Accountant/MAccountantMine.h"
+#include "Desktop/Accountant/MYearEnd.h"
 #include "Desktop/Settings/BusinessKit.h"
+#include "Desktop/Settings/MAppSettings.h"
+#include "Desktop/Settings/MBusinessSettings.h"
+#include "Desktop/Settings/MPermSheet.h"
+#include "Desktop/Settings/MUsers.h"
+#include "Core/ui/accountant/AccountantMineModel.h"
+#include "Core/ui/accountant/YearEndModel.h"
+#include "Core/ui/settings/UsersModel.h"
+#include "Desktop/Support/MSupportSheet.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Window/MShell.h"
@@ -381,6 +396,15 @@ QStringList unheard(QWidget *root)
     return faults;
 }
 
+// The languages' own names, which the language setting shows untranslated.
+QStringList languageNames()
+{
+    QStringList names;
+    for (const auto &lang : I18n::NAMES)
+        names.append(lang.name.toString());
+    return names;
+}
+
 // A name of the program's own left in the other language: Hebrew on an English
 // screen (the demo's data aside), a Latin word alone on a Hebrew one.
 QStringList languageFaults(const QStringList &names, const QString &lang)
@@ -394,7 +418,8 @@ QStringList languageFaults(const QStringList &names, const QString &lang)
                                               QStringLiteral("iCount"), QStringLiteral("Acme Israel Ltd"),
                                               QStringLiteral("Globex GmbH"), QStringLiteral("Google Drive"),
                                               QStringLiteral("Shopify"), QStringLiteral("Claude"), QStringLiteral("ChatGPT"),
-                                              QStringLiteral("IBAN"), QStringLiteral("נועם")};
+                                              QStringLiteral("IBAN"), QStringLiteral("נועם")}
+                                + languageNames();
     for (const QString &name : names) {
         if (lang == u"he") {
             if (latinOnly.match(name).hasMatch() && !allowed.contains(name))
@@ -510,6 +535,35 @@ WindowLayers::Make reportSheet(const char *kind)
     };
 }
 
+// A layer the page on the screen opens over itself, as its button opens it, once
+// the page has read what it shows; null when the page does not open it.
+template <typename Page>
+WindowLayers::Make pageLayer(QWidget *(*open)(Page &))
+{
+    return [open](AppModel &, MRouter &, QWidget *layer) -> QWidget * {
+        auto *page = layer->findChild<Page *>();
+        return page ? open(*page) : nullptr;
+    };
+}
+
+QWidget *businessLayer(MBusinessSettings &page, const char *which)
+{
+    page.openLayer(QString::fromLatin1(which));
+    return page.layerWidget();
+}
+
+QWidget *accountDialog(MAppSettings &page, const char *kind)
+{
+    page.openDialog(QString::fromLatin1(kind));
+    return page.dialogView();
+}
+
+// The support chat's sheet, as the top bar's button opens it.
+QWidget *supportSheet(AppModel &app, MRouter &, QWidget *layer)
+{
+    return new MSupportSheet(app, [] {}, layer);
+}
+
 // The screens walked, each with the sheet it opens and what the user does there
 // first; grouped by the demo's business (a business is signed in once).
 QList<Screen> walkedScreens()
@@ -532,6 +586,14 @@ QList<Screen> walkedScreens()
         {"bank's document window", nullptr, MScreen(MScreen::Kind::cash), WindowLayers::bankDocument},
         {"e-mail dialog", nullptr, MScreen(MScreen::Kind::appsettings), WindowLayers::emailDialog},
         {"business settings", nullptr, MScreen(MScreen::Kind::settings), {}},
+        {"business settings, new business sheet", nullptr, MScreen(MScreen::Kind::settings),
+         pageLayer<MBusinessSettings>([](MBusinessSettings &p) { return businessLayer(p, "newBiz"); })},
+        {"business settings, inactive business sheet", nullptr, MScreen(MScreen::Kind::settings),
+         pageLayer<MBusinessSettings>([](MBusinessSettings &p) { return businessLayer(p, "off"); })},
+        {"business settings, leaving sheet", nullptr, MScreen(MScreen::Kind::settings),
+         pageLayer<MBusinessSettings>([](MBusinessSettings &p) { return businessLayer(p, "leave"); })},
+        {"support chat sheet", nullptr, MScreen(MScreen::Kind::home), supportSheet},
+        {"recurring documents", nullptr, MScreen(MScreen::Kind::recurring), {}},
         {"drafts", nullptr, MScreen(MScreen::Kind::drafts), {}},
         {"catalogue", nullptr, MScreen(MScreen::Kind::items), {}},
         {"expenses", nullptr, MScreen(MScreen::Kind::expenses), {}, {QStringLiteral("תיאור")}},
@@ -552,6 +614,25 @@ QList<Screen> walkedScreens()
         {"bank", nullptr, MScreen(MScreen::Kind::cash), {}},
         {"VAT report", nullptr, MScreen(MScreen::Kind::vat), {}},
         {"account and app settings", nullptr, MScreen(MScreen::Kind::appsettings), {}},
+        {"account and app settings, the app's tab", nullptr, MScreen(MScreen::Kind::appsettings), {}, {},
+         [](MShell &shell) {
+             auto *page = shell.screensArea()->findChild<MAppSettings *>();
+             QVERIFY(page);
+             page->setTab(QStringLiteral("app"));
+         }},
+        {"account settings, phone dialog", nullptr, MScreen(MScreen::Kind::appsettings),
+         pageLayer<MAppSettings>([](MAppSettings &p) { return accountDialog(p, "phone"); })},
+        {"account settings, Google link dialog", nullptr, MScreen(MScreen::Kind::appsettings),
+         pageLayer<MAppSettings>([](MAppSettings &p) { return accountDialog(p, "google"); })},
+        {"account settings, Google removal dialog", nullptr, MScreen(MScreen::Kind::appsettings),
+         pageLayer<MAppSettings>([](MAppSettings &p) { return accountDialog(p, "gremove"); })},
+        {"account settings, a trusted device's sheet", nullptr, MScreen(MScreen::Kind::appsettings),
+         pageLayer<MAppSettings>([](MAppSettings &p) -> QWidget * {
+             if (!p.trusted() || p.trusted()->isEmpty())
+                 return nullptr;
+             p.openTrusted(p.trusted()->first());
+             return p.trustSheet();
+         })},
         {"document settings", nullptr, MScreen(MScreen::Kind::docsettings), {}},
         {"document settings, its tab pressed again", nullptr, MScreen(MScreen::Kind::docsettings), {}, {}, openTab("design")},
         {"document settings, content", nullptr, MScreen(MScreen::Kind::docsettings), {}, {}, openTab("content")},
@@ -561,6 +642,15 @@ QList<Screen> walkedScreens()
         {"document settings, general", nullptr, MScreen(MScreen::Kind::docsettings), {}, {}, openTab("general")},
         {"books settings", nullptr, MScreen(MScreen::Kind::acctsettings), {}},
         {"users", nullptr, MScreen(MScreen::Kind::users), {}},
+        {"users, a permission sheet", nullptr, MScreen(MScreen::Kind::users),
+         pageLayer<MUsers>([](MUsers &p) -> QWidget * {
+             for (const auto &row : p.model().rows())
+                 if (!row.isMe) {
+                     p.model().setOpen(row);
+                     return p.sheet();
+                 }
+             return nullptr;
+         })},
         {"business names", nullptr, MScreen(MScreen::Kind::names), {}},
         {"tax authority", nullptr, MScreen(MScreen::Kind::itaconnect), {}},
         {"received invoices", nullptr, MScreen(MScreen::Kind::received), {}},
@@ -571,6 +661,11 @@ QList<Screen> walkedScreens()
         {"importer, a source's sign-in", nullptr, MScreen(MScreen::Kind::importer), {}, {}, importStep("icount")},
         {"payroll", nullptr, MScreen(MScreen::Kind::payroll), {}},
         {"year summary", nullptr, MScreen(MScreen::Kind::yearend), {}},
+        {"year summary, settings sheet", nullptr, MScreen(MScreen::Kind::yearend),
+         pageLayer<MYearEnd>([](MYearEnd &p) -> QWidget * {
+             p.model().openSettings();
+             return p.settingsSheet();
+         })},
         {"books", nullptr, MScreen(MScreen::Kind::books), {}},
         {"new journal entry", nullptr, MScreen(MScreen::Kind::bookNew), {}},
         {"opening balances", nullptr, MScreen::bookOpen(2026), {}},
@@ -581,6 +676,20 @@ QList<Screen> walkedScreens()
         {"add-on ai", nullptr, MScreen::addon(QStringLiteral("ai")), {}},
         {"add-on api", nullptr, MScreen::addon(QStringLiteral("api")), {}},
         {"add-on cpa", nullptr, MScreen::addon(QStringLiteral("cpa")), {}},
+        {"add-on cpa, an accountant's sheet", nullptr, MScreen::addon(QStringLiteral("cpa")),
+         pageLayer<MAccountantMine>([](MAccountantMine &p) -> QWidget * {
+             if (!p.model().state() || p.model().state()->accountants.isEmpty())
+                 return nullptr;
+             p.model().setOpened(u"a:" + p.model().state()->accountants.first().userId);
+             return p.sheet();
+         })},
+        {"add-on cpa, an invitation's sheet", nullptr, MScreen::addon(QStringLiteral("cpa")),
+         pageLayer<MAccountantMine>([](MAccountantMine &p) -> QWidget * {
+             if (!p.model().state() || p.model().state()->invitations.isEmpty())
+                 return nullptr;
+             p.model().setOpened(u"i:" + p.model().state()->invitations.first().id);
+             return p.sheet();
+         })},
         {"add-on zap", nullptr, MScreen::addon(QStringLiteral("zap")), {}},
         {"add-on shopify", nullptr, MScreen::addon(QStringLiteral("shopify")), {}},
         {"folder", nullptr, MScreen(MScreen::Kind::folder), {}},
@@ -722,6 +831,7 @@ void TestReaderTree::everyControlNamed()
         QPointer<QWidget> sheet;
         if (s.sheet) {
             sheet = s.sheet(*app, router, shell.screensArea());
+            QVERIFY2(sheet, s.name);
             sheet->show();
             QVERIFY(settle());
         }
