@@ -1,12 +1,10 @@
 #include "Desktop/Accountant/MAccountantChip.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/PointingHand.h"
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Style/Theme.h"
 
-#include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,25 +39,20 @@ const ChipStyle &chipStyle()
 } // namespace
 
 MAccountantChip::MAccountantChip(const QString &title, bool on, Look look, std::function<void()> action, QWidget *parent)
-    : QAbstractButton(parent), shown(title), chosen(on), look(look)
+    : MHandButton(parent), shown(title), chosen(on), look(look)
 {
     setText(title);
     setAccessibleName(title);
-    // Tab reaches it and Space picks it; a reader hears the chosen one checked.
-    setFocusPolicy(Qt::TabFocus);
-    setCheckable(true);
-    setChecked(on);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    PointingHand::apply(this);
     if (action)
-        connect(this, &QAbstractButton::clicked, this, [action] { action(); });
+        setAction(std::move(action));
 }
 
 QColor MAccountantChip::inkColor() const
 {
     if (chosen)
         return W::c().white.now();
-    return over ? W::c().accent.now() : W::c().sub.now();
+    return hovered() ? W::c().accent.now() : W::c().sub.now();
 }
 
 QColor MAccountantChip::fillColor() const
@@ -112,18 +105,4 @@ void MAccountantChip::paintEvent(QPaintEvent *)
         text = rtl ? text.adjusted(st.chevron + st.gap, 0, 0, 0) : text.adjusted(0, 0, -st.chevron - st.gap, 0);
     }
     p.drawText(text, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine, shown);
-}
-
-void MAccountantChip::enterEvent(QEnterEvent *event)
-{
-    QAbstractButton::enterEvent(event);
-    over = true;
-    update();
-}
-
-void MAccountantChip::leaveEvent(QEvent *event)
-{
-    QAbstractButton::leaveEvent(event);
-    over = false;
-    update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "Desktop/Components/MHandButton.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,8 +11,10 @@
 // green (on blue for the older-months label, which also shows a chevron, and for
 // the year-end page's years);
 // otherwise on the raised fill in the secondary colour, blue while hovered. It
-// keeps its natural size.
-class MAccountantChip : public QAbstractButton
+// keeps its natural size. A reader hears a month or a year as a radio button,
+// checked while chosen (pressed again it stays so), and the older-months label as
+// a pop-up choice, named by what it chooses, whose value is the older month chosen.
+class MAccountantChip : public MHandButton
 {
     Q_OBJECT
 
@@ -22,21 +25,20 @@ public:
 
     QString title() const { return shown; }
     bool on() const { return chosen; }
-    bool hovered() const { return over; }
     QColor inkColor() const;
     QColor fillColor() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    Speaks speaks() const override { return look == Look::older ? Speaks::comboBox : Speaks::radioButton; }
+    bool spokenOn() const override { return chosen; }
+    QString spokenValue() const override { return look == Look::older && chosen ? shown : QString(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QString shown;
     bool chosen;
     Look look;
-    bool over = false;
 };

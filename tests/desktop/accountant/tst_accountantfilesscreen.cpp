@@ -424,6 +424,26 @@ void TestCpaFilesScreen::monthsAndOlderMenu()
     chips().at(0)->click();
     settle();
     QCOMPARE(f->count("GET", "/api/accountant/files"), reads);
+    // A reader hears the months as radio buttons, the chosen one checked (pressed
+    // again it stays so), and the older months as a pop-up choice named by what it
+    // chooses.
+    const auto heard = [&](const QString &chosenOlder) {
+        for (MAccountantChip *chip : chips()) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(chip);
+            const QString what = chip->title();
+            if (chip->objectName() == u"olderMonths") {
+                QCOMPARE(face->role(), QAccessible::ComboBox);
+                QVERIFY2(face->state().hasPopup && !face->state().checkable, qPrintable(what));
+                QCOMPARE(face->text(QAccessible::Name), QStringLiteral("חודש קודם"));
+                QCOMPARE(face->text(QAccessible::Value), chosenOlder);
+            } else {
+                QCOMPARE(face->role(), QAccessible::RadioButton);
+                QVERIFY2(face->state().checkable && bool(face->state().checked) == chip->on(), qPrintable(what));
+                QCOMPARE(face->text(QAccessible::Name), what);
+            }
+        }
+    };
+    heard(QString());
     // This month: a read for it, the selection gone.
     chips().at(1)->click();
     QVERIFY(until([&] {
@@ -440,6 +460,7 @@ void TestCpaFilesScreen::monthsAndOlderMenu()
     older = p->frame()->bar()->findChild<MAccountantChip *>(QStringLiteral("olderMonths"));
     QVERIFY(older->on());
     QCOMPARE(older->title(), accountantMonthName(chosen, true));
+    heard(accountantMonthName(chosen, true));
     menu.reset(p->olderMenu());
     int checked = 0;
     for (QAction *a : menu->actions())

@@ -27,6 +27,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Accountant/MYearEnd.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -130,6 +131,15 @@ void TestYearEndPage::yearsNoticeAndMissing()
     QVERIFY(p->findChild<QWidget *>(QStringLiteral("partialNotice")));
     auto *chip = p->findChild<MAccountantChip *>(QStringLiteral("year2025"));
     QVERIFY(chip && chip->on());
+    // A reader hears the years as radio buttons, the year shown checked, pressed
+    // again too.
+    chip->click();
+    QVERIFY(settle());
+    for (MAccountantChip *year : p->findChildren<MAccountantChip *>()) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(year);
+        QCOMPARE(face->role(), QAccessible::RadioButton);
+        QVERIFY2(face->state().checkable && bool(face->state().checked) == year->on(), qPrintable(year->title()));
+    }
     // Under the 6111 threshold: the year's turnover and the threshold written alike.
     auto *note = p->findChild<MText *>(QStringLiteral("turnoverNote"));
     QVERIFY(note);
