@@ -152,6 +152,8 @@ QWidget *MAccountantFile::content()
         auto *pill = new MBtn(QStringLiteral("הורדה"), MBtnKind::grey, [this, kind] { download(kind); });
         pill->setSmall(true);
         pill->setObjectName(kind);
+        // The buttons all say "download": a reader hears which file each brings.
+        pill->setAccessibleDescription(d.title);
         buttons.insert(kind, pill);
         row(files->contentLayout(), d.title, pill);
     }

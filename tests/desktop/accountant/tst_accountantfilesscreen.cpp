@@ -552,6 +552,15 @@ void TestCpaFilesScreen::filePage()
     QVERIFY(until([&] { return page->button(QStringLiteral("vat")) != nullptr; }));
     QVERIFY(until([&] { return hasText(page.get(), QStringLiteral("מע״מ לתשלום, ינואר-פברואר 2026")); }));
     QVERIFY(hasText(page.get(), QStringLiteral("מחזור לפי חשבוניות, פברואר")));
+    // A reader on a download button hears which file it downloads.
+    const QList<std::pair<const char *, QString>> files{{"vat", QStringLiteral("דוח מע״מ")},
+                                                        {"pnl", QStringLiteral("דוח הכנסות והוצאות")},
+                                                        {"expenses", QStringLiteral("מסמכי ההוצאות (ZIP)")}};
+    for (const auto &[kind, title] : files) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(page->button(QString::fromLatin1(kind)));
+        QVERIFY2(face->text(QAccessible::Description).startsWith(title),
+                 qPrintable(face->text(QAccessible::Name) + u'|' + face->text(QAccessible::Description)));
+    }
     // Two presses, one download, saved under the kind's name.
     page->button(QStringLiteral("vat"))->click();
     page->button(QStringLiteral("vat"))->click();
