@@ -1,6 +1,7 @@
 #include "Desktop/Components/MAddonCard.h"
 
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Components/MText.h"
@@ -44,7 +45,8 @@ MAddonCard::MAddonCard(const Face &face, QWidget *parent) : QWidget(parent)
     head->setSpacing(ADDON_CARD.headGap);
     if (face.mark)
         head->addWidget(face.mark);
-    head->addWidget(Kit::text(face.name, ADDON_CARD.name, W::c().ink));
+    title = Kit::text(face.name, ADDON_CARD.name, W::c().ink);
+    head->addWidget(title);
     if (face.isNew) {
         auto *badge = new MTag(QStringLiteral("חדש"), W::c().white, W::c().addonNew, ADDON_CARD.badge);
         badge->setObjectName(QStringLiteral("newBadge"));
@@ -72,6 +74,11 @@ void MAddonCard::setButton(MBtn *button)
     if (!button)
         return;
     button->setSmall(true);
+    // The cards' buttons say the same few words: a reader hears which add-on each is for.
+    Kit::followLang(button, [button, name = QPointer<MText>(title)] {
+        if (name)
+            button->setAccessibleDescription(name->shown());
+    });
     auto *bottom = static_cast<QHBoxLayout *>(layout()->itemAt(layout()->count() - 1)->layout());
     bottom->addWidget(button);
 }

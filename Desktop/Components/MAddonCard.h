@@ -8,13 +8,15 @@
 
 class MBtn;
 class MTag;
+class MText;
 
 // One card of the add-on catalogue: a head row (an optional mark, the translated
 // name in semibold, the orange "חדש" badge when new), the translated description
 // wrapping below, and a bottom row with the status pill (green when on, grey
 // otherwise), free space and the card's button. At least 150 high, as wide as its
 // grid cell, on the card surface with corners of 12. A click outside the button
-// runs the card's own action, when it has one. The catalogue's add-ons and the two
+// runs the card's own action, when it has one; a reader on the button hears the
+// card's name beside the button's words. The catalogue's add-ons and the two
 // optional areas draw their cards with it.
 class MAddonCard : public QWidget
 {
@@ -50,6 +52,7 @@ protected:
 
 private:
     QPointer<MBtn> btn;
+    MText *title;
     MTag *status;
     std::function<void()> clicked;
 };

@@ -21,6 +21,7 @@
 #include "Desktop/Components/MLit.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MTag.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Components/MChoiceChip.h"
 #include "Desktop/Market/MMarket.h"
 #include "Desktop/Style/Palette.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QJsonValue>
 #include <QPalette>
+#include <QAccessible>
 #include <QTest>
 
 using namespace ModelTest;
@@ -162,6 +164,20 @@ void TestMarketPage::chipsAndCards()
     QCOMPARE(card("gdrive")->pill()->text(), QStringLiteral("לא מחובר")); // expired is not active
     QCOMPARE(card("ai")->pill()->text(), QStringLiteral("מחובר"));
     QCOMPARE(card("zap")->pill()->text(), QStringLiteral("לא מחובר"));
+    // A reader on a card's button hears which add-on it opens, in the interface's
+    // language, as on the areas' cards.
+    for (const QString &lang : {QStringLiteral("en"), QStringLiteral("he")}) {
+        ViewkitTest::useLang(lang);
+        QEvent change(QEvent::LanguageChange); // as the window is told of the switch
+        QCoreApplication::sendEvent(p->window(), &change);
+        for (MAddonCard *c : p->findChildren<MAddonCard *>()) {
+            if (!c->button())
+                continue;
+            const QString name = c->findChild<MText *>()->shown();
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(c->button());
+            QCOMPARE(face->text(QAccessible::Description), name);
+        }
+    }
     // A chip picks its category on the page; the route stays.
     p->findChild<MChoiceChip *>(QStringLiteral("chip:accounting"))->click();
     QCOMPARE(p->category(), QStringLiteral("accounting"));
