@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Support/MQrImage.h"
@@ -70,6 +71,7 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
     errorText->setFont(Type::caption);
     errorText->setColor(W::c().danger);
     errorText->setMaxLines(0);
+    KitAccess::markMessage(errorText);
     box->addWidget(errorText);
     addContent(content);
     showState();
@@ -93,8 +95,9 @@ void MSupportSheet::showState()
         code->setText(answer->link);
         number->setText(supportNumberLine(answer->numberShown, Kit::rtlLang()));
     }
-    errorText->setVisible(error.has_value());
+    // The words first: a reader is told the failure as it shows.
     errorText->setText(error.value_or(QString()));
+    errorText->setVisible(error.has_value());
 }
 
 void MSupportSheet::openWeb()

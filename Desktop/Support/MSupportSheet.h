@@ -14,7 +14,8 @@ class SupportWebButton;
 // explanation, the support number and the WhatsApp Web button. Starts empty each
 // time it is made and loads the answer through SupportChat (which may have it
 // cached); an unavailable chat or a failure shows only its text in the danger
-// colour. Closing it while it loads drops the load.
+// colour, which a reader is told as a message as it shows. Closing it while it
+// loads drops the load.
 class MSupportSheet : public MSheet
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Style/Color.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QPainter>
@@ -27,6 +28,7 @@ QFont labelFont() { return Kit::font(WEBBTN.label); }
 SupportWebButton::SupportWebButton(std::function<void()> action, QWidget *parent) : MHandButton(parent)
 {
     setAction(std::move(action));
+    Kit::speak(this, LABEL); // it paints its words itself
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

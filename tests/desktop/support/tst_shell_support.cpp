@@ -8,17 +8,22 @@
 #include "Core/ui/support/StaffAdmin.h"
 #include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/MHandButton.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Support/MQrImage.h"
 #include "Desktop/Support/MSupportFab.h"
 #include "Desktop/Support/MSupportLayer.h"
 #include "Desktop/Support/MSupportSheet.h"
+#include "Desktop/Support/SupportWebButton.h"
 #include "Desktop/Support/AccountWatch.h"
 #include "Desktop/Components/WebOpen.h"
 #include "desktop/ShellTest.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ShellTest;
 using namespace ModelTest;
@@ -184,6 +189,20 @@ private Q_SLOTS:
         MSupportSheet *sheet = layer.sheet();
         QVERIFY(sheet);
         QVERIFY(until([sheet] { return sheet->box() || sheet->err(); }));
+        // What a reader hears: the web button by its words, a failure as a message
+        // told as it comes.
+        const auto heard = [](QWidget *w, QAccessible::Role role, const QString &name) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+            return face && face->role() == role && face->text(QAccessible::Name) == name;
+        };
+        if (error.isEmpty()) {
+            QVERIFY(heard(sheet->webButton(), QAccessible::Button, QStringLiteral("פתיחה ב-WhatsApp Web")));
+        } else {
+            const QList<MText *> texts = sheet->findChildren<MText *>();
+            QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [&](MText *t) {
+                return t->isVisibleTo(sheet) && heard(t, QAccessible::Notification, error);
+            }));
+        }
         if (error.isEmpty()) {
             QVERIFY(sheet->qr()->hasCode());
             QCOMPARE(sheet->qr()->text(), QStringLiteral("https://wa.me/97231234567"));
