@@ -547,18 +547,22 @@ QWidget *MPayrollMonth::fileRow(const PayrollFile &file, bool isNew)
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(PR_MONTH.fileGap);
-    row->addWidget(Kit::text(PayrollRules::shownName(file.name), PR_MONTH.fileName, W::c().ink, {.verbatim = true}), 1);
+    const QString name = PayrollRules::shownName(file.name);
+    row->addWidget(Kit::text(name, PR_MONTH.fileName, W::c().ink, {.verbatim = true}), 1);
+    // The rows' buttons say the same words: a reader hears which file each acts on.
     if (isNew) {
         row->addWidget(new NewBadge);
     } else if (!file.id.isEmpty()) {
         auto *get = new MBtn(QStringLiteral("הורדה"), MBtnKind::link, [this, file] { download(file); });
         get->setSmall(true);
         get->setObjectName(QStringLiteral("download"));
+        get->setAccessibleDescription(name);
         row->addWidget(get);
     }
     if (mayEdit() && !file.id.isEmpty()) {
         auto *dot = new RemoveDot([this, file, isNew] { removeAsked(file, isNew); });
         dot->setObjectName(QStringLiteral("removeFile"));
+        dot->setAccessibleDescription(name);
         row->addWidget(dot);
     }
     return w;

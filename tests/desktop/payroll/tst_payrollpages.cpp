@@ -410,6 +410,12 @@ void TestPayrollPages::savedMonthActions()
     };
     QWidget *row = sheet->findChild<QWidget *>(u"file:" + summary.id);
     QVERIFY(row);
+    // A reader on a file's buttons hears which file they act on.
+    for (const char *control : {"download", "removeFile"}) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(row->findChild<QWidget *>(QLatin1String(control)));
+        QVERIFY2(face->text(QAccessible::Description).contains(PayrollRules::shownName(summary.name)),
+                 qPrintable(face->text(QAccessible::Name) + u'|' + face->text(QAccessible::Description)));
+    }
     row->findChild<MBtn *>(QStringLiteral("download"))->click();
     QVERIFY(until([&] { return QFile::exists(target); }));
     QCOMPARE(proposed, summary.name);
