@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
@@ -87,6 +88,15 @@ void MLangRow::changeEvent(QEvent *event)
     if (event->type() == QEvent::LayoutDirectionChange && layout())
         placeMargins();
     MHandButton::changeEvent(event);
+}
+
+void MLangRow::setCurrent(bool current)
+{
+    if (current == isCurrent)
+        return;
+    isCurrent = current;
+    update();
+    KitAccess::announceState(this, true);
 }
 
 void MLangRow::paintEvent(QPaintEvent *)

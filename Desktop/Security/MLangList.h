@@ -13,7 +13,8 @@ class MText;
 
 // One entry of the language list: the radio ring (19, stroke 2, a 9 dot when
 // current) and the language's own name in its own direction, or for "auto" the
-// automatic entry with the device's language after "כרגע:".
+// automatic entry with the device's language after "כרגע:". A reader hears a
+// radio button, checked while current, and is told when that changes.
 class MLangRow : public MHandButton
 {
     Q_OBJECT
@@ -23,11 +24,9 @@ public:
 
     QString code() const { return lang; }
     bool current() const { return isCurrent; }
-    void setCurrent(bool current)
-    {
-        isCurrent = current;
-        update();
-    }
+    void setCurrent(bool current);
+    Speaks speaks() const override { return Speaks::radioButton; }
+    bool spokenOn() const override { return isCurrent; }
     MText *nameText() const { return name; }
     MText *autoName() const { return deviceName; } // null but for "auto"
 

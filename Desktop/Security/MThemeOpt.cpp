@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Style/Palette.h"
 
@@ -34,6 +35,7 @@ void MThemeOpt::setOn(bool on)
         return;
     isOn = on;
     update();
+    KitAccess::announceState(this, true);
 }
 
 QColor MThemeOpt::fillColor() const

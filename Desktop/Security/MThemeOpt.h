@@ -10,7 +10,8 @@
 // One option of the theme control: the translated title (12.665; weight 600 and
 // white on green when on, 400 in label grey otherwise, the width of the bold form
 // reserved), 20 at the sides and 9 above and below, at least 92 wide; the hover
-// wash under the pointer when not on.
+// wash under the pointer when not on. A reader hears a radio button, checked
+// while on, and is told when that changes.
 class MThemeOpt : public MHandButton
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    Speaks speaks() const override { return Speaks::radioButton; }
+    bool spokenOn() const override { return isOn; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

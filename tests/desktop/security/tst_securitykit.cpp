@@ -21,6 +21,7 @@
 #include "desktop/settings/SettingsTestSupport.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -186,6 +187,19 @@ void TestSecurityKit::deletePage()
     QCOMPARE(url ? url->toString() : QString(), page);
 }
 
+namespace {
+
+// A reader hears an option of a one-of-several choice as a radio button,
+// checked while it is the one chosen.
+bool heardAsChoice(QWidget *option, bool chosen)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(option);
+    return face && face->role() == QAccessible::RadioButton && face->state().checkable
+           && bool(face->state().checked) == chosen;
+}
+
+} // namespace
+
 void TestSecurityKit::themeOpts()
 {
     QStringList picked;
@@ -199,6 +213,8 @@ void TestSecurityKit::themeOpts()
     const QSize before = opts.option(1)->sizeHint();
     opts.setValue(QStringLiteral("light"));
     QCOMPARE(opts.option(1)->sizeHint(), before);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(heardAsChoice(opts.option(i), i == 1), qPrintable(opts.option(i)->title()));
     QVERIFY(opts.option(1)->sizeHint().width() >= 92);
     // An unknown value marks none and every click picks.
     MThemeOpts odd(QStringLiteral("sepia"), [&](const QString &k) { picked.append(k); });
@@ -226,6 +242,11 @@ void TestSecurityKit::langList()
     MLangList odd(QStringLiteral("xx"), {});
     for (MLangRow *r : odd.rows())
         QVERIFY(!r->current());
+    for (int i = 0; i < ru.rows().size(); ++i)
+        QVERIFY2(heardAsChoice(ru.rows().at(i), i == 4), qPrintable(ru.rows().at(i)->code()));
+    ru.setChosen(std::nullopt);
+    for (int i = 0; i < ru.rows().size(); ++i)
+        QVERIFY2(heardAsChoice(ru.rows().at(i), i == 0), qPrintable(ru.rows().at(i)->code()));
     // Each name reads in its own direction.
     QCOMPARE(ru.rows().at(1)->nameText()->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(ru.rows().at(2)->nameText()->layoutDirection(), Qt::LeftToRight);

@@ -56,6 +56,8 @@
 #include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Security/MLangList.h"
+#include "Desktop/Security/MThemeOpt.h"
 #include "Desktop/Settings/BusinessKit.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Window/MScreenView.h"
@@ -97,7 +99,8 @@ const QHash<QString, QAccessible::Role> ROLE_OF{
     {QStringLiteral("MChoicePill"), QAccessible::ComboBox}, {QStringLiteral("MDeskFilter"), QAccessible::ComboBox},
     {QStringLiteral("MAmountFilter"), QAccessible::ComboBox}, {QStringLiteral("MDeskToggle"), QAccessible::CheckBox},
     {QStringLiteral("BookChip"), QAccessible::RadioButton}, {QStringLiteral("MRentalsPill"), QAccessible::ComboBox},
-    {QStringLiteral("MChoiceChip"), QAccessible::RadioButton},
+    {QStringLiteral("MChoiceChip"), QAccessible::RadioButton}, {QStringLiteral("MThemeOpt"), QAccessible::RadioButton},
+    {QStringLiteral("MLangRow"), QAccessible::RadioButton},
 };
 
 // The kit's chips that show one choice of several as chosen, by class, with
@@ -105,6 +108,8 @@ const QHash<QString, QAccessible::Role> ROLE_OF{
 const QHash<QString, std::function<bool(const QWidget *)>> CHOSEN_OF{
     {QStringLiteral("BookChip"), [](const QWidget *w) { return static_cast<const BookChip *>(w)->on(); }},
     {QStringLiteral("MChoiceChip"), [](const QWidget *w) { return static_cast<const MChoiceChip *>(w)->on(); }},
+    {QStringLiteral("MThemeOpt"), [](const QWidget *w) { return static_cast<const MThemeOpt *>(w)->on(); }},
+    {QStringLiteral("MLangRow"), [](const QWidget *w) { return static_cast<const MLangRow *>(w)->current(); }},
 };
 
 // Roles of the controls a person works with: each is to have a name.
