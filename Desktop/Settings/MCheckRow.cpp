@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MText.h"
@@ -59,11 +60,12 @@ private:
     std::function<bool()> on;
 };
 
-// Box, gap and title: all of it takes the click.
+// Box, gap and title: all of it takes the click. A reader hears a check box,
+// checked as the box is drawn.
 class CheckHit : public MHandButton
 {
 public:
-    CheckHit(const QString &title, std::function<bool()> on)
+    CheckHit(const QString &title, std::function<bool()> on) : ticked(on)
     {
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         auto *row = new QHBoxLayout(this);
@@ -73,8 +75,14 @@ public:
         row->addWidget(Kit::text(title, CHECK.title, W::c().ink));
     }
 
+    Speaks speaks() const override { return Speaks::checkBox; }
+    bool spokenOn() const override { return ticked(); }
+
 protected:
     void paintEvent(QPaintEvent *) override {}
+
+private:
+    std::function<bool()> ticked;
 };
 
 } // namespace
@@ -90,6 +98,7 @@ MCheckRow::MCheckRow(const QString &title, std::function<bool()> read, std::func
             this->write(!isOn());
         for (QWidget *w : hit->findChildren<QWidget *>())
             w->update();
+        KitAccess::announceState(hit, true);
     });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, CHECK.above, 0, 0);

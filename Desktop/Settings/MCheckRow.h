@@ -9,7 +9,8 @@
 // A check box with its title, bound to a Boolean of its owner: it draws what
 // `read` gives at every paint and a click writes the negation through `write`
 // (an owner that keeps its value keeps the box as it was). 10 above the row are
-// not clickable; box, gap and title are.
+// not clickable; box, gap and title are. A reader hears a check box named by the
+// title, checked as drawn, and is told when a click changes it.
 //
 //     auto *row = new MCheckRow(QStringLiteral("לשלוח את דוח ההכנסות אוטומטית"),
 //                               [m] { return m->settings()->autoIncomeReport; },

@@ -27,6 +27,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QLineEdit>
 
@@ -84,8 +85,21 @@ private Q_SLOTS:
         QVERIFY(w.named<QWidget>("lockedUntil"));
         QCOMPARE(w.page->findChild<MReportsTabs *>()->at(), QStringLiteral("settings"));
 
+        // A reader hears each tick row as a check box, checked as it is drawn, a
+        // press included.
+        const auto heard = [&] {
+            for (MCheckRow *row : w.page->findChildren<MCheckRow *>()) {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(row->button());
+                if (face->role() != QAccessible::CheckBox || !face->state().checkable
+                    || bool(face->state().checked) != row->isOn())
+                    return false;
+            }
+            return !w.page->findChildren<MCheckRow *>().isEmpty();
+        };
+        QVERIFY(heard());
         clickCentre(w.named<MCheckRow>("extraGetDocCopies")->button());
         QVERIFY(w.page->model().settings()->extraGetDocCopies);
+        QVERIFY(heard());
         w.type("advTax", QStringLiteral("3,5"));
         w.type("advNi", QString());
         w.type("extraEmails", QStringLiteral("a@x.co; b@y.co\nc@z.co"));
