@@ -105,6 +105,18 @@ private:
     qreal glyphSize;
 };
 
+// The more-options card's head: it opens and closes the card's body, which a
+// reader hears as expanded or collapsed.
+class FoldToggle : public PlainHandButton
+{
+public:
+    FoldToggle(QWidget *parent, std::function<bool()> open) : PlainHandButton(parent), open(std::move(open)) {}
+    std::optional<bool> spokenExpanded() const override { return open(); }
+
+private:
+    std::function<bool()> open;
+};
+
 // The folding card's chevron: turned half a turn while the card is open.
 class FoldChevron : public QWidget
 {
@@ -169,6 +181,7 @@ public:
         closer->setFixedSize(side, side);
         closer->setAction(std::move(remove));
         Kit::speak(closer, QStringLiteral("הסרה"));
+        closer->setAccessibleDescription(address); // every chip's button says "remove"
         line->addWidget(text);
         line->addWidget(closer);
     }
@@ -296,7 +309,7 @@ void MEditor::showCredit()
 MSecCard *MEditor::buildMoreCard()
 {
     moreCard = new MSecCard(cards);
-    moreToggle = new PlainHandButton(moreCard);
+    moreToggle = new FoldToggle(moreCard, [this] { return more; });
     auto *headLine = new QHBoxLayout(moreToggle);
     headLine->setContentsMargins(0, 0, 0, 0);
     headLine->setSpacing(CARDS.currencyGap);

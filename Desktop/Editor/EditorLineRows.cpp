@@ -196,6 +196,9 @@ void EditorLineRows::sayRow(Row *row)
         const QString desc = row->desc->shown().simplified();
         row->button->setAccessibleName(desc.isEmpty() ? figures : desc);
         row->button->setAccessibleDescription(desc.isEmpty() ? QString() : figures);
+        // Every row's edit and delete buttons say the same: each tells its line.
+        row->edit->setAccessibleDescription(desc);
+        row->trash->setAccessibleDescription(desc);
     });
 }
 

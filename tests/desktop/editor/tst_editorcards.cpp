@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QAccessible>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -296,11 +297,22 @@ void TestEditorCards::moreCardNotesAndCurrency()
     fx.seed(QStringLiteral("d1"), {{"notes", "הערה קיימת"}}, cardLine());
     CardWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
-    // Closed on opening, notes or not.
+    // Closed on opening, notes or not; a reader hears the head collapsed, then
+    // expanded once pressed.
+    const auto expanded = [&] {
+        const QAccessible::State st = QAccessible::queryAccessibleInterface(w.page->moreHead())->state();
+        return st.expandable && st.expanded && !st.collapsed;
+    };
+    const auto collapsed = [&] {
+        const QAccessible::State st = QAccessible::queryAccessibleInterface(w.page->moreHead())->state();
+        return st.expandable && st.collapsed && !st.expanded;
+    };
     QVERIFY(!w.page->moreOpen());
     QVERIFY(!w.page->notesBox()->isVisibleTo(w.page));
+    QVERIFY(collapsed());
     QTest::mouseClick(w.page->moreHead(), Qt::LeftButton);
     QVERIFY(w.page->moreOpen());
+    QVERIFY(expanded());
     QVERIFY(w.page->notesBox()->isVisibleTo(w.page));
     QCOMPARE(w.page->notesBox()->text(), QStringLiteral("הערה קיימת"));
     QCOMPARE(w.page->currencyMenu()->currentText(), QStringLiteral("ILS"));
@@ -360,6 +372,13 @@ void TestEditorCards::mailChips()
     QTest::keyClick(input, Qt::Key_Return);
     QCOMPARE(w.page->emailChips(), (QStringList{"dana@example.co.il", "yossi.k@mail-box.com"}));
     QCOMPARE(w.page->emailInput()->text(), QString());
+    // A reader on an address's remove button hears which address it removes.
+    for (const QString &address : w.page->emailChips()) {
+        auto *chip = w.page->findChild<QWidget *>(address);
+        QVERIFY2(chip && chip->findChild<MHandButton *>(), qPrintable(address));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(chip->findChild<MHandButton *>());
+        QCOMPARE(face->text(QAccessible::Description), address);
+    }
     // One invalid: nothing added, the text kept, the toast.
     w.typeInto(input, QStringLiteral("a@b.com nodot@host"));
     QTest::mouseClick(w.page->emailAddButton(), Qt::LeftButton);

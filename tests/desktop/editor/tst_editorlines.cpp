@@ -417,6 +417,11 @@ void TestEditorLines::linesAreHeard()
                               I18n::t(w.table().totalHeadText()) + u' ' + texts.at(3)};
     for (const QString &said : figures)
         QVERIFY2(heard.contains(said), qPrintable(heard + QStringLiteral(" lacks ") + said));
+    // The row's own edit and delete buttons say which line they act on.
+    const QList<LineIconBtn *> acts = w.table().row(0)->findChildren<LineIconBtn *>();
+    QCOMPARE(acts.size(), 2);
+    for (LineIconBtn *act : acts)
+        QCOMPARE(QAccessible::queryAccessibleInterface(act)->text(QAccessible::Description), QStringLiteral("שעות ייעוץ"));
     QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
     for (const bool inc : {false, true, false}) {
         QTest::mouseClick(w.page->vatButton(inc), Qt::LeftButton);
