@@ -182,6 +182,7 @@ inline QList<Screen> firstScreens()
         {"new document, client step", nullptr, MScreen(MScreen::Kind::wclient), {}},
         {"new document, type step", nullptr, MScreen::wtype(), {}},
         {"document editor", nullptr, MScreen::editor(), {}},
+        {"document editor, a draft", nullptr, MScreen::editor(QStringLiteral("d-demo-e1")), {}},
         {"clients", nullptr, MScreen(MScreen::Kind::clients), {}},
         {"new-client sheet", nullptr, MScreen(MScreen::Kind::clients), WindowLayers::newClient},
         {"client page", nullptr, MScreen::client(QStringLiteral("c-demo-1")), {}},
