@@ -99,6 +99,12 @@ QWidget *MStoreAddon::orderRow(const ShopifyOrder &o)
         const QString id = o.id;
         auto *again = new MBtn(QStringLiteral("לנסות שוב"), MBtnKind::grey, [this, id] { model().retry(id); });
         again->setObjectName(QStringLiteral("retry"));
+        // Each stuck order's button says "try again": a reader hears which order and why.
+        QStringList heard{o.buyer, StoreTexts::orderLine(o)};
+        if (o.error)
+            heard.append(*o.error);
+        heard.removeAll(QString());
+        again->setAccessibleDescription(heard.join(QStringLiteral(" · ")));
         again->setSmall(true);
         again->setBusy(model().busy() == id);
         stuck->addWidget(again);

@@ -24,6 +24,7 @@
 #include "Desktop/Integrations/MStoreAddon.h"
 #include "Desktop/Components/WebOpen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPalette>
 #include <QTest>
@@ -232,6 +233,11 @@ void TestStoreAddonPage::unlinkAndRetry()
     QWidget *o2 = p->findChild<QWidget *>(QStringLiteral("order:o2"));
     QCOMPARE(storeText(o2, "details"), QStringLiteral("החזר · #1053 · \u200E₪120.00"));
     QCOMPARE(storeText(o2, "error"), QStringLiteral("חסר מספר עוסק"));
+    // A reader on a stuck order's retry button hears which order it is and why it stuck.
+    const QString retryHeard = QAccessible::queryAccessibleInterface(o2->findChild<MBtn *>(QStringLiteral("retry")))
+                                   ->text(QAccessible::Description);
+    QVERIFY2(retryHeard.contains(storeText(o2, "details")) && retryHeard.contains(storeText(o2, "error")),
+             qPrintable(retryHeard));
     QCOMPARE(storeText(p->findChild<QWidget *>(QStringLiteral("order:o3")), "state"), QStringLiteral("מחכה לתשלום"));
     QCOMPARE(storeText(p->findChild<QWidget *>(QStringLiteral("order:o4")), "state"), QStringLiteral("בלי מסמך"));
     o1->findChild<MBtn *>(QStringLiteral("document"))->click();
