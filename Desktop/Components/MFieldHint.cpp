@@ -81,8 +81,8 @@ bool MFieldHint::eventFilter(QObject *watched, QEvent *event)
     if (watched == field && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange
                              || event->type() == QEvent::ContentsRectChange))
         follow();
-    else if (watched == field && event->type() == QEvent::Show)
-        nameField();
+    else if (watched == field && (event->type() == QEvent::Show || event->type() == QEvent::LanguageChange))
+        nameField(); // a field left shown across a change of language is named in the new one
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,14 +1,17 @@
 // The interface's language switched while parts of pages that show only after a
-// step are open (the walk: LangSwitchWalk.h): a later tab, a sheet or question
-// box left open, a form's later choices, an import's review, the first-steps
-// guide and its later pages, and the pages the main walk leaves out.
+// step are open (the walk: LangSwitchWalk.h): a later tab, a sheet, question
+// box or pop-up menu left open, a form's later choices, an import's review, the
+// first-steps guide and its later pages, and the pages the main walk leaves out.
 
 #include "Core/ui/home/GuideModel.h"
 #include "Core/ui/home/GuideStore.h"
 #include "Core/ui/support/SupportChat.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Home/Guide/MGuideWindow.h"
 #include "Desktop/Support/MSupportSheet.h"
 #include "desktop/app/LangSwitchWalk.h"
+
+#include <QMenu>
 
 using namespace AppTest;
 using namespace LangSwitchWalk;
@@ -73,6 +76,28 @@ std::function<void(QWidget &)> guideTo(int to)
     };
 }
 
+// The row menu of the page's list opened from the keys on its first row, and left
+// open.
+void rowMenuOpen(QWidget &page)
+{
+    MDeskTable *table = nullptr;
+    QVERIFY(until([&] {
+        for (MDeskTable *t : page.findChildren<MDeskTable *>())
+            if (t->isVisible() && t->rowCount() > 0)
+                table = t;
+        return table != nullptr;
+    }));
+    QApplication::setActiveWindow(page.window());
+    table->setFocus();
+    QVERIFY(until([&] { return table->hasFocus(); }));
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(until([&] {
+        const QList<QMenu *> menus = table->findChildren<QMenu *>();
+        return std::any_of(menus.cbegin(), menus.cend(), [](const QMenu *m) { return m->isVisible(); });
+    }));
+}
+
 QList<Group> sheetGroups()
 {
     return {
@@ -121,6 +146,8 @@ QList<Group> sheetGroups()
              {"recurring documents", MScreen(MScreen::Kind::recurring)},
              {"add-on AI, the connect guide", MScreen::addon(QStringLiteral("ai")), press({"חיבור אפליקציה"})},
          }},
+        // A pop-up menu left open: a window of its own, which takes the keys.
+        {nullptr, {{"income documents, a row's menu", MScreen(MScreen::Kind::docs), rowMenuOpen}}},
         {DemoService::SECOND_BUSINESS,
          {
              {"home, the guide's window", MScreen(MScreen::Kind::home), press({"המשך"})},
