@@ -6,6 +6,7 @@
 #include "Core/ui/accountant/AccountantMineModel.h"
 #include "Core/ui/accountant/AccountantTexts.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Components/MBtn.h"
@@ -193,6 +194,8 @@ MAccountantMine::MAccountantMine(AppModel &app, MRouter &router, QWidget *parent
     box->addWidget(page);
     connect(m.get(), &AccountantMineModel::changed, this, &MAccountantMine::redraw);
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MAccountantMine::~MAccountantMine()

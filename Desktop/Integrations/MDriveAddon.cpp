@@ -118,6 +118,8 @@ MDriveAddon::MDriveAddon(AppModel &app, MRouter &router, QWidget *parent)
             m->load();
     });
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MDriveAddon::~MDriveAddon()

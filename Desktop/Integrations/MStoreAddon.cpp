@@ -102,6 +102,8 @@ MStoreAddon::MStoreAddon(AppModel &app, MRouter &router, const QString &kind, QW
     connect(m.get(), &StoreAddonModel::changed, this, &MStoreAddon::redraw);
     connect(m.get(), &StoreAddonModel::openAddress, this, [](const QString &url) { WebOpen::https(url); });
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] { redraw(); });
 }
 
 MStoreAddon::~MStoreAddon()

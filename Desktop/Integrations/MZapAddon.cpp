@@ -5,6 +5,7 @@
 #include "Core/data/records/Intake.h"
 #include "Core/ui/integrations/ZapModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MMark.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
@@ -148,6 +149,11 @@ MZapAddon::MZapAddon(AppModel &app, MRouter &router, QWidget *parent)
     page = IntegrationsKit::framePage(this, router, QStringLiteral("Zapier ו-Make"));
     connect(m.get(), &ZapModel::changed, this, &MZapAddon::redraw);
     redraw();
+    // What it put together of translated words is put together again in a new language.
+    Kit::redoOnLang(this, [this] {
+        pageShown.clear();
+        redraw();
+    });
 }
 
 MZapAddon::~MZapAddon()

@@ -8,10 +8,13 @@
 #include "Core/ui/support/SupportChat.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Home/Guide/MGuideWindow.h"
+#include "Desktop/Payroll/MPayrollMonth.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Support/MSupportSheet.h"
 #include "desktop/app/LangSwitchWalk.h"
 
 #include <QMenu>
+#include <QTemporaryDir>
 
 using namespace AppTest;
 using namespace LangSwitchWalk;
@@ -74,6 +77,27 @@ std::function<void(QWidget &)> guideTo(int to)
         }
         QVERIFY(settle());
     };
+}
+
+// A month's summary report uploaded from the payroll page, as its file panel picks
+// it: the tab goes on to the month read, its amounts to be checked before saving.
+void payrollUploaded(QWidget &page)
+{
+    static const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("summary.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4 x");
+    file.close();
+    FilePanels::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
+    QWidget *frame = page.window();
+    press({"העלאת דוח הסיכום"})(page);
+    QVERIFY(until([&] {
+        const QList<MPayrollMonth *> months = frame->findChildren<MPayrollMonth *>();
+        return std::any_of(months.cbegin(), months.cend(),
+                           [](MPayrollMonth *m) { return m->isVisible() && m->field(QStringLiteral("gross")); });
+    }));
+    QVERIFY(settle());
 }
 
 // The row menu of the page's list opened from the keys on its first row, and left
@@ -145,6 +169,17 @@ QList<Group> sheetGroups()
              {"tax authority, disconnect asked", MScreen(MScreen::Kind::itaconnect), press({"ניתוק"})},
              {"recurring documents", MScreen(MScreen::Kind::recurring)},
              {"add-on AI, the connect guide", MScreen::addon(QStringLiteral("ai")), press({"חיבור אפליקציה"})},
+         }},
+        // The add-ons' pages and payroll's check of an uploaded report.
+        {nullptr,
+         {
+             {"add-on Google Drive", MScreen::addon(QStringLiteral("gdrive"))},
+             {"add-on Zapier and Make", MScreen::addon(QStringLiteral("zap"))},
+             {"add-on Shopify", MScreen::addon(QStringLiteral("shopify"))},
+             {"add-on WooCommerce", MScreen::addon(QStringLiteral("woo"))},
+             {"add-on Wix", MScreen::addon(QStringLiteral("wix"))},
+             {"add-on my accountant", MScreen::addon(QStringLiteral("cpa"))},
+             {"payroll, an uploaded report's check", MScreen(MScreen::Kind::payroll), payrollUploaded},
          }},
         // A pop-up menu left open: a window of its own, which takes the keys.
         {nullptr, {{"income documents, a row's menu", MScreen(MScreen::Kind::docs), rowMenuOpen}}},
@@ -218,6 +253,7 @@ private Q_SLOTS:
     {
         useLang(QStringLiteral("he"));
         SupportChat::shared().setOpen(false); // the chat's sheet is the program's, not one page's
+        FilePanels::hooks().openFiles = nullptr;
     }
 
     void openPartsFollowTheSwitch_data()
