@@ -272,6 +272,25 @@ QString signedAmount(const BankTx &tx)
     return QChar(0x200E) + (tx.credit ? QStringLiteral("+") : QString(QChar(0x2212))) + text;
 }
 
+namespace {
+
+// A locale's text with the digits of Arabic's scripts (U+0660-U+0669, U+06F0-U+06F9)
+// as Latin ones: Qt gives Arabic its own digits, the program's Arabic writes Latin ones
+// (its locale's "@numbers=latn", which QLocale drops).
+QString withLatinDigits(QString text)
+{
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(char16_t(u'0' + (u - 0x0660)));
+        else if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(char16_t(u'0' + (u - 0x06F0)));
+    }
+    return text;
+}
+
+} // namespace
+
 QString cashDayTitle(const QString &date, const QLocale &locale)
 {
     const std::optional<LocalDate> day = parseIso(date);
@@ -283,5 +302,5 @@ QString cashDayTitle(const QString &date, const QLocale &locale)
     auto format = cashDayFormats.find(id);
     if (format == cashDayFormats.end())
         format = cashDayFormats.insert(id, locale.dateFormat(QLocale::LongFormat));
-    return locale.toString(QDate(int(day->year()), int(day->monthValue()), int(day->dayOfMonth())), *format);
+    return withLatinDigits(locale.toString(QDate(int(day->year()), int(day->monthValue()), int(day->dayOfMonth())), *format));
 }

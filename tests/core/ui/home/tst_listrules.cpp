@@ -1,3 +1,4 @@
+#include "Core/data/I18n.h"
 #include "Core/data/records/Bank.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Item.h"
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void itemSearch();
     void signedAmounts();
     void dayTitles();
+    void dayTitlesInEachLanguage_data();
+    void dayTitlesInEachLanguage();
     void picks();
 };
 
@@ -267,6 +270,29 @@ void TestListRules::dayTitles()
     QVERIFY(cashDayTitle("2024-02-29", QLocale("en_US")).contains("February"));
     QCOMPARE(cashDayTitle("29/02/2024", QLocale("en_US")), QString("29/02/2024"));
     QCOMPARE(cashDayTitle("", QLocale("en_US")), QString());
+}
+
+// A bank day's title in each language's own words for the month, with the Latin
+// digits every language of the program writes its numbers in (Arabic's too).
+void TestListRules::dayTitlesInEachLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("month");
+    QTest::newRow("he") << "he" << QStringLiteral("פברואר");
+    QTest::newRow("en") << "en" << QStringLiteral("February");
+    QTest::newRow("ar") << "ar" << QStringLiteral("فبراير");
+    QTest::newRow("ru") << "ru" << QStringLiteral("февраля");
+}
+
+void TestListRules::dayTitlesInEachLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, month);
+    const QString title = cashDayTitle("2024-02-29", I18n::locale(lang));
+    QVERIFY2(title.contains(month), qPrintable(title));
+    QVERIFY2(title.contains(u"29") && title.contains(u"2024"), qPrintable(title));
+    for (const QChar c : title)
+        QVERIFY2(!c.isDigit() || (c >= u'0' && c <= u'9'), qPrintable(title));
 }
 
 void TestListRules::picks()
