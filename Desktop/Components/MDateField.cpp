@@ -298,7 +298,13 @@ QCalendarWidget *MDateField::openCalendar()
     auto *picker = new QCalendarWidget(frame);
     // Month and weekday names in the interface language, the week as Israel's
     // (from Sunday): the calendar is part of the screen around it.
-    picker->setLocale(I18n::locale(I18n::lang()));
+    const QLocale locale = I18n::locale(I18n::lang());
+    // Its year is the box's text, which writes the locale's digits: the program's
+    // Arabic writes Latin ones (its locale's "@numbers=latn", which QLocale drops).
+    if (locale.zeroDigit() != u"0")
+        if (auto *year = picker->findChild<QWidget *>(QStringLiteral("qt_calendar_yearedit")))
+            year->setLocale(QLocale::c());
+    picker->setLocale(locale);
     picker->setLayoutDirection(layoutDirection());
     picker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     picker->setMinimumDate(lowest ? qdateOf(*lowest) : QDate(100, 1, 1));

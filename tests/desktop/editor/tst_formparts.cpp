@@ -24,7 +24,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCalendarWidget>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -89,6 +92,8 @@ private Q_SLOTS:
     void dateFace_data();
     void dateFace();
     void calendar();
+    void calendarInEachLanguage_data();
+    void calendarInEachLanguage();
     void typedDate_data();
     void typedDate();
     void typedDateErrorLine();
@@ -309,6 +314,47 @@ void TstFormParts::calendar()
     QCOMPARE(field->calendar()->firstDayOfWeek(), Qt::Sunday);
     field->calendar()->parentWidget()->close();
     useLang(QStringLiteral("he"));
+}
+
+// The calendar names its month in the interface's language and writes the year,
+// as every number of the program, in Latin digits (Arabic's too): its year button
+// and the box that edits it.
+void TstFormParts::calendarInEachLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("month");
+    QTest::newRow("he") << "he" << QStringLiteral("מרץ");
+    QTest::newRow("en") << "en" << QStringLiteral("March");
+    QTest::newRow("ar") << "ar" << QStringLiteral("مارس");
+    QTest::newRow("ru") << "ru" << QStringLiteral("Март");
+}
+
+void TstFormParts::calendarInEachLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, month);
+    useLang(lang);
+    const auto hebrew = qScopeGuard([] { useLang(QStringLiteral("he")); });
+    QWidget window;
+    window.setLayoutDirection(Theme::direction());
+    auto *col = new QVBoxLayout(&window);
+    auto *field = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, &window);
+    col->addWidget(field);
+    window.resize(320, 120);
+    QVERIFY(showActive(window));
+    field->setDate(LocalDate(2025, 3, 10));
+    QCalendarWidget *cal = field->openCalendar();
+    QVERIFY(cal);
+    QStringList shown;
+    for (const QAbstractButton *b : cal->findChildren<QAbstractButton *>())
+        if (!b->text().isEmpty())
+            shown.append(b->text());
+    for (const QAbstractSpinBox *box : cal->findChildren<QAbstractSpinBox *>())
+        shown.append(box->text());
+    const QString all = shown.join(u" | ");
+    QVERIFY2(shown.contains(month, Qt::CaseInsensitive), qPrintable(all));
+    QVERIFY2(shown.count(QStringLiteral("2025")) == 2, qPrintable(all)); // the button and the box
+    cal->parentWidget()->close();
 }
 
 void TstFormParts::typedDate_data()
