@@ -150,8 +150,8 @@ bool MFloatField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == line && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         focusMoved(event->type() == QEvent::FocusIn);
-    else if (watched == line && event->type() == QEvent::Show)
-        nameBox();
+    else if (watched == line && (event->type() == QEvent::Show || event->type() == QEvent::LanguageChange))
+        nameBox(); // a box left shown across a change of language is named in the new one
     return QWidget::eventFilter(watched, event);
 }
 

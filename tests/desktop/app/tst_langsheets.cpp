@@ -183,6 +183,8 @@ QList<Group> sheetGroups()
          }},
         // A pop-up menu left open: a window of its own, which takes the keys.
         {nullptr, {{"income documents, a row's menu", MScreen(MScreen::Kind::docs), rowMenuOpen}}},
+        // A form left on screen at the switch, never hidden and shown again.
+        {nullptr, {{"editor, a draft left on screen", MScreen::editor(QStringLiteral("d-demo-e1"))}}},
         {DemoService::SECOND_BUSINESS,
          {
              {"home, the guide's window", MScreen(MScreen::Kind::home), press({"המשך"})},
