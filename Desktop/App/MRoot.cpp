@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMenu>
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -335,13 +334,13 @@ void MRoot::retranslate()
     // question box asked over it) follows as well.
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(window(), &change);
-    // A pop-up menu open at the change was put together of the old language's
-    // words, in its direction: it closes, as at a click elsewhere, and is made in
-    // the new language when opened again.
+    // A pop-up open at the change (a menu, a calendar, a filter's popover) was put
+    // together of the old language's words, in its direction: it closes, as at a
+    // click elsewhere, and is made in the new language when opened again.
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows)
-        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
-            menu->close();
+        if (w->windowType() == Qt::Popup && w->isVisible())
+            w->close();
     // Sizes measured from the old texts are measured again.
     const QList<QWidget *> all = findChildren<QWidget *>();
     for (QWidget *w : all)

@@ -1,11 +1,13 @@
 // The interface's language switched while parts of pages that show only after a
 // step are open (the walk: LangSwitchWalk.h): a later tab, a sheet, question
-// box or pop-up menu left open, a form's later choices, an import's review, the
-// first-steps guide and its later pages, and the pages the main walk leaves out.
+// box, pop-up menu or calendar left open, a form's later choices, an import's
+// review, the first-steps guide and its later pages, and the pages the main walk
+// leaves out.
 
 #include "Core/ui/home/GuideModel.h"
 #include "Core/ui/home/GuideStore.h"
 #include "Core/ui/support/SupportChat.h"
+#include "Desktop/Components/MDateField.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Home/Guide/MGuideWindow.h"
 #include "Desktop/Payroll/MPayrollMonth.h"
@@ -122,6 +124,22 @@ void rowMenuOpen(QWidget &page)
     }));
 }
 
+// The calendar of the page's first date field opened, as a click on the field
+// opens it, and left open.
+void calendarOpen(QWidget &page)
+{
+    MDateField *field = nullptr;
+    QVERIFY(until([&] {
+        for (MDateField *d : page.findChildren<MDateField *>())
+            if (d->isVisible() && !field)
+                field = d;
+        return field != nullptr;
+    }));
+    QApplication::setActiveWindow(page.window());
+    QTest::mouseClick(field, Qt::LeftButton);
+    QVERIFY(until([&] { return field->isOpen(); }));
+}
+
 QList<Group> sheetGroups()
 {
     return {
@@ -185,6 +203,8 @@ QList<Group> sheetGroups()
         {nullptr, {{"income documents, a row's menu", MScreen(MScreen::Kind::docs), rowMenuOpen}}},
         // A form left on screen at the switch, never hidden and shown again.
         {nullptr, {{"editor, a draft left on screen", MScreen::editor(QStringLiteral("d-demo-e1"))}}},
+        // A calendar left open over a form: a window of its own too.
+        {nullptr, {{"editor, the date's calendar", MScreen::editor(QStringLiteral("d-demo-e1")), calendarOpen}}},
         {DemoService::SECOND_BUSINESS,
          {
              {"home, the guide's window", MScreen(MScreen::Kind::home), press({"המשך"})},
