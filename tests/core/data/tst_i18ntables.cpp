@@ -47,6 +47,28 @@ QString arrowsIn(const QString &lang, QString arrows)
     return arrows;
 }
 
+// The direction a paragraph of the text takes, by its first strong letter;
+// LeftToRight for one with none.
+Qt::LayoutDirection paragraphDirection(QStringView s)
+{
+    for (const QChar c : s) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirL)
+            return Qt::LeftToRight;
+        if (d == QChar::DirR || d == QChar::DirAL)
+            return Qt::RightToLeft;
+    }
+    return Qt::LeftToRight;
+}
+
+bool hasArabicLetter(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.direction() == QChar::DirAL && c.isLetter())
+            return true;
+    return false;
+}
+
 // Forgets whichever table is installed, so the next switch reads its file.
 void unloadTables() { I18n::load(u"{}"_s, u"none"_s); }
 
@@ -104,6 +126,7 @@ void tst_I18nTables::shape()
     QVERIFY(!table.isEmpty());
 
     const QRegularExpression placeholder(uR"(\{\d+\})"_s);
+    QStringList turned;
     for (auto it = table.begin(); it != table.end(); ++it) {
         const QString where = lang + u": "_s + it.key();
         QVERIFY2(it.value().isString(), qPrintable(where));
@@ -111,6 +134,12 @@ void tst_I18nTables::shape()
         QVERIFY2(hasHebrewLetter(it.key()), qPrintable(where));
         QVERIFY2(arrowsOf(it.value().toString()) == arrowsIn(lang, arrowsOf(it.key())),
                  qPrintable(where + u" -> "_s + it.value().toString()));
+        // An Arabic sentence reads right to left even where it opens with a Latin
+        // name ("Zapier وMake"): its translation starts with a right-to-left mark.
+        if (lang == u"ar")
+            for (const QString &form : it.value().toString().split(I18n::PLURAL_MARK))
+                if (hasArabicLetter(form) && paragraphDirection(form) != Qt::RightToLeft)
+                    turned.append(form);
         // A counted entry gives every form of its language (I18n::plural()).
         if (it.value().toString().contains(I18n::PLURAL_MARK)) {
             QVERIFY2(it.key().startsWith(u"count"_s + QChar(0x0004)), qPrintable(where));
@@ -123,6 +152,7 @@ void tst_I18nTables::shape()
             QVERIFY2(it.key().contains(number), qPrintable(where + u" -> "_s + number));
         }
     }
+    QVERIFY2(turned.isEmpty(), qPrintable(turned.join(u'\n')));
 
     unloadTables();
     I18n::use(lang, I18n::bundled);
