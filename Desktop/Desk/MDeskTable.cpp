@@ -72,12 +72,16 @@ void MDeskTable::colsChanged(QList<DeskColSpec> specs)
     // A fixed column is never narrower than its title in the language on screen
     // (with the sort chevron when it sorts): a longer translation widens it, so
     // the header is not cut.
+    givenCols = specs;
     const QFont titleFont = Kit::font(DESKTABLE.title);
-    for (DeskColSpec &spec : specs) {
+    titleNeeds.assign(size_t(specs.size()), 0);
+    for (qsizetype i = 0; i < specs.size(); ++i) {
+        DeskColSpec &spec = specs[i];
         if (!spec.width)
             continue;
         const qreal chevron = spec.sortable ? DESKTABLE.chevronSize + DESKTABLE.headerGap : 0;
         const qreal need = std::ceil(Kit::textWidth(I18n::t(spec.title), titleFont) + chevron + 2 * DESKTABLE.cellPad);
+        titleNeeds[size_t(i)] = need;
         spec.width = std::max(*spec.width, need);
     }
     cols = std::move(specs);
@@ -270,8 +274,9 @@ qreal MDeskTable::minWidth(const QString &colId) const
 // The widths the row gets: fixed columns at their width and flexible ones sharing
 // what is left; when the table is too narrow for that and a floor for each
 // flexible column, fixed columns give up width in proportion to what they may give
-// (down to their minimum) and flexible ones share what is left then. A row
-// narrower than the table is centred, as the lines are.
+// (first what their titles do not need, then down to their minimum) and flexible
+// ones share what is left then. A row narrower than the table is centred, as the
+// lines are.
 void MDeskTable::layoutColumns()
 {
     const qreal avail = viewport()->width();
@@ -294,18 +299,30 @@ void MDeskTable::layoutColumns()
         for (int i = 0; i < cols.size(); ++i)
             w[size_t(i)] = want[size_t(i)] ? *want[size_t(i)] : flexEach;
     } else {
-        qreal room = 0;
+        // Each fixed column keeps its title whole as long as the others can give
+        // enough; past that it gives down to its minimum as well.
+        std::vector<qreal> keep(size_t(cols.size()), 0);
+        qreal spare = 0; // above the titles
+        qreal room = 0;  // from the titles down to the minimums
         for (int i = 0; i < cols.size(); ++i) {
-            if (want[size_t(i)])
-                room += *want[size_t(i)] - minWidth(cols.at(i).id);
+            if (!want[size_t(i)])
+                continue;
+            const qreal least = minWidth(cols.at(i).id);
+            const qreal title = size_t(i) < titleNeeds.size() ? titleNeeds[size_t(i)] : 0;
+            keep[size_t(i)] = qMax(least, qMin(title, *want[size_t(i)]));
+            spare += *want[size_t(i)] - keep[size_t(i)];
+            room += keep[size_t(i)] - least;
         }
         const qreal deficit = fixedSum + flexFloor - avail;
-        const qreal share = room > 0 ? qMin<qreal>(1, deficit / room) : 0;
+        const qreal spareShare = spare > 0 ? qMin<qreal>(1, deficit / spare) : 0;
+        const qreal rest = deficit - spare * spareShare;
+        const qreal share = rest > 0 && room > 0 ? qMin<qreal>(1, rest / room) : 0;
         qreal fixedNow = 0;
         for (int i = 0; i < cols.size(); ++i) {
             if (!want[size_t(i)])
                 continue;
-            const qreal give = (*want[size_t(i)] - minWidth(cols.at(i).id)) * share;
+            const qreal give = (*want[size_t(i)] - keep[size_t(i)]) * spareShare
+                               + (keep[size_t(i)] - minWidth(cols.at(i).id)) * share;
             w[size_t(i)] = *want[size_t(i)] - give;
             fixedNow += w[size_t(i)];
         }
@@ -365,6 +382,14 @@ void MDeskTable::placeFooter()
         return;
     const int y = (tops.empty() ? 0 : tops.back()) + DESKTABLE.footerPad - verticalScrollBar()->value();
     foot->setGeometry(0, y, viewport()->width(), foot->sizeHint().height());
+}
+
+void MDeskTable::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    // The titles read in a new language: the columns are widened for them again.
+    if (event->type() == QEvent::LanguageChange && !givenCols.isEmpty())
+        colsChanged(givenCols);
 }
 
 void MDeskTable::resizeEvent(QResizeEvent *event)

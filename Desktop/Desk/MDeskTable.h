@@ -181,6 +181,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -263,6 +264,10 @@ private:
     QString tableName;
     std::shared_ptr<DeskSource> src;
     QList<DeskColSpec> cols;
+    // The columns as the page gave them, before they were widened for their titles.
+    QList<DeskColSpec> givenCols;
+    // The width each column's title takes in the language on screen.
+    std::vector<qreal> titleNeeds;
     std::function<QString(const QString &)> groupCaption;
     QPointer<QWidget> foot;
     QSet<QString> selection;

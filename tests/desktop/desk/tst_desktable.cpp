@@ -503,6 +503,56 @@ private Q_SLOTS:
         QCOMPARE(f.table->columnRect(1).width(), 110 * 0.75);
     }
 
+    // A table too narrow for its columns takes the width from what their titles do
+    // not need first: a long title ("Дата присоединения") stays whole while a wide
+    // column can give, and only past that is it cut down to its minimum.
+    void titlesStayWholeWhileOthersCanGive()
+    {
+        useLang(QStringLiteral("ru"));
+        QWidget window;
+        window.setLayoutDirection(Qt::LeftToRight);
+        auto *box = new QVBoxLayout(&window);
+        box->setContentsMargins(0, 0, 0, 0);
+        auto *table = new MDeskTable(QStringLiteral("narrow"), &window);
+        box->addWidget(table);
+        const auto byName = [](const ClientRow &a, const ClientRow &b) { return a.name < b.name; };
+        const auto text = [](const ClientRow &c, bool) { return DeskCell{c.name}; };
+        table->setCols<ClientRow>({{"name", "לקוח", std::nullopt, false, byName, std::nullopt, text},
+                                   {"last", "מסמך אחרון", 300, false, {}, std::nullopt, text},
+                                   {"joined", "תאריך הצטרפות", 116, false, byName, std::nullopt, text}});
+        table->setRows(clients(2));
+        window.resize(900, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const qreal title = *table->width(QStringLiteral("joined"));
+        QVERIFY2(title > 116, "the Russian title widens its column");
+        // 40 short of the columns and the flexible one's floor.
+        const int frame = window.width() - table->viewport()->width();
+        window.resize(int(300 + title + 140 - 40) + frame, 300);
+        QTRY_COMPARE(table->viewport()->width(), int(300 + title + 140 - 40));
+        QCOMPARE(table->columnRect(2).width(), title);
+        QCOMPARE(table->columnRect(1).width(), 260.0);
+        // Far too narrow: every fixed column at its minimum, the title cut.
+        window.resize(200, 300);
+        QTRY_COMPARE(table->columnRect(1).width(), 225.0);
+        QCOMPARE(table->columnRect(2).width(), qMax(0.75 * title, 60.0));
+    }
+
+    // A table open when the language changes widens its columns for the titles
+    // in the new one, as a table made in that language has them.
+    void columnsFollowTheLanguage()
+    {
+        TableFixture f(clients(2));
+        const std::optional<qreal> hebrew = f.table->width(QStringLiteral("joined"));
+        useLang(QStringLiteral("ru"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&f.window, &change);
+        TableFixture made(clients(2));
+        QVERIFY(*made.table->width(QStringLiteral("joined")) > *hebrew);
+        QCOMPARE(f.table->width(QStringLiteral("joined")), made.table->width(QStringLiteral("joined")));
+        QCOMPARE(f.table->columnRect(3).width(), made.table->columnRect(3).width());
+    }
+
     void handlesStraddleTheBorders()
     {
         TableFixture f(clients(2));
