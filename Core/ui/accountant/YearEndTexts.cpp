@@ -42,7 +42,17 @@ QString yeSectionTitle(const YearEndData::Section &section)
     const QString sep = QStringLiteral(" · ");
     const qsizetype at = section.label.indexOf(sep);
     const QString label = at >= 0 ? section.label.mid(at + sep.size()) : section.label;
-    return QString::number(section.code) + sep + I18n::t(label);
+    // The server names a section by the classes it gathers, joined by commas: a
+    // name the tables have only one by one reads as each of its names translated.
+    QString shown = I18n::t(label);
+    const QStringList names = label.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    if (names.size() > 1 && I18n::lang() != u"he" && std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA; })) {
+        QStringList each;
+        for (const QString &name : names)
+            each.append(I18n::t(name));
+        shown = each.join(I18n::lang() == u"ar" ? QStringLiteral("، ") : QStringLiteral(", "));
+    }
+    return QString::number(section.code) + sep + shown;
 }
 
 QList<YeMissing> yeMissing(const YearEndData &d)

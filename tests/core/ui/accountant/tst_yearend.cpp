@@ -6,11 +6,13 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/business/BusinessStore.h"
 
+#include "Core/data/I18n.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/accountant/YearEndTexts.h"
 #include "tests/TestMain.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace ModelTest;
@@ -106,6 +108,16 @@ private Q_SLOTS:
         QCOMPARE(yeSectionTitle({1010, QStringLiteral("הכנסות ממכירות"), Decimal()}),
                  QStringLiteral("1010 · הכנסות ממכירות"));
         QCOMPARE(yeSectionTitle({1300, QStringLiteral("A · ב · ג"), Decimal()}), QStringLiteral("1300 · ב · ג"));
+        // A section the server names by the classes it gathers reads as each of
+        // them in the interface's language, joined as that language lists things.
+        const YearEndData::Section gathered{3600, QStringLiteral("הוצאות · שירותים מקצועיים, הנהלת חשבונות"), Decimal()};
+        QCOMPARE(yeSectionTitle(gathered), QStringLiteral("3600 · שירותים מקצועיים, הנהלת חשבונות"));
+        const auto hebrew = qScopeGuard([] { I18n::use(QStringLiteral("he"), I18n::bundled); });
+        I18n::use(QStringLiteral("ru"), I18n::bundled);
+        QCOMPARE(yeSectionTitle(gathered), QStringLiteral("3600 · Профессиональные услуги, Бухгалтерия"));
+        I18n::use(QStringLiteral("ar"), I18n::bundled);
+        QCOMPARE(yeSectionTitle(gathered), QStringLiteral("3600 · خدمات مهنية، مسك الدفاتر"));
+        I18n::use(QStringLiteral("he"), I18n::bundled);
         QVERIFY(yeMissing(yeData(R"({"missing":{"noDocument":0,"waiting":-3}})")).isEmpty());
         const QList<YeMissing> two = yeMissing(yeData(R"({"missing":{"noSection":2,"unallocated":5}})"));
         QCOMPARE(two.size(), 2);
