@@ -22,6 +22,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -172,7 +173,23 @@ QList<MBankTable::Col> MBankTable::columnsFor(bool wide, bool allBiz)
     if (!allBiz)
         out.append({QStringLiteral("class"), QStringLiteral("סיווג"), st.classW, false});
     out.append({QStringLiteral("doc"), QStringLiteral("מסמך"), st.docW, false});
+    // A fixed column is never narrower than its title in the language on screen:
+    // a longer translation ("Категория") widens it, so the header is not cut.
+    const QFont titleFont = Kit::font(st.headFace);
+    for (Col &c : out)
+        if (c.width > 0)
+            c.width = std::max(c.width, std::ceil(Kit::textWidth(I18n::t(c.title), titleFont) + 2 * st.pad));
     return out;
+}
+
+void MBankTable::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    // The titles read in a new language: the columns are measured for them again.
+    if (event->type() == QEvent::LanguageChange) {
+        cols = columnsFor(isWide, allBiz);
+        relayout();
+    }
 }
 
 MBankTable::DocState MBankTable::docState(const BankTx &tx, bool canAddExpense)

@@ -67,6 +67,30 @@ private Q_SLOTS:
         QCOMPARE(got, ids);
     }
 
+    // A column's title in a longer language widens its column rather than being
+    // cut, in a table made in that language and in one open when it changes.
+    void columnsFitTheirTitles()
+    {
+        ViewkitTest::useLang(QStringLiteral("he"));
+        const QList<MBankTable::Col> hebrew = MBankTable::columnsFor(true, false);
+        MBankTable open;
+        ViewkitTest::useLang(QStringLiteral("ru"));
+        const QList<MBankTable::Col> russian = MBankTable::columnsFor(true, false);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&open, &change);
+        const QList<MBankTable::Col> followed = open.columns();
+        ViewkitTest::useLang(QStringLiteral("he"));
+        QCOMPARE(russian.size(), hebrew.size());
+        for (qsizetype i = 0; i < hebrew.size(); ++i) {
+            QVERIFY(russian[i].width >= hebrew[i].width);
+            QCOMPARE(followed[i].width, russian[i].width);
+        }
+        const auto classCol = [](const QList<MBankTable::Col> &cols) {
+            return std::find_if(cols.cbegin(), cols.cend(), [](const MBankTable::Col &c) { return c.id == u"class"; })->width;
+        };
+        QVERIFY2(classCol(russian) > classCol(hebrew), "\"Категория\" takes more room than \"סיווג\"");
+    }
+
     void docCell_data()
     {
         QTest::addColumn<BankTx>("tx");
