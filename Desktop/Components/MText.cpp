@@ -116,7 +116,18 @@ void MText::setAlign(Align a)
 
 Qt::LayoutDirection MText::readingDirection() const
 {
-    return Kit::ownDirection(shown(), layoutDirection());
+    return directionOf(shown());
+}
+
+Qt::LayoutDirection MText::directionOf(const QString &text) const
+{
+    // The program's own words in a right-to-left language read right to left
+    // even where they open with a Latin name ("Zapier ו-Make", "Pelvo בוואטסאפ").
+    if (!verbatim && Kit::rtlLang())
+        for (const QChar c : text)
+            if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+                return Qt::RightToLeft;
+    return Kit::ownDirection(text, layoutDirection());
 }
 
 QString MText::shown() const
@@ -183,7 +194,7 @@ int MText::linesHeight(int width, int *lineCount) const
     const QFont f = textFont();
     const QFontMetricsF fm(f);
     const QString text = shown();
-    const Qt::LayoutDirection dir = Kit::ownDirection(text, layoutDirection());
+    const Qt::LayoutDirection dir = directionOf(text);
     // A layout pass asks each text for its height at a few widths, and a rebuilt
     // screen asks again for the same texts: the wrapped line counts are kept by
     // font, direction, width and text. Main thread only, as every widget.
@@ -245,13 +256,14 @@ void MText::paintEvent(QPaintEvent *)
 
     if (maxLines == 1) {
         const QString cut = Kit::elide(text, f, room);
-        Kit::drawLine(p, QRectF(area), int(h | Qt::AlignAbsolute | Qt::AlignVCenter), cut);
+        const int force = directionOf(text) == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
+        Kit::drawLine(p, QRectF(area), int(h | Qt::AlignAbsolute | Qt::AlignVCenter) | force, cut);
         return;
     }
 
     // A message reads in its own direction (its first strong letter): a Hebrew
     // message from the server in an English window keeps its full stop at its end.
-    const Qt::LayoutDirection own = Kit::ownDirection(text, layoutDirection());
+    const Qt::LayoutDirection own = directionOf(text);
     const int force = own == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
     // The lines are broken again only when the text, its font, direction or the
     // width change; a screen made again paints the same texts in new widgets, so

@@ -45,8 +45,11 @@ public:
     // The text as painted now (translated unless verbatim).
     QString shown() const;
     // The direction its lines read in: that of its first strong letter outside
-    // isolated names, else the widget's.
+    // isolated names, else the widget's; its own (not verbatim) words in a
+    // right-to-left interface read right to left when they hold such letters.
     Qt::LayoutDirection readingDirection() const;
+    // The direction a text of its reads in (readingDirection's rule).
+    Qt::LayoutDirection directionOf(const QString &text) const;
     QFont textFont() const;
 
     QSize sizeHint() const override;

@@ -8,12 +8,15 @@
 #include "Core/ui/cases/SettleRules.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
+#include "Desktop/Style/Theme.h"
+#include "desktop/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QObject>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextLayout>
 #include <QTextOption>
@@ -27,6 +30,8 @@ private Q_SLOTS:
     void visualOrder();
     void aTextReadsInItsSentencesDirection_data();
     void aTextReadsInItsSentencesDirection();
+    void ownWordsReadInTheInterfacesDirection_data();
+    void ownWordsReadInTheInterfacesDirection();
     void aLineReadsInItsOwnDirection_data();
     void aLineReadsInItsOwnDirection();
 };
@@ -184,6 +189,36 @@ void TestBidi::aTextReadsInItsSentencesDirection()
     MText label(text);
     label.setVerbatim(true);
     label.setLayoutDirection(rtlWidget ? Qt::RightToLeft : Qt::LeftToRight);
+    QCOMPARE(label.readingDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+// The program's own words in a right-to-left interface read right to left even
+// where they open with a Latin name; data shown as it is keeps its own direction,
+// and a left-to-right interface keeps the text's.
+void TestBidi::ownWordsReadInTheInterfacesDirection_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("verbatim");
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("Hebrew, a title opening with a name") << "he" << QStringLiteral("Zapier ו-Make") << false << true;
+    QTest::newRow("Hebrew, a name alone") << "he" << QStringLiteral("Google Drive") << false << false;
+    QTest::newRow("Hebrew, data opening with a name") << "he" << QStringLiteral("Acme בע״מ") << true << false;
+    QTest::newRow("Arabic, a sentence opening with a name") << "ar" << QStringLiteral("Pelvo على الهاتف") << false << true;
+    QTest::newRow("English, a name opening a Hebrew fallback") << "en" << QStringLiteral("ZIP אחד: הדוח") << false << false;
+}
+
+void TestBidi::ownWordsReadInTheInterfacesDirection()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, text);
+    QFETCH(bool, verbatim);
+    QFETCH(bool, rtl);
+    ViewkitTest::useLang(lang);
+    const auto hebrew = qScopeGuard([] { ViewkitTest::useLang(QStringLiteral("he")); });
+    MText label(text);
+    label.setVerbatim(verbatim);
+    label.setLayoutDirection(Theme::direction());
     QCOMPARE(label.readingDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
