@@ -606,7 +606,7 @@ void MClientPage::landOnRentalPane()
     if (focus && focus == landedOn)
         return;
     const bool nobodys = !focus || focus == this || !(focus->focusPolicy() & Qt::TabFocus)
-                         || (!landedOn && !landedOnce && focus == Kit::firstStop(this));
+                         || (!landedOn && !landedOnce && focus == Kit::landingStop(this));
     if (focus && (!isAncestorOf(focus) || !nobodys)) {
         landOnPane = false;
         return;

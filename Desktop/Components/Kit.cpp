@@ -874,6 +874,36 @@ QWidget *firstStop(QWidget *within)
     return nullptr;
 }
 
+namespace {
+
+constexpr const char *LANDING_PASS = "pelvoLandingPass";
+
+// Whether a control lies in a part passed by on landing, below `within`.
+bool passedOnLanding(const QWidget *control, const QWidget *within)
+{
+    for (const QWidget *w = control; w && w != within; w = w->parentWidget())
+        if (w->property(LANDING_PASS).toBool())
+            return true;
+    return false;
+}
+
+} // namespace
+
+void passOnLanding(QWidget *part)
+{
+    part->setProperty(LANDING_PASS, true);
+}
+
+QWidget *landingStop(QWidget *within)
+{
+    if (!within)
+        return nullptr;
+    for (QWidget *w : MTabOrder::order(within))
+        if (w->isEnabled() && w->isVisibleTo(within->window()) && !passedOnLanding(w, within))
+            return w;
+    return nullptr;
+}
+
 void handFocus(QWidget *going, QWidget *stays)
 {
     QWidget *focus = QApplication::focusWidget();
@@ -886,7 +916,7 @@ void handFocus(QWidget *going, QWidget *stays)
         [stays, held] {
             if (!held || QApplication::focusWidget() != held)
                 return; // someone gave the focus on meanwhile
-            if (QWidget *first = firstStop(stays))
+            if (QWidget *first = landingStop(stays))
                 first->setFocus(Qt::TabFocusReason);
         },
         Qt::QueuedConnection);

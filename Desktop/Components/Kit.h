@@ -183,9 +183,17 @@ void coverParent(QWidget *layer);
 // The first control under `within` that Tab reaches, in Tab's own order (the
 // reading order of MTabOrder); none when it shows none.
 QWidget *firstStop(QWidget *within);
+// Marks a part of a page that the keyboard's landing passes by: an offer above the
+// page's own work, the steps over a form (whose Return would leave it). Tab still
+// reaches it.
+void passOnLanding(QWidget *part);
+// Where the keyboard lands in `within` when a page opens or a part of it goes: its
+// first control that Tab reaches (firstStop) outside the parts under it marked
+// passOnLanding; none while only those show one.
+QWidget *landingStop(QWidget *within);
 // When the focus is in `going` (about to be hidden or to go), gives it to `stays`,
 // and once the events in flight are handled, to the first control in `stays` that
-// Tab reaches (firstStop): hidden with the focus, `going` would send it to the window's next
+// Tab reaches outside the parts a landing passes by (landingStop): hidden with the focus, `going` would send it to the window's next
 // control, which may be at the window's other end. Nothing when the focus is
 // elsewhere or `stays` is not shown.
 void handFocus(QWidget *going, QWidget *stays);

@@ -65,7 +65,7 @@ protected:
             deleteLater(); // someone gave the focus on meanwhile
             return false;
         }
-        if (QWidget *first = Kit::firstStop(page)) {
+        if (QWidget *first = Kit::landingStop(page)) {
             first->setFocus(Qt::TabFocusReason);
             deleteLater();
         }
@@ -214,7 +214,7 @@ void MShell::landFocus(MScreenView *view, bool start)
     if (!start && focus && isAncestorOf(focus) && !area->isAncestorOf(focus)
         && MTabOrder::order(window()).contains(focus))
         return;
-    if (QWidget *first = Kit::firstStop(page)) {
+    if (QWidget *first = Kit::landingStop(page)) {
         first->setFocus(Qt::TabFocusReason);
         return;
     }

@@ -70,8 +70,9 @@ private:
     void followAlerts();
     void followImportAsk();
     void placeOverlays();
-    // Gives a page just opened the focus, on its first control that Tab reaches,
-    // once the events in flight are handled: unless the page took it itself or,
+    // Gives a page just opened the focus, on its first control that Tab reaches
+    // past the parts a landing passes by (Kit::landingStop), once the events in
+    // flight are handled: unless the page took it itself or,
     // but for the window's first page (`start`), the focus is in the side column,
     // the top bar or the tab strip.
     void queueLanding(MScreenView *view, bool start);

@@ -95,6 +95,9 @@ MSteps::MSteps(MRouter &router, int at, QWidget *parent) : QWidget(parent), rout
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(STEPS.spacing);
+    // A step opened lands the keyboard on its own work, not on "בית" here, whose
+    // Return would leave the document under way.
+    Kit::passOnLanding(this);
     for (int i = 0; i < STEP_COUNT; ++i) {
         if (i > 0) {
             auto *sep = new MText(QStringLiteral("›"), this);

@@ -164,6 +164,13 @@ void WizTileGrid::setTiles(QList<WizTile *> list)
     QHash<QString, WizTile *> keep;
     for (WizTile *t : list) {
         if (WizTile *old = byKey.value(t->key())) {
+            if (!t->isEnabled() && old->hasFocus()) {
+                // A tile disabled with the focus would send it on to the window's next
+                // control, at its other end (the business switcher): the grid holds it
+                // while the tile works, and gives it back if the tile is offered again.
+                setFocus(Qt::OtherFocusReason);
+                heldFor = old;
+            }
             old->setEnabled(t->isEnabled());
             delete t;
             t = old;
@@ -181,6 +188,10 @@ void WizTileGrid::setTiles(QList<WizTile *> list)
         }
     order = next;
     byKey = keep;
+    if (heldFor && heldFor->isEnabled() && hasFocus())
+        heldFor->setFocus(Qt::TabFocusReason);
+    if (!heldFor || heldFor->isEnabled())
+        heldFor = nullptr;
     if (ghostTile)
         ghostTile->raise();
     updateGeometry();

@@ -102,6 +102,7 @@ private:
     QHash<QString, Flight> flights;
     QList<QVariantAnimation *> anims;
     QPointer<WizTile> ghostTile;
+    QPointer<WizTile> heldFor; // the tile whose focus the grid holds while it is disabled
     int ghostFrom = 0;
     qreal measured = 0;
 };

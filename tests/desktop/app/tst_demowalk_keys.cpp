@@ -9,13 +9,21 @@
 
 #include "Core/ui/AppStores.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Clients/MNewClientSheet.h"
 #include "Desktop/Components/FocusRing.h"
 #include "Desktop/App/MRoot.h"
 #include "Desktop/Components/TabOrder.h"
+#include "Desktop/Components/MFloatField.h"
+#include "Desktop/Components/MLink.h"
+#include "Desktop/Components/MOfferCard.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Editor/MEditor.h"
+#include "Desktop/Editor/Wizard/MWizType.h"
+#include "Desktop/Editor/Wizard/WizTile.h"
+#include "Desktop/Home/MHome.h"
 #include "Desktop/Rentals/MRentalPane.h"
 #include "Desktop/Rentals/MRentalsTable.h"
 #include "Desktop/Reports/MReportSheet.h"
@@ -150,6 +158,13 @@ private Q_SLOTS:
     // A page opened by a click on the side column, from a row of a list, or in a
     // new tab: its first control.
     void aPageOpenedTakesTheFocus();
+    // A page opened lands the keyboard where its own work starts, once that has
+    // come: the home on its first card (the clients'), not on the offer above it;
+    // the editor, opened on a draft or made from the type step's tile by Return, on
+    // its form's first field (the client's), never on the steps' "home" over it,
+    // whose Return would leave the draft, nor on the side column's switcher.
+    void aPageLandsWhereItsWorkStarts_data();
+    void aPageLandsWhereItsWorkStarts();
     // The side column and the top bar keep a focus put there.
     void aFocusOutsideThePageStays();
     // The business switcher's menu opened from the keyboard (Space, Return) starts
@@ -257,6 +272,88 @@ void TestKeysWalk::aPageOpenedTakesTheFocus()
     router.newTab(MScreen(K::clients));
     QVERIFY(settle());
     QVERIFY(landed("the clients in a new tab"));
+}
+
+void TestKeysWalk::aPageLandsWhereItsWorkStarts_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("page");
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")})
+        for (const char *page : {"home", "a new draft without a client", "a new draft for a client", "a draft with lines"})
+            QTest::addRow("%s, %s", page, qPrintable(lang)) << lang << QString::fromLatin1(page);
+}
+
+void TestKeysWalk::aPageLandsWhereItsWorkStarts()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, page);
+    useLang(lang);
+    QVERIFY(signedIn());
+    // Whether the keyboard is on the control (or on the field it hands its focus to).
+    const auto on = [](const QWidget *w) { return w && focused() && (focused() == w || w->focusProxy() == focused()); };
+    QWidget *expected = nullptr;
+    if (page == u"home") {
+        MHome *home = nullptr;
+        const auto homeShown = [&] {
+            return until([&] {
+                home = qobject_cast<MHome *>(pageOf(*shell, router));
+                return home && home->clientsHead() && home->clientsHead()->isVisible();
+            });
+        };
+        // The offer above the cards, which the keyboard passes by.
+        const auto offered = [&] {
+            const QList<MOfferCard *> offers = home->findChildren<MOfferCard *>();
+            return std::any_of(offers.cbegin(), offers.cend(), [](const MOfferCard *o) { return o->isVisible(); });
+        };
+        QVERIFY(homeShown());
+        QVERIFY(until(offered));
+        // The home opened again from the side column, the offer read before it opens.
+        for (const K kind : {K::docs, K::home}) {
+            QTest::mouseClick(sideRow(*shell, kind), Qt::LeftButton);
+            QVERIFY(until([&] { return router.current().top().kind() == kind; }));
+            QVERIFY(settle());
+        }
+        QVERIFY(homeShown() && offered());
+        expected = firstControl(*shell, home->clientsHead());
+    } else {
+        MEditor *editor = nullptr;
+        if (page == u"a draft with lines") {
+            router.go(MScreen::editor(QStringLiteral("d-demo-e1")));
+        } else {
+            // The type step's tile pressed from the keyboard makes the draft.
+            router.go(MScreen::wtype(page == u"a new draft for a client" ? QStringLiteral("c-demo-1")
+                                                                         : QStringLiteral("none")));
+            WizTile *tile = nullptr;
+            QVERIFY(until([&] {
+                auto *step = qobject_cast<MWizType *>(pageOf(*shell, router));
+                tile = step ? step->tile(QStringLiteral("tax_invoice")) : nullptr;
+                return tile && tile->isVisible() && tile->isEnabled();
+            }));
+            QVERIFY(settle());
+            tile->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(root->windowHandle(), Qt::Key_Return);
+        }
+        QVERIFY(until([&] {
+            editor = qobject_cast<MEditor *>(pageOf(*shell, router));
+            return editor && editor->model()->detail().has_value();
+        }));
+        QVERIFY(settle());
+        if (page == u"a new draft without a client")
+            QVERIFY(!editor->model()->client());
+        else if (page == u"a new draft for a client")
+            QVERIFY(editor->model()->client() && editor->lineRows() == 0);
+        else
+            QVERIFY(editor->lineRows() > 0);
+        expected = editor->clientLink();
+    }
+    QVERIFY(expected && expected->isVisible());
+    QVERIFY2(until([&] { return on(expected); }),
+             qPrintable(QStringLiteral("the focus is on ") + named(focused()) + QStringLiteral(", not on ")
+                        + named(expected)));
+    // Drawn as the keyboard's focus, and it stays there.
+    QVERIFY(settle() && on(expected));
+    if (!qobject_cast<MFloatField *>(expected))
+        QCOMPARE(FocusRing::target(), expected);
 }
 
 void TestKeysWalk::aLeaseOpenedFromItsRowTakesTheFocus()
