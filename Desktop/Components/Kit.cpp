@@ -4,7 +4,6 @@
 #include <QLayout>
 #include <QWidget>
 
-#include "Desktop/Components/MScrimLayer.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TabOrder.h"
 #include "Desktop/Style/Palette.h"
@@ -22,7 +21,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPathStroker>
-#include <QPointer>
 #include <QRawFont>
 #include <QVarLengthArray>
 #include <QVBoxLayout>
@@ -864,64 +862,6 @@ bool menuKey(const QKeyEvent *event)
            || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
 }
 
-QWidget *firstStop(QWidget *within)
-{
-    if (!within)
-        return nullptr;
-    for (QWidget *w : MTabOrder::order(within))
-        if (w->isEnabled() && w->isVisibleTo(within->window()))
-            return w;
-    return nullptr;
-}
-
-namespace {
-
-constexpr const char *LANDING_PASS = "pelvoLandingPass";
-
-// Whether a control lies in a part passed by on landing, below `within`.
-bool passedOnLanding(const QWidget *control, const QWidget *within)
-{
-    for (const QWidget *w = control; w && w != within; w = w->parentWidget())
-        if (w->property(LANDING_PASS).toBool())
-            return true;
-    return false;
-}
-
-} // namespace
-
-void passOnLanding(QWidget *part)
-{
-    part->setProperty(LANDING_PASS, true);
-}
-
-QWidget *landingStop(QWidget *within)
-{
-    if (!within)
-        return nullptr;
-    for (QWidget *w : MTabOrder::order(within))
-        if (w->isEnabled() && w->isVisibleTo(within->window()) && !passedOnLanding(w, within))
-            return w;
-    return nullptr;
-}
-
-void handFocus(QWidget *going, QWidget *stays)
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!going || !focus || !stays || !stays->isVisible() || (focus != going && !going->isAncestorOf(focus)))
-        return;
-    stays->setFocus(Qt::OtherFocusReason);
-    const QPointer<QWidget> held = QApplication::focusWidget(); // `stays`, or the proxy it names
-    QMetaObject::invokeMethod(
-        stays,
-        [stays, held] {
-            if (!held || QApplication::focusWidget() != held)
-                return; // someone gave the focus on meanwhile
-            if (QWidget *first = landingStop(stays))
-                first->setFocus(Qt::TabFocusReason);
-        },
-        Qt::QueuedConnection);
-}
-
 namespace {
 
 // A view that goes while the focus is in it hands the focus to the parent it leaves,
@@ -932,7 +872,7 @@ namespace {
 void keepFocusFrom(QWidget *going)
 {
     // A modal layer gives the focus back to the control that opened it.
-    if (auto *layer = qobject_cast<MScrimLayer *>(going); layer && layer->giveFocusBack())
+    if (giveFocusToOpener(going))
         return;
     handFocus(going, going->parentWidget());
 }

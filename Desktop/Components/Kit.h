@@ -197,6 +197,14 @@ QWidget *landingStop(QWidget *within);
 // control, which may be at the window's other end. Nothing when the focus is
 // elsewhere or `stays` is not shown.
 void handFocus(QWidget *going, QWidget *stays);
+// For a modal layer drawn in the window that is not a scrim layer (which does this
+// itself): the control that has the focus as it opens. Gone (dispose, discard) with
+// the focus inside it, the layer gives the focus back there, drawn with the focus
+// ring when the keyboard had brought it there.
+void rememberOpener(QWidget *layer);
+// A modal layer going with the focus inside gives it back to the control it was
+// opened from (a scrim layer's own, or rememberOpener's); false when it cannot.
+bool giveFocusToOpener(QWidget *layer);
 // Takes a widget out of sight at once and deletes it once the events in flight, which
 // may still name it, are handled. Null is fine. The focus in it stays in its parent's
 // region: once what replaces it is there, the parent's first control that takes Tab

@@ -45,6 +45,9 @@ private:
 MOfferCard::MOfferCard(const Style &style, const QString &title, const QString &text, QWidget *parent)
     : QWidget(parent), st(style)
 {
+    // A page opened lands the keyboard on its own first control, past an offer,
+    // whose Return would turn an area of the business on.
+    Kit::passOnLanding(this);
     row = new QHBoxLayout(this);
     row->setContentsMargins(st.sideInset, st.edgeInset, st.sideInset, st.edgeInset);
     row->setSpacing(st.spacing);

@@ -518,9 +518,6 @@ QWidget *MHome::makeContent()
     noticesSlot = slot();
     v->addWidget(noticesSlot);
     offerSlot = slot();
-    // An opened home lands the keyboard on its own first control, past the offer,
-    // whose Return would turn an area of the business on.
-    Kit::passOnLanding(offerSlot);
     v->addWidget(offerSlot);
     guideSlot = slot();
     v->addWidget(guideSlot);

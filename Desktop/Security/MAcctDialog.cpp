@@ -159,6 +159,8 @@ MAcctDialog::MAcctDialog(QWidget *icon, const QString &title, std::optional<QStr
         layer->installEventFilter(this);
         setGeometry(layer->rect());
     }
+    // Closed, it gives the focus back to the control it was opened from.
+    Kit::rememberOpener(this);
     raise();
     show();
     setFocus();

@@ -7,6 +7,7 @@
 // put there; a sheet opened from a page's button by Return, through the window
 // as a keyboard sends it, opens, and Escape gives the focus back to the button.
 
+#include "Core/data/I18n.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/editor/EditorModel.h"
@@ -38,6 +39,7 @@
 #include "Desktop/Window/MTopBar.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoAccountant.h"
 #include "tests/server/DemoService.h"
 
 #include <QAbstractButton>
@@ -70,6 +72,19 @@ QString named(const QWidget *w)
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(w));
     return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
                                          face ? face->text(QAccessible::Name) : QString());
+}
+
+// Signs in as the demo's accountant, the one user with client files to keep.
+constexpr const char *ACCOUNTANT = "accountant";
+
+AppModel *readyAccountant(Fixture &f)
+{
+    if (!f.startDemo())
+        return nullptr;
+    AppModel &m = f.make();
+    if (!outcomeOf(m.login(QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL), QStringLiteral("x"))).isEmpty())
+        return nullptr;
+    return until([&] { return m.phase() == Phase::ready && BusinessStore::of(m).business(); }) ? &m : nullptr;
 }
 
 // The page the active tab shows.
@@ -160,8 +175,9 @@ private Q_SLOTS:
     void aPageOpenedTakesTheFocus();
     // A page opened lands the keyboard where its own work starts, once that has
     // come: the home on its first card (the clients'), not on the offer above it;
-    // the editor, opened on a draft or made from the type step's tile by Return, on
-    // its form's first field (the client's), never on the steps' "home" over it,
+    // the type step on its client's "change"; the editor, opened on a draft or made from
+    // the type step's tile by Return, on its form's first field (the client's),
+    // never on the steps' "home" over them,
     // whose Return would leave the draft, nor on the side column's switcher.
     void aPageLandsWhereItsWorkStarts_data();
     void aPageLandsWhereItsWorkStarts();
@@ -190,6 +206,12 @@ private Q_SLOTS:
     // page's own controls are one run of the round (region by region).
     void tabGoesRoundThePages_data();
     void tabGoesRoundThePages();
+    // A sheet of a page opened by Return on the control named: Tab and Shift-Tab
+    // go round its own controls only and come back to where they started, every
+    // stop one a reader names; Escape leaves it with the keyboard back on that
+    // control.
+    void theSheetsHoldTab_data();
+    void theSheetsHoldTab();
     // Each report of the hub opened by Return on its row: the sheet opens on its
     // first control, Tab goes round inside it, Escape leaves it and the keyboard
     // is back on the row.
@@ -279,7 +301,8 @@ void TestKeysWalk::aPageLandsWhereItsWorkStarts_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("page");
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")})
-        for (const char *page : {"home", "a new draft without a client", "a new draft for a client", "a draft with lines"})
+        for (const char *page : {"home", "the type step", "a new draft without a client", "a new draft for a client",
+                                 "a draft with lines"})
             QTest::addRow("%s, %s", page, qPrintable(lang)) << lang << QString::fromLatin1(page);
 }
 
@@ -315,6 +338,21 @@ void TestKeysWalk::aPageLandsWhereItsWorkStarts()
         }
         QVERIFY(homeShown() && offered());
         expected = firstControl(*shell, home->clientsHead());
+    } else if (page == u"the type step") {
+        // Its client's "שינוי" above the tiles, past the steps over it.
+        router.go(MScreen::wtype(QStringLiteral("c-demo-1")));
+        QVERIFY(until([&] {
+            auto *step = qobject_cast<MWizType *>(pageOf(*shell, router));
+            const QList<QWidget *> stops = step ? MTabOrder::order(shell->window()) : QList<QWidget *>();
+            const auto change = std::find_if(stops.cbegin(), stops.cend(), [&](QWidget *w) {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+                return qobject_cast<MLink *>(w) && step->isAncestorOf(w) && face
+                       && face->text(QAccessible::Name) == I18n::t(QStringLiteral("שינוי"));
+            });
+            expected = change != stops.cend() && step->tile(QStringLiteral("tax_invoice")) ? *change : nullptr;
+            return expected != nullptr;
+        }));
+        QVERIFY(settle());
     } else {
         MEditor *editor = nullptr;
         if (page == u"a draft with lines") {
@@ -631,6 +669,12 @@ void TestKeysWalk::tabGoesRoundThePages_data()
         {"the account's settings", first, MScreen(K::acctsettings)},
         {"the users", first, MScreen(K::users)},
         {"the import", first, MScreen(K::importer)},
+        {"a payroll month", first, MScreen::payrollMonth(QStringLiteral("2026-11"))},
+        {"the add-ons", first, MScreen::market(QString())},
+        {"an add-on's page", first, MScreen::addon(QStringLiteral("ai"))},
+        {"the accountant's page", first, MScreen::addon(QStringLiteral("cpa"))},
+        {"the recurring documents", first, MScreen(K::recurring)},
+        {"the accountant's files", QString::fromLatin1(ACCOUNTANT), MScreen(K::cpafiles)},
     };
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")})
         for (const auto &[name, business, screen] : pages)
@@ -643,7 +687,7 @@ void TestKeysWalk::tabGoesRoundThePages()
     QFETCH(QString, business);
     QFETCH(MScreen, screen);
     useLang(lang);
-    app = readyDemoIn(*f, business);
+    app = business == QLatin1String(ACCOUNTANT) ? readyAccountant(*f) : readyDemoIn(*f, business);
     QVERIFY(app);
     root = std::make_unique<MRoot>(*app, router);
     root->resize(1280, 820);
@@ -691,6 +735,113 @@ void TestKeysWalk::tabGoesRoundThePages()
     for (QWidget *w : listed)
         if (page->isAncestorOf(w))
             QVERIFY2(round.contains(w), qPrintable(named(w) + QStringLiteral(" was not reached")));
+}
+
+void TestKeysWalk::theSheetsHoldTab_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("business");
+    QTest::addColumn<MScreen>("screen");
+    QTest::addColumn<QString>("control");
+    const QString first = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    const QList<std::tuple<const char *, QString, MScreen, const char *>> sheets{
+        {"business settings, new business", first, MScreen(K::settings), "הוספת עסק חדש"},
+        {"app settings, mail", first, MScreen(K::appsettings), "עריכת אימייל החשבון"},
+        {"add-on AI, the connect guide", first, MScreen::addon(QStringLiteral("ai")), "חיבור אפליקציה"},
+        {"add-on API, a new key", first, MScreen::addon(QStringLiteral("api")), "מפתח חדש"},
+    };
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")})
+        for (const auto &[name, business, screen, control] : sheets)
+            QTest::addRow("%s, %s", name, qPrintable(lang)) << lang << business << screen << QString::fromUtf8(control);
+}
+
+void TestKeysWalk::theSheetsHoldTab()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, business);
+    QFETCH(MScreen, screen);
+    QFETCH(QString, control);
+    useLang(lang);
+    app = business == QLatin1String(ACCOUNTANT) ? readyAccountant(*f) : readyDemoIn(*f, business);
+    QVERIFY(app);
+    root = std::make_unique<MRoot>(*app, router);
+    root->resize(1280, 820);
+    root->show();
+    QApplication::setActiveWindow(root.get());
+    QVERIFY(QTest::qWaitForWindowActive(root.get()) && shellShown());
+    router.go(screen);
+    QVERIFY(until([&] { return router.current().top().kind() == screen.kind(); }));
+    QVERIFY(settle());
+    // The control, by the name a reader hears, among those Tab reaches.
+    const QString said = I18n::t(control);
+    QWidget *opener = nullptr;
+    QStringList offered;
+    const bool shown = until([&] {
+        offered.clear();
+        QWidget *page = pageOf(*shell, router);
+        for (QWidget *w : MTabOrder::order(shell->window())) {
+            if (!page || !page->isAncestorOf(w))
+                continue;
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+            const QString heard = face ? face->text(QAccessible::Name).trimmed() : QString();
+            if (heard == said || heard.startsWith(said + u' ')) {
+                opener = w;
+                return true;
+            }
+            offered.append(heard);
+        }
+        return false;
+    });
+    QVERIFY2(shown, qPrintable(QStringLiteral("no control named \"%1\"; offered: %2").arg(said, offered.join(u" | "))));
+    const QPointer<QWidget> opened = opener;
+    opener->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(root->windowHandle(), Qt::Key_Return);
+    // The sheet: the modal layer the keyboard is in.
+    QPointer<QWidget> sheet;
+    QVERIFY2(until([&] {
+        QWidget *scope = MTabOrder::scopeFor(focused());
+        if (scope && scope->isVisible() && opened && !scope->isAncestorOf(opened) && scope->isAncestorOf(focused()))
+            sheet = scope;
+        return sheet != nullptr;
+    }),
+             qPrintable(QStringLiteral("no sheet; the focus is on ") + named(focused())));
+    QVERIFY(settle());
+    // Still in the sheet once what it reads has come, which may make it again.
+    QVERIFY2(until([&] {
+        QWidget *scope = MTabOrder::scopeFor(focused());
+        sheet = scope && scope->isVisible() && scope->isAncestorOf(focused()) ? scope : nullptr;
+        return sheet != nullptr;
+    }),
+             qPrintable(QStringLiteral("the focus went out of the sheet to ") + named(focused())));
+    const QList<QWidget *> inside = MTabOrder::order(sheet);
+    QVERIFY(!inside.isEmpty());
+    QWidget *start = focused();
+    QVERIFY2(inside.contains(start), qPrintable(QStringLiteral("the sheet opens on ") + named(start)));
+    for (const bool back : {false, true}) {
+        QStringList round;
+        for (qsizetype i = 0; i <= inside.size(); ++i) {
+            QTest::keyClick(root->windowHandle(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                            back ? Qt::ShiftModifier : Qt::NoModifier);
+            QWidget *at = focused();
+            QVERIFY2(sheet && at && sheet->isAncestorOf(at),
+                     qPrintable(QStringLiteral("Tab left the sheet for ") + named(at) + QStringLiteral(" after ")
+                                + round.join(u", ")));
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(at);
+            QVERIFY2(face && !face->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(QStringLiteral("Tab stopped on a control with no name: ") + named(at)));
+            if (at == start)
+                break;
+            round.append(named(at));
+        }
+        QVERIFY2(focused() == start, qPrintable(QStringLiteral("Tab did not come round: ") + round.join(u", ")));
+    }
+    QTest::keyClick(root->windowHandle(), Qt::Key_Escape);
+    QVERIFY2(until([&] { return !sheet || !sheet->isVisible(); }), "Escape left the sheet open");
+    QVERIFY(settle());
+    // On the control, or on the one of its name the page made in its place meanwhile.
+    QAccessibleInterface *back = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+    QVERIFY2(back && pageOf(*shell, router)->isAncestorOf(focused()) && back->text(QAccessible::Name).trimmed() == said,
+             qPrintable(QStringLiteral("the focus went to ") + named(focused()) + (opened ? QString() : QStringLiteral(" (the control was made again)"))));
 }
 
 void TestKeysWalk::theReportsSheetsByKeys()
