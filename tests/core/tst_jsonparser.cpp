@@ -10,8 +10,11 @@
 #include <sys/mman.h>
 #endif
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -706,6 +709,12 @@ void tst_JsonParser::roomFilledInStretchesIsInSmallPages()
     if (!QFile::exists(u"/sys/kernel/mm/transparent_hugepage"_s))
         QSKIP("the system has no huge pages to ask for");
     using JsonInternal::Store;
+    // Parts fill their rooms in stretches only when the parse is spread: a pool of
+    // one thread (a single core, or a process held to one) reads the list whole,
+    // end to end, and rightly in huge pages.
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(std::max(threads, 3));
+    const auto restore = qScopeGuard([threads] { QThreadPool::globalInstance()->setMaxThreadCount(threads); });
     const QByteArray text = "{\"cases\":[" + JsonTexts::joined(40000, [](int i) -> QByteArray {
                                 const QByteArray n = QByteArray::number(i);
                                 return R"({"id":"c)" + n + R"(","time":[{"id":"t)" + n
