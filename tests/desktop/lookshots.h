@@ -82,6 +82,37 @@ inline void apply(const Look &look)
     QApplication::setLayoutDirection(Theme::direction());
 }
 
+// The looks to walk through in a loop, putting back the language, appearance and
+// direction in force before it when the loop ends, passed or failed midway:
+//     for (const LookShots::Look &look : LookShots::looks())
+// The functions of a test class run in any order, and one that comes after the
+// pictures must not meet the last look's English or dark.
+class Looks
+{
+public:
+    Looks() : lang(I18n::lang()), choice(Theme::shared().choice()) {}
+    ~Looks()
+    {
+        useLang(lang);
+        Theme::shared().setChoice(choice);
+        QApplication::setLayoutDirection(Theme::direction());
+    }
+    Looks(const Looks &) = delete;
+    Looks &operator=(const Looks &) = delete;
+    QList<Look>::const_iterator begin() const { return LOOKS.cbegin(); }
+    QList<Look>::const_iterator end() const { return LOOKS.cend(); }
+
+private:
+    QString lang;
+    QString choice;
+};
+
+// The range-for keeps the value until its loop ends.
+inline Looks looks()
+{
+    return Looks();
+}
+
 // The share of pixels in a rectangle whose alpha is above half: how much ink a
 // drawing on a clear image put there.
 inline qreal inkIn(const QImage &image, const QRect &r)

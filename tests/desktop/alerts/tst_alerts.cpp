@@ -575,7 +575,7 @@ private Q_SLOTS:
         AppModel &app = f.make();
         signIn(app);
         QStringList reports;
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             if (const auto table = I18n::bundled(look.lang))
                 I18n::load(*table, look.lang);

@@ -52,7 +52,7 @@ private Q_SLOTS:
         QVERIFY(f.startDemo());
         AppModel &m = f.make();
         QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             AppModelTest::setLang(m, look.lang);
             AppModelTest::setTheme(m, lookTheme(look));
@@ -97,7 +97,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *m = readyDemo(f);
         QVERIFY(m);
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             AppModelTest::setLang(*m, look.lang);
             AppModelTest::setTheme(*m, lookTheme(look));

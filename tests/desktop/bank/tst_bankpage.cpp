@@ -686,7 +686,7 @@ private Q_SLOTS:
                 faults.append(words);
         };
         for (const int window : {1280, 1600}) {
-            for (const LookShots::Look &look : LookShots::LOOKS) {
+            for (const LookShots::Look &look : LookShots::looks()) {
                 app->chooseLang(look.lang); // the account's choice, which the model keeps
                 LookShots::apply(look);
                 const QString tag = look.tag() + u'-' + QString::number(window);

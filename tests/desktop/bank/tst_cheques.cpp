@@ -708,7 +708,7 @@ private Q_SLOTS:
             if (!words.isEmpty())
                 faults.append(words);
         };
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             MRouter router;
             {

@@ -180,7 +180,7 @@ private Q_SLOTS:
         f.server.on("GET", "/api/payments", json(PAYMENTS_JSON));
         QVERIFY(f.start());
         AppModel &app = f.make();
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             MRouter router;
             MReceipts page(app, router);

@@ -169,7 +169,7 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         const Client client = demoClient(*app, QStringLiteral("c-demo-1"));
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             if (const auto table = I18n::bundled(look.lang))
                 I18n::load(*table, look.lang);

@@ -297,7 +297,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             if (const auto table = I18n::bundled(look.lang))
                 I18n::load(*table, look.lang);

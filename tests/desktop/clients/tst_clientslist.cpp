@@ -427,7 +427,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             MRouter router;
             MClientsList list(*app, router);

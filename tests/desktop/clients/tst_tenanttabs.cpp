@@ -52,7 +52,7 @@ private Q_SLOTS:
         AppStores::of(*app).rentals().loadRentals(true);
         QVERIFY(until([&] { return AppStores::of(*app).rentals().rentals().has_value(); }));
         QStringList faults;
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             // The shipped table, in place of the one signing in to the demo installed.
             if (const auto table = I18n::bundled(look.lang))
                 I18n::load(*table, look.lang);

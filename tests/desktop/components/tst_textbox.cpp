@@ -250,7 +250,7 @@ void TestTextBox::directionFollowsLanguage()
 
 void TestTextBox::shots()
 {
-    for (const LookShots::Look &look : LookShots::LOOKS) {
+    for (const LookShots::Look &look : LookShots::looks()) {
         LookShots::apply(look);
         QWidget page;
         page.setLayoutDirection(Theme::direction());

@@ -1051,7 +1051,7 @@ private Q_SLOTS:
             "currency":"ILS","total":"2360","paidTotal":"2360","voidReason":"הופקה פעמיים"})");
         const Doc donation = docOf(DONATION);
         const Doc note = docOf(R"({"id":"b","type":"delivery_note","clientId":"c3","clientName":"מאפיית השכונה בע״מ","issueDate":"2025-03-19"})");
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             ViewkitTest::useLang(look.lang);
             ViewkitTest::useDark(look.dark);
             {

@@ -358,7 +358,7 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         QStringList reports;
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             // The shipped tables in place of the look's one-entry table, so the
             // screen's own words show translated.

@@ -239,7 +239,7 @@ private Q_SLOTS:
         f.server.on("GET", "/api/documents?limit=2000&before=p1", ScriptedReply::json(200, olderPage()));
         QVERIFY(f.start());
         AppModel &app = f.make();
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             MRouter router;
             MDue page(app, router);

@@ -435,7 +435,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             AppModelTest::setLang(*app, look.lang);
             for (const char *tab : {"design", "content", "numbering"}) {

@@ -794,7 +794,7 @@ private Q_SLOTS:
         QVERIFY(app);
         QStringList faults;
         for (const int window : {1280, 1600}) {
-            for (const LookShots::Look &look : LookShots::LOOKS) {
+            for (const LookShots::Look &look : LookShots::looks()) {
                 app->chooseLang(look.lang); // the account's choice, which the model keeps
                 // The account hears of it before the page reads anything, so no answer
                 // from before the choice can bring the last language back.
@@ -836,7 +836,7 @@ private Q_SLOTS:
 
     void shots()
     {
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             for (const QString &kind : {QStringLiteral("month"), QStringLiteral("year"), QStringLiteral("empty"),
                                         QStringLiteral("failed")}) {

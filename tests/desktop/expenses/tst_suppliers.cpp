@@ -147,7 +147,7 @@ private Q_SLOTS:
         f.server.on("GET", "/api/suppliers", json(SUPPLIERS_JSON));
         QVERIFY(f.start());
         AppModel &app = f.make();
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             MRouter router;
             MSuppliers page(app, router);

@@ -910,7 +910,7 @@ private Q_SLOTS:
         for (const bool second : {false, true}) {
             if (second)
                 QVERIFY(inSecond(*app));
-            for (const LookShots::Look &look : LookShots::LOOKS) {
+            for (const LookShots::Look &look : LookShots::looks()) {
                 LookShots::apply(look);
                 AppModelTest::setLang(*app, look.lang);
                 MRouter router;

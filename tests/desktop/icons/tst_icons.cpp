@@ -613,7 +613,7 @@ void TestIcons::sheets()
     const int top = 48;
     const auto &all = Icons::all();
     const int rows = int((all.size() + columns - 1) / columns);
-    for (const LookShots::Look &look : LookShots::LOOKS) {
+    for (const LookShots::Look &look : LookShots::looks()) {
         LookShots::apply(look);
         for (bool filled : {false, true}) {
             QImage sheet = LookShots::canvas(columns * cellW, top + rows * cellH);

@@ -272,7 +272,7 @@ void TestLogo::accessibility()
 
 void TestLogo::shots()
 {
-    for (const LookShots::Look &look : LookShots::LOOKS) {
+    for (const LookShots::Look &look : LookShots::looks()) {
         LookShots::apply(look);
         QWidget page;
         page.setLayoutDirection(Theme::direction());

@@ -441,7 +441,7 @@ private Q_SLOTS:
         for (const QString &q : {QStringLiteral("לוי"), QStringLiteral("כהן")})
             RecentSearch::keep(f.store->prefs(), biz, std::nullopt, q);
         QStringList reports;
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             if (const auto table = I18n::bundled(look.lang))
                 I18n::load(*table, look.lang);

@@ -513,7 +513,7 @@ void TestTheme::shots()
         {"deskBlue", &c.deskBlue}, {"deskBlueDim", &c.deskBlueDim}, {"deskFillOn", &c.deskFillOn},
         {"deskFill", &c.deskFill}, {"deskTabs", &c.deskTabs}};
     const QList<int> weights{300, 400, 500, 560, 600, 640, 650, 700, 800, 900};
-    for (const LookShots::Look &look : LookShots::LOOKS) {
+    for (const LookShots::Look &look : LookShots::looks()) {
         LookShots::apply(look);
         const int cols = 4;
         const int cellW = 200;

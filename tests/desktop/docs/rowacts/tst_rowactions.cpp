@@ -445,7 +445,7 @@ private Q_SLOTS:
         QVERIFY(f.start());
         AppModel &app = f.make();
         QStringList reports;
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             if (const auto table = I18n::bundled(look.lang))
                 I18n::load(*table, look.lang);

@@ -273,7 +273,7 @@ private Q_SLOTS:
     void shots()
     {
         QStringList reports;
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             useLang(look.lang); // the bundled tables, so the bar's own words show translated
             FakeClock clock;

@@ -409,7 +409,7 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         ReduceMotion::force(true);
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             AppModelTest::setLang(*app, look.lang);
             MRouter router;

@@ -588,7 +588,7 @@ private Q_SLOTS:
         Guide g;
         QVERIFY(g.open());
         QVERIFY(g.toStep3()); // the catalog is loaded: the allocation choice shows
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             LookShots::apply(look);
             AppModelTest::setLang(*g.app, look.lang);
             GuideModel &m = g.model();

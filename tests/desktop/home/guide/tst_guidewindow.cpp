@@ -234,7 +234,7 @@ private Q_SLOTS:
     {
         // A demo of its own for each look: the document the guide issues stays in
         // the business's lists, and a business with a document has no guide card.
-        for (const LookShots::Look &look : LookShots::LOOKS) {
+        for (const LookShots::Look &look : LookShots::looks()) {
             Fixture f;
             AppModel *app = readyDemo(f);
             QVERIFY(app);
