@@ -330,6 +330,8 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         ReduceMotion::force(true);
+        // Put back on a failed check too: the functions after this one animate.
+        const auto motion = qScopeGuard([] { ReduceMotion::force(false); });
         MRouter router;
         MWizType w(*app, router, MScreen::of(MScreen::Kind::wtype, QStringLiteral("none")));
         w.resize(1000, 800);
@@ -342,7 +344,6 @@ private Q_SLOTS:
             QVERIFY(!w.grid()->ghost());
             QVERIFY(until([&] { return !w.grid()->spreading(); }));
         }
-        ReduceMotion::force(false);
     }
 
     void createFails_data()
