@@ -35,6 +35,8 @@
 #include <QFile>
 #include <QJsonObject>
 
+#include <memory>
+
 using namespace SettingsTest;
 using ModelTest::toastText;
 
@@ -66,23 +68,33 @@ class TestItaConnect : public QObject
 {
     Q_OBJECT
 
-    Session s;
+    // A demo of its own for each function: one that changes the demo (a lock
+    // opened, a consent ended) leaves the next, whichever it is, the demo it knows.
+    std::unique_ptr<Session> s;
 
 private Q_SLOTS:
     void initTestCase()
     {
         setUp();
         WebWindow::setProgram(qEnvironmentVariable("PELVO_WEB_PROGRAM"));
-        QVERIFY(s.start());
     }
-    void cleanup() { MConfirm::hook() = nullptr; }
+    void init()
+    {
+        s = std::make_unique<Session>();
+        QVERIFY(s->start());
+    }
+    void cleanup()
+    {
+        MConfirm::hook() = nullptr;
+        s.reset();
+    }
     void cleanupTestCase() { restoreLook(); }
 
     // The first business's consent is about to expire: the green box with its chip,
     // the facts, and the renew, check and disconnect rows; a check sets the date.
     void aboutToExpireAndCheck()
     {
-        ItaWindow w(*s.m);
+        ItaWindow w(*s->m);
         QVERIFY(w.loaded());
         QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));
         QCOMPARE(w.named<MChip>("itaChip")->text(), QStringLiteral("יפוג בקרוב"));
@@ -95,17 +107,17 @@ private Q_SLOTS:
         const QString until9 = demoToday().addDays(9).toString(QStringLiteral("dd/MM/yyyy"));
         QCOMPARE(w.named<MBoxPara>("itaWhy")->paragraph()->text(),
                  QStringLiteral("בתוקף עד ") + until9 + QStringLiteral(". החידוש לוקח דקה: מאשרים שוב באתר הרשות."));
-        const int consents = s.f.count("GET", "/api/ita/consent");
+        const int consents = s->f.count("GET", "/api/ita/consent");
         clickCentre(w.named<MGroupAction>("itaCheck"));
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("החיבור תקין (212 מ״ש)"); }));
+        QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("החיבור תקין (212 מ״ש)"); }));
         QVERIFY(until([&] { return w.named<MText>("itaChecked") && w.named<MText>("itaChecked")->text() != u"—"; }));
-        QVERIFY(until([&] { return s.f.count("GET", "/api/ita/consent") > consents && !w.page->model().busy(); }));
+        QVERIFY(until([&] { return s->f.count("GET", "/api/ita/consent") > consents && !w.page->model().busy(); }));
         // A refused check keeps the date and still reads the consent again.
         const QString checked = w.named<MText>("itaChecked")->text();
-        s.f.server.queue("POST", "/api/ita/check",
+        s->f.server.queue("POST", "/api/ita/check",
                          {ScriptedReply::error(502, QStringLiteral("ita_down"), QStringLiteral("רשות המיסים לא עונה כרגע."))});
         clickCentre(w.named<MGroupAction>("itaCheck"));
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("רשות המיסים לא עונה כרגע."); }));
+        QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("רשות המיסים לא עונה כרגע."); }));
         QVERIFY(until([&] { return !w.page->model().busy(); }));
         QCOMPARE(w.named<MText>("itaChecked")->text(), checked);
     }
@@ -115,13 +127,13 @@ private Q_SLOTS:
     // again is the one about to expire, with no word of a connection made.
     void renewalThatDoesNotLoadLeavesItAsItWas()
     {
-        s.f.server.queue("POST", "/api/ita/connect",
+        s->f.server.queue("POST", "/api/ita/connect",
                          {ScriptedReply::json(200, QJsonObject{{"url", "https://consent.pelvo-demo.invalid/ita"}})});
-        ItaWindow w(*s.m);
+        ItaWindow w(*s->m);
         QVERIFY(w.loaded());
         QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));
         const QString why = w.named<MBoxPara>("itaWhy")->paragraph()->text();
-        AppModelTest::setToast(*s.m, std::nullopt);
+        AppModelTest::setToast(*s->m, std::nullopt);
         clickCentre(w.named<MGroupAction>("itaRenew"));
         QVERIFY(until([&] { return w.page->overlay() != nullptr && !w.page->model().busy(); }));
         if (!WebWindow::program().isEmpty() && QFile::exists(WebWindow::program())) {
@@ -129,40 +141,40 @@ private Q_SLOTS:
             QVERIFY(w.named<MText>("itaOpenFailed")->isVisible());
             QCOMPARE(w.page->overlayButton()->title(), QStringLiteral("סיום"));
         }
-        const int consents = s.f.count("GET", "/api/ita/consent");
+        const int consents = s->f.count("GET", "/api/ita/consent");
         clickCentre(w.page->overlayButton());
         QVERIFY(until([&] { return w.page->overlay() == nullptr; }));
-        QVERIFY(until([&] { return s.f.count("GET", "/api/ita/consent") > consents && !w.page->model().busy(); }));
+        QVERIFY(until([&] { return s->f.count("GET", "/api/ita/consent") > consents && !w.page->model().busy(); }));
         QVERIFY(settle());
         QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));
         QCOMPARE(w.named<MBoxPara>("itaWhy")->paragraph()->text(), why);
-        QVERIFY(toastText(*s.m) != QStringLiteral("העסק מחובר לרשות המיסים"));
+        QVERIFY(toastText(*s->m) != QStringLiteral("העסק מחובר לרשות המיסים"));
     }
 
     // Disconnect: "ביטול" sends nothing, a declined step-up prompt shows nothing,
     // "אישור" ends the connection: the toast, the catalog, the consent read again.
     void disconnect()
     {
-        ItaWindow w(*s.m);
+        ItaWindow w(*s->m);
         QVERIFY(w.loaded());
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return false; };
         clickCentre(w.named<MGroupAction>("itaDisconnect"));
-        QCOMPARE(s.f.count("POST", "/api/ita/disconnect"), 0);
+        QCOMPARE(s->f.count("POST", "/api/ita/disconnect"), 0);
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
-        s.f.server.queue("POST", "/api/ita/disconnect",
+        s->f.server.queue("POST", "/api/ita/disconnect",
                          {ScriptedReply::error(403, QStringLiteral("mfa_required"), QStringLiteral("נדרש קוד אימות"))});
-        AppModelTest::setToast(*s.m, std::nullopt);
+        AppModelTest::setToast(*s->m, std::nullopt);
         clickCentre(w.named<MGroupAction>("itaDisconnect"));
-        QVERIFY(until([&] { return s.m->mfaAsk() != nullptr; }));
-        s.m->mfaAsk()->result.complete(false);
+        QVERIFY(until([&] { return s->m->mfaAsk() != nullptr; }));
+        s->m->mfaAsk()->result.complete(false);
         QVERIFY(until([&] { return !w.page->model().busy(); }));
-        QCOMPARE(toastText(*s.m), QStringLiteral("<none>"));
+        QCOMPARE(toastText(*s->m), QStringLiteral("<none>"));
         QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));
-        const int catalogs = s.f.count("GET", "/api/catalog");
+        const int catalogs = s->f.count("GET", "/api/catalog");
         clickCentre(w.named<MGroupAction>("itaDisconnect"));
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("החיבור נותק"); }));
+        QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("החיבור נותק"); }));
         QVERIFY(until([&] { return w.page->model().kind() == u"none" && !w.page->model().busy(); }));
-        QVERIFY(s.f.count("GET", "/api/catalog") > catalogs);
+        QVERIFY(s->f.count("GET", "/api/catalog") > catalogs);
         // Not connected: the steps, renew (the consent is still on file), the notes.
         QVERIFY(w.named<QWidget>("itaSteps"));
         QCOMPARE(w.named<MBtn>("itaConnect")->title(), QStringLiteral("חידוש ההרשאה"));
@@ -185,16 +197,16 @@ private Q_SLOTS:
     {
         if (WebWindow::program().isEmpty() || !QFile::exists(WebWindow::program()))
             QSKIP("the web window program is not built here");
-        ItaWindow w(*s.m);
+        ItaWindow w(*s->m);
         QVERIFY(w.loaded());
-        const QByteArray server = sessionOf(*s.m).serverUrl().toUtf8();
-        s.f.server.on("GET", "/consent-page",
+        const QByteArray server = sessionOf(*s->m).serverUrl().toUtf8();
+        s->f.server.on("GET", "/consent-page",
                       ScriptedReply::bytes(200,
                                            "<html><body><script>setTimeout(function(){location.href='" + server
                                                + "/api/ita/callback?r=1'},50)</script></body></html>",
                                            "text/html"));
         for (const QByteArray &ita : {QByteArray("denied"), QByteArray("ok")}) {
-            s.f.server.on("GET", "/api/ita/callback*",
+            s->f.server.on("GET", "/api/ita/callback*",
                           ScriptedReply::bytes(200, "<html data-ita=\"" + ita + "\"><body></body></html>", "text/html"));
             // A loopback page: the server's own answer would be refused as not https.
             w.page->model().setUrl(QString::fromUtf8(server) + QStringLiteral("/consent-page"));
@@ -207,7 +219,7 @@ private Q_SLOTS:
                 QVERIFY(!w.page->model().failed());
             } else {
                 QVERIFY(until([&] { return w.page->overlay() == nullptr; }));
-                QCOMPARE(toastText(*s.m), QStringLiteral("העסק מחובר לרשות המיסים"));
+                QCOMPARE(toastText(*s->m), QStringLiteral("העסק מחובר לרשות המיסים"));
             }
         }
     }
@@ -217,10 +229,10 @@ private Q_SLOTS:
     {
         if (WebWindow::program().isEmpty() || !QFile::exists(WebWindow::program()))
             QSKIP("the web window program is not built here");
-        ItaWindow w(*s.m);
+        ItaWindow w(*s->m);
         QVERIFY(w.loaded());
-        s.f.server.on("GET", "/broken-consent", ScriptedReply::closeConnection());
-        w.page->model().setUrl(sessionOf(*s.m).serverUrl() + QStringLiteral("/broken-consent"));
+        s->f.server.on("GET", "/broken-consent", ScriptedReply::closeConnection());
+        w.page->model().setUrl(sessionOf(*s->m).serverUrl() + QStringLiteral("/broken-consent"));
         QVERIFY(until([&] { return w.page->overlay() != nullptr; }));
         QVERIFY(until([&] { return w.page->pageFailed(); }));
         QVERIFY(w.named<MText>("itaOpenFailed")->isVisible());
@@ -232,13 +244,13 @@ private Q_SLOTS:
     // The pages of the flow: only the server's return page counts.
     void pageFinishedFilter()
     {
-        ItaWindow w(*s.m);
+        ItaWindow w(*s->m);
         QVERIFY(w.loaded());
         ItaConnectModel &m = w.page->model();
-        s.f.server.queue("POST", "/api/ita/connect", {ScriptedReply::json(200, QJsonObject{{"url", "https://consent.example/x"}})});
+        s->f.server.queue("POST", "/api/ita/connect", {ScriptedReply::json(200, QJsonObject{{"url", "https://consent.example/x"}})});
         m.start();
         QVERIFY(until([&] { return m.url().has_value() && !m.busy(); }));
-        const QString server = sessionOf(*s.m).serverUrl();
+        const QString server = sessionOf(*s->m).serverUrl();
         m.pageFinished(QStringLiteral("https://evil.example/api/ita/callback"), QStringLiteral("ok"));
         m.pageFinished(std::nullopt, QStringLiteral("ok"));
         QVERIFY(m.url().has_value());
@@ -253,50 +265,50 @@ private Q_SLOTS:
     // The second business's consent has expired; a failed first read shows why.
     void expiredAndFailedRead()
     {
-        QVERIFY(switchTo(*s.m, DemoService::SECOND_BUSINESS));
+        QVERIFY(switchTo(*s->m, DemoService::SECOND_BUSINESS));
         {
-            ItaWindow w(*s.m);
+            ItaWindow w(*s->m);
             QVERIFY(w.loaded());
             QCOMPARE(w.page->model().kind(), QStringLiteral("expired"));
             QCOMPARE(w.named<MChip>("itaChip")->text(), QStringLiteral("לא מחובר"));
             QVERIFY(!w.named<QWidget>("itaSteps"));
             QCOMPARE(w.named<MBtn>("itaConnect")->title(), QStringLiteral("חידוש ההרשאה"));
         }
-        s.f.server.queue("GET", "/api/ita/consent",
+        s->f.server.queue("GET", "/api/ita/consent",
                          {ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("לא הצלחנו לקרוא את החיבור.")),
                           ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("לא הצלחנו לקרוא את החיבור."))});
-        s.f.http->forgetAll();
-        ItaWindow w(*s.m);
+        s->f.http->forgetAll();
+        ItaWindow w(*s->m);
         QVERIFY(until([&] { return w.page->model().loadError().has_value(); }));
         QCOMPARE(w.page->model().kind(), QStringLiteral("fail"));
         QVERIFY(w.named<QWidget>("itaFacts"));
         // The application-wide read may have joined the page's: spend what is left.
-        s.f.http->forgetAll();
+        s->f.http->forgetAll();
         try {
-            Async::waitFor(s.f.api->client<ItaApi>().consent());
+            Async::waitFor(s->f.api->client<ItaApi>().consent());
         } catch (const ApiException &) {
             // the leftover refusal, spent
         }
-        QVERIFY(switchTo(*s.m, DemoService::FIRST_BUSINESS));
+        QVERIFY(switchTo(*s->m, DemoService::FIRST_BUSINESS));
     }
 
     void shots()
     {
         const QDir out = ViewkitTest::shotsDir(QStringLiteral("itaconnect"));
         // The law office connected: its consent asked for and come back.
-        QVERIFY(switchTo(*s.m, DemoService::LAW_BUSINESS));
-        Async::waitFor(s.f.api->client<ItaApi>().itaConnect());
-        QVERIFY(demoConsentReturns(sessionOf(*s.m).serverUrl(), sessionOf(*s.m).cookie()));
-        const QString standIn = sessionOf(*s.m).serverUrl() + QStringLiteral("/consent-shot");
-        s.f.server.on("GET", "/consent-shot",
+        QVERIFY(switchTo(*s->m, DemoService::LAW_BUSINESS));
+        Async::waitFor(s->f.api->client<ItaApi>().itaConnect());
+        QVERIFY(demoConsentReturns(sessionOf(*s->m).serverUrl(), sessionOf(*s->m).cookie()));
+        const QString standIn = sessionOf(*s->m).serverUrl() + QStringLiteral("/consent-shot");
+        s->f.server.on("GET", "/consent-shot",
                       ScriptedReply::bytes(200, "<html><body>consent</body></html>", "text/html"));
         for (const char *business : {DemoService::SECOND_BUSINESS, DemoService::THIRD_BUSINESS, DemoService::LAW_BUSINESS}) {
-            QVERIFY(switchTo(*s.m, business));
+            QVERIFY(switchTo(*s->m, business));
             for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
                 for (const bool dark : {false, true}) {
                     useLang(lang);
                     Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-                    ItaWindow w(*s.m);
+                    ItaWindow w(*s->m);
                     w.window->setLayoutDirection(Theme::direction());
                     w.window->setAutoFillBackground(true);
                     QPalette pal = w.window->palette();
@@ -331,7 +343,7 @@ private Q_SLOTS:
                 }
             }
         }
-        QVERIFY(switchTo(*s.m, DemoService::FIRST_BUSINESS));
+        QVERIFY(switchTo(*s->m, DemoService::FIRST_BUSINESS));
     }
 };
 

@@ -31,6 +31,8 @@
 #include <QJsonArray>
 #include <QLineEdit>
 
+#include <memory>
+
 using namespace SettingsTest;
 using ModelTest::toastText;
 
@@ -60,22 +62,32 @@ class TestAcctSettings : public QObject
 {
     Q_OBJECT
 
-    Session s;
+    // A demo of its own for each function: one that changes the demo (a lock
+    // opened, a consent ended) leaves the next, whichever it is, the demo it knows.
+    std::unique_ptr<Session> s;
 
 private Q_SLOTS:
     void initTestCase()
     {
         setUp();
-        QVERIFY(s.start());
     }
-    void cleanup() { MConfirm::hook() = nullptr; }
+    void init()
+    {
+        s = std::make_unique<Session>();
+        QVERIFY(s->start());
+    }
+    void cleanup()
+    {
+        MConfirm::hook() = nullptr;
+        s.reset();
+    }
     void cleanupTestCase() { restoreLook(); }
 
     // The demo business's settings as the page shows them, then a save of typed
     // rates and addresses: what went, and the catalog read again.
     void readAndSave()
     {
-        AcctWindow w(*s.m);
+        AcctWindow w(*s->m);
         QVERIFY(w.loaded());
         QCOMPARE(w.named<MFloatField>("advTax")->text(), QStringLiteral("7.5"));
         QCOMPARE(w.named<MFloatField>("extraEmails")->text(), QStringLiteral("roni@cpa-levi.co.il, maya@studio-gal.co.il"));
@@ -104,17 +116,17 @@ private Q_SLOTS:
         w.type("advNi", QString());
         w.type("extraEmails", QStringLiteral("a@x.co; b@y.co\nc@z.co"));
         w.type("withholdingFile", QStringLiteral("  941234568 "));
-        const int catalogs = s.f.count("GET", "/api/catalog");
+        const int catalogs = s->f.count("GET", "/api/catalog");
         clickCentre(w.named<MBtn>("acctSave"));
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההגדרות נשמרו"); }));
-        const QJsonObject body = s.f.server.requestsTo("PUT", "/api/report-settings").last().json();
+        QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("ההגדרות נשמרו"); }));
+        const QJsonObject body = s->f.server.requestsTo("PUT", "/api/report-settings").last().json();
         QCOMPARE(body.value("advanceTaxRate").toVariant().toString(), QStringLiteral("3.5"));
         QCOMPARE(body.value("advanceNiRate").toVariant().toString(), QStringLiteral("0"));
         QCOMPARE(body.value("extraEmails").toArray().size(), 3);
         QCOMPARE(body.value("withholdingFile").toString(), QStringLiteral("941234568"));
         QVERIFY(body.value("extraGetDocCopies").toBool());
         QVERIFY(!body.contains("booksLockedUntil"));
-        QVERIFY(s.f.count("GET", "/api/catalog") > catalogs);
+        QVERIFY(s->f.count("GET", "/api/catalog") > catalogs);
         QVERIFY(!w.page->model().busy());
         // The typed text stays as typed.
         QCOMPARE(w.named<MFloatField>("advTax")->text(), QStringLiteral("3,5"));
@@ -143,17 +155,17 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         QFETCH(bool, errorLine);
         QFETCH(bool, sent);
-        AcctWindow w(*s.m);
+        AcctWindow w(*s->m);
         QVERIFY(w.loaded());
-        AppModelTest::setToast(*s.m, std::nullopt);
-        const int puts = s.f.count("PUT", "/api/report-settings");
+        AppModelTest::setToast(*s->m, std::nullopt);
+        const int puts = s->f.count("PUT", "/api/report-settings");
         w.type(field.toLatin1().constData(), text);
         clickCentre(w.named<MBtn>("acctSave"));
         if (!toast.isEmpty())
-            QVERIFY(until([&] { return toastText(*s.m) == toast; }));
+            QVERIFY(until([&] { return toastText(*s->m) == toast; }));
         QVERIFY(until([&] { return !w.page->model().busy(); }));
-        QVERIFY(s.f.server.waitForIdle());
-        QCOMPARE(s.f.count("PUT", "/api/report-settings"), puts + (sent ? 1 : 0));
+        QVERIFY(s->f.server.waitForIdle());
+        QCOMPARE(s->f.count("PUT", "/api/report-settings"), puts + (sent ? 1 : 0));
         QCOMPARE(w.named<MText>("acctError") != nullptr, errorLine);
         if (errorLine)
             QCOMPARE(w.named<MText>("acctError")->text(), QStringLiteral("השיעור אינו תקין"));
@@ -161,7 +173,7 @@ private Q_SLOTS:
         if (sent) { // undo the refused field for the next rows
             w.type("withholdingFile", QStringLiteral("941234567"));
             clickCentre(w.named<MBtn>("acctSave"));
-            QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההגדרות נשמרו"); }));
+            QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("ההגדרות נשמרו"); }));
         }
     }
 
@@ -169,7 +181,7 @@ private Q_SLOTS:
     // row goes at once, and the catalog is read again.
     void unlock()
     {
-        AcctWindow w(*s.m);
+        AcctWindow w(*s->m);
         QVERIFY(w.loaded());
         if (!w.named<QWidget>("lockedUntil"))
             QSKIP("the demo's lock was opened by an earlier run");
@@ -181,59 +193,59 @@ private Q_SLOTS:
         clickCentre(w.named<MBtn>("unlock"));
         QVERIFY(asked.startsWith(QStringLiteral("לפתוח את הנעילה?")));
         QVERIFY(!w.page->model().unlocking());
-        QCOMPARE(s.f.count("DELETE", "/api/reports/vat/lock"), 0);
+        QCOMPARE(s->f.count("DELETE", "/api/reports/vat/lock"), 0);
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
-        const int catalogs = s.f.count("GET", "/api/catalog");
+        const int catalogs = s->f.count("GET", "/api/catalog");
         clickCentre(w.named<MBtn>("unlock"));
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("הנעילה נפתחה"); }));
+        QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("הנעילה נפתחה"); }));
         QVERIFY(!w.named<QWidget>("lockedUntil"));
-        QCOMPARE(s.f.count("DELETE", "/api/reports/vat/lock"), 1);
-        QVERIFY(until([&] { return s.f.count("GET", "/api/catalog") > catalogs && !w.page->model().unlocking(); }));
+        QCOMPARE(s->f.count("DELETE", "/api/reports/vat/lock"), 1);
+        QVERIFY(until([&] { return s->f.count("GET", "/api/catalog") > catalogs && !w.page->model().unlocking(); }));
         // A second unlock is refused by the server: its words.
-        s.f.server.queue("DELETE", "/api/reports/vat/lock",
+        s->f.server.queue("DELETE", "/api/reports/vat/lock",
                          {ScriptedReply::error(409, QStringLiteral("not_locked"), QStringLiteral("אין תקופה נעולה."))});
         w.page->model().unlock();
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("אין תקופה נעולה."); }));
+        QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("אין תקופה נעולה."); }));
     }
 
     // The page goes while its save is on the way: the write ends, and says so.
     void pageGoneMidSave()
     {
-        auto w = std::make_unique<AcctWindow>(*s.m);
+        auto w = std::make_unique<AcctWindow>(*s->m);
         QVERIFY(w->loaded());
-        AppModelTest::setToast(*s.m, std::nullopt);
+        AppModelTest::setToast(*s->m, std::nullopt);
         const QJsonObject stored{{"settings", QJsonObject{{"vatMonths", 2}, {"advanceTaxRate", "7.5"}}}};
-        s.f.server.queue("PUT", "/api/report-settings", {ScriptedReply::json(200, stored).after(300)});
+        s->f.server.queue("PUT", "/api/report-settings", {ScriptedReply::json(200, stored).after(300)});
         clickCentre(w->named<MBtn>("acctSave"));
         QVERIFY(w->page->model().busy());
         w.reset();
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההגדרות נשמרו"); }));
+        QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("ההגדרות נשמרו"); }));
     }
 
     // Without "settings.business": the cards take no input, no save, no unlock.
     void withoutRight()
     {
-        std::optional<Me> me = s.m->me();
+        std::optional<Me> me = s->m->me();
         Me less = *me;
         less.permissions.remove(QStringLiteral("settings.business"));
-        AppModelTest::setMe(*s.m, less);
+        AppModelTest::setMe(*s->m, less);
         {
-            AcctWindow w(*s.m);
+            AcctWindow w(*s->m);
             QVERIFY(w.loaded());
             QVERIFY(!w.named<QWidget>("acctCards")->isEnabled());
             QVERIFY(!w.named<MBtn>("acctSave"));
             QVERIFY(!w.named<MBtn>("unlock"));
         }
-        AppModelTest::setMe(*s.m, me);
+        AppModelTest::setMe(*s->m, me);
     }
 
     // A failed first read: the tabs and the failure's words, no cards.
     void failedRead()
     {
-        s.f.server.queue("GET", "/api/report-settings",
+        s->f.server.queue("GET", "/api/report-settings",
                          {ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("השרת לא הצליח לקרוא את ההגדרות."))});
-        s.f.http->forgetAll();
-        AcctWindow w(*s.m);
+        s->f.http->forgetAll();
+        AcctWindow w(*s->m);
         QVERIFY(until([&] { return w.page->model().error().has_value(); }));
         QVERIFY(!w.named<QWidget>("acctCards"));
         QVERIFY(w.page->findChild<MReportsTabs *>());
@@ -277,7 +289,7 @@ private Q_SLOTS:
             for (const bool dark : {false, true}) {
                 useLang(lang);
                 Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-                AcctWindow w(*s.m);
+                AcctWindow w(*s->m);
                 w.window->setLayoutDirection(Theme::direction());
                 w.window->setAutoFillBackground(true);
                 QPalette pal = w.window->palette();
