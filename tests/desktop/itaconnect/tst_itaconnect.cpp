@@ -68,8 +68,8 @@ class TestItaConnect : public QObject
 {
     Q_OBJECT
 
-    // A demo of its own for each function: one that changes the demo (a lock
-    // opened, a consent ended) leaves the next, whichever it is, the demo it knows.
+    // A demo of its own for each function, and the look put back after each: what
+    // one function changes is not there for the next, whichever runs next.
     std::unique_ptr<Session> s;
 
 private Q_SLOTS:
@@ -87,8 +87,8 @@ private Q_SLOTS:
     {
         MConfirm::hook() = nullptr;
         s.reset();
+        restoreLook();
     }
-    void cleanupTestCase() { restoreLook(); }
 
     // The first business's consent is about to expire: the green box with its chip,
     // the facts, and the renew, check and disconnect rows; a check sets the date.

@@ -62,8 +62,8 @@ class TestAcctSettings : public QObject
 {
     Q_OBJECT
 
-    // A demo of its own for each function: one that changes the demo (a lock
-    // opened, a consent ended) leaves the next, whichever it is, the demo it knows.
+    // A demo of its own for each function, and the look put back after each: what
+    // one function changes is not there for the next, whichever runs next.
     std::unique_ptr<Session> s;
 
 private Q_SLOTS:
@@ -80,8 +80,8 @@ private Q_SLOTS:
     {
         MConfirm::hook() = nullptr;
         s.reset();
+        restoreLook();
     }
-    void cleanupTestCase() { restoreLook(); }
 
     // The demo business's settings as the page shows them, then a save of typed
     // rates and addresses: what went, and the catalog read again.

@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <memory>
+
 using namespace SettingsTest;
 using namespace MembersLogic;
 using ModelTest::toastText;
@@ -59,19 +61,29 @@ class TestUsers : public QObject
 {
     Q_OBJECT
 
-    Session s;
+    // A demo of its own for each function, and the look put back after each: what
+    // one function changes is not there for the next, whichever runs next.
+    std::unique_ptr<Session> s;
 
 private Q_SLOTS:
     void initTestCase()
     {
         setUp();
-        QVERIFY(s.start());
     }
-    void cleanupTestCase() { restoreLook(); }
+    void init()
+    {
+        s = std::make_unique<Session>();
+        QVERIFY(s->start());
+    }
+    void cleanup()
+    {
+        s.reset();
+        restoreLook();
+    }
 
     void tableAndOwnRow()
     {
-        UsersWindow w(*s.m);
+        UsersWindow w(*s->m);
         QVERIFY(w.loaded());
         QVERIFY(w.page->findChild<QWidget *>(QStringLiteral("usersTable")));
         const QList<PermRow> rows = w.page->model().rows();
@@ -101,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QString, lang);
         const auto back = qScopeGuard([] { useLang(QStringLiteral("he")); });
         useLang(lang);
-        UsersWindow w(*s.m);
+        UsersWindow w(*s->m);
         w.window->setLayoutDirection(Theme::direction());
         QVERIFY(w.loaded());
         QCoreApplication::processEvents();
@@ -123,7 +135,7 @@ private Q_SLOTS:
     // keeps the form; a declined prompt says so.
     void invite()
     {
-        UsersWindow w(*s.m);
+        UsersWindow w(*s->m);
         QVERIFY(w.loaded());
         MBtn *send = w.page->sendButton();
         QVERIFY(send->disabled());
@@ -132,9 +144,9 @@ private Q_SLOTS:
         w.page->findChild<MSelect *>(QStringLiteral("inviteRole"))->setValue(QStringLiteral("partner"));
         Q_EMIT w.page->findChild<MSelect *>(QStringLiteral("inviteRole"))->valueChanged(QStringLiteral("partner"));
         clickCentre(w.page->sendButton());
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההזמנה נשלחה"); }));
+        QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("ההזמנה נשלחה"); }));
         QVERIFY(until([&] { return !w.page->model().inviting(); }));
-        const QJsonObject body = s.f.server.requestsTo("POST", "/api/members/invite").last().json();
+        const QJsonObject body = s->f.server.requestsTo("POST", "/api/members/invite").last().json();
         QCOMPARE(body.value("email").toString(), QStringLiteral("dana@studio-gal.co.il"));
         QCOMPARE(body.value("roleKey").toString(), QStringLiteral("partner"));
         QCOMPARE(body.value("isExternal").toBool(true), false);
@@ -144,18 +156,18 @@ private Q_SLOTS:
 
         typeLine(w.page->emailField()->edit(), QStringLiteral("refuse@x.co"));
         clickCentre(w.page->sendButton());
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("הכתובת הזאת כבר הוזמנה."); }));
+        QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("הכתובת הזאת כבר הוזמנה."); }));
         QVERIFY(until([&] { return !w.page->model().inviting(); }));
         QCOMPARE(w.page->emailField()->text(), QStringLiteral("refuse@x.co"));
 
-        s.f.server.queue("POST", "/api/members/invite",
+        s->f.server.queue("POST", "/api/members/invite",
                          {ScriptedReply::error(403, QStringLiteral("password_step_required"), QStringLiteral("נדרשת סיסמה"))});
-        AppModelTest::setToast(*s.m, std::nullopt);
+        AppModelTest::setToast(*s->m, std::nullopt);
         clickCentre(w.page->sendButton());
-        QVERIFY(until([&] { return s.m->pwAsk() != nullptr; }));
-        s.m->pwAsk()->result.complete(false);
+        QVERIFY(until([&] { return s->m->pwAsk() != nullptr; }));
+        s->m->pwAsk()->result.complete(false);
         QVERIFY(until([&] { return !w.page->model().inviting(); }));
-        QVERIFY(toastText(*s.m) != QStringLiteral("<none>"));
+        QVERIFY(toastText(*s->m) != QStringLiteral("<none>"));
     }
 
     void wrongAddress_data()
@@ -182,7 +194,7 @@ private Q_SLOTS:
         QFETCH(QString, said);
         useLang(lang);
         const auto back = qScopeGuard([] { restoreLook(); });
-        UsersWindow w(*s.m);
+        UsersWindow w(*s->m);
         w.window->setLayoutDirection(Theme::direction());
         QVERIFY(w.loaded());
         QLineEdit *edit = w.page->emailField()->edit();
@@ -217,7 +229,7 @@ private Q_SLOTS:
     // red, then the removal closes the sheet and the row leaves the list.
     void sheets()
     {
-        UsersWindow w(*s.m);
+        UsersWindow w(*s->m);
         QVERIFY(w.loaded());
         w.page->model().setOpen(w.row(QStringLiteral("m:u-avi")));
         MPermSheet *sheet = w.page->sheet();
@@ -226,13 +238,13 @@ private Q_SLOTS:
         QVERIFY(sheet->findChild<QWidget *>(QStringLiteral("permRole")));
         QVERIFY(sheet->findChild<QWidget *>(QStringLiteral("permDate")));
         QCOMPARE(sheet->deleteButton()->titleText()->text(), QStringLiteral("מחיקת ההרשאה"));
-        s.f.server.queue("DELETE", "/api/members/*",
+        s->f.server.queue("DELETE", "/api/members/*",
                          {ScriptedReply::error(409, QStringLiteral("busy"), QStringLiteral("אי אפשר להסיר כרגע."))});
         clickCentre(sheet->deleteButton());
         QVERIFY(until([&] { return w.page->sheet() && w.page->sheet()->findChild<MDialogErr *>(); }));
         QCOMPARE(w.page->sheet()->findChild<MDialogErr *>()->text(), QStringLiteral("אי אפשר להסיר כרגע."));
         clickCentre(w.page->sheet()->deleteButton());
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההרשאה נמחקה"); }));
+        QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("ההרשאה נמחקה"); }));
         QVERIFY(until([&] { return !w.page->sheet() && !w.row(QStringLiteral("m:u-avi")); }));
 
         w.page->model().setOpen(w.row(QStringLiteral("i:inv-m-2")));
@@ -241,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->findChild<MText *>(QStringLiteral("permTitle"))->text(), QStringLiteral("office@tamar-tax.co.il"));
         QVERIFY(!sheet->findChild<MText *>(QStringLiteral("permEmail")));
         clickCentre(sheet->deleteButton());
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההזמנה בוטלה"); }));
+        QVERIFY(until([&] { return toastText(*s->m) == QStringLiteral("ההזמנה בוטלה"); }));
         QVERIFY(until([&] { return !w.page->sheet() && !w.row(QStringLiteral("i:inv-m-2")); }));
         // The owner's row: the owners' words and no role box.
         PermRow owner = *w.row(QStringLiteral("m:u-demo"));
@@ -251,19 +263,19 @@ private Q_SLOTS:
     // Without the invite right: no card, invitation rows still open, no cancel.
     void withoutInvite()
     {
-        std::optional<Me> me = s.m->me();
+        std::optional<Me> me = s->m->me();
         Me less = *me;
         less.permissions.remove(QStringLiteral("users.invite"));
-        AppModelTest::setMe(*s.m, less);
+        AppModelTest::setMe(*s->m, less);
         {
-            UsersWindow w(*s.m);
+            UsersWindow w(*s->m);
             QVERIFY(w.loaded());
             QVERIFY(!w.page->findChild<QWidget *>(QStringLiteral("inviteCard")));
             w.page->model().setOpen(w.row(QStringLiteral("i:inv-m-1")));
             QVERIFY(w.page->sheet());
             QVERIFY(!w.page->sheet()->deleteButton());
         }
-        AppModelTest::setMe(*s.m, me);
+        AppModelTest::setMe(*s->m, me);
     }
 
     void shots()
@@ -274,7 +286,7 @@ private Q_SLOTS:
                 useLang(lang);
                 Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
                 for (const bool sheet : {false, true}) {
-                    UsersWindow w(*s.m);
+                    UsersWindow w(*s->m);
                     w.window->setLayoutDirection(Theme::direction());
                     w.window->setAutoFillBackground(true);
                     QPalette pal = w.window->palette();
