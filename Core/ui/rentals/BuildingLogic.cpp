@@ -55,6 +55,22 @@ std::optional<QString> bdNameTaken(const QStringList &others, QStringView name)
     return std::nullopt;
 }
 
+std::optional<QString> bdUnitHolding(const RentalBuilding &b, const UnitFields &sent, QStringView onto)
+{
+    for (const RentalUnit &u : b.units) {
+        if ((!onto.isEmpty() && u.id != onto) || trimBlanks(u.name) != sent.name)
+            continue;
+        if (onto.isEmpty())
+            return u.id;
+        const UnitFields held = bdEditFields(u);
+        const std::optional<Decimal> size = Decimal::strict(sent.sizeM2);
+        const bool sameSize = sent.sizeM2.isEmpty() ? !u.sizeM2 : size && u.sizeM2 && *size == *u.sizeM2;
+        if (held.kind == (sent.kind.isEmpty() ? bdApartment() : sent.kind) && trimBlanks(held.floor) == sent.floor && sameSize)
+            return u.id;
+    }
+    return std::nullopt;
+}
+
 UnitAdd bdOpenAdd(const RentalBuilding &b, const QString &floor, bool newFloor)
 {
     const QString at = trimBlanks(floor);

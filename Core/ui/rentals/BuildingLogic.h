@@ -47,6 +47,12 @@ QStringList bdNames(const QList<RentalUnit> &units, QStringView skip = {});
 // refuse.
 std::optional<QString> bdNameTaken(const QStringList &others, QStringView name);
 
+// The unit of the building that holds a unit's write whose answer was lost, by
+// its id: for an add, the unit of the name sent (its own in the building, so the
+// one that add made); with `onto`, that unit once it holds every value sent. None
+// while the building does not hold the write.
+std::optional<QString> bdUnitHolding(const RentalBuilding &b, const UnitFields &sent, QStringView onto = {});
+
 // ---- The add-unit sheet ----
 // The values the add-unit sheet opens with: the floor trimmed; the kind of the
 // last unit on that floor (of the building when the floor has none; "apartment"

@@ -1,5 +1,6 @@
 #include "Core/ui/rentals/BuildingModel.h"
 
+#include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalBuildings.h"
 #include "Core/data/api/RentalsApi.h"
@@ -15,6 +16,10 @@ namespace {
 
 const QString BLD_NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
 const QString BLD_NOT_DELETED = QStringLiteral("לא נמחק. אפשר לנסות שוב.");
+// After a lost answer, the read that should tell failed as well.
+const QString BLD_LOST_UNSURE = QStringLiteral("ייתכן שהפעולה נרשמה. לחיצה נוספת בודקת קודם, ולא תירשם פעמיים.");
+// After a lost answer, the building read again does not hold the write.
+const QString BLD_LOST_NOT_MADE = QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.");
 
 QString bldFailure(const QString &fallback)
 {
@@ -87,6 +92,7 @@ void BuildingModel::openAdd(const QString &floor, bool newFloor)
         return;
     add_ = bdOpenAdd(*b, floor, newFloor);
     addError_.reset();
+    lostAdd_ = {};
     adding_ = true;
     Q_EMIT addChanged();
 }
@@ -114,7 +120,9 @@ void BuildingModel::addUnit()
     if (addBusy_)
         return;
     const std::optional<RentalBuilding> &b = building();
-    if (const std::optional<QString> taken = b ? bdNameTaken(bdNames(b->units), add_.fields.name) : std::nullopt) {
+    if (const std::optional<QString> taken = b ? bdNameTaken(bdNames(b->units, lostAdd_.made().value_or(QString())),
+                                                             add_.fields.name)
+                                               : std::nullopt) {
         addError_ = taken;
         Q_EMIT addChanged();
         return;
@@ -123,14 +131,62 @@ void BuildingModel::addUnit()
     addError_.reset();
     Q_EMIT addChanged();
     const UnitFields sent = bdSent(add_.fields);
-    tasks.start([this, sent]() -> Task<void> {
+    const std::optional<UnitFields> owed = lostAdd_.owedBefore(sent);
+    const std::optional<QString> made = lostAdd_.made();
+    tasks.start([this, sent, owed, made]() -> Task<void> {
+        std::exception_ptr failure;
+        std::optional<QString> onto = made;
+        bool unsure = false;
+        bool owing = owed.has_value(); // until the lost add sent again is known made
         try {
-            auto adding = RentalBuildings::addUnit(apiOf<RentalsApi>(app), id_, sent.name, sent.kind, sent.sizeM2, sent.floor);
-            co_await std::move(adding);
+            RentalsApi &api = apiOf<RentalsApi>(app);
+            if (owed) {
+                // The lost add again: its key has the server keep the one unit it
+                // made (or make it now), which the building then names.
+                auto again = RentalBuildings::addUnit(api, id_, owed->name, owed->kind, owed->sizeM2, owed->floor);
+                co_await std::move(again);
+                auto reading = api.rentals(QString());
+                RentalsPage answer = co_await std::move(reading);
+                setPage(answer);
+                AppStores::of(app).rentals().setRentals(std::move(answer));
+                onto = building_ ? bdUnitHolding(*building_, *owed) : std::nullopt;
+                if (onto)
+                    lostAdd_.madeAs(*onto);
+                else
+                    unsure = true;
+                owing = false;
+            }
+            if (onto) {
+                auto saving = RentalBuildings::updateUnit(api, *onto, sent.name, sent.kind, sent.sizeM2, sent.floor);
+                co_await std::move(saving);
+            } else if (!unsure) {
+                auto adding = RentalBuildings::addUnit(api, id_, sent.name, sent.kind, sent.sizeM2, sent.floor);
+                co_await std::move(adding);
+            }
         } catch (...) {
-            addError_ = bldFailure(BLD_NOT_SAVED);
+            failure = std::current_exception();
+        }
+        // The lost add sent again was lost or not found once more: the next press
+        // sends it again first, and these values go onto what it made.
+        if ((failure && owing && outcomeUnknown(failure)) || (!failure && unsure)) {
+            addError_ = I18n::t(BLD_LOST_UNSURE);
             addBusy_ = false;
             Q_EMIT addChanged();
+            co_return;
+        }
+        if (failure) {
+            const bool unknown = outcomeUnknown(failure);
+            if (!onto)
+                lostAdd_.failed(sent, unknown);
+            addError_ = userMessage(failure, BLD_NOT_SAVED).value_or(BLD_NOT_SAVED);
+            if (!unknown) {
+                addBusy_ = false;
+                Q_EMIT addChanged();
+                co_return;
+            }
+            Q_EMIT addChanged();
+            auto checking = checkLostAdd(sent, onto);
+            co_await std::move(checking);
             co_return;
         }
         adding_ = false;
@@ -138,6 +194,36 @@ void BuildingModel::addUnit()
         Q_EMIT addChanged();
         reload();
     });
+}
+
+Task<void> BuildingModel::checkLostAdd(UnitFields sent, std::optional<QString> onto)
+{
+    std::optional<RentalsPage> read;
+    try {
+        auto reading = apiOf<RentalsApi>(app).rentals(QString());
+        read = co_await std::move(reading);
+    } catch (...) {
+        if (failureOf(std::current_exception()).kind == Failure::Kind::cancelled)
+            co_return;
+    }
+    if (read) {
+        setPage(read);
+        error_.reset();
+        AppStores::of(app).rentals().setRentals(*read);
+        Q_EMIT changed();
+    }
+    const std::optional<QString> holding =
+        read && building_ ? bdUnitHolding(*building_, sent, onto.value_or(QString())) : std::nullopt;
+    addBusy_ = false;
+    if (holding) {
+        // It was made: the sheet ends as its answer would have ended it.
+        lostAdd_.madeAs(*holding);
+        adding_ = false;
+        addError_.reset();
+    } else {
+        addError_ = I18n::t(read ? BLD_LOST_NOT_MADE : BLD_LOST_UNSURE);
+    }
+    Q_EMIT addChanged();
 }
 
 UnitEditModel::UnitEditModel(AppModel &model, RentalUnit unit, QStringList others)

@@ -3,6 +3,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/records/Rental.h"
 #include "Core/data/records/RentalsPage.h"
+#include "Core/ui/LostCreate.h"
 #include "Core/ui/rentals/BuildingLogic.h"
 
 #include <QObject>
@@ -16,7 +17,11 @@ class AppModel;
 // then read again (the current month) on load() and after every unit written
 // here; each answer replaces the held rentals page too. A failed read shows its
 // words only while nothing is shown. It also keeps the add-unit sheet's state
-// and sends its unit.
+// and sends its unit. An add whose answer was lost reads the building again: the
+// unit found there ends the sheet as added; otherwise the sheet keeps what was
+// typed, the same values pressed again are that add again (its key makes it
+// once), and values corrected send that add again first and are saved onto the
+// unit it made, so the sheet never makes a second unit.
 class BuildingModel : public QObject
 {
     Q_OBJECT
@@ -67,6 +72,10 @@ private:
     UnitAdd add_;
     bool addBusy_ = false;
     std::optional<QString> addError_;
+    LostCreate<UnitFields> lostAdd_;
+    // The building read again after an add's answer was lost: the sheet ends when
+    // it holds `sent` (onto the unit `onto` when the add was made before).
+    Task<void> checkLostAdd(UnitFields sent, std::optional<QString> onto);
     TaskScope tasks;
 };
 

@@ -1,0 +1,174 @@
+// A unit added to a floor of the demo landlord's first building while the add's
+// answer is lost, walked over the building page and its add sheet on real sockets.
+// The answer is lost after the server made the unit (the relay drops it, or answers
+// as a gateway that gave up) or before it did (the connection reset unanswered);
+// the page reads the building again, and that read may be lost as well. A unit the
+// read finds ends the sheet as added; otherwise the sheet keeps what was typed, the
+// user corrects it (or not) and presses again. The building holds the one new unit,
+// of the values saved last.
+
+#include "Core/data/api/RentalsApi.h"
+#include "Core/data/records/RentalsPage.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/rentals/BuildingModel.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Rentals/MBuildingPage.h"
+#include "Desktop/Rentals/MUnitAddSheet.h"
+#include "Desktop/Screens/MRouter.h"
+#include "desktop/AppTestSupport.h"
+#include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
+
+#include <QTest>
+
+using namespace AppTest;
+
+namespace {
+
+enum class UnitLoss {
+    afterMade,     // the server made the unit, its answer dropped on the way back
+    gatewayMade,   // the server made the unit, a gateway answered 504 in its place
+    beforeMade,    // the connection reset before the server took it
+};
+
+const QString UL_BUILDING = QStringLiteral("bg1");
+const QByteArray UL_UNITS = "/api/rentals/buildings/bg1/units";
+
+QList<RentalUnit> ulUnitsOf(AppModel &app)
+{
+    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(app).rentals(QString()));
+    for (const RentalBuilding &b : page.buildings) {
+        if (b.id == UL_BUILDING)
+            return b.units;
+    }
+    return {};
+}
+
+void ulPress(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(UnitLoss)
+
+class TestUnitLostWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+    void unitAddedWhenTheAnswerWasLost_data();
+    void unitAddedWhenTheAnswerWasLost();
+};
+
+void TestUnitLostWalk::unitAddedWhenTheAnswerWasLost_data()
+{
+    QTest::addColumn<UnitLoss>("loss");
+    QTest::addColumn<bool>("readLost"); // the read after the loss is lost too
+    QTest::addColumn<QString>("name");  // before the second press
+    QTest::addColumn<QString>("size");  // before the second press
+    const QString name = QStringLiteral("מחסן 7");
+    const QString corrected = QStringLiteral("מחסן 8");
+    QTest::newRow("made, found on the read") << UnitLoss::afterMade << false << name << "9";
+    QTest::newRow("made behind a gateway, found on the read") << UnitLoss::gatewayMade << false << name << "9";
+    QTest::newRow("made, the read lost, as it was") << UnitLoss::afterMade << true << name << "9";
+    QTest::newRow("made, the read lost, the name corrected") << UnitLoss::afterMade << true << corrected << "9";
+    QTest::newRow("made, the read lost, the size corrected") << UnitLoss::afterMade << true << name << "11";
+    QTest::newRow("not made, as it was") << UnitLoss::beforeMade << false << name << "9";
+    QTest::newRow("not made, the name corrected") << UnitLoss::beforeMade << false << corrected << "9";
+    QTest::newRow("not made, the read lost, the size corrected") << UnitLoss::beforeMade << true << name << "11";
+}
+
+void TestUnitLostWalk::unitAddedWhenTheAnswerWasLost()
+{
+    QFETCH(UnitLoss, loss);
+    QFETCH(bool, readLost);
+    QFETCH(QString, name);
+    QFETCH(QString, size);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    QStringList held;
+    for (const RentalUnit &u : ulUnitsOf(*app))
+        held.append(u.id);
+    const qsizetype before = held.size();
+    QVERIFY(before > 0);
+
+    MRouter router;
+    MBuildingPage page(*app, router, UL_BUILDING);
+    page.resize(1200, 900);
+    page.show();
+    QVERIFY(until([&] { return page.model().building().has_value() && f.server.waitForIdle(); }));
+    QWidget *addOnFloor = page.control(QStringLiteral("addUnit:קומה 1"));
+    QVERIFY(addOnFloor);
+    ulPress(addOnFloor);
+    QPointer<MUnitAddSheet> sheet = qobject_cast<MUnitAddSheet *>(page.sheet());
+    QVERIFY(sheet);
+    sheet->field(QStringLiteral("name"))->setText(QStringLiteral("מחסן 7"));
+    sheet->field(QStringLiteral("size"))->setText(QStringLiteral("9"));
+    if (loss == UnitLoss::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, UL_UNITS);
+    else if (loss == UnitLoss::gatewayMade)
+        relay.cutNextWrite(CutRelay::Cut::gatewayTimeout, UL_UNITS);
+    else
+        f.server.queue("POST", UL_UNITS, {ScriptedReply::closeConnection()});
+    if (readLost)
+        relay.cutNextReads(1, CutRelay::Cut::gatewayTimeout, "/api/rentals");
+    ulPress(sheet->addButton());
+    page.model().addUnit(); // a second press while it adds sends nothing
+    QVERIFY(until([&] { return !page.model().addBusy() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("POST", UL_UNITS).size(), 1);
+    QCOMPARE(relay.readsLeft(), 0);
+
+    const bool made = loss != UnitLoss::beforeMade;
+    if (made && !readLost) {
+        // The building read again holds the unit: the sheet ends as added.
+        QVERIFY(!page.model().adding());
+        QVERIFY(until([&] { return !page.sheet(); }));
+        name = QStringLiteral("מחסן 7");
+        size = QStringLiteral("9");
+    } else {
+        // The sheet says what is known and keeps what was typed; the user corrects
+        // it (or not) and presses again.
+        QVERIFY(page.model().adding());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->errorText()->text(), readLost ? QStringLiteral("ייתכן שהפעולה נרשמה. לחיצה נוספת בודקת קודם, ולא תירשם פעמיים.")
+                                                      : QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב."));
+        QCOMPARE(sheet->field(QStringLiteral("name"))->text(), QStringLiteral("מחסן 7"));
+        QCOMPARE(sheet->field(QStringLiteral("size"))->text(), QStringLiteral("9"));
+        sheet->field(QStringLiteral("name"))->setText(name);
+        sheet->field(QStringLiteral("size"))->setText(size);
+        ulPress(sheet->addButton());
+        QVERIFY(until([&] { return !page.model().adding() && f.server.waitForIdle(); }));
+        QVERIFY(until([&] { return !page.sheet(); }));
+    }
+
+    // The one new unit, of the values saved last, on the floor it was added to,
+    // on the page as on the server.
+    QCOMPARE(f.server.madeBy("POST", UL_UNITS), 1);
+    const QList<RentalUnit> units = ulUnitsOf(*app);
+    QCOMPARE(units.size(), before + 1);
+    QList<RentalUnit> named;
+    for (const RentalUnit &u : units) {
+        if (!held.contains(u.id))
+            named.append(u);
+    }
+    QCOMPARE(named.size(), 1);
+    QCOMPARE(named.first().name, name);
+    QCOMPARE(named.first().floor, QStringLiteral("קומה 1"));
+    QVERIFY(named.first().sizeM2);
+    QCOMPARE(named.first().sizeM2->normalized().toString(), size);
+    QVERIFY(until([&] {
+        const auto b = page.model().building();
+        return b && b->units.size() == before + 1 && f.server.waitForIdle();
+    }));
+    QVERIFY(f.server.waitForIdle());
+}
+
+PELVO_TEST_MAIN(TestUnitLostWalk)
+#include "tst_demowalk_unitlost.moc"
