@@ -12,6 +12,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 const QString BLD_NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
@@ -245,11 +248,28 @@ void UnitEditModel::save()
     Q_EMIT changed();
     const UnitFields sent = bdSent(fields_);
     tasks.start([this, sent]() -> Task<void> {
+        std::exception_ptr failure;
         try {
             auto saving = RentalBuildings::updateUnit(apiOf<RentalsApi>(app), u.id, sent.name, sent.kind, sent.sizeM2, sent.floor);
             co_await std::move(saving);
         } catch (...) {
-            error_ = bldFailure(BLD_NOT_SAVED);
+            failure = std::current_exception();
+        }
+        if (failure && outcomeUnknown(failure)) {
+            // The answer was lost: the unit read again tells whether it holds what was sent.
+            error_ = userMessage(failure, BLD_NOT_SAVED);
+            Q_EMIT changed();
+            auto checking = checkLost([sent, id = u.id](const RentalsPage &page) {
+                return std::any_of(page.buildings.cbegin(), page.buildings.cend(),
+                                   [&](const RentalBuilding &b) { return bdUnitHolding(b, sent, id).has_value(); });
+            });
+            const std::optional<bool> holds = co_await std::move(checking);
+            if (!holds || !*holds)
+                co_return; // the sheet went, or it says what the read told
+            failure = nullptr;
+        }
+        if (failure) {
+            error_ = userMessage(failure, BLD_NOT_SAVED).value_or(BLD_NOT_SAVED);
             busy_ = false;
             Q_EMIT changed();
             co_return;
@@ -264,19 +284,85 @@ void UnitEditModel::save()
 
 void UnitEditModel::remove()
 {
+    if (busy_)
+        return;
+    busy_ = true;
+    error_.reset();
+    Q_EMIT changed();
     tasks.start([this]() -> Task<void> {
+        // The unit gone from the buildings read again was deleted.
+        const auto gone = [id = u.id](const RentalsPage &page) {
+            return std::none_of(page.buildings.cbegin(), page.buildings.cend(), [&](const RentalBuilding &b) {
+                return std::any_of(b.units.cbegin(), b.units.cend(), [&](const RentalUnit &x) { return x.id == id; });
+            });
+        };
+        std::exception_ptr failure;
+        bool deleted = false;
+        if (deleteLost_) {
+            // A delete before this one lost its answer and the read after it too:
+            // the buildings are read first, as the sheet said.
+            auto checking = checkLost(gone, true);
+            const std::optional<bool> found = co_await std::move(checking);
+            if (!found)
+                co_return;
+            deleted = *found;
+        }
         try {
-            auto deleting = apiOf<RentalsApi>(app).deleteRentalUnit(u.id);
-            co_await std::move(deleting);
+            if (!deleted) {
+                auto deleting = apiOf<RentalsApi>(app).deleteRentalUnit(u.id);
+                co_await std::move(deleting);
+            }
         } catch (...) {
-            error_ = bldFailure(BLD_NOT_DELETED);
+            failure = std::current_exception();
+        }
+        if (failure && outcomeUnknown(failure)) {
+            // The answer was lost: the buildings read again tell.
+            error_ = userMessage(failure, BLD_NOT_DELETED);
+            Q_EMIT changed();
+            auto checking = checkLost(gone);
+            const std::optional<bool> found = co_await std::move(checking);
+            if (!found || !*found) {
+                deleteLost_ = found.has_value() && readLost_;
+                co_return;
+            }
+            failure = nullptr;
+        }
+        deleteLost_ = false;
+        if (failure) {
+            error_ = userMessage(failure, BLD_NOT_DELETED).value_or(BLD_NOT_DELETED);
+            busy_ = false;
             Q_EMIT changed();
             co_return;
         }
         AppStores::of(app).rentals().setRentals(std::nullopt);
         app.toast(QStringLiteral("היחידה נמחקה"));
+        busy_ = false;
+        Q_EMIT changed();
         Q_EMIT done();
     });
+}
+
+Task<std::optional<bool>> UnitEditModel::checkLost(std::function<bool(const RentalsPage &)> holds, bool quiet)
+{
+    std::optional<RentalsPage> read;
+    try {
+        auto reading = apiOf<RentalsApi>(app).rentals(QString());
+        read = co_await std::move(reading);
+    } catch (...) {
+        if (failureOf(std::current_exception()).kind == Failure::Kind::cancelled)
+            co_return std::nullopt;
+    }
+    readLost_ = !read;
+    if (read && holds(*read))
+        co_return true;
+    if (read)
+        AppStores::of(app).rentals().setRentals(std::move(*read));
+    if (quiet)
+        co_return false;
+    error_ = I18n::t(read ? BLD_LOST_NOT_MADE : BLD_LOST_UNSURE);
+    busy_ = false;
+    Q_EMIT changed();
+    co_return false;
 }
 
 NewBuildingModel::NewBuildingModel(AppModel &model) : app(model) {}

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
@@ -80,7 +81,10 @@ private:
 };
 
 // The edit sheet of one unit: saves its name, floor, kind and size, or deletes a
-// vacant unit at once; either drops the rentals page and tells done().
+// vacant unit at once; either drops the rentals page and tells done(). A save or
+// delete whose answer was lost reads the buildings again: the unit holding what
+// was sent (gone, for a delete) ends the sheet as done; otherwise it stays, saying
+// so, for another press.
 class UnitEditModel : public QObject
 {
     Q_OBJECT
@@ -112,6 +116,13 @@ private:
     UnitFields fields_;
     bool busy_ = false;
     std::optional<QString> error_;
+    // The buildings read again after a lost answer: true when `holds` them, false
+    // (the sheet saying so unless `quiet`) when not or when the read failed too,
+    // none when cancelled.
+    Task<std::optional<bool>> checkLost(std::function<bool(const RentalsPage &)> holds, bool quiet = false);
+    // A delete's answer was lost and so was the read after it: the next press reads first.
+    bool deleteLost_ = false;
+    bool readLost_ = false; // the last checkLost() got no answer either
     TaskScope tasks;
 };
 

@@ -16,6 +16,8 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Rentals/MBuildingPage.h"
 #include "Desktop/Rentals/MUnitAddSheet.h"
+#include "Desktop/Rentals/MUnitEditSheet.h"
+#include "Desktop/Components/MHandButton.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
@@ -63,6 +65,8 @@ private Q_SLOTS:
     void initTestCase() { setUp(); }
     void unitAddedWhenTheAnswerWasLost_data();
     void unitAddedWhenTheAnswerWasLost();
+    void unitEditedWhenTheAnswerWasLost_data();
+    void unitEditedWhenTheAnswerWasLost();
 };
 
 void TestUnitLostWalk::unitAddedWhenTheAnswerWasLost_data()
@@ -168,6 +172,99 @@ void TestUnitLostWalk::unitAddedWhenTheAnswerWasLost()
         return b && b->units.size() == before + 1 && f.server.waitForIdle();
     }));
     QVERIFY(f.server.waitForIdle());
+}
+
+void TestUnitLostWalk::unitEditedWhenTheAnswerWasLost_data()
+{
+    QTest::addColumn<bool>("deleting"); // the vacant unit deleted rather than renamed
+    QTest::addColumn<UnitLoss>("loss");
+    QTest::addColumn<bool>("readLost"); // the read after the loss is lost too
+    QTest::newRow("renamed, made, found on the read") << false << UnitLoss::afterMade << false;
+    QTest::newRow("renamed, made, the read lost") << false << UnitLoss::gatewayMade << true;
+    QTest::newRow("renamed, not made") << false << UnitLoss::beforeMade << false;
+    QTest::newRow("deleted, made, found on the read") << true << UnitLoss::afterMade << false;
+    QTest::newRow("deleted, made, the read lost") << true << UnitLoss::afterMade << true;
+    QTest::newRow("deleted, not made") << true << UnitLoss::beforeMade << false;
+    QTest::newRow("deleted, not made, the read lost") << true << UnitLoss::beforeMade << true;
+}
+
+// A vacant unit's edit sheet saving a new name, or deleting the unit, while the
+// answer is lost: the buildings are read again, and the sheet ends as done when
+// they hold the change, or says what is known and ends at the next press.
+void TestUnitLostWalk::unitEditedWhenTheAnswerWasLost()
+{
+    QFETCH(bool, deleting);
+    QFETCH(UnitLoss, loss);
+    QFETCH(bool, readLost);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    MRouter router;
+    MBuildingPage page(*app, router, UL_BUILDING);
+    page.resize(1200, 900);
+    page.show();
+    QVERIFY(until([&] { return page.model().building().has_value() && f.server.waitForIdle(); }));
+    QString id;
+    for (const RentalUnit &u : page.model().building()->units) {
+        if (u.name == u"דירה 13")
+            id = u.id;
+    }
+    QVERIFY(!id.isEmpty());
+    QWidget *edit = page.control(u"edit:" + id);
+    QVERIFY(edit);
+    ulPress(edit);
+    QPointer<MUnitEditSheet> sheet = qobject_cast<MUnitEditSheet *>(page.sheet());
+    QVERIFY(sheet);
+    const QString renamed = QStringLiteral("דירה 13א");
+    sheet->field(QStringLiteral("name"))->setText(renamed);
+    const QByteArray method = deleting ? "DELETE" : "PUT";
+    const QByteArray path = "/api/rentals/units/" + id.toUtf8();
+    if (loss == UnitLoss::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, path);
+    else if (loss == UnitLoss::gatewayMade)
+        relay.cutNextWrite(CutRelay::Cut::gatewayTimeout, path);
+    else
+        f.server.queue(method, path, {ScriptedReply::closeConnection()});
+    if (readLost)
+        relay.cutNextReads(1, CutRelay::Cut::gatewayTimeout, "/api/rentals");
+    const auto act = [&] {
+        if (deleting)
+            ulPress(sheet->deleteButton());
+        else
+            ulPress(sheet->saveButton());
+    };
+    act();
+    QVERIFY(until([&] { return (!sheet || !sheet->saveButton()->busy()) && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo(method, path).size(), 1);
+    QCOMPARE(relay.readsLeft(), 0);
+    const QString doneText = deleting ? QStringLiteral("היחידה נמחקה") : QStringLiteral("היחידה נשמרה");
+    if (loss != UnitLoss::beforeMade && !readLost) {
+        QVERIFY(until([&] { return !page.sheet(); }));
+    } else {
+        QVERIFY(sheet);
+        QCOMPARE(sheet->errorText()->text(), readLost ? QStringLiteral("ייתכן שהפעולה נרשמה. לחיצה נוספת בודקת קודם, ולא תירשם פעמיים.")
+                                                      : QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב."));
+        QCOMPARE(sheet->field(QStringLiteral("name"))->text(), renamed);
+        act();
+        QVERIFY(until([&] { return !page.sheet() && f.server.waitForIdle(); }));
+    }
+    QVERIFY(toastIs(*app, doneText));
+
+    // The unit renamed, or gone, on the server as on the page.
+    const QList<RentalUnit> units = ulUnitsOf(*app);
+    const auto it = std::find_if(units.cbegin(), units.cend(), [&](const RentalUnit &u) { return u.id == id; });
+    if (deleting) {
+        QVERIFY(it == units.cend());
+    } else {
+        QVERIFY(it != units.cend());
+        QCOMPARE(it->name, renamed);
+    }
+    QVERIFY(until([&] {
+        const auto b = page.model().building();
+        return b && std::any_of(b->units.cbegin(), b->units.cend(), [&](const RentalUnit &u) { return u.id == id; }) != deleting
+            && f.server.waitForIdle();
+    }));
 }
 
 PELVO_TEST_MAIN(TestUnitLostWalk)
