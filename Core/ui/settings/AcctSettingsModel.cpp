@@ -6,11 +6,18 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ReportsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelSupport.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/settings/AcctSettingsLogic.h"
 
 #include <QPointer>
+
+namespace {
+
+const QString LOST_NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
+
+} // namespace
 
 AcctSettingsModel::AcctSettingsModel(AppModel &app) : app(app)
 {
@@ -101,6 +108,7 @@ void AcctSettingsModel::save()
     AppModel *a = &app;
     const QPointer<AcctSettingsModel> self(this);
     app.detached([a, self, copy]() -> Task<void> {
+        bool lost = false;
         try {
             auto saving = a->grave([a, copy] { return apiOf<ReportsApi>(*a).updateReportSettings(copy); });
             ReportSettings stored = co_await std::move(saving);
@@ -112,8 +120,41 @@ void AcctSettingsModel::save()
             co_await std::move(catalog);
             a->toast(QStringLiteral("ההגדרות נשמרו"));
         } catch (...) {
-            if (const auto text = userMessage(std::current_exception()))
+            const std::exception_ptr failure = std::current_exception();
+            lost = outcomeUnknown(failure);
+            if (const auto text = userMessage(failure)) {
                 a->toast(*text);
+                // Not known whether it was kept: said on the page until the record tells.
+                if (lost && self)
+                    self->setError(*text);
+            }
+        }
+        if (lost) {
+            // The whole record was put: whether the server holds it is read from it.
+            auto reading = AppModelSupport::maybe(apiOf<ReportsApi>(*a).reportSettings());
+            const std::optional<ReportSettings> held = co_await std::move(reading);
+            if (held) {
+                ReportSettings sent = copy;
+                sent.booksLockedUntil = held->booksLockedUntil;
+                sent.lastMonthlyExport = held->lastMonthlyExport;
+                const bool kept = sent == *held;
+                if (self) {
+                    if (kept)
+                        self->s = *held;
+                    // Not kept: what was typed stays, for the next press.
+                    self->setError(kept ? std::nullopt : std::optional<QString>(LOST_NOT_SAVED));
+                    Q_EMIT self->changed();
+                }
+                if (kept) {
+                    try {
+                        auto catalog = BusinessStore::of(*a).refreshCatalog();
+                        co_await std::move(catalog);
+                    } catch (...) {
+                        // The write is told by the record read: a catalog not read leaves the screens as they were.
+                    }
+                }
+                a->toast(kept ? QStringLiteral("ההגדרות נשמרו") : LOST_NOT_SAVED);
+            }
         }
         if (self)
             self->setBusy(false);
@@ -125,9 +166,11 @@ void AcctSettingsModel::unlock()
     if (unlocking_)
         return;
     setUnlocking(true);
+    setError(std::nullopt);
     AppModel *a = &app;
     const QPointer<AcctSettingsModel> self(this);
     app.detached([a, self]() -> Task<void> {
+        bool lost = false;
         try {
             auto opening = a->grave([a] { return apiOf<ReportsApi>(*a).unlockVatPeriod(); });
             co_await std::move(opening);
@@ -140,8 +183,36 @@ void AcctSettingsModel::unlock()
             auto catalog = BusinessStore::of(*a).refreshCatalog();
             co_await std::move(catalog);
         } catch (...) {
-            if (const auto text = userMessage(std::current_exception()))
+            const std::exception_ptr failure = std::current_exception();
+            lost = outcomeUnknown(failure);
+            if (const auto text = userMessage(failure)) {
                 a->toast(*text);
+                // The lock still shown: the failure stays by it.
+                if (self)
+                    self->setError(*text);
+            }
+        }
+        if (lost) {
+            // Whether the period was opened is read from the record.
+            auto reading = AppModelSupport::maybe(apiOf<ReportsApi>(*a).reportSettings());
+            const std::optional<ReportSettings> held = co_await std::move(reading);
+            if (held) {
+                const bool opened = held->booksLockedUntil.isEmpty();
+                if (self && self->s) {
+                    self->s->booksLockedUntil = held->booksLockedUntil;
+                    self->setError(opened ? std::nullopt : std::optional<QString>(GENERIC_FAILURE));
+                    Q_EMIT self->changed();
+                }
+                a->toast(opened ? QStringLiteral("הנעילה נפתחה") : GENERIC_FAILURE);
+                if (opened) {
+                    try {
+                        auto catalog = BusinessStore::of(*a).refreshCatalog();
+                        co_await std::move(catalog);
+                    } catch (...) {
+                        // The write is told by the record read: a catalog not read leaves the screens as they were.
+                    }
+                }
+            }
         }
         if (self)
             self->setUnlocking(false);

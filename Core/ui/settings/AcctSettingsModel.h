@@ -19,7 +19,10 @@ class AppModel;
 // nothing else; an unreadable rate: the error line) and then sends the whole
 // record through the step-up prompts; unlock() opens the VAT period lock. Both
 // writes run to their end after the page went (their toasts still show) and
-// reload the catalog, so no screen keeps the old lock or VAT period.
+// reload the catalog, so no screen keeps the old lock or VAT period. A write whose
+// answer was lost is said on the error line and the record read again: kept, it
+// ends as a saved one; not kept, the line says so and what was typed stays for the
+// next press (a refused unlock is said on the line too).
 //
 // Main thread only; setters signal only real changes.
 class AcctSettingsModel : public QObject

@@ -1,0 +1,194 @@
+// The bookkeeping settings saved, and the VAT period lock opened, from their page
+// while the answer is lost, walked over the page against the demo business on real
+// sockets. The answer is lost after the server took the write (the relay drops it,
+// or a gateway answers 502 or 504) or before it did (the connection closed
+// unanswered). The page says on itself that the outcome is not known and reads the
+// server's record again: taken, it says so and shows what the server holds; not
+// taken, it keeps what was typed and says it was not saved, and a second press
+// sends it once more, once.
+
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/ReportsApi.h"
+#include "Core/data/records/Reports.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/settings/AcctSettingsModel.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MConfirm.h"
+#include "Desktop/Components/MFloatField.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Settings/MAcctSettings.h"
+#include "desktop/AppTestSupport.h"
+#include "desktop/settings/SettingsTestSupport.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace AppTest;
+using SettingsTest::clickCentre;
+
+namespace {
+
+const QByteArray SETTINGS = "/api/report-settings";
+const QByteArray LOCK = "/api/reports/vat/lock";
+const QString NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
+
+enum class Loss {
+    afterMade,      // the server took the write, its answer dropped on the way back
+    afterMade502,   // taken, and a gateway answered 502 in its place
+    afterMade504,   // taken, and a gateway answered 504 in its place
+    beforeMade,     // the connection closed before the server took it
+};
+
+struct AcctPage : SettingsTest::PageHost<MAcctSettings>
+{
+    explicit AcctPage(AppModel &m)
+        : PageHost(m, {1100, 1500})
+    {
+    }
+    template<class T>
+    T *named(const char *name) const
+    {
+        return page->findChild<T *>(QLatin1String(name));
+    }
+    QString errorLine() const
+    {
+        const MText *line = named<MText>("acctError");
+        return line ? line->text() : QString();
+    }
+};
+
+void lose(Loss loss, Fixture &f, CutRelay &relay, const char *method, const QByteArray &path)
+{
+    switch (loss) {
+    case Loss::afterMade:
+        relay.cutNextWrite(CutRelay::Cut::reset, path);
+        break;
+    case Loss::afterMade502:
+        relay.cutNextWrite(CutRelay::Cut::badGateway, path);
+        break;
+    case Loss::afterMade504:
+        relay.cutNextWrite(CutRelay::Cut::gatewayTimeout, path);
+        break;
+    case Loss::beforeMade:
+        f.server.queue(method, path, {ScriptedReply::closeConnection()});
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Loss)
+
+class TestSettingsLostWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+    void cleanup() { MConfirm::hook() = nullptr; }
+    void savedAfterALostAnswer_data();
+    void savedAfterALostAnswer();
+    void unlockedAfterALostAnswer_data();
+    void unlockedAfterALostAnswer();
+};
+
+void TestSettingsLostWalk::savedAfterALostAnswer_data()
+{
+    QTest::addColumn<Loss>("loss");
+    QTest::newRow("taken") << Loss::afterMade;
+    QTest::newRow("taken, 502") << Loss::afterMade502;
+    QTest::newRow("taken, 504") << Loss::afterMade504;
+    QTest::newRow("not taken") << Loss::beforeMade;
+}
+
+void TestSettingsLostWalk::savedAfterALostAnswer()
+{
+    QFETCH(Loss, loss);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThrough(f, relay);
+    QVERIFY(app);
+    AcctPage w(*app);
+    QVERIFY(until([&] { return w.page->model().settings().has_value(); }));
+    QVERIFY(f.server.waitForIdle());
+    const QString typed = QStringLiteral("8.25");
+    QVERIFY(w.named<MFloatField>("advTax")->text() != typed);
+    SettingsTest::typeLine(w.named<MFloatField>("advTax")->edit(), typed);
+
+    lose(loss, f, relay, "PUT", SETTINGS);
+    const int reads = f.server.requestsTo("GET", SETTINGS).size();
+    clickCentre(w.named<MBtn>("acctSave"));
+    QVERIFY(until([&] { return !w.page->model().busy() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("PUT", SETTINGS).size(), 1);
+    // The server's record is read again to learn what became of the save.
+    QVERIFY(f.server.requestsTo("GET", SETTINGS).size() > reads);
+    const ReportSettings held = Async::waitFor(apiOf<ReportsApi>(*app).reportSettings());
+    QCOMPARE(w.named<MFloatField>("advTax")->text(), typed);
+    if (loss != Loss::beforeMade) {
+        QCOMPARE(held.advanceTaxRate.normalized().toString(), typed);
+        QCOMPARE(w.errorLine(), QString());
+        QCOMPARE(ModelTest::toastText(*app), QStringLiteral("ההגדרות נשמרו"));
+        return;
+    }
+    // Not taken: said where the user is, what was typed kept; pressed again, once.
+    QVERIFY(held.advanceTaxRate.normalized().toString() != typed);
+    QCOMPARE(w.errorLine(), NOT_SAVED);
+    clickCentre(w.named<MBtn>("acctSave"));
+    QVERIFY(until([&] { return !w.page->model().busy() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("PUT", SETTINGS).size(), 2);
+    QCOMPARE(w.errorLine(), QString());
+    QCOMPARE(ModelTest::toastText(*app), QStringLiteral("ההגדרות נשמרו"));
+    const ReportSettings after = Async::waitFor(apiOf<ReportsApi>(*app).reportSettings());
+    QCOMPARE(after.advanceTaxRate.normalized().toString(), typed);
+}
+
+void TestSettingsLostWalk::unlockedAfterALostAnswer_data()
+{
+    QTest::addColumn<Loss>("loss");
+    QTest::newRow("opened") << Loss::afterMade;
+    QTest::newRow("opened, 504") << Loss::afterMade504;
+    QTest::newRow("not opened") << Loss::beforeMade;
+}
+
+void TestSettingsLostWalk::unlockedAfterALostAnswer()
+{
+    QFETCH(Loss, loss);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThrough(f, relay);
+    QVERIFY(app);
+    AcctPage w(*app);
+    QVERIFY(until([&] { return w.page->model().settings().has_value(); }));
+    QVERIFY(f.server.waitForIdle());
+    QVERIFY(w.named<QWidget>("lockedUntil"));
+    MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
+
+    lose(loss, f, relay, "DELETE", LOCK);
+    clickCentre(w.named<MBtn>("unlock"));
+    QVERIFY(until([&] { return !w.page->model().unlocking() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("DELETE", LOCK).size(), 1);
+    const ReportSettings held = Async::waitFor(apiOf<ReportsApi>(*app).reportSettings());
+    if (loss != Loss::beforeMade) {
+        // Opened on the server: the page no longer shows the books locked.
+        QVERIFY(held.booksLockedUntil.isEmpty());
+        QVERIFY(!w.named<QWidget>("lockedUntil"));
+        QCOMPARE(w.errorLine(), QString());
+        QCOMPARE(ModelTest::toastText(*app), QStringLiteral("הנעילה נפתחה"));
+        return;
+    }
+    // Still locked: the page says so where the user is and offers it again.
+    QVERIFY(!held.booksLockedUntil.isEmpty());
+    QVERIFY(w.named<QWidget>("lockedUntil"));
+    QCOMPARE(w.errorLine(), GENERIC_FAILURE);
+    clickCentre(w.named<MBtn>("unlock"));
+    QVERIFY(until([&] { return !w.page->model().unlocking() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("DELETE", LOCK).size(), 2);
+    QVERIFY(!w.named<QWidget>("lockedUntil"));
+    QCOMPARE(w.errorLine(), QString());
+}
+
+PELVO_TEST_MAIN(TestSettingsLostWalk)
+#include "tst_demowalk_settingslost.moc"
