@@ -11,6 +11,7 @@
 #include "Core/data/records/Integrations.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelSupport.h"
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
@@ -35,6 +36,7 @@ QStringList allIncomeTypes()
 
 Task<void> lockTask(AppModel &app, QPointer<ReportSheetModel> model, QString from, qint64 months)
 {
+    bool lost = false;
     try {
         ReportsApi *api = &apiOf<ReportsApi>(app);
         auto locking = app.grave([api, from, months] { return api->lockVatPeriod(from, months); });
@@ -43,8 +45,24 @@ Task<void> lockTask(AppModel &app, QPointer<ReportSheetModel> model, QString fro
             model->lockedUntil(until);
         app.toast(rpLockToast(until));
     } catch (...) {
+        lost = outcomeUnknown(std::current_exception());
         if (const std::optional<QString> text = userMessage(std::current_exception(), GENERIC_FAILURE, Declined::said))
             app.toast(*text);
+    }
+    if (lost) {
+        // Whether the books were locked is read from the settings: locked up to the
+        // period's end or beyond, the period is; short of it, the lock is offered again.
+        const std::optional<YearMonth> first = YearMonth::parseOrNull(from);
+        auto reading = AppModelSupport::maybe(apiOf<ReportsApi>(app).reportSettings());
+        const std::optional<ReportSettings> held = co_await std::move(reading);
+        if (held && first) {
+            const LocalDate last = LocalDate(first->year(), first->monthValue(), 1).plusMonths(months - 1);
+            const QString end = YearMonth(last.year(), last.monthValue()).atEndOfMonth().toString();
+            const bool locked = !held->booksLockedUntil.isEmpty() && held->booksLockedUntil >= end;
+            if (model)
+                model->lockedUntil(held->booksLockedUntil);
+            app.toast(locked ? rpLockToast(held->booksLockedUntil) : GENERIC_FAILURE);
+        }
     }
     if (model)
         model->lockDone();

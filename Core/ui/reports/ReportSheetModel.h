@@ -113,7 +113,9 @@ public:
     // Stops a production under way; it shows nothing.
     void cancelProduction();
     // Marks the VAT period reported and locks the books up to its end (after the
-    // step-up prompts the server asks for). Nothing while one runs.
+    // step-up prompts the server asks for). Nothing while one runs. Its answer
+    // lost, the settings are read again: the period shows locked when they say
+    // so, else the lock is offered again and the failure told.
     void lock();
     // Saves the period's VAT report to the Drive backup. Nothing while one runs.
     void saveDrive();

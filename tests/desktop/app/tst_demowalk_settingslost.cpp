@@ -1,5 +1,5 @@
-// The bookkeeping settings saved, and the VAT period lock opened, from their page
-// while the answer is lost, walked over the page against the demo business on real
+// The bookkeeping settings saved, and the VAT period lock opened, from their page,
+// and the VAT period locked from its report, while the answer is lost, walked over the page against the demo business on real
 // sockets. The answer is lost after the server took the write (the relay drops it,
 // or a gateway answers 502 or 504) or before it did (the connection closed
 // unanswered). The page says on itself that the outcome is not known and reads the
@@ -11,10 +11,17 @@
 #include "Core/data/api/ReportsApi.h"
 #include "Core/data/records/Reports.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/reports/ReportSheetModel.h"
+#include "Core/ui/reports/ReportsLogic.h"
 #include "Core/ui/settings/AcctSettingsModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MConfirm.h"
 #include "Desktop/Components/MFloatField.h"
+#include "Desktop/Components/MGreyButton.h"
+#include "Desktop/Reports/MReportSheet.h"
+#include "Desktop/Reports/MReports.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Settings/MAcctSettings.h"
 #include "desktop/AppTestSupport.h"
@@ -93,6 +100,8 @@ private Q_SLOTS:
     void savedAfterALostAnswer();
     void unlockedAfterALostAnswer_data();
     void unlockedAfterALostAnswer();
+    void lockedAfterALostAnswer_data();
+    void lockedAfterALostAnswer();
 };
 
 void TestSettingsLostWalk::savedAfterALostAnswer_data()
@@ -188,6 +197,56 @@ void TestSettingsLostWalk::unlockedAfterALostAnswer()
     QCOMPARE(f.server.requestsTo("DELETE", LOCK).size(), 2);
     QVERIFY(!w.named<QWidget>("lockedUntil"));
     QCOMPARE(w.errorLine(), QString());
+}
+
+void TestSettingsLostWalk::lockedAfterALostAnswer_data()
+{
+    QTest::addColumn<Loss>("loss");
+    QTest::newRow("locked") << Loss::afterMade;
+    QTest::newRow("locked, 502") << Loss::afterMade502;
+    QTest::newRow("not locked") << Loss::beforeMade;
+}
+
+// The period is marked reported from the VAT report: the report shows what the
+// server holds, and the lock offered again when it was not made.
+void TestSettingsLostWalk::lockedAfterALostAnswer()
+{
+    QFETCH(Loss, loss);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThrough(f, relay);
+    QVERIFY(app);
+    MRouter router;
+    router.go(MScreen::reports());
+    MReports hub(*app, router, MScreen::reports());
+    hub.resize(1200, 1000);
+    hub.show();
+    hub.openRow(QStringLiteral("vat"));
+    MReportSheet *sheet = hub.sheet();
+    QVERIFY(sheet);
+    const auto lockButton = [sheet] { return sheet->findChild<MGreyButton *>(QStringLiteral("rpLock")); };
+    QVERIFY(until([&] { return lockButton() != nullptr && f.server.waitForIdle(); }));
+    MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
+
+    lose(loss, f, relay, "POST", LOCK);
+    lockButton()->click();
+    QVERIFY(until([&] { return !sheet->model().locking() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("POST", LOCK).size(), 1);
+    const ReportSettings held = Async::waitFor(apiOf<ReportsApi>(*app).reportSettings());
+    if (loss != Loss::beforeMade) {
+        QVERIFY(held.booksLockedUntil >= sheet->model().to());
+        QCOMPARE(sheet->model().vatLock().kind, ReportVatLock::Kind::locked);
+        QCOMPARE(ModelTest::toastText(*app), rpLockToast(held.booksLockedUntil));
+        return;
+    }
+    QVERIFY(held.booksLockedUntil < sheet->model().from());
+    QCOMPARE(sheet->model().vatLock().kind, ReportVatLock::Kind::ready);
+    QCOMPARE(ModelTest::toastText(*app), GENERIC_FAILURE);
+    QVERIFY(until([&] { return lockButton() != nullptr; }));
+    lockButton()->click();
+    QVERIFY(until([&] { return !sheet->model().locking() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("POST", LOCK).size(), 2);
+    QCOMPARE(sheet->model().vatLock().kind, ReportVatLock::Kind::locked);
 }
 
 PELVO_TEST_MAIN(TestSettingsLostWalk)
