@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString LOST_NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
+const QString SETTINGS_NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
 
 } // namespace
 
@@ -142,7 +142,7 @@ void AcctSettingsModel::save()
                     if (kept)
                         self->s = *held;
                     // Not kept: what was typed stays, for the next press.
-                    self->setError(kept ? std::nullopt : std::optional<QString>(LOST_NOT_SAVED));
+                    self->setError(kept ? std::nullopt : std::optional<QString>(SETTINGS_NOT_SAVED));
                     Q_EMIT self->changed();
                 }
                 if (kept) {
@@ -153,7 +153,7 @@ void AcctSettingsModel::save()
                         // The write is told by the record read: a catalog not read leaves the screens as they were.
                     }
                 }
-                a->toast(kept ? QStringLiteral("ההגדרות נשמרו") : LOST_NOT_SAVED);
+                a->toast(kept ? QStringLiteral("ההגדרות נשמרו") : SETTINGS_NOT_SAVED);
             }
         }
         if (self)

@@ -9,6 +9,7 @@
 #include "Core/data/api/MembersApi.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelSupport.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
@@ -16,7 +17,15 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace S = BusinessSettingsLogic;
+
+namespace {
+
+const QString DETAILS_NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
+
+} // namespace
 
 BusinessSettingsModel::BusinessSettingsModel(AppModel &app) : app(app)
 {
@@ -85,19 +94,23 @@ void BusinessSettingsModel::save()
     setBusy(true);
     AppModel *a = &app;
     const QPointer<BusinessSettingsModel> self(this);
-    // Each attempt sends the fields as they are then (a prompt may come between).
+    // Each attempt sends the fields as they are then (a prompt may come between);
+    // the last one sent is what a lost answer is checked against.
     const Fields start = f;
-    auto body = [self, start, before, address]() {
+    const auto sent = std::make_shared<JObj>();
+    auto body = [self, start, before, address, sent]() {
         const Fields now = self ? self->f : start;
         const QString activity = now.activity.trimmed();
-        return obj({{"tradeName", now.trade.trimmed()},
-                    {"address", address.toJson()},
-                    {"phone", now.phone.trimmed()},
-                    {"email", now.email.trimmed()},
-                    {"activity", activity != before.activity ? std::optional<QString>(activity) : std::nullopt},
-                    {"nameEn", now.nameEn.trimmed()}});
+        *sent = obj({{"tradeName", now.trade.trimmed()},
+                     {"address", address.toJson()},
+                     {"phone", now.phone.trimmed()},
+                     {"email", now.email.trimmed()},
+                     {"activity", activity != before.activity ? std::optional<QString>(activity) : std::nullopt},
+                     {"nameEn", now.nameEn.trimmed()}});
+        return *sent;
     };
-    app.detached([a, self, body]() -> Task<void> {
+    app.detached([a, self, body, sent, address]() -> Task<void> {
+        bool lost = false;
         try {
             auto saving = a->grave([a, body] { return apiOf<SettingsApi>(*a).updateBusiness(body()); });
             co_await std::move(saving);
@@ -106,13 +119,36 @@ void BusinessSettingsModel::save()
             a->toast(QStringLiteral("הפרטים נשמרו"));
         } catch (...) {
             // A refusal in the server's words, the declined prompt's words: the
-            // details were not saved. An answer without the business, a
-            // cancellation: nothing to say.
+            // details were not saved. An answer lost: said so until the business
+            // read again tells. An answer without the business, a cancellation:
+            // nothing to say.
             const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
+            lost = failure.outcomeUnknown;
             if ((failure.kind == Failure::Kind::api || failure.kind == Failure::Kind::declined) && failure.text) {
                 a->toast(*failure.text);
                 if (self)
                     self->saveError_ = failure.text;
+            }
+        }
+        if (lost) {
+            // The whole details were put: whether the server keeps them is read from it.
+            auto reading = AppModelSupport::maybe(apiOf<SettingsApi>(*a).business());
+            const std::optional<Business> held = co_await std::move(reading);
+            if (held) {
+                const JObj &put = *sent;
+                const std::optional<QString> activity = put.str("activity");
+                const bool kept = held->tradeName == put.text("tradeName") && held->phone == put.text("phone") &&
+                                  held->email == put.text("email") && held->nameEn == put.text("nameEn") &&
+                                  held->address.street == address.street && held->address.city == address.city &&
+                                  held->address.zip == address.zip && (!activity || held->activity == *activity);
+                if (self)
+                    self->saveError_ = kept ? std::nullopt : std::optional<QString>(DETAILS_NOT_SAVED);
+                if (kept) {
+                    // Every screen shows the details as kept (the fields keep what was typed).
+                    auto reloading = BusinessStore::of(*a).reloadBusiness();
+                    co_await std::move(reloading);
+                }
+                a->toast(kept ? QStringLiteral("הפרטים נשמרו") : DETAILS_NOT_SAVED);
             }
         }
         if (self)

@@ -54,8 +54,9 @@ public:
     void save();
     // Why the last save failed, for the page to show by its button until the next
     // save: the server's refusal as it sent it, a declined prompt, or that the
-    // details may have been recorded. A toast alone passes while the user is still
-    // looking at the fields.
+    // details may have been recorded (an answer lost, until the business read again
+    // tells: kept, the line goes; not kept, it says so). A toast alone passes while
+    // the user is still looking at the fields.
     const std::optional<QString> &saveError() const { return saveError_; }
 
     // Re-reads the inactive businesses and decides the leave button.

@@ -1,5 +1,6 @@
-// The bookkeeping settings saved, and the VAT period lock opened, from their page,
-// and the VAT period locked from its report, while the answer is lost, walked over the page against the demo business on real
+// The business's details and the bookkeeping settings saved, and the VAT period
+// lock opened, from their pages, and the VAT period locked from its report, while
+// the answer is lost, walked over the page against the demo business on real
 // sockets. The answer is lost after the server took the write (the relay drops it,
 // or a gateway answers 502 or 504) or before it did (the connection closed
 // unanswered). The page says on itself that the outcome is not known and reads the
@@ -13,7 +14,9 @@
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/reports/ReportSheetModel.h"
 #include "Core/ui/reports/ReportsLogic.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/settings/AcctSettingsModel.h"
+#include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MConfirm.h"
 #include "Desktop/Components/MFloatField.h"
@@ -24,6 +27,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Settings/MAcctSettings.h"
+#include "Desktop/Settings/MBusinessSettings.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/settings/SettingsTestSupport.h"
 #include "tests/AppModelTest.h"
@@ -102,6 +106,8 @@ private Q_SLOTS:
     void unlockedAfterALostAnswer();
     void lockedAfterALostAnswer_data();
     void lockedAfterALostAnswer();
+    void detailsSavedAfterALostAnswer_data();
+    void detailsSavedAfterALostAnswer();
 };
 
 void TestSettingsLostWalk::savedAfterALostAnswer_data()
@@ -247,6 +253,53 @@ void TestSettingsLostWalk::lockedAfterALostAnswer()
     QVERIFY(until([&] { return !sheet->model().locking() && f.server.waitForIdle(); }));
     QCOMPARE(f.server.requestsTo("POST", LOCK).size(), 2);
     QCOMPARE(sheet->model().vatLock().kind, ReportVatLock::Kind::locked);
+}
+
+void TestSettingsLostWalk::detailsSavedAfterALostAnswer_data()
+{
+    QTest::addColumn<Loss>("loss");
+    QTest::newRow("taken") << Loss::afterMade;
+    QTest::newRow("taken, 502") << Loss::afterMade502;
+    QTest::newRow("not taken") << Loss::beforeMade;
+}
+
+void TestSettingsLostWalk::detailsSavedAfterALostAnswer()
+{
+    QFETCH(Loss, loss);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThrough(f, relay);
+    QVERIFY(app);
+    SettingsTest::PageHost<MBusinessSettings> w(*app, {1100, 1300});
+    const auto field = [&](const char *name) { return w.window->findChild<MFloatField *>(QLatin1String(name)); };
+    const auto saveError = [&] {
+        auto *line = w.window->findChild<MText *>(QStringLiteral("bizSaveError"));
+        return line ? line->text() : QString();
+    };
+    QVERIFY(until([&] { return field("trade") && !field("trade")->text().isEmpty(); }));
+    QVERIFY(f.server.waitForIdle());
+    const QString typed = QStringLiteral("סטודיו הדגמה החדש");
+    SettingsTest::typeLine(field("trade")->edit(), typed);
+
+    lose(loss, f, relay, "PUT", "/api/business");
+    clickCentre(w.window->findChild<MBtn *>(QStringLiteral("bizSave")));
+    QVERIFY(until([&] { return !w.page->model().busy() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("PUT", "/api/business").size(), 1);
+    QCOMPARE(field("trade")->text(), typed);
+    if (loss != Loss::beforeMade) {
+        // Read again: the details the server holds, said saved.
+        QCOMPARE(BusinessStore::of(*app).business()->tradeName, typed);
+        QCOMPARE(saveError(), QString());
+        QCOMPARE(ModelTest::toastText(*app), QStringLiteral("הפרטים נשמרו"));
+        return;
+    }
+    QVERIFY(BusinessStore::of(*app).business()->tradeName != typed);
+    QCOMPARE(saveError(), NOT_SAVED);
+    clickCentre(w.window->findChild<MBtn *>(QStringLiteral("bizSave")));
+    QVERIFY(until([&] { return !w.page->model().busy() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("PUT", "/api/business").size(), 2);
+    QCOMPARE(BusinessStore::of(*app).business()->tradeName, typed);
+    QCOMPARE(saveError(), QString());
 }
 
 PELVO_TEST_MAIN(TestSettingsLostWalk)

@@ -108,7 +108,8 @@ private Q_SLOTS:
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("מספר הטלפון אינו תקין."); }));
         QCOMPARE(w.named<MFloatField>("phone")->text(), QStringLiteral("12"));
         // The words stay on the page, over its button, after the toast is gone, and
-        // go with the next save; a lost answer says the details may have been saved.
+        // go with the next save; a lost answer is checked against the details read
+        // again, and these were not kept.
         const auto saveError = [&] {
             auto *line = w.named<MText>("bizSaveError");
             return line ? line->shown() : QStringLiteral("<none>");
@@ -119,7 +120,7 @@ private Q_SLOTS:
         clickCentre(w.named<MBtn>("bizSave"));
         QCOMPARE(saveError(), QStringLiteral("<none>"));
         QVERIFY(until([&] { return !w.page->model().busy(); }));
-        QCOMPARE(saveError(), QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
+        QCOMPARE(saveError(), QStringLiteral("לא נשמר. אפשר לנסות שוב."));
         w.type("phone", QStringLiteral("03-5551234"));
         clickCentre(w.named<MBtn>("bizSave"));
         QVERIFY(until([&] { return !w.page->model().busy(); }));
