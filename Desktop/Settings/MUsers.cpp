@@ -33,6 +33,7 @@ struct UsersStyle
     int emailMax = 320;
     int roleWidth = 260;
     Type::Face emailWrong = Type::caption; // the line under the address that says it is not one
+    Type::Face inviteError = Type::caption; // why the last invitation was not sent
     Type::Face cell = Type::body;
     Type::Face name = Type::body.at(Type::MEDIUM);
 };
@@ -171,6 +172,12 @@ QWidget *MUsers::inviteCard()
     wrong->setObjectName(QStringLiteral("inviteEmailWrong"));
     emailWrong = wrong;
     card->contentLayout()->addWidget(wrong);
+    if (m->inviteError()) {
+        // By the form, after the toast is gone, until the next send.
+        MText *error = Kit::text(*m->inviteError(), USERS.inviteError, W::c().danger, {.lines = 0});
+        error->setObjectName(QStringLiteral("inviteError"));
+        card->contentLayout()->addWidget(error);
+    }
     syncSend();
     return card;
 }

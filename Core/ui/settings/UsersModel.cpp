@@ -5,10 +5,14 @@
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/MembersApi.h"
+#include "Core/data/records/Members.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelSupport.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 UsersModel::UsersModel(AppModel &app) : app(app)
 {
@@ -69,30 +73,55 @@ void UsersModel::invite()
     if (inviting_ || !emailOk())
         return;
     assignChanged(*this, inviting_, true, &UsersModel::changed);
+    assignChanged(*this, inviteError_, std::optional<QString>(), &UsersModel::changed);
     const QString email = email_.trimmed();
     const QString role = role_;
     AppModel *a = &app;
     const QPointer<UsersModel> self(this);
     app.detached([a, self, email, role]() -> Task<void> {
+        bool lost = false;
         try {
             auto sending = a->grave([a, email, role] { return apiOf<MembersApi>(*a).invite(email, role, false); });
             co_await std::move(sending);
-            if (self) {
-                self->email_.clear();
-                Q_EMIT self->emailCleared();
-            }
-            a->toast(QStringLiteral("ההזמנה נשלחה"));
-            // The list is read again in the page's own scope: it goes with the page.
             if (self)
-                self->load();
+                self->invited();
+            a->toast(QStringLiteral("ההזמנה נשלחה"));
         } catch (...) {
+            lost = outcomeUnknown(std::current_exception());
             // A declined prompt is said too: the form stays as typed.
-            if (const auto text = userMessage(std::current_exception(), GENERIC_FAILURE, Declined::said))
+            if (const auto text = userMessage(std::current_exception(), GENERIC_FAILURE, Declined::said)) {
                 a->toast(*text);
+                if (self)
+                    assignChanged(*self, self->inviteError_, std::optional<QString>(*text), &UsersModel::changed);
+            }
+        }
+        if (lost) {
+            // Whether the server made it is read from the invitations: one for the
+            // address is this one, or the one it sent again.
+            auto reading = AppModelSupport::maybe(apiOf<MembersApi>(*a).members());
+            const std::optional<MemberList> held = co_await std::move(reading);
+            if (held) {
+                const bool made = std::any_of(held->invitations.cbegin(), held->invitations.cend(),
+                                              [&email](const Invitation &i) { return i.email == email; });
+                if (self)
+                    assignChanged(*self, self->inviteError_, made ? std::nullopt : std::optional<QString>(GENERIC_FAILURE),
+                                  &UsersModel::changed);
+                if (made && self)
+                    self->invited();
+                a->toast(made ? QStringLiteral("ההזמנה נשלחה") : GENERIC_FAILURE);
+            }
         }
         if (self)
             assignChanged(*self, self->inviting_, false, &UsersModel::changed);
     });
+}
+
+void UsersModel::invited()
+{
+    email_.clear();
+    Q_EMIT emailCleared();
+    // The list is read again in the page's own scope: it goes with the page.
+    load();
 }
 
 void UsersModel::remove()

@@ -45,6 +45,10 @@ public:
     // The trimmed address reads as an address.
     bool emailOk() const;
     void invite();
+    // Why the last invitation was not sent, for the form to show until the next
+    // send: the server's refusal, a declined prompt, an answer lost (until the
+    // invitations read again tell: made, it ends as a sent one).
+    const std::optional<QString> &inviteError() const { return inviteError_; }
 
     // The permission sheet's row; nothing while it is closed.
     const std::optional<MembersLogic::PermRow> &open() const { return open_; }
@@ -62,10 +66,13 @@ Q_SIGNALS:
 
 private:
     Task<void> read();
+    // A sent invitation: the address emptied, the list read again.
+    void invited();
 
     AppModel &app;
     std::optional<MemberList> members_;
     std::optional<QString> error_;
+    std::optional<QString> inviteError_;
     QString email_;
     QString role_ = QStringLiteral("bookkeeper");
     bool inviting_ = false;

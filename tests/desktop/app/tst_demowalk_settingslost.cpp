@@ -1,6 +1,6 @@
-// The business's details and the bookkeeping settings saved, and the VAT period
-// lock opened, from their pages, and the VAT period locked from its report, while
-// the answer is lost, walked over the page against the demo business on real
+// The business's details and the bookkeeping settings saved, the VAT period lock
+// opened and a user invited, from their pages, and the VAT period locked from its
+// report, while the answer is lost, walked over the page against the demo business on real
 // sockets. The answer is lost after the server took the write (the relay drops it,
 // or a gateway answers 502 or 504) or before it did (the connection closed
 // unanswered). The page says on itself that the outcome is not known and reads the
@@ -17,6 +17,9 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/settings/AcctSettingsModel.h"
 #include "Core/ui/settings/BusinessSettingsModel.h"
+#include "Core/ui/settings/UsersModel.h"
+#include "Core/data/api/MembersApi.h"
+#include "Core/data/records/Members.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MConfirm.h"
 #include "Desktop/Components/MFloatField.h"
@@ -28,6 +31,9 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Settings/MAcctSettings.h"
 #include "Desktop/Settings/MBusinessSettings.h"
+#include "Desktop/Settings/MUsers.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Components/MSelect.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/settings/SettingsTestSupport.h"
 #include "tests/AppModelTest.h"
@@ -108,6 +114,8 @@ private Q_SLOTS:
     void lockedAfterALostAnswer();
     void detailsSavedAfterALostAnswer_data();
     void detailsSavedAfterALostAnswer();
+    void invitedAfterALostAnswer_data();
+    void invitedAfterALostAnswer();
 };
 
 void TestSettingsLostWalk::savedAfterALostAnswer_data()
@@ -300,6 +308,68 @@ void TestSettingsLostWalk::detailsSavedAfterALostAnswer()
     QCOMPARE(f.server.requestsTo("PUT", "/api/business").size(), 2);
     QCOMPARE(BusinessStore::of(*app).business()->tradeName, typed);
     QCOMPARE(saveError(), QString());
+}
+
+void TestSettingsLostWalk::invitedAfterALostAnswer_data()
+{
+    QTest::addColumn<Loss>("loss");
+    QTest::newRow("sent") << Loss::afterMade;
+    QTest::newRow("sent, 504") << Loss::afterMade504;
+    QTest::newRow("not sent, the role corrected") << Loss::beforeMade;
+}
+
+// A user invited from the users page: the business holds one invitation for the
+// address, and the page ends showing it.
+void TestSettingsLostWalk::invitedAfterALostAnswer()
+{
+    QFETCH(Loss, loss);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThrough(f, relay);
+    QVERIFY(app);
+    SettingsTest::PageHost<MUsers> w(*app, {1100, 900});
+    QVERIFY(until([&] { return w.page->model().members().has_value() && f.server.waitForIdle(); }));
+    const QString email = QStringLiteral("dana@studio-gal.co.il");
+    const auto invitedHere = [&](const MemberList &list) {
+        QStringList roles;
+        for (const Invitation &i : list.invitations)
+            if (i.email == email)
+                roles << i.roleKey;
+        return roles;
+    };
+    const auto inviteError = [&] {
+        auto *line = w.page->findChild<MText *>(QStringLiteral("inviteError"));
+        return line ? line->text() : QString();
+    };
+    QVERIFY(invitedHere(*w.page->model().members()).isEmpty());
+    SettingsTest::typeLine(w.page->emailField()->edit(), email);
+
+    lose(loss, f, relay, "POST", "/api/members/invite");
+    clickCentre(w.page->sendButton());
+    QVERIFY(until([&] { return !w.page->model().inviting() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("POST", "/api/members/invite").size(), 1);
+    const MemberList held = Async::waitFor(apiOf<MembersApi>(*app).members());
+    if (loss != Loss::beforeMade) {
+        // Made: the page reads the list and ends as a sent invitation does.
+        QCOMPARE(invitedHere(held), QStringList{QStringLiteral("bookkeeper")});
+        QVERIFY(until([&] { return invitedHere(*w.page->model().members()).size() == 1; }));
+        QVERIFY(w.page->emailField()->text().isEmpty());
+        QCOMPARE(inviteError(), QString());
+        QCOMPARE(ModelTest::toastText(*app), QStringLiteral("ההזמנה נשלחה"));
+        return;
+    }
+    // Not made: said by the form, which keeps the address; the role corrected, once.
+    QVERIFY(invitedHere(held).isEmpty());
+    QCOMPARE(w.page->emailField()->text(), email);
+    QCOMPARE(inviteError(), GENERIC_FAILURE);
+    auto *role = w.page->findChild<MSelect *>(QStringLiteral("inviteRole"));
+    role->setValue(QStringLiteral("partner"));
+    Q_EMIT role->valueChanged(QStringLiteral("partner"));
+    clickCentre(w.page->sendButton());
+    QVERIFY(until([&] { return !w.page->model().inviting() && f.server.waitForIdle(); }));
+    QVERIFY(until([&] { return w.page->model().members() && invitedHere(*w.page->model().members()).size() == 1; }));
+    QCOMPARE(invitedHere(Async::waitFor(apiOf<MembersApi>(*app).members())), QStringList{QStringLiteral("partner")});
+    QCOMPARE(inviteError(), QString());
 }
 
 PELVO_TEST_MAIN(TestSettingsLostWalk)
