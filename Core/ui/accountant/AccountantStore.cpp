@@ -316,13 +316,49 @@ void AccountantStore::inviteAccountant(QString name, QString email, std::functio
     if (!take(key))
         return;
     name = name.trimmed();
+    // As an invitation of a client: one to the address of an invitation whose
+    // answer was lost goes again as it was, so its key has the server make it once
+    // and a corrected name is never a second invitation.
+    const auto toSame = [email](const LostInvite &l) { return l.email.compare(email, Qt::CaseInsensitive) == 0; };
+    const auto lost = std::find_if(lostMine_.cbegin(), lostMine_.cend(), toSame);
+    const bool owed = lost != lostMine_.cend();
+    const LostInvite invite = owed ? *lost : LostInvite{name, email};
+    const bool asBefore = owed && invite.name != name;
     AccountantApi *api = &apiOf<AccountantApi>(app);
-    run(
-        key, [api, name, email] { return api->inviteAccountant(email, name); }, QStringLiteral("ההזמנה נשלחה"),
-        [sent](bool ok) {
-            if (ok && sent)
-                sent();
-        });
+    tasks.start([this, api, key, invite, owed, asBefore, toSame, sent]() -> Task<void> {
+        bool ok = false;
+        bool unknown = false;
+        try {
+            auto inviting = api->inviteAccountant(invite.email, invite.name);
+            co_await std::move(inviting);
+            ok = true;
+        } catch (...) {
+            const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
+            if (failure.kind != Failure::Kind::api && failure.kind != Failure::Kind::declined) {
+                drop(key);
+                throw;
+            }
+            unknown = failure.outcomeUnknown;
+            if (unknown) {
+                if (!owed)
+                    lostMine_.append(invite);
+            } else if (owed && refused(std::current_exception())) {
+                // The server answered the lost one's key: it sent nothing of it.
+                lostMine_.removeIf(toSame);
+            }
+            app.toast(failure.text.value_or(GENERIC_FAILURE));
+        }
+        if (ok) {
+            if (owed)
+                lostMine_.removeIf(toSame);
+            app.toast(asBefore ? QStringLiteral("ההזמנה נשלחה כפי שנכתבה בשליחה שתשובתה לא הגיעה")
+                               : QStringLiteral("ההזמנה נשלחה"));
+        }
+        // Lost, the page reads its invitations again as well: it may hold it.
+        if ((ok || unknown) && sent)
+            sent();
+        drop(key);
+    });
 }
 
 void AccountantStore::resendInvitation(QString id)

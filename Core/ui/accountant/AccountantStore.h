@@ -74,7 +74,8 @@ public:
     QString yearEndBusy() const;
 
     // The business's own accountant: invites one by e-mail (trimmed; an empty one
-    // is asked for) and calls sent() once invited; sends an invitation again;
+    // is asked for) and calls sent() once invited, or when its answer was lost (one
+    // to the same address then goes again as it was sent); sends an invitation again;
     // cancels one and calls done() once cancelled; switches a mail of an
     // accountant ("monthlyMail" or "missingNotice"), done(false) when refused (a
     // cancelled change says nothing); removes an accountant through the step-up
@@ -111,4 +112,6 @@ private:
         QString email;
     };
     QList<LostInvite> lostInvites_;
+    // Those of the business's own accountant, alike.
+    QList<LostInvite> lostMine_;
 };

@@ -1,5 +1,5 @@
 // The business's details and the bookkeeping settings saved, the VAT period lock
-// opened and a user invited, from their pages, and the VAT period locked from its
+// opened, a user and the accountant invited, from their pages, and the VAT period locked from its
 // report, while the answer is lost, walked over the page against the demo business on real
 // sockets. The answer is lost after the server took the write (the relay drops it,
 // or a gateway answers 502 or 504) or before it did (the connection closed
@@ -18,6 +18,10 @@
 #include "Core/ui/settings/AcctSettingsModel.h"
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Core/ui/settings/UsersModel.h"
+#include "Core/ui/accountant/AccountantMineModel.h"
+#include "Core/data/records/Accountant.h"
+#include "Core/data/api/AccountantApi.h"
+#include "Core/data/api/AccountantMineRead.h"
 #include "Core/data/api/MembersApi.h"
 #include "Core/data/records/Members.h"
 #include "Desktop/Components/MBtn.h"
@@ -116,6 +120,8 @@ private Q_SLOTS:
     void detailsSavedAfterALostAnswer();
     void invitedAfterALostAnswer_data();
     void invitedAfterALostAnswer();
+    void accountantInvitedAfterALostAnswer_data();
+    void accountantInvitedAfterALostAnswer();
 };
 
 void TestSettingsLostWalk::savedAfterALostAnswer_data()
@@ -370,6 +376,49 @@ void TestSettingsLostWalk::invitedAfterALostAnswer()
     QVERIFY(until([&] { return w.page->model().members() && invitedHere(*w.page->model().members()).size() == 1; }));
     QCOMPARE(invitedHere(Async::waitFor(apiOf<MembersApi>(*app).members())), QStringList{QStringLiteral("partner")});
     QCOMPARE(inviteError(), QString());
+}
+
+void TestSettingsLostWalk::accountantInvitedAfterALostAnswer_data()
+{
+    QTest::addColumn<Loss>("loss");
+    QTest::newRow("sent, the name corrected") << Loss::afterMade;
+    QTest::newRow("not sent, the name corrected") << Loss::beforeMade;
+}
+
+// The business invites its accountant; the answer lost, the page reads its
+// invitations again, and the owner corrects the name and sends again: the
+// accountant is invited once.
+void TestSettingsLostWalk::accountantInvitedAfterALostAnswer()
+{
+    QFETCH(Loss, loss);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThrough(f, relay);
+    QVERIFY(app);
+    AccountantMineModel mine(*app);
+    mine.load();
+    QVERIFY(until([&] { return mine.state().has_value() && f.server.waitForIdle(); }));
+    const QString email = QStringLiteral("yossi@cpa-hadar.co.il");
+    const auto invitedHere = [&](const AccountantMine &m) {
+        QStringList names;
+        for (const Invitation &i : m.invitations)
+            if (i.email == email)
+                names << i.fullName;
+        return names;
+    };
+    QVERIFY(invitedHere(*mine.state()).isEmpty());
+
+    lose(loss, f, relay, "POST", "/api/members/invite");
+    mine.send(QStringLiteral("יוסי הדר"), email);
+    QVERIFY(until([&] { return !mine.sending() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("POST", "/api/members/invite").size(), 1);
+    mine.send(QStringLiteral("יוסי הדר, רו״ח"), email);
+    QVERIFY(until([&] { return !mine.sending() && f.server.waitForIdle(); }));
+    const QStringList held = invitedHere(Async::waitFor(accountantMine(apiOf<AccountantApi>(*app))));
+    // Whether the first went is not known: it goes again as it was, and says so.
+    QCOMPARE(held, QStringList{QStringLiteral("יוסי הדר")});
+    QCOMPARE(ModelTest::toastText(*app), QStringLiteral("ההזמנה נשלחה כפי שנכתבה בשליחה שתשובתה לא הגיעה"));
+    QVERIFY(until([&] { return mine.state() && invitedHere(*mine.state()).size() == 1; }));
 }
 
 PELVO_TEST_MAIN(TestSettingsLostWalk)
