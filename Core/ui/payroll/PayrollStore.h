@@ -128,4 +128,6 @@ private:
                           std::function<void(QString)> done);
     Task<void> checkTask();
     Task<void> saveTask(PayrollEdit edit, bool replace, bool otherBusiness, std::function<void(Refused)> refused);
+    // A month recorded: shown, the form closed, the list to read again, said so.
+    void saved(PayrollMonth m);
 };

@@ -8,6 +8,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelSupport.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/payroll/PayrollRules.h"
 
@@ -280,16 +281,16 @@ Task<void> PayrollStore::saveTask(PayrollEdit edit, bool replace, bool otherBusi
                                   std::function<void(Refused)> refused)
 {
     std::optional<Refused> ask;
+    bool lost = false;
     try {
         auto saving = apiOf<PayrollApi>(app).payrollSave(edit.month, PayrollRules::saveBody(edit, replace, otherBusiness));
         PayrollMonth m = co_await std::move(saving);
-        const QString name = PayrollRules::monthName(m.month);
-        setMonth(std::move(m));
-        setEdit(std::nullopt);
-        clearList();
-        app.toast(u"השכר של " + name + u" נשמר ונרשם בהוצאות");
+        saved(std::move(m));
     } catch (const ApiException &e) {
-        if (e.code == u"month_exists" || e.code == u"other_business")
+        lost = outcomeUnknown(std::current_exception());
+        if (lost)
+            app.toast(userMessage(e, NOT_SAVED));
+        else if (e.code == u"month_exists" || e.code == u"other_business")
             ask = Refused{userMessage(e, NOT_SAVED), e.dataButton, replace || e.code == u"month_exists",
                           otherBusiness || e.code == u"other_business"};
         else
@@ -297,10 +298,38 @@ Task<void> PayrollStore::saveTask(PayrollEdit edit, bool replace, bool otherBusi
     } catch (...) {
         tell(app, NOT_SAVED);
     }
+    // A new month whose answer was lost: the month read tells whether it was
+    // recorded, since pressing again would be refused as a month already there. A
+    // replacement put again is harmless, and the lost answer is said as it is.
+    if (lost && !replace) {
+        std::optional<PayrollMonth> held;
+        bool absent = false;
+        try {
+            auto reading = apiOf<PayrollApi>(app).payroll(edit.month);
+            held = co_await std::move(reading);
+        } catch (const ApiException &e) {
+            absent = e.status == 404;
+        } catch (...) {
+            AppModelSupport::keepCancellation();
+        }
+        if (held)
+            saved(std::move(*held));
+        else if (absent)
+            app.toast(NOT_SAVED);
+    }
     saving_ = false;
     Q_EMIT savingChanged();
     if (ask && refused)
         refused(*ask);
+}
+
+void PayrollStore::saved(PayrollMonth m)
+{
+    const QString name = PayrollRules::monthName(m.month);
+    setMonth(std::move(m));
+    setEdit(std::nullopt);
+    clearList();
+    app.toast(u"השכר של " + name + u" נשמר ונרשם בהוצאות");
 }
 
 void PayrollStore::deleteMonth(QString month, std::function<void()> done)

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void failures();
     void payslipsAttachLost_data();
     void payslipsAttachLost();
+    void saveLost_data();
+    void saveLost();
 
 private:
     PayrollStore &store() { return AppStores::of(*app).feature<PayrollStore>(); }
@@ -306,6 +308,56 @@ void TestPayrollWork::payslipsAttachLost()
     QCOMPARE(payroll.month()->files.size(), last.files.size() + 1);
     QCOMPARE(through.server.madeBy("POST", path), 1);
     QVERIFY(through.server.waitForIdle());
+}
+
+void TestPayrollWork::saveLost_data()
+{
+    QTest::addColumn<bool>("made");
+    QTest::newRow("made") << true;
+    QTest::newRow("not made") << false;
+}
+
+// A month's summary saved while the answer is lost: the month is read to learn
+// whether it was recorded. Recorded, the save ends as a saved one (no second
+// press, which the server would refuse as a month already recorded); not
+// recorded, the form stays and a second press records it once.
+void TestPayrollWork::saveLost()
+{
+    QFETCH(bool, made);
+    Fixture through;
+    CutRelay relay;
+    AppModel *lost = readyDemoThrough(through, relay);
+    QVERIFY(lost);
+    PayrollStore &payroll = AppStores::of(*lost).feature<PayrollStore>();
+    std::optional<QString> month;
+    payroll.uploadSummary(QByteArray("%PDF-1.4 summary"), QStringLiteral("סיכום.pdf"), [&](QString m) { month = m; });
+    QVERIFY(until([&] { return month.has_value() && payroll.edit() && through.server.waitForIdle(); }));
+    // The amount the reading was unsure of, given.
+    payroll.setAmount(QStringLiteral("employerOther"), QStringLiteral("0"));
+    const QByteArray path = "/api/payroll/" + month->toUtf8();
+    if (made)
+        relay.cutNextWrite(CutRelay::Cut::reset, path);
+    else
+        through.server.queue("PUT", path, {ScriptedReply::closeConnection()});
+    QList<PayrollStore::Refused> asked;
+    payroll.save(false, false, [&](PayrollStore::Refused r) { asked.append(r); });
+    QVERIFY(until([&] { return !payroll.saving() && through.server.waitForIdle(); }));
+    QVERIFY(settle());
+    QCOMPARE(through.server.requestsTo("PUT", path).size(), 1);
+    const QString saved = u"השכר של " + PayrollRules::monthName(*month) + u" נשמר ונרשם בהוצאות";
+    if (made) {
+        QVERIFY(!payroll.edit());
+        QVERIFY(payroll.month() && payroll.month()->month == *month);
+        QCOMPARE(toastText(*lost), saved);
+        return;
+    }
+    QVERIFY(payroll.edit());
+    QCOMPARE(toastText(*lost), QStringLiteral("לא נשמר. אפשר לנסות שוב."));
+    payroll.save(false, false, [&](PayrollStore::Refused r) { asked.append(r); });
+    QVERIFY(until([&] { return !payroll.saving() && !payroll.edit() && through.server.waitForIdle(); }));
+    QVERIFY(asked.isEmpty());
+    QCOMPARE(through.server.requestsTo("PUT", path).size(), 2);
+    QCOMPARE(toastText(*lost), saved);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestPayrollWork)
