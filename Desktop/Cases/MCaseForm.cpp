@@ -582,10 +582,14 @@ QWidget *MCaseForm::hourlyRates()
         });
         connect(rate, &MField::textChanged, this, [this, i](const QString &t) { edit([&](CaseInput &x) { caseEditRate(x, i, t); }); });
         line->addWidget(rate);
-        if (rows.size() >= 2)
-            line->addWidget(cfRemoveButton(u"rateRemove:" + QString::number(i), st.removeIcon, st.rateRemoveSide, [this, i] {
+        if (rows.size() >= 2) {
+            auto *remove = cfRemoveButton(u"rateRemove:" + QString::number(i), st.removeIcon, st.rateRemoveSide, [this, i] {
                 edit([&](CaseInput &x) { caseRemoveRate(x, i); });
-            }));
+            });
+            // Every rate's remove says the same word: a reader hears whose rate it removes.
+            remove->setAccessibleDescription(caseRateName(rows[i], m->lawyers()));
+            line->addWidget(remove);
+        }
         col->addWidget(row);
     }
     const QList<Lawyer> offer = caseRateOffer(f, m->lawyers());
@@ -684,9 +688,17 @@ QWidget *MCaseForm::milestoneRow(qsizetype position, const MilestoneInput &step)
     connect(amount, &MField::textChanged, this, [this, uid](const QString &t) { edit([&](CaseInput &x) { caseSetStepAmount(x, uid, t); }); });
     line->addWidget(amount);
     if (!locked && m->input().milestones.size() > 1) {
-        line->addWidget(cfRemoveButton(u"stepRemove:" + at, st.removeIcon, st.removeSide, [this, uid] {
+        auto *remove = cfRemoveButton(u"stepRemove:" + at, st.removeIcon, st.removeSide, [this, uid] {
             edit([&](CaseInput &x) { caseRemoveStep(x, uid); });
-        }));
+        });
+        // Every milestone's remove says the same word: a reader hears which one it
+        // removes, by its number and the name as typed.
+        const auto which = [remove, number = QString::number(position + 1)](const QString &name) {
+            remove->setAccessibleDescription(name.trimmed().isEmpty() ? number : number + u" · " + name.trimmed());
+        };
+        which(step.title);
+        connect(title, &MField::textChanged, remove, which);
+        line->addWidget(remove);
     } else {
         line->addSpacing(st.removeSide);
     }

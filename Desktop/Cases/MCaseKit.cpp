@@ -308,11 +308,20 @@ QWidget *caseRow(const MCaseRowSpec &spec)
         figures->addWidget(Kit::text(*spec.note, st.rowSub, W::c().muted, {.verbatim = true}), 0, Qt::AlignTrailing);
     if (spec.amount || spec.chip || spec.note)
         line->addLayout(figures);
-    if (spec.trailing)
+    // The rows' buttons (a milestone's step, a row's delete) say the same words on
+    // every row: a reader hears which row each acts on.
+    QStringList heard{spec.title, spec.sub};
+    heard.removeAll(QString());
+    const QString which = heard.join(QStringLiteral(" · "));
+    if (spec.trailing) {
+        if (spec.trailing->accessibleDescription().isEmpty())
+            spec.trailing->setAccessibleDescription(which);
         line->addWidget(spec.trailing);
+    }
     if (spec.onDelete) {
         auto *del = new MCaseRemove(I18n::t(QStringLiteral("מחיקה")));
         del->setObjectName(QStringLiteral("lwDelete"));
+        del->setAccessibleDescription(which);
         del->setAction(spec.onDelete);
         line->addWidget(del);
     }

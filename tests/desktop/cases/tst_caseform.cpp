@@ -37,6 +37,7 @@
 #include "Desktop/Components/TabOrder.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void saveAfterLeavingOnlyToasts();
     void remindNeedsPermission();
     void tabStaysInTheForm();
+    void milestoneRemovesSayWhich();
     void shots();
 
 private:
@@ -199,6 +201,12 @@ void TestCaseForm::newCaseWithRatesConflictsAndSave()
     QVERIFY(child<MField>(QStringLiteral("rate:1")));
     QCOMPARE(child<MField>(QStringLiteral("rate:1"))->text(), QStringLiteral("1200"));
     QVERIFY(child<QWidget>(QStringLiteral("rateRemove:0")));
+    // A reader on a rate's remove hears whose rate it removes.
+    for (const QString &at : {QStringLiteral("0"), QStringLiteral("1")}) {
+        const QString whose = child<QWidget>(u"rateRow:" + at)->findChild<MText *>()->shown();
+        const QString told = QAccessible::queryAccessibleInterface(child<QWidget>(u"rateRemove:" + at))->text(QAccessible::Description);
+        QVERIFY2(!whose.isEmpty() && told == whose, qPrintable(whose + u'|' + told));
+    }
     type(QStringLiteral("rate:1"), QStringLiteral("800"));
     QVERIFY(p->model().canSave());
 
@@ -489,6 +497,30 @@ void TestCaseForm::tabStaysInTheForm()
     QVERIFY(cameBack); // round the form and back, never out to the navigation
     QTest::keyClick(start, Qt::Key_Backtab);
     QVERIFY(page->isAncestorOf(QApplication::focusWidget()));
+}
+
+void TestCaseForm::milestoneRemovesSayWhich()
+{
+    QVERIFY(open());
+    AppStores::of(*app).cases().shared().setEdit(std::nullopt);
+    MCaseForm *p = form(QString());
+    QVERIFY(until([&] { return !p->model().lawyers().isEmpty() && f->server.waitForIdle(); }));
+    CaseInput x = p->model().input();
+    x.feeKind = QStringLiteral("milestones");
+    x.totalFee = QStringLiteral("24000");
+    x.milestones = {MilestoneInput({}, QStringLiteral("הגשת כתב תביעה"), QStringLiteral("30"), QStringLiteral("7200")),
+                    MilestoneInput({}, QString(), QString(), QStringLiteral("16800"))};
+    p->model().setInput(x);
+    const auto told = [&](const char *at) {
+        QWidget *remove = child<QWidget>(u"stepRemove:" + QLatin1String(at));
+        return remove ? QAccessible::queryAccessibleInterface(remove)->text(QAccessible::Description) : QStringLiteral("none");
+    };
+    // A reader on a milestone's remove hears which one: its number, and its name once typed.
+    QVERIFY(until([&] { return child<QWidget>(QStringLiteral("stepRemove:1")) != nullptr; }));
+    QCOMPARE(told("0"), QStringLiteral("1 · הגשת כתב תביעה"));
+    QCOMPARE(told("1"), QStringLiteral("2"));
+    type(QStringLiteral("stepTitle:1"), QStringLiteral("פסק דין"));
+    QCOMPARE(told("1"), QStringLiteral("2 · פסק דין"));
 }
 
 void TestCaseForm::shots()

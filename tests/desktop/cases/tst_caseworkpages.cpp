@@ -26,6 +26,7 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/MSwitch.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCase.h"
 #include "Desktop/Cases/MCaseChoice.h"
 #include "Desktop/Cases/MCaseTimerBar.h"
@@ -36,6 +37,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Components/WebOpen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
@@ -98,6 +100,8 @@ private:
     bool open();
     MCase *casePage(const QString &id, const QString &tab = QStringLiteral("work"));
     QString file(const QString &name, qint64 size);
+    // Every button of these names tells a reader its own row's title, no two the same.
+    bool rowsTold(QWidget *page, const QStringList &buttons);
     template<class W>
     W *child(QWidget *in, const QString &name) const
     {
@@ -174,6 +178,23 @@ MCase *TestCaseWork::casePage(const QString &id, const QString &tab)
     return p;
 }
 
+bool TestCaseWork::rowsTold(QWidget *page, const QStringList &buttons)
+{
+    QStringList heard;
+    for (const QString &name : buttons) {
+        for (QWidget *button : page->findChildren<QWidget *>(name)) {
+            const auto *title = button->parentWidget()->findChild<MText *>(QStringLiteral("lwRowTitle"));
+            const QString told = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description);
+            if (!title || !told.contains(title->shown()) || heard.contains(told)) {
+                qWarning("%s: \"%s\"", qPrintable(name), qPrintable(told));
+                return false;
+            }
+            heard.append(told);
+        }
+    }
+    return !heard.isEmpty();
+}
+
 QString TestCaseWork::file(const QString &name, qint64 size)
 {
     const QString path = dir.filePath(name);
@@ -190,6 +211,8 @@ void TestCaseWork::milestoneReachedAndReadOnly()
     QVERIFY(p);
     QVERIFY(child<QWidget>(p, QStringLiteral("milestones")));
     QVERIFY(child<MBtn>(p, QStringLiteral("demand:s-2")));
+    // A reader on a milestone's button hears which milestone it moves on.
+    QVERIFY(rowsTold(p, {QStringLiteral("demand:s-2"), QStringLiteral("reach:s-3")}));
     child<MBtn>(p, QStringLiteral("reach:s-3"))->click();
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("אבן הדרך מוכנה לחיוב")); }));
     QCOMPARE(f->count("POST", "/api/case-milestones/s-3/reach"), 1);
@@ -216,6 +239,8 @@ void TestCaseWork::costDeletedAndMovesByRules()
     QVERIFY(child<MBtn>(p, QStringLiteral("addCost")));
     const int dels = p->findChildren<QWidget *>(QStringLiteral("lwDelete")).size();
     QCOMPARE(dels, 2); // both costs are open
+    // A reader on a row's delete hears which row it removes.
+    QVERIFY(rowsTold(p, {QStringLiteral("lwDelete")}));
     p->findChildren<MHandButton *>(QStringLiteral("lwDelete")).first()->click();
     QVERIFY(until([&] { return p->findChildren<QWidget *>(QStringLiteral("lwDelete")).size() == 1; }));
     QCOMPARE(f->count("DELETE", "/api/case-expenses/*"), 1);
