@@ -315,6 +315,8 @@ QWidget *MNameForm::contactBox()
         });
         btn->setSmall(true);
         btn->setObjectName(QStringLiteral("sameContact"));
+        // The boxes' copy buttons say the same words: a reader hears which details each copies.
+        Kit::describe(btn, QStringLiteral("פרטי קשר"));
         same = btn;
     }
     auto *box = new MGroupBox(QStringLiteral("פרטי קשר"), std::nullopt, Icons::BxPin(), MTint::amber().tint,
@@ -362,6 +364,7 @@ QWidget *MNameForm::bankBox()
         });
         btn->setSmall(true);
         btn->setObjectName(QStringLiteral("sameBank"));
+        Kit::describe(btn, QStringLiteral("פרטי בנק במסמך"));
         same = btn;
     }
     auto *box = new MGroupBox(QStringLiteral("פרטי בנק במסמך"), std::nullopt, Icons::BxBank(), MTint::violet().tint,

@@ -18,6 +18,7 @@
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
 
+#include "Core/data/I18n.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/names/NamesStore.h"
@@ -38,8 +39,10 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Screens/MTab.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +96,7 @@ private Q_SLOTS:
     void logoRefusedUnread_data();
     void logoRefusedUnread();
     void collisionAndRestore();
+    void copyButtonsSayWhich();
     void saveFailureStays_data();
     void saveFailureStays();
     void removeKeepOrMove_data();
@@ -371,6 +375,28 @@ void TestNamesPages::collisionAndRestore()
 // A save that failed tells why on the form, over its button, after the toast is
 // gone, until the next save: the server's words, or that the name may have been
 // saved.
+void TestNamesPages::copyButtonsSayWhich()
+{
+    MNameForm *p = form(QString());
+    QVERIFY(until([&] {
+        return p->findChild<MBtn *>(QStringLiteral("sameContact")) && p->findChild<MBtn *>(QStringLiteral("sameBank"));
+    }));
+    // Both say "as in the main business": a reader hears which details each copies,
+    // in the interface's language, following a change of it.
+    const QList<std::pair<const char *, QString>> copies{{"sameContact", QStringLiteral("פרטי קשר")},
+                                                         {"sameBank", QStringLiteral("פרטי בנק במסמך")}};
+    const auto hebrew = qScopeGuard([] { ViewkitTest::useLang(QStringLiteral("he")); });
+    for (const QString &lang : {QStringLiteral("en"), QStringLiteral("he")}) {
+        ViewkitTest::useLang(lang);
+        QEvent change(QEvent::LanguageChange); // as the window is told of the switch
+        QCoreApplication::sendEvent(p->window(), &change);
+        for (const auto &[name, details] : copies) {
+            QWidget *copy = p->findChild<MBtn *>(QLatin1String(name));
+            QCOMPARE(QAccessible::queryAccessibleInterface(copy)->text(QAccessible::Description), I18n::t(details));
+        }
+    }
+}
+
 void TestNamesPages::saveFailureStays_data()
 {
     QTest::addColumn<ScriptedReply>("reply");
