@@ -186,6 +186,9 @@ QWidget *MBookOpen::lineRow(int index)
          .credit = shown[index].c,
          .onDebit = [this, index](const QString &t) { m->setDebit(index, t); },
          .onCredit = [this, index](const QString &t) { m->setCredit(index, t); }});
+    // Every line's account box says "choose an account" until one is picked: a
+    // reader hears which line it is for.
+    Kit::describe(parts.picks.box, QStringLiteral("שורה {0}"), {QString::number(index + 1)});
     lineWidgets.append(parts);
     refreshLine(index);
     return w;

@@ -4,11 +4,13 @@
 // failures; pictures under <build>/shots/books/.
 
 #include "Core/LocalDate.h"
+#include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Desktop/Books/BooksKit.h"
 #include "Desktop/Books/MBankSheet.h"
 #include "Desktop/Books/MBookList.h"
+#include "Desktop/Books/MBookNew.h"
 #include "Desktop/Books/MBookOpen.h"
 #include "Desktop/Books/MBooks.h"
 #include "Desktop/Books/MBooksOff.h"
@@ -30,12 +32,14 @@
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 
+#include <QAccessible>
 #include <QDate>
 #include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace AppTest;
@@ -279,6 +283,50 @@ private Q_SLOTS:
     // What a change to a line paints in the page's next frame: a keystroke in a
     // line's amount paints its field and leaves the line's account label as it
     // was; an account picked paints the label again.
+    // Every line's account box says "choose an account" until one is picked, on
+    // the new journal entry and the opening balances alike: a reader hears which
+    // line each is for, in the interface's language, following a change of it.
+    void accountBoxesSayTheirLine_data()
+    {
+        QTest::addColumn<bool>("opening");
+        QTest::newRow("new journal entry") << false;
+        QTest::newRow("opening balances") << true;
+    }
+    void accountBoxesSayTheirLine()
+    {
+        QFETCH(bool, opening);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        router.go(MScreen(MScreen::Kind::books));
+        std::unique_ptr<QWidget> page;
+        if (opening) {
+            router.go(MScreen::bookOpen(0));
+            auto *p = new MBookOpen(*app, router, MScreen::bookOpen(0));
+            page.reset(p);
+            QVERIFY(until([&] { return p->model().loaded(); }));
+        } else {
+            router.go(MScreen(MScreen::Kind::bookNew));
+            auto *p = new MBookNew(*app, router);
+            page.reset(p);
+            QVERIFY(until([&] { return p->accounts().has_value(); }));
+        }
+        page->resize(1100, 900);
+        page->show();
+        const QList<BookAccountBox *> boxes = page->findChildren<BookAccountBox *>();
+        QVERIFY(boxes.size() >= 2);
+        const auto hebrew = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        for (const QString &lang : {QStringLiteral("en"), QStringLiteral("he")}) {
+            useLang(lang);
+            QEvent change(QEvent::LanguageChange); // as the window is told of the switch
+            QCoreApplication::sendEvent(page.get(), &change);
+            for (qsizetype i = 0; i < boxes.size(); ++i)
+                QCOMPARE(QAccessible::queryAccessibleInterface(boxes[i])->text(QAccessible::Description),
+                         I18n::t(QStringLiteral("שורה {0}"), {QString::number(i + 1)}));
+        }
+    }
+
     void openingLinePaintsWhatChanged_data()
     {
         QTest::addColumn<int>("line");
