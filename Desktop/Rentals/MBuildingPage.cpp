@@ -273,6 +273,11 @@ QWidget *MBuildingPage::table(const QList<RentalUnit> &units, const RentalBuildi
             auto *add = new MBtn(QStringLiteral("+ ") + I18n::t(QStringLiteral("יחידה")), MBtnKind::link,
                                  [this, fl] { m->openAdd(fl, false); });
             add->setSmall(true);
+            // Every floor's button says "+ unit": a reader hears which floor it adds to.
+            if (fl.isEmpty())
+                Kit::describe(add, QStringLiteral("יחידות"));
+            else
+                add->setAccessibleDescription(fl);
             controls.insert(u"addUnit:" + fl, add);
             hr->addWidget(add);
         }
@@ -348,6 +353,8 @@ QWidget *MBuildingPage::unitRow(const RentalUnit &u, const RentalBuilding &b, co
             router.go(MScreen::rentalForm(QString()));
         });
         start->setSmall(true);
+        // Every vacant unit's button says "+ tenant": a reader hears which unit it lets.
+        start->setAccessibleDescription(u.name);
         controls.insert(u"vacant:" + u.id, start);
         line->addWidget(start);
     }
@@ -373,6 +380,7 @@ QWidget *MBuildingPage::unitCell(const RentalUnit &u, bool canEdit)
         l->addWidget(new MIcon(Icons::Edit(), bpSt().editIcon, W::c().muted), 0, Qt::AlignCenter);
         const RentalUnit unit = u;
         edit->setAction([this, unit] { openEdit(unit); });
+        edit->setAccessibleDescription(u.name); // which unit each row's edit opens
         controls.insert(u"edit:" + u.id, edit);
         row->addWidget(edit);
     }

@@ -30,6 +30,7 @@
 #include "desktop/LayoutCheck.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QApplication>
@@ -125,6 +126,17 @@ private Q_SLOTS:
         QCOMPARE(page.tables(), (QStringList{"קומה 1", ""}));
         QVERIFY(page.control(QStringLiteral("lease:u1")));
         QVERIFY(page.control(QStringLiteral("vacant:u4"))); // its lease is not in the answer
+        // The rows' buttons say the same words: a reader hears which unit or floor each is for.
+        const auto told = [&](const QString &control) {
+            return QAccessible::queryAccessibleInterface(page.control(control))->text(QAccessible::Description);
+        };
+        for (const RentalUnit &u : page.model().building()->units) {
+            QCOMPARE(told(u"edit:" + u.id), u.name);
+            if (page.control(u"vacant:" + u.id))
+                QCOMPARE(told(u"vacant:" + u.id), u.name);
+        }
+        QCOMPARE(told(QStringLiteral("addUnit:קומה 1")), QStringLiteral("קומה 1"));
+        QCOMPARE(told(QStringLiteral("addUnit:")), QStringLiteral("יחידות"));
 
         // A vacant unit starts a new lease with the unit handed over.
         h.click(page.control(QStringLiteral("vacant:u3")));
