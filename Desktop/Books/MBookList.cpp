@@ -556,8 +556,17 @@ void MBookList::bank(QWidget *into, const BooksYear &)
                                            s.figure, Type::SEMIBOLD, W::c().ink)};
         if (mayEdit) {
             const BookList::BankLine line = l;
-            cells.append(new MBtn(QStringLiteral("רישום בכרטיס"), MBtnKind::grey, [this, line] { openBankLine(line); }));
-            cells.append(new MBtn(QStringLiteral("כבר בפקודה"), MBtnKind::grey, [this, line] { openBankLine(line); }));
+            auto *book = new MBtn(QStringLiteral("רישום בכרטיס"), MBtnKind::grey, [this, line] { openBankLine(line); });
+            auto *link = new MBtn(QStringLiteral("כבר בפקודה"), MBtnKind::grey, [this, line] { openBankLine(line); });
+            book->setObjectName(QStringLiteral("bookLine"));
+            link->setObjectName(QStringLiteral("linkLine"));
+            // Every line's buttons say the same words: a reader hears which line
+            // they act on (the list is drawn again at a change of language).
+            const QString which = (verbatim ? title : I18n::t(title)) + QStringLiteral(" · ") + sub;
+            for (MBtn *b : {book, link}) {
+                b->setAccessibleDescription(which);
+                cells.append(b);
+            }
         }
         QWidget *rowW = bookHBox(cells, s.rowGap);
         static_cast<QHBoxLayout *>(rowW->layout())->setStretch(0, 1);

@@ -88,6 +88,20 @@ private Q_SLOTS:
         list.resize(1100, 900);
         list.show();
         QVERIFY(until([&] { return list.data().has_value(); }));
+        // Every line's two buttons say the same words: a reader hears which line they are for.
+        for (const char *button : {"bookLine", "linkLine"}) {
+            const QList<MBtn *> buttons = list.findChildren<MBtn *>(QLatin1String(button));
+            QCOMPARE(buttons.size(), list.lines().size());
+            QStringList heard;
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                const BookList::BankLine &l = list.lines()[i];
+                const QString told = QAccessible::queryAccessibleInterface(buttons[i])->text(QAccessible::Description);
+                QVERIFY2(told.contains(l.name.isEmpty() ? l.details : l.name) && told.contains(l.bank), qPrintable(told));
+                heard.append(told);
+            }
+            heard.removeDuplicates();
+            QCOMPARE(heard.size(), buttons.size());
+        }
         const BookList::BankLine first = list.lines().first();
         const qsizetype before = list.overview()->bankOpen;
         list.openBankLine(first);
