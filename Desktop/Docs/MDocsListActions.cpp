@@ -25,10 +25,14 @@ RowActs MDocsList::barActs(const QList<Doc> &chosen)
     if (chosen.isEmpty())
         return {};
     if (chosen.size() == 1) {
+        // Shown in the top bar, away from the row: a reader hears which document they act on.
+        const QString about = DocsListActions::peekTitle(chosen.constFirst());
         RowActs acts;
-        for (const RowAct &a : RowActions::doc(chosen.constFirst(), *this, router, app))
-            if (a.id != u"view" && a.id != u"client" && a.id != u"edit")
+        for (RowAct a : RowActions::doc(chosen.constFirst(), *this, router, app))
+            if (a.id != u"view" && a.id != u"client" && a.id != u"edit") {
+                a.about = about;
                 acts.append(a);
+            }
         return acts;
     }
     if (draftsOnly)

@@ -17,6 +17,10 @@ struct RowAct
     IconDef icon;
     bool danger = false; // destructive: drawn in the danger colour
     std::function<void()> run;
+    // What it acts on, as a reader hears it beside its words where they are shown
+    // away from the row (a picked row's actions in the top bar): the row's own
+    // words, already in the interface's language. Empty where the row is beside it.
+    QString about = {};
 };
 
 using RowActs = QList<RowAct>;

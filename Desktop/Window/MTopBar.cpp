@@ -413,6 +413,7 @@ void MTopBar::followActs()
         // Its words are drawn, and cut short when long: a reader and the tooltip say them whole.
         b->setAccessibleName(label);
         b->setToolTip(label);
+        b->setAccessibleDescription(act.about);
         actsBox->addWidget(b);
         acts.append(b);
     }

@@ -8,7 +8,7 @@
 // the page behind it left. Every button, and whatever shows the pointing hand as
 // one, is reached by the keyboard, and no control takes the focus by a click
 // alone. A list with a row picked shows the row's actions in the top bar, named
-// too. What a screen shows a reader hears: every text its widgets paint, and
+// too, each telling which row it acts on. What a screen shows a reader hears: every text its widgets paint, and
 // every figure, status and key of the kit's, is said by the control it lies in
 // (as the focus on it reads it) or, outside any control, by what holds it; a
 // chart says its months' figures. The walk also opens the screens reached from
@@ -55,6 +55,7 @@
 #include "Desktop/Desk/MDeskChip.h"
 #include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Desk/MPaintButton.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Security/MLangList.h"
 #include "Desktop/Security/MThemeOpt.h"
@@ -62,6 +63,7 @@
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Window/MShell.h"
+#include "Desktop/Window/MTopBar.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/LangCheck.h"
 #include "desktop/LayoutCheck.h"
@@ -529,6 +531,13 @@ void TestReaderTree::everyControlNamed()
         const Pick *pick = s.prepare.target<Pick>();
         if (pick && *pick == &pickFirstRow && router.acts().value(router.active()).isEmpty())
             faults.append(where + QStringLiteral("no row's actions in the top bar"));
+        // Away from their row, a picked row's actions tell a reader which row they act on.
+        if (pick && *pick == &pickFirstRow)
+            for (QWidget *act : shell.topBar()->actButtons())
+                if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(act);
+                    face->text(QAccessible::Description).trimmed().isEmpty())
+                    faults.append(where + QStringLiteral("a row's action in the top bar says not which row: \"")
+                                  + face->text(QAccessible::Name) + u'"');
         for (const QString &fault : std::as_const(w.faults) + languageFaults(w.names, lang))
             faults.append(where + fault);
         if (sheet) {
