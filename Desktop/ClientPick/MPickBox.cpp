@@ -72,7 +72,13 @@ void MPickBox::describe()
 {
     // A disabled box still tells its state.
     Kit::speak(this, QStringLiteral("בחירה"));
-    setAccessibleDescription(stateText());
+    setAccessibleDescription(about.isEmpty() ? stateText() : about + QStringLiteral(" · ") + stateText());
+}
+
+void MPickBox::setAbout(const QString &words)
+{
+    about = words;
+    describe();
 }
 
 QSize MPickBox::sizeHint() const

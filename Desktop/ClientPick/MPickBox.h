@@ -24,6 +24,10 @@ public:
     void setDisabled(bool disabled);
     // "נבחר", "חלק נבחרו" or "לא נבחר", translated.
     QString stateText() const;
+    // What the box picks, in the row's own words (already in the interface's
+    // language), which a reader hears before its state: the boxes of a list all
+    // say "בחירה". Empty: the state alone.
+    void setAbout(const QString &words);
     QRectF squareRect() const;
 
     QSize sizeHint() const override;
@@ -35,5 +39,6 @@ private:
     void describe();
 
     MPickState pick;
+    QString about;
     bool isDisabled = false;
 };

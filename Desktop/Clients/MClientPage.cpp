@@ -1023,6 +1023,8 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
         if (!monthPickable.isEmpty()) {
             auto *box = new MPickBox(boxState(pickLevel(monthPickable, picks)));
             box->setObjectName(u"pickmonth:" + month);
+            if (const auto ym = YearMonth::parseOrNull(month))
+                box->setAbout(I18n::t(monthLabel(*ym))); // which month's documents it picks
             box->setAction([this, monthPickable] { pickGroup(monthPickable); });
             rowOf(title)->addWidget(box);
         }
@@ -1064,6 +1066,8 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
             if (d.status != u"draft") {
                 auto *box = new MPickBox(picks.contains(d.id) ? MPickState::on : MPickState::off);
                 box->setObjectName(u"pick:" + d.id);
+                // Every row's box says "בחירה": a reader hears which document it picks.
+                box->setAbout(I18n::t(d.typeName) + u' ' + pageNumberCell(d));
                 const Doc doc = d;
                 box->setAction([this, doc] {
                     pickOne(doc, QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));

@@ -3,6 +3,7 @@
 // switches with their failures put back, a page whose client cannot be read, and
 // pictures in Hebrew and English, light and dark, under <build>/shots/clients/.
 
+#include "Core/data/I18n.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/clients/ClientModel.h"
@@ -28,6 +29,7 @@
 #include "tests/server/RecordedRequest.h"
 #include "Core/ui/business/BusinessStore.h"
 
+#include <QAccessible>
 #include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QDir>
@@ -145,6 +147,22 @@ private Q_SLOTS:
         QVERIFY(shown<QWidget>(page, u"month:" + month));
         for (int i = 1; i < rows.size(); ++i)
             QVERIFY(rows[i - 1].issueDate.value_or(QString()) >= rows[i].issueDate.value_or(QString()));
+
+        // Every row's box says "בחירה": a reader hears which document each picks, and
+        // a month's box which month.
+        const auto told = [&](const QString &box) {
+            return QAccessible::queryAccessibleInterface(shown<MPickBox>(page, box))->text(QAccessible::Description);
+        };
+        QStringList heard;
+        for (const Doc &d : rows) {
+            const QString words = told(u"pick:" + d.id);
+            QVERIFY2(words.startsWith(I18n::t(d.typeName)) && (!d.number || words.contains(QString::number(*d.number))),
+                     qPrintable(words));
+            heard.append(words);
+        }
+        heard.removeDuplicates();
+        QCOMPARE(heard.size(), rows.size());
+        QVERIFY2(told(u"pickmonth:" + month).contains(month.left(4)), qPrintable(told(u"pickmonth:" + month)));
 
         // One row, a month, everything, and the bar's words for them.
         page.pickOne(rows.first(), false);
