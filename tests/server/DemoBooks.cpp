@@ -113,6 +113,7 @@ void DemoBooks::sync()
     bookSources();
     seedClientLines();
     seedAdvanceLines();
+    dropVoidLinks();
     matchIssuedLines();
 }
 

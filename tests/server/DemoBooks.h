@@ -148,6 +148,9 @@ private:
     // year, at what the advances report asks for it: bank lines for the user to book.
     void seedAdvanceLines();
     void matchIssuedLines();
+    // A line linked to a document voided since is linked to nothing: the document
+    // left the books, and the line needs one again.
+    void dropVoidLinks();
     // The entry of a source ("doc:<id>", "pay:<id>") with a line on the bank and no
     // bank line matched to it yet; none when there is no such entry.
     Entry *unmatchedBankEntry(const QString &source);

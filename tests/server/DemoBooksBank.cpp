@@ -333,6 +333,17 @@ void DemoBooks::seedClientLines()
     }
 }
 
+void DemoBooks::dropVoidLinks()
+{
+    for (QJsonObject &line : bankOpen) {
+        if (!line.value("documentId").isString())
+            continue;
+        const QJsonObject *d = docs.documentById(line.value("documentId").toString());
+        if (d && d->value("status").toString() == u"void")
+            line.remove("documentId");
+    }
+}
+
 void DemoBooks::matchIssuedLines()
 {
     // A receipt issued from a bank line's transaction is that line's money.

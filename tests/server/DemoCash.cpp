@@ -126,6 +126,11 @@ void DemoCash::install(TestServer &server, BusinessOf of, QString biz)
 void DemoCash::settle()
 {
     moves.clear();
+    // The private account's links were taken as the documents were then.
+    if (documentOf)
+        for (QJsonObject &p : personal)
+            if (p.value("document").isObject() && linkedDocument(p.value("document").toObject().value("id").toString()).isEmpty())
+                p.remove("document");
     QList<QJsonObject> own;
     if (booksMoves && booksBalance) {
         // The drafts started from a transaction, by its id.
@@ -442,7 +447,8 @@ qint64 DemoCash::unbilledWithin(const QDate &from, const QDate &to)
 QJsonObject DemoCash::linkedDocument(const QString &id) const
 {
     const std::optional<QJsonObject> own = documentOf ? documentOf(id) : std::nullopt;
-    if (!own)
+    // A voided document documents nothing: a line linked to it needs one again.
+    if (!own || own->value("status").toString() == u"void")
         return QJsonObject();
     return cashDocOf(id, own->value("type").toString(), own->value("typeName").toString(), cashNumberOf(*own),
                      own->value("clientName").toString());
