@@ -551,13 +551,18 @@ private Q_SLOTS:
         QByteArray ended(PANE_LEASE);
         ended.replace(R"("active":true)", R"("active":false,"endedOn":"2025-03-20")");
         h.f.server.on("POST", "/api/rentals/r1/end", ModelTest::json(ended));
+        // The pane reads its lease again after the end, as after any change of the
+        // rentals: the server then holds it ended, as a real one does.
+        h.f.server.on("GET", "/api/rentals/r1", ModelTest::json(ended));
         h.click(sheet->endButton());
         QVERIFY(until([&] { return !h.pane->sheetShown(QStringLiteral("end")); }));
         QCOMPARE(h.lastBody("POST", "/api/rentals/r1/end"), QByteArray("{}"));
         QCOMPARE(h.toast(), QStringLiteral("השכירות הסתיימה"));
         // Ended: the contract offers reopening, sent at once.
-        QVERIFY(until([&] { return h.find(QStringLiteral("reopen")); }));
+        QVERIFY(until([&] { return h.find(QStringLiteral("reopen")) && h.f.server.waitForIdle(); }));
+        QVERIFY(h.find(QStringLiteral("reopen")));
         h.f.server.on("POST", "/api/rentals/r1/end", ModelTest::json(PANE_LEASE));
+        h.f.server.on("GET", "/api/rentals/r1", ModelTest::json(PANE_LEASE));
         h.click(h.find(QStringLiteral("reopen")));
         QVERIFY(until([&] { return h.toast() == u"השכירות הוחזרה"; }));
         QCOMPARE(h.lastBody("POST", "/api/rentals/r1/end"), QByteArray(R"({"undo":true})"));
