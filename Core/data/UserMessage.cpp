@@ -52,6 +52,11 @@ bool transientFailure(std::exception_ptr failure)
     return apiFailureHolds(failure, [](const ApiException &e) { return e.transient(); });
 }
 
+bool refusedByServer(std::exception_ptr failure)
+{
+    return apiFailureHolds(failure, [](const ApiException &e) { return !e.unanswered(); });
+}
+
 Failure failureOf(std::exception_ptr failure, const QString &fallback, Declined declined)
 {
     Failure out;

@@ -75,3 +75,7 @@ bool outcomeUnknown(std::exception_ptr failure);
 // Whether asking again may get past the failure: ApiException::transient() (the
 // line's failure, or a gateway's answer in the server's place).
 bool transientFailure(std::exception_ptr failure);
+// Whether the server itself answered no: a refusal, not a line that failed or a
+// server that gave no answer of its own. A write refused so made nothing under its
+// key.
+bool refusedByServer(std::exception_ptr failure);

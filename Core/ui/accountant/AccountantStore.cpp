@@ -107,23 +107,6 @@ void AccountantStore::zip(int part, int parts, SaveFile save)
     });
 }
 
-namespace {
-
-// Whether the server itself answered no: a refusal, not a line that failed or a
-// server that gave no answer of its own.
-bool refused(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        return !e.unanswered();
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
-
 void AccountantStore::inviteClient(QString name, QString email, std::function<void(Invite)> done)
 {
     name = name.trimmed();
@@ -161,7 +144,7 @@ void AccountantStore::inviteClient(QString name, QString email, std::function<vo
             if (failure.outcomeUnknown) {
                 if (!owed)
                     lostInvites_.append(invite);
-            } else if (owed && refused(std::current_exception())) {
+            } else if (owed && refusedByServer(std::current_exception())) {
                 // The server answered the lost one's key: it sent nothing of it.
                 lostInvites_.removeIf(toSame);
             }
@@ -342,7 +325,7 @@ void AccountantStore::inviteAccountant(QString name, QString email, std::functio
             if (unknown) {
                 if (!owed)
                     lostMine_.append(invite);
-            } else if (owed && refused(std::current_exception())) {
+            } else if (owed && refusedByServer(std::current_exception())) {
                 // The server answered the lost one's key: it sent nothing of it.
                 lostMine_.removeIf(toSame);
             }

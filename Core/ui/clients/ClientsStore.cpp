@@ -186,19 +186,6 @@ QStringList addressesOf(const QString &to)
     return list;
 }
 
-// Whether the server itself answered no: a refusal, not a line that failed or a
-// server that gave no answer of its own.
-bool refused(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        return !e.unanswered();
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 void ClientsStore::sendStatement(QString id, QString channel, QString to, QString message,
@@ -228,7 +215,7 @@ void ClientsStore::sendStatement(QString id, QString channel, QString to, QStrin
                 if (outcomeUnknown(std::current_exception())) {
                     if (!owed)
                         opening->lost.append(mail);
-                } else if (owed && refused(std::current_exception())) {
+                } else if (owed && refusedByServer(std::current_exception())) {
                     // The server answered the lost one's key: it made nothing of it.
                     settle();
                 }

@@ -29,6 +29,26 @@ QString bldFailure(const QString &fallback)
     return userMessage(std::current_exception(), fallback).value_or(fallback);
 }
 
+// The buildings read again after a write whose answer was lost: no page when that
+// read failed too, and whether it was cancelled (the sheet went meanwhile).
+struct ReadAgain
+{
+    std::optional<RentalsPage> page;
+    bool cancelled = false;
+};
+
+Task<ReadAgain> rentalsAgain(AppModel &app)
+{
+    ReadAgain out;
+    try {
+        auto reading = apiOf<RentalsApi>(app).rentals(QString());
+        out.page = co_await std::move(reading);
+    } catch (...) {
+        out.cancelled = failureOf(std::current_exception()).kind == Failure::Kind::cancelled;
+    }
+    co_return out;
+}
+
 } // namespace
 
 BuildingModel::BuildingModel(AppModel &model, QString id) : app(model), id_(std::move(id)) {}
@@ -201,14 +221,11 @@ void BuildingModel::addUnit()
 
 Task<void> BuildingModel::checkLostAdd(UnitFields sent, std::optional<QString> onto)
 {
-    std::optional<RentalsPage> read;
-    try {
-        auto reading = apiOf<RentalsApi>(app).rentals(QString());
-        read = co_await std::move(reading);
-    } catch (...) {
-        if (failureOf(std::current_exception()).kind == Failure::Kind::cancelled)
-            co_return;
-    }
+    auto again = rentalsAgain(app);
+    ReadAgain reread = co_await std::move(again);
+    if (reread.cancelled)
+        co_return;
+    std::optional<RentalsPage> read = std::move(reread.page);
     if (read) {
         setPage(read);
         error_.reset();
@@ -344,14 +361,11 @@ void UnitEditModel::remove()
 
 Task<std::optional<bool>> UnitEditModel::checkLost(std::function<bool(const RentalsPage &)> holds, bool quiet)
 {
-    std::optional<RentalsPage> read;
-    try {
-        auto reading = apiOf<RentalsApi>(app).rentals(QString());
-        read = co_await std::move(reading);
-    } catch (...) {
-        if (failureOf(std::current_exception()).kind == Failure::Kind::cancelled)
-            co_return std::nullopt;
-    }
+    auto again = rentalsAgain(app);
+    ReadAgain reread = co_await std::move(again);
+    if (reread.cancelled)
+        co_return std::nullopt;
+    std::optional<RentalsPage> read = std::move(reread.page);
     readLost_ = !read;
     if (read && holds(*read))
         co_return true;
