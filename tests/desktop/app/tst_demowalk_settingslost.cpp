@@ -103,6 +103,29 @@ void lose(Loss loss, Fixture &f, CutRelay &relay, const char *method, const QByt
 
 Q_DECLARE_METATYPE(Loss)
 
+namespace {
+
+// Each walk runs once for every way its answer is lost that it names.
+void lossRows(std::initializer_list<std::pair<const char *, Loss>> rows)
+{
+    QTest::addColumn<Loss>("loss");
+    for (const auto &[name, loss] : rows)
+        QTest::newRow(name) << loss;
+}
+
+// Presses, waits until the page has settled and the server is idle, and answers how
+// many times the write has reached the server; -1 when it never settled.
+template<class Press, class Busy>
+qsizetype writesAfter(Fixture &f, Press press, Busy busy, const char *method, const QByteArray &path)
+{
+    press();
+    if (!until([&] { return !busy() && f.server.waitForIdle(); }))
+        return -1;
+    return f.server.requestsTo(method, path).size();
+}
+
+} // namespace
+
 class TestSettingsLostWalk : public QObject
 {
     Q_OBJECT
@@ -126,11 +149,12 @@ private Q_SLOTS:
 
 void TestSettingsLostWalk::savedAfterALostAnswer_data()
 {
-    QTest::addColumn<Loss>("loss");
-    QTest::newRow("taken") << Loss::afterMade;
-    QTest::newRow("taken, 502") << Loss::afterMade502;
-    QTest::newRow("taken, 504") << Loss::afterMade504;
-    QTest::newRow("not taken") << Loss::beforeMade;
+    lossRows({
+        {"taken", Loss::afterMade},
+        {"taken, 502", Loss::afterMade502},
+        {"taken, 504", Loss::afterMade504},
+        {"not taken", Loss::beforeMade},
+    });
 }
 
 void TestSettingsLostWalk::savedAfterALostAnswer()
@@ -149,9 +173,11 @@ void TestSettingsLostWalk::savedAfterALostAnswer()
 
     lose(loss, f, relay, "PUT", SETTINGS);
     const int reads = f.server.requestsTo("GET", SETTINGS).size();
-    clickCentre(w.named<MBtn>("acctSave"));
-    QVERIFY(until([&] { return !w.page->model().busy() && f.server.waitForIdle(); }));
-    QCOMPARE(f.server.requestsTo("PUT", SETTINGS).size(), 1);
+    const auto press = [&] {
+        return writesAfter(
+            f, [&] { clickCentre(w.named<MBtn>("acctSave")); }, [&] { return w.page->model().busy(); }, "PUT", SETTINGS);
+    };
+    QCOMPARE(press(), 1);
     // The server's record is read again to learn what became of the save.
     QVERIFY(f.server.requestsTo("GET", SETTINGS).size() > reads);
     const ReportSettings held = Async::waitFor(apiOf<ReportsApi>(*app).reportSettings());
@@ -165,9 +191,7 @@ void TestSettingsLostWalk::savedAfterALostAnswer()
     // Not taken: said where the user is, what was typed kept; pressed again, once.
     QVERIFY(held.advanceTaxRate.normalized().toString() != typed);
     QCOMPARE(w.errorLine(), NOT_SAVED);
-    clickCentre(w.named<MBtn>("acctSave"));
-    QVERIFY(until([&] { return !w.page->model().busy() && f.server.waitForIdle(); }));
-    QCOMPARE(f.server.requestsTo("PUT", SETTINGS).size(), 2);
+    QCOMPARE(press(), 2);
     QCOMPARE(w.errorLine(), QString());
     QCOMPARE(ModelTest::toastText(*app), QStringLiteral("ההגדרות נשמרו"));
     const ReportSettings after = Async::waitFor(apiOf<ReportsApi>(*app).reportSettings());
@@ -176,10 +200,11 @@ void TestSettingsLostWalk::savedAfterALostAnswer()
 
 void TestSettingsLostWalk::unlockedAfterALostAnswer_data()
 {
-    QTest::addColumn<Loss>("loss");
-    QTest::newRow("opened") << Loss::afterMade;
-    QTest::newRow("opened, 504") << Loss::afterMade504;
-    QTest::newRow("not opened") << Loss::beforeMade;
+    lossRows({
+        {"opened", Loss::afterMade},
+        {"opened, 504", Loss::afterMade504},
+        {"not opened", Loss::beforeMade},
+    });
 }
 
 void TestSettingsLostWalk::unlockedAfterALostAnswer()
@@ -196,9 +221,11 @@ void TestSettingsLostWalk::unlockedAfterALostAnswer()
     MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
 
     lose(loss, f, relay, "DELETE", LOCK);
-    clickCentre(w.named<MBtn>("unlock"));
-    QVERIFY(until([&] { return !w.page->model().unlocking() && f.server.waitForIdle(); }));
-    QCOMPARE(f.server.requestsTo("DELETE", LOCK).size(), 1);
+    const auto press = [&] {
+        return writesAfter(
+            f, [&] { clickCentre(w.named<MBtn>("unlock")); }, [&] { return w.page->model().unlocking(); }, "DELETE", LOCK);
+    };
+    QCOMPARE(press(), 1);
     const ReportSettings held = Async::waitFor(apiOf<ReportsApi>(*app).reportSettings());
     if (loss != Loss::beforeMade) {
         // Opened on the server: the page no longer shows the books locked.
@@ -212,19 +239,18 @@ void TestSettingsLostWalk::unlockedAfterALostAnswer()
     QVERIFY(!held.booksLockedUntil.isEmpty());
     QVERIFY(w.named<QWidget>("lockedUntil"));
     QCOMPARE(w.errorLine(), GENERIC_FAILURE);
-    clickCentre(w.named<MBtn>("unlock"));
-    QVERIFY(until([&] { return !w.page->model().unlocking() && f.server.waitForIdle(); }));
-    QCOMPARE(f.server.requestsTo("DELETE", LOCK).size(), 2);
+    QCOMPARE(press(), 2);
     QVERIFY(!w.named<QWidget>("lockedUntil"));
     QCOMPARE(w.errorLine(), QString());
 }
 
 void TestSettingsLostWalk::lockedAfterALostAnswer_data()
 {
-    QTest::addColumn<Loss>("loss");
-    QTest::newRow("locked") << Loss::afterMade;
-    QTest::newRow("locked, 502") << Loss::afterMade502;
-    QTest::newRow("not locked") << Loss::beforeMade;
+    lossRows({
+        {"locked", Loss::afterMade},
+        {"locked, 502", Loss::afterMade502},
+        {"not locked", Loss::beforeMade},
+    });
 }
 
 // The period is marked reported from the VAT report: the report shows what the
@@ -249,9 +275,11 @@ void TestSettingsLostWalk::lockedAfterALostAnswer()
     MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
 
     lose(loss, f, relay, "POST", LOCK);
-    lockButton()->click();
-    QVERIFY(until([&] { return !sheet->model().locking() && f.server.waitForIdle(); }));
-    QCOMPARE(f.server.requestsTo("POST", LOCK).size(), 1);
+    const auto press = [&] {
+        return writesAfter(
+            f, [&] { lockButton()->click(); }, [&] { return sheet->model().locking(); }, "POST", LOCK);
+    };
+    QCOMPARE(press(), 1);
     const ReportSettings held = Async::waitFor(apiOf<ReportsApi>(*app).reportSettings());
     if (loss != Loss::beforeMade) {
         QVERIFY(held.booksLockedUntil >= sheet->model().to());
@@ -263,18 +291,17 @@ void TestSettingsLostWalk::lockedAfterALostAnswer()
     QCOMPARE(sheet->model().vatLock().kind, ReportVatLock::Kind::ready);
     QCOMPARE(ModelTest::toastText(*app), GENERIC_FAILURE);
     QVERIFY(until([&] { return lockButton() != nullptr; }));
-    lockButton()->click();
-    QVERIFY(until([&] { return !sheet->model().locking() && f.server.waitForIdle(); }));
-    QCOMPARE(f.server.requestsTo("POST", LOCK).size(), 2);
+    QCOMPARE(press(), 2);
     QCOMPARE(sheet->model().vatLock().kind, ReportVatLock::Kind::locked);
 }
 
 void TestSettingsLostWalk::detailsSavedAfterALostAnswer_data()
 {
-    QTest::addColumn<Loss>("loss");
-    QTest::newRow("taken") << Loss::afterMade;
-    QTest::newRow("taken, 502") << Loss::afterMade502;
-    QTest::newRow("not taken") << Loss::beforeMade;
+    lossRows({
+        {"taken", Loss::afterMade},
+        {"taken, 502", Loss::afterMade502},
+        {"not taken", Loss::beforeMade},
+    });
 }
 
 void TestSettingsLostWalk::detailsSavedAfterALostAnswer()
@@ -296,9 +323,12 @@ void TestSettingsLostWalk::detailsSavedAfterALostAnswer()
     SettingsTest::typeLine(field("trade")->edit(), typed);
 
     lose(loss, f, relay, "PUT", "/api/business");
-    clickCentre(w.window->findChild<MBtn *>(QStringLiteral("bizSave")));
-    QVERIFY(until([&] { return !w.page->model().busy() && f.server.waitForIdle(); }));
-    QCOMPARE(f.server.requestsTo("PUT", "/api/business").size(), 1);
+    const auto press = [&] {
+        return writesAfter(
+            f, [&] { clickCentre(w.window->findChild<MBtn *>(QStringLiteral("bizSave"))); },
+            [&] { return w.page->model().busy(); }, "PUT", "/api/business");
+    };
+    QCOMPARE(press(), 1);
     QCOMPARE(field("trade")->text(), typed);
     if (loss != Loss::beforeMade) {
         // Read again: the details the server holds, said saved.
@@ -309,19 +339,18 @@ void TestSettingsLostWalk::detailsSavedAfterALostAnswer()
     }
     QVERIFY(BusinessStore::of(*app).business()->tradeName != typed);
     QCOMPARE(saveError(), NOT_SAVED);
-    clickCentre(w.window->findChild<MBtn *>(QStringLiteral("bizSave")));
-    QVERIFY(until([&] { return !w.page->model().busy() && f.server.waitForIdle(); }));
-    QCOMPARE(f.server.requestsTo("PUT", "/api/business").size(), 2);
+    QCOMPARE(press(), 2);
     QCOMPARE(BusinessStore::of(*app).business()->tradeName, typed);
     QCOMPARE(saveError(), QString());
 }
 
 void TestSettingsLostWalk::invitedAfterALostAnswer_data()
 {
-    QTest::addColumn<Loss>("loss");
-    QTest::newRow("sent") << Loss::afterMade;
-    QTest::newRow("sent, 504") << Loss::afterMade504;
-    QTest::newRow("not sent, the role corrected") << Loss::beforeMade;
+    lossRows({
+        {"sent", Loss::afterMade},
+        {"sent, 504", Loss::afterMade504},
+        {"not sent, the role corrected", Loss::beforeMade},
+    });
 }
 
 // A user invited from the users page: the business holds one invitation for the
@@ -351,9 +380,11 @@ void TestSettingsLostWalk::invitedAfterALostAnswer()
     SettingsTest::typeLine(w.page->emailField()->edit(), email);
 
     lose(loss, f, relay, "POST", "/api/members/invite");
-    clickCentre(w.page->sendButton());
-    QVERIFY(until([&] { return !w.page->model().inviting() && f.server.waitForIdle(); }));
-    QCOMPARE(f.server.requestsTo("POST", "/api/members/invite").size(), 1);
+    const auto press = [&] {
+        return writesAfter(
+            f, [&] { clickCentre(w.page->sendButton()); }, [&] { return w.page->model().inviting(); }, "POST", "/api/members/invite");
+    };
+    QCOMPARE(press(), 1);
     const MemberList held = Async::waitFor(apiOf<MembersApi>(*app).members());
     if (loss != Loss::beforeMade) {
         // Made: the page reads the list and ends as a sent invitation does.
@@ -380,9 +411,10 @@ void TestSettingsLostWalk::invitedAfterALostAnswer()
 
 void TestSettingsLostWalk::accountantInvitedAfterALostAnswer_data()
 {
-    QTest::addColumn<Loss>("loss");
-    QTest::newRow("sent, the name corrected") << Loss::afterMade;
-    QTest::newRow("not sent, the name corrected") << Loss::beforeMade;
+    lossRows({
+        {"sent, the name corrected", Loss::afterMade},
+        {"not sent, the name corrected", Loss::beforeMade},
+    });
 }
 
 // The business invites its accountant; the answer lost, the page reads its
@@ -409,9 +441,11 @@ void TestSettingsLostWalk::accountantInvitedAfterALostAnswer()
     QVERIFY(invitedHere(*mine.state()).isEmpty());
 
     lose(loss, f, relay, "POST", "/api/members/invite");
-    mine.send(QStringLiteral("יוסי הדר"), email);
-    QVERIFY(until([&] { return !mine.sending() && f.server.waitForIdle(); }));
-    QCOMPARE(f.server.requestsTo("POST", "/api/members/invite").size(), 1);
+    const auto press = [&] {
+        return writesAfter(
+            f, [&] { mine.send(QStringLiteral("יוסי הדר"), email); }, [&] { return mine.sending(); }, "POST", "/api/members/invite");
+    };
+    QCOMPARE(press(), 1);
     mine.send(QStringLiteral("יוסי הדר, רו״ח"), email);
     QVERIFY(until([&] { return !mine.sending() && f.server.waitForIdle(); }));
     const QStringList held = invitedHere(Async::waitFor(accountantMine(apiOf<AccountantApi>(*app))));
