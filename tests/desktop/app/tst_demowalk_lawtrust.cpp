@@ -43,6 +43,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <functional>
 
 using namespace ModelTest;
 
@@ -97,6 +98,11 @@ private:
     // The case's work as its page lists it: the states of its open hours, of its
     // office's open costs, and how many earlier hours, as "hours/costs/earlier".
     QString workShown(const QString &caseId);
+    // The case's page opened, and its trust set off on the offset sheet with the fee
+    // agreement attached and the client not told, the form as `fill` leaves it; `done`
+    // holds the server's answer.
+    void setOff(const QString &caseId, ModelPtr<CaseModel> &page, std::optional<CaseReply> &done,
+                const std::function<void(TrustForm &)> &fill = {});
 
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
@@ -344,6 +350,25 @@ void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
     QVERIFY(movesAddUp(id));
 }
 
+void TestLawTrustWalk::setOff(const QString &caseId, ModelPtr<CaseModel> &page, std::optional<CaseReply> &done,
+                              const std::function<void(TrustForm &)> &fill)
+{
+    page.reset(new CaseModel(*app, caseId));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    ModelPtr<TrustModel> sheet(new TrustModel(*app, *page->lcase(), false, QStringLiteral("offset")));
+    sheet->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם כהן.pdf"), [](const CaseReply &) {});
+    QVERIFY(until([&] { return !sheet->busy() && sheet->form().agreement.has_value(); }));
+    TrustForm form = sheet->form();
+    if (fill)
+        fill(form);
+    form.notify = false;
+    sheet->setForm(form);
+    sheet->save([&](const CaseReply &r) { done = r; });
+    QVERIFY(until([&] { return !sheet->busy(); }));
+    QVERIFY2(done && done->lcase, qPrintable(sheet->error().value_or(QString())));
+}
+
 // A fee offset opens its draft and waits for it: the money stays in the trust until
 // the draft is issued, and a draft deleted takes its offset with it.
 void TestLawTrustWalk::offsetGoesWithItsDraft()
@@ -419,20 +444,13 @@ void TestLawTrustWalk::offsetPaysWhatTheCaseWaitsFor()
     const QString home = before.section(QStringLiteral("home "), 1).section(u' ', 0, 0);
     QCOMPARE(before, QStringLiteral("page 4680/4680 list 4680/4680 alert yes client 4680 home %1 widget %1").arg(home));
 
-    ModelPtr<CaseModel> page(new CaseModel(*app, id));
-    page->load();
-    QVERIFY(until([&] { return page->lcase().has_value(); }));
-    ModelPtr<TrustModel> sheet(new TrustModel(*app, *page->lcase(), false, QStringLiteral("offset")));
-    sheet->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם כהן.pdf"), [](const CaseReply &) {});
-    QVERIFY(until([&] { return !sheet->busy() && sheet->form().agreement.has_value(); }));
-    TrustForm form = sheet->form();
-    form.offAmt = offered.isEmpty() ? std::nullopt : std::optional<QString>(offered);
-    form.notify = false;
-    sheet->setForm(form);
+    ModelPtr<CaseModel> page;
     std::optional<CaseReply> done;
-    sheet->save([&](const CaseReply &r) { done = r; });
-    QVERIFY(until([&] { return !sheet->busy(); }));
-    QVERIFY2(done && done->lcase, qPrintable(sheet->error().value_or(QString())));
+    setOff(id, page, done, [&](TrustForm &form) {
+        form.offAmt = offered.isEmpty() ? std::nullopt : std::optional<QString>(offered);
+    });
+    if (QTest::currentTestFailed())
+        return;
     QStringList drafts;
     for (const QString &doc : done->docs) {
         const DocDetail d = Async::waitFor(api.client<DocsApi>().document(doc));
@@ -505,19 +523,11 @@ void TestLawTrustWalk::offsetUndoneWithItsDocument()
     const QString before = waitsShown(id);
     const QString home = before.section(QStringLiteral("home "), 1).section(u' ', 0, 0);
 
-    ModelPtr<CaseModel> page(new CaseModel(*app, id));
-    page->load();
-    QVERIFY(until([&] { return page->lcase().has_value(); }));
-    ModelPtr<TrustModel> sheet(new TrustModel(*app, *page->lcase(), false, QStringLiteral("offset")));
-    sheet->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם כהן.pdf"), [](const CaseReply &) {});
-    QVERIFY(until([&] { return !sheet->busy() && sheet->form().agreement.has_value(); }));
-    TrustForm form = sheet->form();
-    form.notify = false;
-    sheet->setForm(form);
+    ModelPtr<CaseModel> page;
     std::optional<CaseReply> done;
-    sheet->save([&](const CaseReply &r) { done = r; });
-    QVERIFY(until([&] { return !sheet->busy(); }));
-    QVERIFY2(done && done->lcase, qPrintable(sheet->error().value_or(QString())));
+    setOff(id, page, done);
+    if (QTest::currentTestFailed())
+        return;
     QString feeDoc, receipt;
     for (const QString &doc : done->docs) {
         const auto draft = editors.open(*app, doc);
@@ -622,19 +632,11 @@ void TestLawTrustWalk::offsetBillsTheWorkItTakes()
     ApiCore &api = *f->api;
     const QString id = QStringLiteral("case-1");
     QCOMPARE(workShown(id), QStringLiteral("open open open/open/1"));
-    ModelPtr<CaseModel> page(new CaseModel(*app, id));
-    page->load();
-    QVERIFY(until([&] { return page->lcase().has_value(); }));
-    ModelPtr<TrustModel> sheet(new TrustModel(*app, *page->lcase(), false, QStringLiteral("offset")));
-    sheet->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם כהן.pdf"), [](const CaseReply &) {});
-    QVERIFY(until([&] { return !sheet->busy() && sheet->form().agreement.has_value(); }));
-    TrustForm form = sheet->form();
-    form.notify = false;
-    sheet->setForm(form);
+    ModelPtr<CaseModel> page;
     std::optional<CaseReply> done;
-    sheet->save([&](const CaseReply &r) { done = r; });
-    QVERIFY(until([&] { return !sheet->busy(); }));
-    QVERIFY2(done && done->lcase, qPrintable(sheet->error().value_or(QString())));
+    setOff(id, page, done);
+    if (QTest::currentTestFailed())
+        return;
     QString feeDoc;
     for (const QString &doc : done->docs) {
         if (Async::waitFor(api.client<DocsApi>().document(doc)).doc.type == u"tax_receipt")
