@@ -24,6 +24,7 @@
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/editor/EditorLinesPart.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/HomeRules.h"
@@ -46,6 +47,26 @@ struct MonthIncome
     Decimal report;
     Decimal client; // the client's page, over all its documents
 };
+
+// The credit note being edited down to one line of ₪100 before VAT (₪118), that line
+// described as `desc`.
+inline bool oneHundredOnly(EditorModel &editor, const QString &desc)
+{
+    EditorLinesPart &lines = editor.linesPart();
+    while (!lines.lines().isEmpty()) {
+        const qsizetype had = lines.lines().size();
+        lines.removeLine(had - 1);
+        if (!until([&] { return lines.lines().size() < had; }))
+            return false;
+    }
+    lines.openLine(0);
+    LineBuf line = lines.lineBuf();
+    line.desc = desc;
+    line.price = QStringLiteral("100");
+    lines.editLineBuf(line);
+    lines.commitLine();
+    return until([&] { return lines.lines().size() == 1 && lines.editLine() < 0 && !lines.lineSavePending(); });
+}
 
 inline MonthIncome monthIncome(ApiCore &api, const QString &clientId)
 {

@@ -79,20 +79,7 @@ std::optional<Decimal> rowOf(const QList<DocRules::TotalRow> &rows, const QStrin
 // The credit note being edited down to one line of ₪100 before VAT (₪118).
 bool oneHundredOnly(EditorModel &editor)
 {
-    EditorLinesPart &lines = editor.linesPart();
-    while (!lines.lines().isEmpty()) {
-        const qsizetype had = lines.lines().size();
-        lines.removeLine(had - 1);
-        if (!until([&] { return lines.lines().size() < had; }))
-            return false;
-    }
-    lines.openLine(0);
-    LineBuf line = lines.lineBuf();
-    line.desc = QStringLiteral("החזר על פריט שהוחזר");
-    line.price = QStringLiteral("100");
-    lines.editLineBuf(line);
-    lines.commitLine();
-    return until([&] { return lines.lines().size() == 1 && lines.editLine() < 0 && !lines.lineSavePending(); });
+    return WalkCredit::oneHundredOnly(editor, QStringLiteral("החזר על פריט שהוחזר"));
 }
 
 } // namespace

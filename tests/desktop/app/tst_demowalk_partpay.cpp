@@ -11,6 +11,7 @@
 // invoice, and the client's general balance counts it.
 
 #include "desktop/AppTestSupport.h"
+#include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkFirstList.h"
 #include "desktop/app/WalkOwed.h"
 #include "tests/DemoCalendar.h"
@@ -159,20 +160,7 @@ bool creditedInPart(AppModel &app, MRouter &router, const QString &invoice, cons
     editor->start();
     if (!until([&] { return editor->detail().has_value(); }))
         return false;
-    EditorLinesPart &lines = editor->linesPart();
-    while (!lines.lines().isEmpty()) {
-        const qsizetype had = lines.lines().size();
-        lines.removeLine(had - 1);
-        if (!until([&] { return lines.lines().size() < had; }))
-            return false;
-    }
-    lines.openLine(0);
-    LineBuf line = lines.lineBuf();
-    line.desc = QStringLiteral("Returned item");
-    line.price = QStringLiteral("100");
-    lines.editLineBuf(line);
-    lines.commitLine();
-    if (!until([&] { return lines.lines().size() == 1 && lines.editLine() < 0 && !lines.lineSavePending(); }))
+    if (!WalkCredit::oneHundredOnly(*editor, QStringLiteral("Returned item")))
         return false;
     editor->creditPart().setCreditReason(QStringLiteral("Returned item"));
     editor->setCancelOriginal(false);
