@@ -19,7 +19,9 @@
 
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
+#include <QWidget>
 
 using namespace AppTest;
 
@@ -35,6 +37,24 @@ void writeMessage(MStatementSheet &sheet, const QString &text)
     sheet.messageBox()->editor()->selectAll();
     sheet.messageBox()->editor()->insertPlainText(text);
 }
+
+// The demo client's statement sheet shown over a layer of the window, counting the
+// times it closes. The count outlives the layer, whose going takes the sheet.
+struct StatementHost
+{
+    int closed = 0;
+    QWidget layer;
+    QPointer<MStatementSheet> sheet;
+
+    explicit StatementHost(AppModel &app)
+    {
+        layer.resize(700, 900);
+        layer.show();
+        sheet = new MStatementSheet(app, QStringLiteral("c-demo-1"), QStringLiteral("לקוח הדגמה"), [this] { ++closed; },
+                                    &layer);
+        sheet->show();
+    }
+};
 
 } // namespace
 
@@ -86,13 +106,9 @@ void TestStatementLostWalk::statementMailedOnceAfterALostSend()
     AppModel *app = readyDemoThrough(f, relay);
     QVERIFY(app);
 
-    QWidget layer;
-    layer.resize(700, 900);
-    layer.show();
-    int closed = 0;
-    QPointer<MStatementSheet> sheet =
-        new MStatementSheet(*app, QStringLiteral("c-demo-1"), QStringLiteral("לקוח הדגמה"), [&] { ++closed; }, &layer);
-    sheet->show();
+    StatementHost host(*app);
+    QPointer<MStatementSheet> &sheet = host.sheet;
+    const int &closed = host.closed;
     QVERIFY(until([&] { return sheet->statement().has_value() && sheet->mailButton(); }));
     sheet->toField()->setText(firstTo);
     writeMessage(*sheet, firstMessage);
@@ -144,13 +160,9 @@ void TestStatementLostWalk::eachLostAddressMailedOnce()
     AppModel *app = readyDemoThrough(f, relay);
     QVERIFY(app);
 
-    QWidget layer;
-    layer.resize(700, 900);
-    layer.show();
-    int closed = 0;
-    QPointer<MStatementSheet> sheet =
-        new MStatementSheet(*app, QStringLiteral("c-demo-1"), QStringLiteral("לקוח הדגמה"), [&] { ++closed; }, &layer);
-    sheet->show();
+    StatementHost host(*app);
+    QPointer<MStatementSheet> &sheet = host.sheet;
+    const int &closed = host.closed;
     QVERIFY(until([&] { return sheet->statement().has_value() && sheet->mailButton(); }));
     writeMessage(*sheet, message);
     for (const QString &to : {first, second}) {
