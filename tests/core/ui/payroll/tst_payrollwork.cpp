@@ -20,6 +20,27 @@
 using namespace ModelTest;
 using namespace std::chrono_literals;
 
+namespace {
+
+// A write whose answer is lost runs twice: once the server made it (its answer dropped
+// on the way back), once it did not (the connection closed unanswered).
+void lostRows()
+{
+    QTest::addColumn<bool>("made");
+    QTest::newRow("made") << true;
+    QTest::newRow("not made") << false;
+}
+
+void lose(bool made, Fixture &through, CutRelay &relay, const char *method, const QByteArray &path)
+{
+    if (made)
+        relay.cutNextWrite(CutRelay::Cut::reset, path);
+    else
+        through.server.queue(method, path, {ScriptedReply::closeConnection()});
+}
+
+} // namespace
+
 class TestPayrollWork : public QObject
 {
     Q_OBJECT
@@ -274,9 +295,7 @@ void TestPayrollWork::failures()
 // sent again is attached once.
 void TestPayrollWork::payslipsAttachLost_data()
 {
-    QTest::addColumn<bool>("made");
-    QTest::newRow("made") << true;
-    QTest::newRow("not made") << false;
+    lostRows();
 }
 
 void TestPayrollWork::payslipsAttachLost()
@@ -292,10 +311,7 @@ void TestPayrollWork::payslipsAttachLost()
     const PayrollMonth last = payroll.list()->first();
     payroll.setMonth(last);
     const QByteArray path = "/api/payroll/" + last.month.toUtf8() + "/files";
-    if (made)
-        relay.cutNextWrite(CutRelay::Cut::reset, path);
-    else
-        through.server.queue("POST", path, {ScriptedReply::closeConnection()});
+    lose(made, through, relay, "POST", path);
     payroll.uploadPayslips(QByteArray("%PDF more"), QStringLiteral("more.pdf"), QString(), last.month);
     QVERIFY(until([&] { return toastText(*lost).startsWith(QStringLiteral("ייתכן שהפעולה נרשמה")); }));
     QVERIFY(through.server.waitForIdle());
@@ -312,9 +328,7 @@ void TestPayrollWork::payslipsAttachLost()
 
 void TestPayrollWork::saveLost_data()
 {
-    QTest::addColumn<bool>("made");
-    QTest::newRow("made") << true;
-    QTest::newRow("not made") << false;
+    lostRows();
 }
 
 // A month's summary saved while the answer is lost: the month is read to learn
@@ -335,10 +349,7 @@ void TestPayrollWork::saveLost()
     // The amount the reading was unsure of, given.
     payroll.setAmount(QStringLiteral("employerOther"), QStringLiteral("0"));
     const QByteArray path = "/api/payroll/" + month->toUtf8();
-    if (made)
-        relay.cutNextWrite(CutRelay::Cut::reset, path);
-    else
-        through.server.queue("PUT", path, {ScriptedReply::closeConnection()});
+    lose(made, through, relay, "PUT", path);
     QList<PayrollStore::Refused> asked;
     payroll.save(false, false, [&](PayrollStore::Refused r) { asked.append(r); });
     QVERIFY(until([&] { return !payroll.saving() && through.server.waitForIdle(); }));
