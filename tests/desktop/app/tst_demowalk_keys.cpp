@@ -141,6 +141,9 @@ class TestKeysWalk : public QObject
 
     // Signed in to the demo's business (null: the first).
     bool signedIn(const char *business = nullptr);
+    // In that language, signed in to the demo's business (or as the accountant), the
+    // window on the screen once it has settled.
+    bool shownOn(const QString &lang, const QString &business, const MScreen &screen);
     bool shellShown()
     {
         return until([&] { return (shell = root->findChild<MShell *>()) != nullptr; }) && settle();
@@ -239,6 +242,22 @@ void TestKeysWalk::signingInLandsOnTheHomePage()
     QVERIFY2(settle() && onPageControl(*shell, router, false),
              qPrintable(QStringLiteral("the focus is on ") + named(focused()) + QStringLiteral(", not on ")
                         + named(firstControl(*shell, pageOf(*shell, router)))));
+}
+
+bool TestKeysWalk::shownOn(const QString &lang, const QString &business, const MScreen &screen)
+{
+    useLang(lang);
+    app = business == QLatin1String(ACCOUNTANT) ? readyAccountant(*f) : readyDemoIn(*f, business);
+    if (!app)
+        return false;
+    root = std::make_unique<MRoot>(*app, router);
+    root->resize(1280, 820);
+    root->show();
+    QApplication::setActiveWindow(root.get());
+    if (!QTest::qWaitForWindowActive(root.get()) || !shellShown())
+        return false;
+    router.go(screen);
+    return until([&] { return router.current().top().kind() == screen.kind(); }) && settle();
 }
 
 bool TestKeysWalk::signedIn(const char *business)
@@ -686,17 +705,7 @@ void TestKeysWalk::tabGoesRoundThePages()
     QFETCH(QString, lang);
     QFETCH(QString, business);
     QFETCH(MScreen, screen);
-    useLang(lang);
-    app = business == QLatin1String(ACCOUNTANT) ? readyAccountant(*f) : readyDemoIn(*f, business);
-    QVERIFY(app);
-    root = std::make_unique<MRoot>(*app, router);
-    root->resize(1280, 820);
-    root->show();
-    QApplication::setActiveWindow(root.get());
-    QVERIFY(QTest::qWaitForWindowActive(root.get()) && shellShown());
-    router.go(screen);
-    QVERIFY(until([&] { return router.current().top().kind() == screen.kind(); }));
-    QVERIFY(settle());
+    QVERIFY(shownOn(lang, business, screen));
     QWidget *page = pageOf(*shell, router);
     QVERIFY(page);
     QWidget *start = firstControl(*shell, page);
@@ -761,17 +770,7 @@ void TestKeysWalk::theSheetsHoldTab()
     QFETCH(QString, business);
     QFETCH(MScreen, screen);
     QFETCH(QString, control);
-    useLang(lang);
-    app = business == QLatin1String(ACCOUNTANT) ? readyAccountant(*f) : readyDemoIn(*f, business);
-    QVERIFY(app);
-    root = std::make_unique<MRoot>(*app, router);
-    root->resize(1280, 820);
-    root->show();
-    QApplication::setActiveWindow(root.get());
-    QVERIFY(QTest::qWaitForWindowActive(root.get()) && shellShown());
-    router.go(screen);
-    QVERIFY(until([&] { return router.current().top().kind() == screen.kind(); }));
-    QVERIFY(settle());
+    QVERIFY(shownOn(lang, business, screen));
     // The control, by the name a reader hears, among those Tab reaches.
     const QString said = I18n::t(control);
     QWidget *opener = nullptr;
