@@ -73,6 +73,30 @@ void typeInto(MField *field, const QString &text)
 
 Q_DECLARE_METATYPE(AddLoss)
 
+namespace {
+
+// Each lost add runs three ways: made and pressed again as it was, made and pressed
+// again with `column` corrected, and not made with it corrected.
+void correctedRows(const char *column, const QString &asWas, const QString &corrected)
+{
+    QTest::addColumn<AddLoss>("loss");
+    QTest::addColumn<QString>(column); // before the second press
+    QTest::addRow("made, as it was") << AddLoss::afterMade << asWas;
+    QTest::addRow("made, the %s corrected", column) << AddLoss::afterMade << corrected;
+    QTest::addRow("not made, the %s corrected", column) << AddLoss::beforeMade << corrected;
+}
+
+// The add's answer lost after the server made it, or the connection closed before.
+void loseAdd(AddLoss loss, Fixture &f, CutRelay &relay, const QByteArray &path)
+{
+    if (loss == AddLoss::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, path);
+    else
+        f.server.queue("POST", path, {ScriptedReply::closeConnection()});
+}
+
+} // namespace
+
 class TestChequesLostWalk : public QObject
 {
     Q_OBJECT
@@ -94,11 +118,7 @@ private Q_SLOTS:
 
 void TestChequesLostWalk::chequesAddedOnceAfterALostAdd_data()
 {
-    QTest::addColumn<AddLoss>("loss");
-    QTest::addColumn<QString>("count"); // before the second press
-    QTest::newRow("made, as it was") << AddLoss::afterMade << "6";
-    QTest::newRow("made, the count corrected") << AddLoss::afterMade << "5";
-    QTest::newRow("not made, the count corrected") << AddLoss::beforeMade << "5";
+    correctedRows("count", QStringLiteral("6"), QStringLiteral("5"));
 }
 
 void TestChequesLostWalk::chequesAddedOnceAfterALostAdd()
@@ -135,10 +155,7 @@ void TestChequesLostWalk::chequesAddedOnceAfterALostAdd()
     typeInto(checks->addSheet()->amountField(), QStringLiteral("5200"));
 
     // The add's answer is lost, and every read of the lease after it too.
-    if (loss == AddLoss::afterMade)
-        relay.cutNextWrite(CutRelay::Cut::reset, addPath);
-    else
-        f.server.queue("POST", addPath, {ScriptedReply::closeConnection()});
+    loseAdd(loss, f, relay, addPath);
     relay.cutNextReads(4, CutRelay::Cut::reset, leasePath);
     checks->addSheet()->addButton()->click();
     checks->addSheet()->model().save({}); // a second press while it is out sends nothing
@@ -186,11 +203,7 @@ void TestChequesLostWalk::chequesAddedOnceAfterALostAdd()
 
 void TestChequesLostWalk::chargeAddedOnceAfterALostAdd_data()
 {
-    QTest::addColumn<AddLoss>("loss");
-    QTest::addColumn<QString>("amount"); // before the second press
-    QTest::newRow("made, as it was") << AddLoss::afterMade << "180";
-    QTest::newRow("made, the amount corrected") << AddLoss::afterMade << "210";
-    QTest::newRow("not made, the amount corrected") << AddLoss::beforeMade << "210";
+    correctedRows("amount", QStringLiteral("180"), QStringLiteral("210"));
 }
 
 void TestChequesLostWalk::chargeAddedOnceAfterALostAdd()
@@ -213,10 +226,7 @@ void TestChequesLostWalk::chargeAddedOnceAfterALostAdd()
     int ended = 0;
     QPointer<MChargeAddSheet> sheet = new MChargeAddSheet(*app, lease, {}, [&](const Rental &, const QString &) { ++ended; }, &window);
     typeInto(sheet->amountField(), QStringLiteral("180"));
-    if (loss == AddLoss::afterMade)
-        relay.cutNextWrite(CutRelay::Cut::reset, addPath);
-    else
-        f.server.queue("POST", addPath, {ScriptedReply::closeConnection()});
+    loseAdd(loss, f, relay, addPath);
     sheet->addButton()->click();
     sheet->model().save({}); // a second press while it is out sends nothing
     QVERIFY(until([&] { return !sheet->model().busy() && f.server.waitForIdle(); }));
@@ -245,11 +255,7 @@ void TestChequesLostWalk::chargeAddedOnceAfterALostAdd()
 
 void TestChequesLostWalk::minusReceiptOnceAfterALostAnswer_data()
 {
-    QTest::addColumn<AddLoss>("loss");
-    QTest::addColumn<QString>("reason"); // before the second press
-    QTest::newRow("made, as it was") << AddLoss::afterMade << "אין כיסוי";
-    QTest::newRow("made, the reason corrected") << AddLoss::afterMade << "אין כיסוי מספיק";
-    QTest::newRow("not made, the reason corrected") << AddLoss::beforeMade << "אין כיסוי מספיק";
+    correctedRows("reason", QStringLiteral("אין כיסוי"), QStringLiteral("אין כיסוי מספיק"));
 }
 
 void TestChequesLostWalk::minusReceiptOnceAfterALostAnswer()
@@ -299,10 +305,7 @@ void TestChequesLostWalk::minusReceiptOnceAfterALostAnswer()
         },
         &window);
     sheet->sendSwitch()->setOn(false);
-    if (loss == AddLoss::afterMade)
-        relay.cutNextWrite(CutRelay::Cut::reset, path);
-    else
-        f.server.queue("POST", path, {ScriptedReply::closeConnection()});
+    loseAdd(loss, f, relay, path);
     sheet->issueButton()->click();
     QVERIFY(until([&] { return !sheet->model().busy() && f.server.waitForIdle(); }));
     QVERIFY(settle());
