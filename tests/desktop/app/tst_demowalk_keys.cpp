@@ -144,6 +144,8 @@ class TestKeysWalk : public QObject
     // In that language, signed in to the demo's business (or as the accountant), the
     // window on the screen once it has settled.
     bool shownOn(const QString &lang, const QString &business, const MScreen &screen);
+    // The window of the signed-in app shown and active, its shell up.
+    bool windowShown();
     bool shellShown()
     {
         return until([&] { return (shell = root->findChild<MShell *>()) != nullptr; }) && settle();
@@ -248,13 +250,7 @@ bool TestKeysWalk::shownOn(const QString &lang, const QString &business, const M
 {
     useLang(lang);
     app = business == QLatin1String(ACCOUNTANT) ? readyAccountant(*f) : readyDemoIn(*f, business);
-    if (!app)
-        return false;
-    root = std::make_unique<MRoot>(*app, router);
-    root->resize(1280, 820);
-    root->show();
-    QApplication::setActiveWindow(root.get());
-    if (!QTest::qWaitForWindowActive(root.get()) || !shellShown())
+    if (!app || !windowShown())
         return false;
     router.go(screen);
     return until([&] { return router.current().top().kind() == screen.kind(); }) && settle();
@@ -263,8 +259,11 @@ bool TestKeysWalk::shownOn(const QString &lang, const QString &business, const M
 bool TestKeysWalk::signedIn(const char *business)
 {
     app = business ? readyDemoIn(*f, QString::fromLatin1(business)) : readyDemo(*f);
-    if (!app)
-        return false;
+    return app && windowShown();
+}
+
+bool TestKeysWalk::windowShown()
+{
     root = std::make_unique<MRoot>(*app, router);
     root->resize(1280, 820);
     root->show();
