@@ -120,47 +120,67 @@ void AccountantStore::inviteClient(QString name, QString email, std::function<vo
     const QString key = QString::fromLatin1(INVITE_KEY);
     if (!take(key))
         return;
-    // An invitation whose answer was lost may have reached the client: one to the
-    // same address goes again as it was, whose key has the server send it once, so
-    // a corrected name is never a second invitation.
-    const auto toSame = [email](const LostInvite &l) { return l.email.compare(email, Qt::CaseInsensitive) == 0; };
-    const auto lost = std::find_if(lostInvites_.cbegin(), lostInvites_.cend(), toSame);
-    const bool owed = lost != lostInvites_.cend();
-    const LostInvite invite = owed ? *lost : LostInvite{name, email};
-    const bool asBefore = owed && invite.name != name;
+    const InviteTry attempt = inviteTry(lostInvites_, name, email);
     AccountantApi *api = &apiOf<AccountantApi>(app);
-    tasks.start([this, api, key, invite, owed, asBefore, toSame, done]() -> Task<void> {
-        bool ok = false;
-        try {
+    tasks.start([this, api, key, attempt, done]() -> Task<void> {
+        auto sending = sendInvite(lostInvites_, key, attempt, [api](LostInvite invite) -> Task<void> {
             auto inviting = api->accountantInviteClient(invite.name, invite.email);
             co_await std::move(inviting);
-            ok = true;
-        } catch (...) {
-            const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
-            if (failure.kind != Failure::Kind::api && failure.kind != Failure::Kind::declined) {
-                drop(key);
-                throw;
-            }
-            if (failure.outcomeUnknown) {
-                if (!owed)
-                    lostInvites_.append(invite);
-            } else if (owed && refusedByServer(std::current_exception())) {
-                // The server answered the lost one's key: it sent nothing of it.
-                lostInvites_.removeIf(toSame);
-            }
-            app.toast(failure.text.value_or(GENERIC_FAILURE));
-        }
-        if (ok) {
-            if (owed)
-                lostInvites_.removeIf(toSame);
-            app.toast(asBefore ? QStringLiteral("ההזמנה נשלחה כפי שנכתבה בשליחה שתשובתה לא הגיעה")
-                               : QStringLiteral("ההזמנה נשלחה"));
+        });
+        const InviteEnd end = co_await std::move(sending);
+        if (end == InviteEnd::sent)
             AccountantFiles::shared().setInviteOpen(false);
-        }
         if (done)
-            done(ok ? Invite::sent : Invite::failed);
-        drop(key);
+            done(end == InviteEnd::sent ? Invite::sent : Invite::failed);
     });
+}
+
+AccountantStore::InviteTry AccountantStore::inviteTry(const QList<LostInvite> &lost, const QString &name,
+                                                      const QString &email)
+{
+    const auto sameAddress = [&email](const LostInvite &l) { return l.email.compare(email, Qt::CaseInsensitive) == 0; };
+    const auto found = std::find_if(lost.cbegin(), lost.cend(), sameAddress);
+    InviteTry out;
+    out.owed = found != lost.cend();
+    out.invite = out.owed ? *found : LostInvite{name, email};
+    out.asBefore = out.owed && out.invite.name != name;
+    return out;
+}
+
+Task<AccountantStore::InviteEnd> AccountantStore::sendInvite(QList<LostInvite> &lost, QString key, InviteTry attempt,
+                                                            std::function<Task<void>(LostInvite)> send)
+{
+    const QString email = attempt.invite.email;
+    const auto toSame = [email](const LostInvite &l) { return l.email.compare(email, Qt::CaseInsensitive) == 0; };
+    InviteEnd end = InviteEnd::failed;
+    try {
+        auto sending = send(attempt.invite);
+        co_await std::move(sending);
+        end = InviteEnd::sent;
+    } catch (...) {
+        const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
+        if (failure.kind != Failure::Kind::api && failure.kind != Failure::Kind::declined) {
+            drop(key);
+            throw;
+        }
+        if (failure.outcomeUnknown) {
+            end = InviteEnd::unknown;
+            if (!attempt.owed)
+                lost.append(attempt.invite);
+        } else if (attempt.owed && refusedByServer(std::current_exception())) {
+            // The server answered the lost one's key: it sent nothing of it.
+            lost.removeIf(toSame);
+        }
+        app.toast(failure.text.value_or(GENERIC_FAILURE));
+    }
+    if (end == InviteEnd::sent) {
+        if (attempt.owed)
+            lost.removeIf(toSame);
+        app.toast(attempt.asBefore ? QStringLiteral("ההזמנה נשלחה כפי שנכתבה בשליחה שתשובתה לא הגיעה")
+                                   : QStringLiteral("ההזמנה נשלחה"));
+    }
+    drop(key);
+    co_return end;
 }
 
 QString AccountantStore::fileKey(const QString &id, const QString &month, const QString &what)
@@ -299,48 +319,17 @@ void AccountantStore::inviteAccountant(QString name, QString email, std::functio
     if (!take(key))
         return;
     name = name.trimmed();
-    // As an invitation of a client: one to the address of an invitation whose
-    // answer was lost goes again as it was, so its key has the server make it once
-    // and a corrected name is never a second invitation.
-    const auto toSame = [email](const LostInvite &l) { return l.email.compare(email, Qt::CaseInsensitive) == 0; };
-    const auto lost = std::find_if(lostMine_.cbegin(), lostMine_.cend(), toSame);
-    const bool owed = lost != lostMine_.cend();
-    const LostInvite invite = owed ? *lost : LostInvite{name, email};
-    const bool asBefore = owed && invite.name != name;
+    const InviteTry attempt = inviteTry(lostMine_, name, email);
     AccountantApi *api = &apiOf<AccountantApi>(app);
-    tasks.start([this, api, key, invite, owed, asBefore, toSame, sent]() -> Task<void> {
-        bool ok = false;
-        bool unknown = false;
-        try {
+    tasks.start([this, api, key, attempt, sent]() -> Task<void> {
+        auto sending = sendInvite(lostMine_, key, attempt, [api](LostInvite invite) -> Task<void> {
             auto inviting = api->inviteAccountant(invite.email, invite.name);
             co_await std::move(inviting);
-            ok = true;
-        } catch (...) {
-            const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
-            if (failure.kind != Failure::Kind::api && failure.kind != Failure::Kind::declined) {
-                drop(key);
-                throw;
-            }
-            unknown = failure.outcomeUnknown;
-            if (unknown) {
-                if (!owed)
-                    lostMine_.append(invite);
-            } else if (owed && refusedByServer(std::current_exception())) {
-                // The server answered the lost one's key: it sent nothing of it.
-                lostMine_.removeIf(toSame);
-            }
-            app.toast(failure.text.value_or(GENERIC_FAILURE));
-        }
-        if (ok) {
-            if (owed)
-                lostMine_.removeIf(toSame);
-            app.toast(asBefore ? QStringLiteral("ההזמנה נשלחה כפי שנכתבה בשליחה שתשובתה לא הגיעה")
-                               : QStringLiteral("ההזמנה נשלחה"));
-        }
+        });
+        const InviteEnd end = co_await std::move(sending);
         // Lost, the page reads its invitations again as well: it may hold it.
-        if ((ok || unknown) && sent)
+        if (end != InviteEnd::failed && sent)
             sent();
-        drop(key);
     });
 }
 

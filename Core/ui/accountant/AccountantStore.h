@@ -114,4 +114,21 @@ private:
     QList<LostInvite> lostInvites_;
     // Those of the business's own accountant, alike.
     QList<LostInvite> lostMine_;
+
+    // An invitation to send: one to the address of an invitation whose answer was
+    // lost goes again as it was, so its key has the server make it once and a
+    // corrected name is never a second invitation.
+    struct InviteTry
+    {
+        LostInvite invite;
+        bool owed = false;     // it is that lost one
+        bool asBefore = false; // and the name now typed differs from it
+    };
+    static InviteTry inviteTry(const QList<LostInvite> &lost, const QString &name, const QString &email);
+    enum class InviteEnd { sent, unknown, failed };
+    // Sends it under the busy key (taken by the caller, dropped here), keeping it in
+    // `lost` while its answer is lost and forgetting it once the server answers its
+    // key; toasts how it went. A failure that is not the server's goes on up.
+    Task<InviteEnd> sendInvite(QList<LostInvite> &lost, QString key, InviteTry attempt,
+                               std::function<Task<void>(LostInvite)> send);
 };
