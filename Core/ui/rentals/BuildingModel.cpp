@@ -23,6 +23,8 @@ const QString BLD_NOT_DELETED = QStringLiteral("לא נמחק. אפשר לנסו
 const QString BLD_LOST_UNSURE = QStringLiteral("ייתכן שהפעולה נרשמה. לחיצה נוספת בודקת קודם, ולא תירשם פעמיים.");
 // After a lost answer, the building read again does not hold the write.
 const QString BLD_LOST_NOT_MADE = QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב.");
+// A new building corrected after a lost create was made as that create sent it.
+const QString BLD_MADE_AS_FIRST = QStringLiteral("הבניין נוסף כפי שנשלח בפעם הראשונה, בשם \"{0}\": בניין לא משתנה אחרי שנוצר.");
 
 QString bldFailure(const QString &fallback)
 {
@@ -379,6 +381,15 @@ Task<std::optional<bool>> UnitEditModel::checkLost(std::function<bool(const Rent
     co_return false;
 }
 
+bool operator==(const NewBuildingSent &a, const NewBuildingSent &b)
+{
+    return a.name == b.name && a.address == b.address
+        && std::equal(a.units.cbegin(), a.units.cend(), b.units.cbegin(), b.units.cend(),
+                      [](const NewUnit &x, const NewUnit &y) {
+                          return x.name == y.name && x.kind == y.kind && x.floor == y.floor;
+                      });
+}
+
 NewBuildingModel::NewBuildingModel(AppModel &model) : app(model) {}
 
 void NewBuildingModel::save()
@@ -393,24 +404,94 @@ void NewBuildingModel::save()
     busy_ = true;
     error_.reset();
     Q_EMIT changed();
-    tasks.start([this, n = RentalWords::trimBlanks(name), a = RentalWords::trimBlanks(address),
-                 list = form_.units()]() -> Task<void> {
+    const NewBuildingSent now{RentalWords::trimBlanks(name), RentalWords::trimBlanks(address), form_.units()};
+    // No request changes a building: after a create that may have been made, the
+    // one owed goes as it was first sent, and the building it made is the form's.
+    const NewBuildingSent sent = lost_.owedBefore(now).value_or(now);
+    if (!lost_.owing()) {
+        heldIds_.clear();
+        if (const auto &held = AppStores::of(app).rentals().rentals()) {
+            for (const RentalBuilding &b : held->buildings)
+                heldIds_.append(b.id);
+        }
+    }
+    tasks.start([this, sent, asFirst = !(sent == now)]() -> Task<void> {
         QString id;
+        std::exception_ptr failure;
         try {
-            auto creating = apiOf<RentalsApi>(app).newRentalBuilding(n, a, list);
+            auto creating = apiOf<RentalsApi>(app).newRentalBuilding(sent.name, sent.address, sent.units);
             id = co_await std::move(creating);
         } catch (...) {
-            error_ = bldFailure(BLD_NOT_SAVED);
+            failure = std::current_exception();
+        }
+        if (!failure) {
+            lost_.madeAs(id);
+            made(id, asFirst ? I18n::t(BLD_MADE_AS_FIRST, {sent.name}) : QStringLiteral("הבניין נוסף"));
+            co_return;
+        }
+        if (!outcomeUnknown(failure)) {
+            error_ = userMessage(failure, BLD_NOT_SAVED).value_or(BLD_NOT_SAVED);
             busy_ = false;
             Q_EMIT changed();
             co_return;
         }
-        AppStores::of(app).rentals().setRentals(std::nullopt);
-        app.toast(QStringLiteral("הבניין נוסף"));
+        // The answer was lost: the buildings read again tell whether it was made.
+        lost_.failed(sent, true);
+        error_ = userMessage(failure, BLD_NOT_SAVED);
+        Q_EMIT changed();
+        bool readLost = false;
+        bool cancelled = false;
+        auto finding = findLost(sent, &readLost, &cancelled);
+        const std::optional<QString> found = co_await std::move(finding);
+        if (cancelled)
+            co_return;
+        if (found) {
+            lost_.madeAs(*found);
+            made(*found, asFirst ? I18n::t(BLD_MADE_AS_FIRST, {sent.name}) : QStringLiteral("הבניין נוסף"));
+            co_return;
+        }
+        // Known not made, nothing is owed: the next press sends what is typed then.
+        if (!readLost)
+            lost_ = {};
+        error_ = I18n::t(readLost ? BLD_LOST_UNSURE : BLD_LOST_NOT_MADE);
         busy_ = false;
         Q_EMIT changed();
-        Q_EMIT saved(id);
     });
+}
+
+Task<std::optional<QString>> NewBuildingModel::findLost(NewBuildingSent sent, bool *readLost, bool *cancelled)
+{
+    auto again = rentalsAgain(app);
+    ReadAgain reread = co_await std::move(again);
+    *cancelled = reread.cancelled;
+    *readLost = !reread.page;
+    if (!reread.page)
+        co_return std::nullopt;
+    std::optional<QString> found;
+    for (const RentalBuilding &b : reread.page->buildings) {
+        if (heldIds_.contains(b.id) || b.name != sent.name || b.address != sent.address
+            || b.units.size() != sent.units.size())
+            continue;
+        const bool same = std::all_of(sent.units.cbegin(), sent.units.cend(), [&](const NewUnit &u) {
+            return std::any_of(b.units.cbegin(), b.units.cend(), [&](const RentalUnit &x) {
+                return x.name == u.name && x.kind == u.kind && x.floor == u.floor;
+            });
+        });
+        if (same)
+            found = b.id;
+    }
+    AppStores::of(app).rentals().setRentals(std::move(*reread.page));
+    co_return found;
+}
+
+void NewBuildingModel::made(const QString &id, const QString &toast)
+{
+    AppStores::of(app).rentals().setRentals(std::nullopt);
+    app.toast(toast);
+    error_.reset();
+    busy_ = false;
+    Q_EMIT changed();
+    Q_EMIT saved(id);
 }
 
 MakeBuildingModel::MakeBuildingModel(AppModel &model, Rental lease)

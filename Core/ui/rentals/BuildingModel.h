@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Core/data/api/RentalRecords.h"
 #include "Core/data/records/Rental.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/LostCreate.h"
@@ -8,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -126,8 +128,23 @@ private:
     TaskScope tasks;
 };
 
+// What a new building's create sends: its name, address and units.
+struct NewBuildingSent
+{
+    QString name;
+    QString address;
+    QList<NewUnit> units;
+    friend bool operator==(const NewBuildingSent &, const NewBuildingSent &);
+};
+
 // The new-building form: the building's name and address and its floors of
-// units, created in one request; saved() gives the new building's id.
+// units, created in one request; saved() gives the new building's id. A create
+// whose answer was lost reads the buildings again: the building found ends the
+// form as made; otherwise the form keeps what was typed, saying whether it is
+// known not made. When it may have been made, the same values pressed again are
+// that create again (its key makes it once), and values corrected send that
+// create first and end the form with the building it made, as first sent: a
+// building is not changed once made, so the form never makes a second one.
 class NewBuildingModel : public QObject
 {
     Q_OBJECT
@@ -156,6 +173,13 @@ private:
     NewBuildingForm form_;
     bool busy_ = false;
     std::optional<QString> error_;
+    LostCreate<NewBuildingSent> lost_;
+    // The buildings held when the lost create went: the one it made is none of them.
+    QStringList heldIds_;
+    // The buildings read again after a create's answer was lost: the id of the one
+    // holding `sent`, none when not found (or the read failed too, `readLost`).
+    Task<std::optional<QString>> findLost(NewBuildingSent sent, bool *readLost, bool *cancelled);
+    void made(const QString &id, const QString &toast);
     TaskScope tasks;
 };
 

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void unitAddedWhenTheAnswerWasLost();
     void unitEditedWhenTheAnswerWasLost_data();
     void unitEditedWhenTheAnswerWasLost();
+    void buildingMadeWhenTheAnswerWasLost_data();
+    void buildingMadeWhenTheAnswerWasLost();
 };
 
 void TestUnitLostWalk::unitAddedWhenTheAnswerWasLost_data()
@@ -265,6 +267,98 @@ void TestUnitLostWalk::unitEditedWhenTheAnswerWasLost()
         return b && std::any_of(b->units.cbegin(), b->units.cend(), [&](const RentalUnit &u) { return u.id == id; }) != deleting
             && f.server.waitForIdle();
     }));
+}
+
+void TestUnitLostWalk::buildingMadeWhenTheAnswerWasLost_data()
+{
+    QTest::addColumn<UnitLoss>("loss");
+    QTest::addColumn<bool>("readLost");   // the read after the loss is lost too
+    QTest::addColumn<bool>("corrected");  // the name corrected before the second press
+    QTest::newRow("made, found on the read") << UnitLoss::afterMade << false << false;
+    QTest::newRow("made behind a gateway, found on the read") << UnitLoss::gatewayMade << false << false;
+    QTest::newRow("made, the read lost, as it was") << UnitLoss::afterMade << true << false;
+    QTest::newRow("made, the read lost, the name corrected") << UnitLoss::afterMade << true << true;
+    QTest::newRow("not made, as it was") << UnitLoss::beforeMade << false << false;
+    QTest::newRow("not made, the name corrected") << UnitLoss::beforeMade << false << true;
+    QTest::newRow("not made, the read lost, the name corrected") << UnitLoss::beforeMade << true << true;
+}
+
+// A new building created while its answer is lost: the buildings are read again;
+// one found ends the form as made, otherwise the form keeps what was typed and says
+// what is known. A name corrected after a create that may have been made sends that
+// create first: the building is the one first sent, and the toast says so. Never
+// two buildings.
+void TestUnitLostWalk::buildingMadeWhenTheAnswerWasLost()
+{
+    QFETCH(UnitLoss, loss);
+    QFETCH(bool, readLost);
+    QFETCH(bool, corrected);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    const QByteArray path = "/api/rentals/buildings";
+    const auto buildings = [&] {
+        const RentalsPage read = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
+        return read.buildings;
+    };
+    const qsizetype before = buildings().size();
+
+    NewBuildingModel form(*app);
+    QString savedId;
+    QObject::connect(&form, &NewBuildingModel::saved, &form, [&](const QString &id) { savedId = id; });
+    const QString first = QStringLiteral("בית הגפן");
+    const QString second = QStringLiteral("בית הזית");
+    form.name = first;
+    form.address = QStringLiteral("הגפן 4, חיפה");
+    QVERIFY(form.canSave());
+    if (loss == UnitLoss::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, path);
+    else if (loss == UnitLoss::gatewayMade)
+        relay.cutNextWrite(CutRelay::Cut::gatewayTimeout, path);
+    else
+        f.server.queue("POST", path, {ScriptedReply::closeConnection()});
+    if (readLost)
+        relay.cutNextReads(1, CutRelay::Cut::gatewayTimeout, "/api/rentals");
+    form.save();
+    form.save(); // a second press while it is sent sends nothing
+    QVERIFY(until([&] { return !form.busy() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("POST", path).size(), 1);
+    QCOMPARE(relay.readsLeft(), 0);
+
+    const bool made = loss != UnitLoss::beforeMade;
+    QString name = first;
+    if (made && !readLost) {
+        // The buildings read again hold it: the form ends as made.
+        QVERIFY(!savedId.isEmpty());
+        QVERIFY(toastIs(*app, QStringLiteral("הבניין נוסף")));
+    } else {
+        QVERIFY(savedId.isEmpty());
+        QCOMPARE(form.error().value_or(QString()), readLost ? QStringLiteral("ייתכן שהפעולה נרשמה. לחיצה נוספת בודקת קודם, ולא תירשם פעמיים.")
+                                                            : QStringLiteral("הפעולה לא נרשמה. אפשר לנסות שוב."));
+        QCOMPARE(form.name, first);
+        if (corrected)
+            form.name = second;
+        form.save();
+        QVERIFY(until([&] { return !form.busy() && f.server.waitForIdle(); }));
+        QVERIFY(!savedId.isEmpty());
+        // Known not made, the corrected name is the building; maybe made (the read
+        // lost too), the create first sent is, as the toast says.
+        const bool asFirst = readLost && corrected;
+        if (!readLost && corrected)
+            name = second;
+        QVERIFY(toastIs(*app, asFirst ? QStringLiteral("הבניין נוסף כפי שנשלח בפעם הראשונה, בשם \"בית הגפן\": בניין לא משתנה אחרי שנוצר.")
+                                      : QStringLiteral("הבניין נוסף")));
+    }
+
+    // The one new building, of the name it was made with, on the server.
+    QCOMPARE(f.server.madeBy("POST", path), 1);
+    const QList<RentalBuilding> now = buildings();
+    QCOMPARE(now.size(), before + 1);
+    const auto it = std::find_if(now.cbegin(), now.cend(), [&](const RentalBuilding &b) { return b.id == savedId; });
+    QVERIFY(it != now.cend());
+    QCOMPARE(it->name, name);
+    QVERIFY(f.server.waitForIdle());
 }
 
 PELVO_TEST_MAIN(TestUnitLostWalk)
