@@ -1,8 +1,8 @@
 #include "Desktop/Components/MenuStart.h"
 
+#include "Desktop/Components/AppWatch.h"
 #include "Desktop/Components/Kit.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QMenu>
 
@@ -42,11 +42,7 @@ private:
 
 void install()
 {
-    static Watch *watch = nullptr;
-    if (watch || !qApp)
-        return;
-    watch = new Watch;
-    qApp->installEventFilter(watch);
+    appWatch<Watch>();
 }
 
 } // namespace MenuStart

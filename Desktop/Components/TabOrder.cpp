@@ -1,6 +1,7 @@
 #include "Desktop/Components/TabOrder.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Components/AppWatch.h"
 #include "Desktop/Components/FocusRing.h"
 #include "Desktop/Components/MenuStart.h"
 #include "Desktop/Components/KitAccess.h"
@@ -281,11 +282,8 @@ protected:
 
 void install()
 {
-    static Watch *watch = nullptr;
-    if (watch || !qApp)
+    if (!appWatch<Watch>())
         return;
-    watch = new Watch;
-    qApp->installEventFilter(watch);
     FocusRing::install();
     MenuStart::install();
 }
