@@ -97,6 +97,7 @@ private Q_SLOTS:
 
 private:
     MMenuPanel *panel();
+    MMenuPanel *panelWithMail(const std::optional<Mailbox> &mail);
 
     QTemporaryDir home;
     std::unique_ptr<Fixture> f;
@@ -164,6 +165,23 @@ MMenuPanel *TestBackground::panel()
     shown->setWindowFlags(Qt::Tool);
     shown->show();
     return shown.get();
+}
+
+// The panel reads the mailbox as it shows (the server's: nothing waits). The store is
+// given `mail` once that read has landed: on a busy machine its answer would otherwise
+// clear what the test set, whenever the loop first ran.
+MMenuPanel *TestBackground::panelWithMail(const std::optional<Mailbox> &mail)
+{
+    IntegrationsStore &stores = AppStores::of(*f->model).integrations();
+    Mailbox unread;
+    unread.available = true;
+    unread.waiting = 9;
+    stores.setMailAlert(unread);
+    MMenuPanel *p = panel();
+    if (!until([&stores, p] { return !stores.mailAlert() && !p->alertsHeading(); }))
+        return nullptr;
+    stores.setMailAlert(mail);
+    return p;
 }
 
 void TestBackground::switchValue_data()
@@ -450,7 +468,8 @@ void TestBackground::panelPermissions()
 void TestBackground::panelAlerts()
 {
     DesktopTest::ready(*f->model);
-    MMenuPanel *p = panel();
+    MMenuPanel *p = panelWithMail(std::nullopt);
+    QVERIFY(p);
     QVERIFY(!p->alertsHeading());
     QList<Doc> docs;
     for (int i = 0; i < 5; ++i)
@@ -496,8 +515,8 @@ void TestBackground::panelActions()
     agent->openWindow = [&opened] { ++opened; };
     Mailbox mail;
     mail.waiting = 2;
-    AppStores::of(*f->model).integrations().setMailAlert(mail);
-    MMenuPanel *p = panel();
+    MMenuPanel *p = panelWithMail(mail);
+    QVERIFY(p);
     p->setDocs(QList<Doc>{decidedQuote(QStringLiteral("d9"), now, 1000, QStringLiteral("approved"))});
 
     QTest::mouseClick(p->newDocButton(), Qt::LeftButton);
@@ -648,8 +667,8 @@ void TestBackground::panelShots()
             const QString signedOut = ViewkitTest::hebrewReport(panel(), lang, QStringLiteral("menupanel-signedout-") + tag, ViewkitTest::DEMO_DATA);
             QVERIFY2(signedOut.isEmpty(), qPrintable(signedOut));
             DesktopTest::ready(*f->model);
-            AppStores::of(*f->model).integrations().setMailAlert(mail);
-            MMenuPanel *p = panel();
+            MMenuPanel *p = panelWithMail(mail);
+            QVERIFY(p);
             p->setDocs(QList<Doc>{decidedQuote(QStringLiteral("1"), now, 1000, QStringLiteral("approved")),
                                   decidedQuote(QStringLiteral("2"), now, 2000, QStringLiteral("declined"))});
             QVERIFY(DesktopTest::shoot(p, QStringLiteral("menupanel-") + tag, W::c().card));
