@@ -33,6 +33,39 @@ double heldFor(const QJsonObject &c, const QString &purpose)
     return kept - DemoSettle::pendingOut(c, purpose);
 }
 
+// Which way a movement moved the money: its sign, or when it has none, in for a
+// deposit and out for any other kind.
+int signOf(const QJsonObject &mv)
+{
+    const int sign = mv.value("sign").toInt();
+    return sign != 0 ? (sign > 0 ? 1 : -1) : (mv.value("kind").toString() == u"deposit" ? 1 : -1);
+}
+
+// What a purpose of the case may give on a day: money cannot leave before it came,
+// nor leave too little for what went out after that day. The least it held at the
+// end of that day and after each later movement, what is set off aside.
+double heldSince(const QJsonObject &c, const QString &purpose, const QString &day)
+{
+    const QJsonObject by = c.value("trustBy").toObject();
+    double balance = by.isEmpty() ? c.value("trust").toString().toDouble() : by.value(purpose).toString().toDouble();
+    double least = heldFor(c, purpose);
+    QList<std::pair<QString, double>> later;
+    for (const QJsonValue &v : c.value("trustMoves").toArray()) {
+        const QJsonObject mv = v.toObject();
+        if (mv.value("pending").toBool() || mv.value("date").toString() <= day
+            || (!by.isEmpty() && mv.value("purpose").toString(QStringLiteral("fees")) != purpose))
+            continue;
+        later.append({mv.value("date").toString(), signOf(mv) * mv.value("amount").toString().toDouble()});
+    }
+    // Back from the newest: before each later movement the purpose held less what it moved.
+    std::stable_sort(later.begin(), later.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[date, moved] : later) {
+        balance -= moved;
+        least = std::min(least, balance);
+    }
+    return least;
+}
+
 // A movement that would take more than that, refused with the balance as the
 // program writes amounts: the shekel sign first, grouped, agorot only when there
 // are some, opened by a left-to-right mark.
@@ -297,8 +330,11 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     if (amount <= 0)
         return ScriptedReply::error(422, QStringLiteral("amount"), QStringLiteral("הסכום צריך להיות גדול מאפס."));
     const int sign = kind == u"deposit" ? 1 : -1;
-    if (sign < 0 && amount > held + 0.001)
-        return shortOf(QStringLiteral("לתנועה הזאת"), held);
+    const QString movedOn = body.value("movedOn").toString(demoToday().toString(Qt::ISODate));
+    // A set-off leaves the trust when its document is issued, on that day.
+    const double free = kind == u"offset" ? held : std::max(0.0, heldSince(c, purpose, movedOn));
+    if (sign < 0 && amount > free + 0.001)
+        return shortOf(QStringLiteral("לתנועה הזאת"), free);
     QJsonObject reply;
     // An offset pays first what the case's issued documents still wait for (their
     // tax invoices hold that fee's VAT already: a receipt pays them), and what is
@@ -358,14 +394,30 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
                      {"kind", kind},
                      {"sign", sign},
                      {"amount", sum(amount)},
-                     {"date", body.value("movedOn").toString(demoToday().toString(Qt::ISODate))},
+                     {"date", movedOn},
                      {"party", body.value("party").toString(c.value("clientName").toString())},
                      {"reference", body.value("reference")},
                      {"note", body.value("note")},
                      {"purpose", purpose},
                      {"balance", sum(total)}};
-    if (!pending)
-        moves.prepend(made);
+    if (!pending) {
+        // In its day's place: above every movement of its day or before (newest first),
+        // and each later movement's balance holds it too.
+        qsizetype at = 0;
+        double after = total;
+        for (; at < moves.size(); ++at) {
+            QJsonObject later = moves[at].toObject();
+            if (later.value("pending").toBool())
+                continue;
+            if (later.value("date").toString() <= movedOn)
+                break;
+            after -= signOf(later) * later.value("amount").toString().toDouble();
+            later.insert("balance", sum(later.value("balance").toString().toDouble() + sign * amount));
+            moves[at] = later;
+        }
+        made.insert("balance", sum(after));
+        moves.insert(at, made);
+    }
     // One set-off per draft, each waiting for its own document.
     for (const Offset &o : offsets) {
         QJsonObject one = made;

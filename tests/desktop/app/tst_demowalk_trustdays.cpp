@@ -1,0 +1,179 @@
+// Client money recorded on the day it really moved, walked through the program's
+// models against the demo's law office on real sockets: a deposit or a refund typed
+// with an earlier date on the case's trust sheet takes its place among the case's
+// movements by that day, on the case's page and in the register, and each movement's
+// balance is what the case held after it, adding up to the balance every screen
+// shows. Money cannot leave before it came: a withdrawal dated before the deposit
+// it would take, or one that would leave too little for what went out after its
+// day, is refused with what the case could give then.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "tests/DemoCalendar.h"
+#include "desktop/app/WalkLaw.h"
+#include "tests/TestMain.h"
+
+#include "Core/LocalDate.h"
+#include "Core/data/api/CasesApi.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
+#include "Core/data/records/TrustBook.h"
+#include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CasesModel.h"
+#include "Core/ui/cases/RegisterModel.h"
+#include "Core/ui/cases/TrustModel.h"
+#include "Core/ui/cases/TrustRules.h"
+
+#include <QDate>
+#include <QDateTime>
+
+using namespace ModelTest;
+
+namespace {
+
+const QString DAYS_LAW = QString::fromLatin1(DemoService::LAW_BUSINESS);
+// 28 December 2026, ten in the morning in Israel.
+const QDateTime DAYS_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
+const QString DAYS_CASE = QStringLiteral("case-1");
+
+// One movement as a list shows it: its kind, its signed amount and the balance after it.
+QString dayLine(const QString &kind, bool in, const Decimal &amount, const Decimal &balance)
+{
+    return kind + (in ? u'+' : u'-') + ModelTest::plainAmount(amount) + u'=' + ModelTest::plainAmount(balance);
+}
+
+} // namespace
+
+class TestTrustDaysWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { beginDemoCase(f, DAYS_DAY); }
+    void cleanup();
+    void movementTakesItsDay_data();
+    void movementTakesItsDay();
+
+private:
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+};
+
+void TestTrustDaysWalk::cleanup()
+{
+    QVERIFY(endDemoCase(f, app));
+}
+
+void TestTrustDaysWalk::movementTakesItsDay_data()
+{
+    QTest::addColumn<QString>("kind");    // "deposit", or the withdrawal's kind chip
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("daysBack");    // the sheet's date, this many days before today
+    QTest::addColumn<QString>("refusal"); // "" when the movement is recorded
+    QTest::addColumn<QString>("moves");   // the case's movements, oldest first
+    // Case 1: a deposit of 15,000 thirty days ago, 3,000 of it paid to the court ten
+    // days ago; 12,000 held for fees.
+    const QString seeded = QStringLiteral("deposit+15000=15000 fee-3000=12000");
+    QTest::newRow("a refund today") << "refund" << "5000" << 0 << ""
+                                    << seeded + QStringLiteral(" refund-5000=7000");
+    QTest::newRow("a refund on the court fee's day") << "refund" << "12000" << 10 << ""
+                                                     << seeded + QStringLiteral(" refund-12000=0");
+    QTest::newRow("a refund between the deposit and the court fee")
+        << "refund" << "12000" << 20 << "" << QStringLiteral("deposit+15000=15000 refund-12000=3000 fee-3000=0");
+    QTest::newRow("a deposit between the deposit and the court fee")
+        << "deposit" << "2000" << 20 << "" << QStringLiteral("deposit+15000=15000 deposit+2000=17000 fee-3000=14000");
+    QTest::newRow("a deposit before every movement")
+        << "deposit" << "1000" << 40 << "" << QStringLiteral("deposit+1000=1000 deposit+15000=16000 fee-3000=13000");
+    QTest::newRow("a refund before the deposit came")
+        << "refund" << "12000" << 35 << QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה \u200E₪0).") << seeded;
+    QTest::newRow("a court fee paid the day before the deposit")
+        << "fee" << "100" << 31 << QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה \u200E₪0).") << seeded;
+    QTest::newRow("a refund that leaves too little for the court fee")
+        << "refund" << "13000" << 20 << QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה \u200E₪12,000).")
+        << seeded;
+}
+
+// The lawyer records on the case's trust sheet a movement that happened days ago:
+// the case's page lists it among its movements by its day, the register the same,
+// each with the balance the case held after it, and the balances run from nothing
+// to what the page, the cases list and the register say the case holds, never
+// below nothing on any day.
+void TestTrustDaysWalk::movementTakesItsDay()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, amount);
+    QFETCH(int, daysBack);
+    QFETCH(QString, refusal);
+    QFETCH(QString, moves);
+    useMemoryDefaults();
+    app = readyDemoIn(*f, DAYS_LAW);
+    QVERIFY(app);
+    ModelPtr<CaseModel> page(new CaseModel(*app, DAYS_CASE));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+
+    const bool deposit = kind == u"deposit";
+    ModelPtr<TrustModel> sheet(new TrustModel(*app, *page->lcase(), deposit, QString()));
+    if (!deposit)
+        sheet->pickKind(kind);
+    TrustForm form = sheet->form();
+    form.amount = amount;
+    form.date = israelToday().plusDays(-daysBack);
+    form.party = QStringLiteral("משה כהן");
+    sheet->setForm(form);
+    std::optional<CaseReply> done;
+    sheet->save([&](const CaseReply &r) { done = r; });
+    QVERIFY(until([&] { return !sheet->busy(); }));
+    if (refusal.isEmpty()) {
+        QVERIFY2(done && done->lcase, qPrintable(sheet->error().value_or(QString())));
+    } else {
+        QVERIFY(!done);
+        QCOMPARE(sheet->error(), std::optional<QString>(refusal));
+    }
+    if (done && done->lcase)
+        page->apply(*done);
+
+    // The case's page as the user sees it after the sheet, the register and the cases
+    // list opened after it.
+    ModelPtr<RegisterModel> reg(new RegisterModel(*app));
+    reg->load();
+    settle();
+    const int lists = f->count("GET", "/api/cases");
+    ModelPtr<CasesModel> list(new CasesModel(*app));
+    list->load();
+    QVERIFY(until([&] { return reg->book().has_value() && f->count("GET", "/api/cases") > lists && f->server.waitForIdle(); }));
+    settle();
+
+    QStringList onPage;
+    for (const CaseMove &mv : page->lcase()->moves)
+        onPage.prepend(dayLine(mv.kind, mv.incoming(), mv.amount, mv.balance));
+    QCOMPARE(onPage.join(u' '), moves);
+    QStringList inRegister;
+    Decimal running;
+    QStringList runs;
+    for (const RegisterRow &r : reg->book()->rows) {
+        if (r.caseId != DAYS_CASE)
+            continue;
+        const bool in = r.sign != 0 ? r.sign > 0 : r.kind == u"deposit";
+        inRegister << dayLine(r.kind, in, r.amount, r.balance);
+        running += in ? r.amount : Decimal() - r.amount;
+        runs << dayLine(r.kind, in, r.amount, running);
+        QVERIFY2(!running.isNegative(), qPrintable(r.date));
+    }
+    QCOMPARE(inRegister.join(u' '), moves);
+    QCOMPARE(runs.join(u' '), moves);
+
+    Decimal listed, registered;
+    for (const LegalCase &row : list->page().value_or(CasesPage()).cases)
+        if (row.id == DAYS_CASE)
+            listed = row.trust;
+    for (const TrustByCase &c : reg->book()->byCase)
+        if (c.caseId == DAYS_CASE)
+            registered = c.total;
+    const QString held = ModelTest::plainAmount(running);
+    QCOMPARE(ModelTest::plainAmount(page->lcase()->trust) + u'/' + ModelTest::plainAmount(listed) + u'/' + ModelTest::plainAmount(registered),
+             QStringLiteral("%1/%1/%1").arg(held));
+    QCOMPARE(ModelTest::plainAmount(page->lcase()->trustBy.value(QStringLiteral("fees"))), held);
+}
+
+PELVO_TEST_MAIN(TestTrustDaysWalk)
+#include "tst_demowalk_trustdays.moc"
