@@ -944,6 +944,10 @@ std::optional<ScriptedReply> DemoCases::removeEntry(const RecordedRequest &reque
     const int i = holderOf(key, id);
     if (i < 0)
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הרישום לא נמצא."));
+    if (qstrcmp(key, "trustMoves") == 0) {
+        const auto refused = DemoTrust::remove(cases[i], id);
+        return refused ? *refused : ScriptedReply::json(200, reply(cases[i].value("id").toString()));
+    }
     QJsonArray kept;
     for (const QJsonValue &v : cases[i].value(QLatin1String(key)).toArray()) {
         const QJsonObject o = v.toObject();

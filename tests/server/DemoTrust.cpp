@@ -439,6 +439,66 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     return ScriptedReply::json(200, reply);
 }
 
+std::optional<ScriptedReply> DemoTrust::remove(QJsonObject &c, const QString &moveId)
+{
+    QJsonArray moves = c.value("trustMoves").toArray();
+    qsizetype at = -1;
+    for (qsizetype k = 0; k < moves.size(); ++k)
+        if (moves[k].toObject().value("id").toString() == moveId)
+            at = k;
+    if (at < 0)
+        return std::nullopt;
+    const QJsonObject mv = moves[at].toObject();
+    const QString kind = mv.value("kind").toString();
+    // A set-off and a refund of costs go with their documents only.
+    if (kind == u"offset" || kind == u"costs")
+        return ScriptedReply::error(409, QStringLiteral("document"), QStringLiteral("הקיזוז מתבטל עם המסמך שלו."));
+    const double amount = mv.value("amount").toString().toDouble();
+    const QString purpose = mv.value("purpose").toString(QStringLiteral("fees"));
+    // Money that came in leaves every day from its own on: the case must have held
+    // it all along, or what went out after would have been paid from nothing.
+    const int sign = signOf(mv);
+    const double free = std::max(0.0, heldSince(c, purpose, mv.value("date").toString()));
+    if (sign > 0 && !mv.value("reversed").toBool() && amount > free + 0.001)
+        return shortOf(QStringLiteral("למחיקת התנועה"), free);
+    // A cancelled movement goes with its counter entry; a counter entry deleted leaves
+    // the movement it cancelled standing again.
+    QSet<QString> gone{moveId};
+    for (const QJsonValue &v : moves)
+        if (v.toObject().value("reverses").toString() == moveId)
+            gone.insert(v.toObject().value("id").toString());
+    double trust = c.value("trust").toString().toDouble();
+    QJsonObject by = c.value("trustBy").toObject();
+    QJsonArray kept;
+    // Oldest first, each balance what the case held after it without what is gone.
+    double moved = 0;
+    for (qsizetype k = moves.size() - 1; k >= 0; --k) {
+        QJsonObject o = moves[k].toObject();
+        if (gone.contains(o.value("id").toString())) {
+            if (!o.value("pending").toBool()) {
+                const double out = signOf(o) * o.value("amount").toString().toDouble();
+                moved += out;
+                trust -= out;
+                const QString p = o.value("purpose").toString(QStringLiteral("fees"));
+                if (!by.isEmpty())
+                    by.insert(p, sum(by.value(p).toString().toDouble() - out));
+            }
+            continue;
+        }
+        if (o.value("id").toString() == mv.value("reverses").toString())
+            o.remove("reversed");
+        if (!o.value("pending").toBool() && moved != 0)
+            o.insert("balance", sum(o.value("balance").toString().toDouble() - moved));
+        kept.prepend(o);
+    }
+    c.insert("trustMoves", kept);
+    c.insert("trust", sum(trust));
+    if (!by.isEmpty())
+        c.insert("trustBy", by);
+    DemoSettle::refresh(c);
+    return std::nullopt;
+}
+
 ScriptedReply DemoTrust::upload(int i, const RecordedRequest &request)
 {
     QJsonObject &c = (*cases)[i];

@@ -63,6 +63,9 @@ public:
     // A fee offset undone with its document (DemoCases follows it): what its draft
     // billed of the case waits to be billed again, its fee counted back with the offset.
     static void releaseOffsetWork(QJsonObject &lcase, const QString &docId);
+    // A movement deleted from the case (an office that keeps no purposes deletes one
+    // recorded by mistake): the money it moved goes with it; a refusal when it cannot.
+    static std::optional<ScriptedReply> remove(QJsonObject &lcase, const QString &moveId);
 
 private:
     bool office(const RecordedRequest &request) const;

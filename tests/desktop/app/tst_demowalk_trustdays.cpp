@@ -52,8 +52,18 @@ private Q_SLOTS:
     void cleanup();
     void movementTakesItsDay_data();
     void movementTakesItsDay();
+    void deletedMovementTakesItsMoney_data();
+    void deletedMovementTakesItsMoney();
 
 private:
+    // The case's movements, oldest first, as its page lists them and as the register
+    // does, then as they run from nothing, and what the page, the cases list and the
+    // register say the case holds ("page/list/register"); the page is read again.
+    struct Shown
+    {
+        QString onPage, inRegister, running, held;
+    };
+    Shown shown(CaseModel &page);
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
 };
@@ -90,6 +100,47 @@ void TestTrustDaysWalk::movementTakesItsDay_data()
     QTest::newRow("a refund that leaves too little for the court fee")
         << "refund" << "13000" << 20 << QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה \u200E₪12,000).")
         << seeded;
+}
+
+TestTrustDaysWalk::Shown TestTrustDaysWalk::shown(CaseModel &page)
+{
+    Shown said;
+    ModelPtr<RegisterModel> reg(new RegisterModel(*app));
+    reg->load();
+    settle();
+    const int lists = f->count("GET", "/api/cases");
+    ModelPtr<CasesModel> list(new CasesModel(*app));
+    list->load();
+    if (!until([&] { return reg->book().has_value() && f->count("GET", "/api/cases") > lists && f->server.waitForIdle(); }))
+        return said;
+    settle();
+    QStringList onPage;
+    for (const CaseMove &mv : page.lcase()->moves)
+        onPage.prepend(dayLine(mv.kind, mv.incoming(), mv.amount, mv.balance));
+    said.onPage = onPage.join(u' ');
+    QStringList inRegister;
+    QStringList runs;
+    Decimal running;
+    for (const RegisterRow &r : reg->book()->rows) {
+        if (r.caseId != DAYS_CASE)
+            continue;
+        const bool in = r.sign != 0 ? r.sign > 0 : r.kind == u"deposit";
+        inRegister << dayLine(r.kind, in, r.amount, r.balance);
+        running += in ? r.amount : Decimal() - r.amount;
+        runs << dayLine(r.kind, in, r.amount, running);
+    }
+    said.inRegister = inRegister.join(u' ');
+    said.running = runs.join(u' ');
+    Decimal listed, registered;
+    for (const LegalCase &row : list->page().value_or(CasesPage()).cases)
+        if (row.id == DAYS_CASE)
+            listed = row.trust;
+    for (const TrustByCase &c : reg->book()->byCase)
+        if (c.caseId == DAYS_CASE)
+            registered = c.total;
+    said.held = ModelTest::plainAmount(page.lcase()->trust) + u'/' + ModelTest::plainAmount(listed) + u'/'
+                + ModelTest::plainAmount(registered);
+    return said;
 }
 
 // The lawyer records on the case's trust sheet a movement that happened days ago:
@@ -173,6 +224,67 @@ void TestTrustDaysWalk::movementTakesItsDay()
     QCOMPARE(ModelTest::plainAmount(page->lcase()->trust) + u'/' + ModelTest::plainAmount(listed) + u'/' + ModelTest::plainAmount(registered),
              QStringLiteral("%1/%1/%1").arg(held));
     QCOMPARE(ModelTest::plainAmount(page->lcase()->trustBy.value(QStringLiteral("fees"))), held);
+}
+
+void TestTrustDaysWalk::deletedMovementTakesItsMoney_data()
+{
+    QTest::addColumn<QString>("deposited"); // a deposit of today made first, "" for none
+    QTest::addColumn<QString>("deleted");   // "new": that deposit; else a seeded movement's id
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("moves"); // the case's movements after, oldest first
+    QTest::addColumn<QString>("held");  // what the case holds after
+    const QString seeded = QStringLiteral("deposit+15000=15000 fee-3000=12000");
+    QTest::newRow("a deposit of today") << "2500" << "new" << QStringLiteral("התנועה נמחקה") << seeded << "12000";
+    QTest::newRow("the court fee paid from the deposit")
+        << "" << "m-2" << QStringLiteral("התנועה נמחקה") << QStringLiteral("deposit+15000=15000") << "15000";
+    // Without it the court fee would have been paid from nothing, the deposit of today
+    // made up for it or not.
+    QTest::newRow("a deposit the court fee was paid from")
+        << "3000" << "m-1" << QStringLiteral("אין מספיק כסף בפיקדון למחיקת התנועה (יתרה \u200E₪12,000).")
+        << seeded + QStringLiteral(" deposit+3000=15000") << "15000";
+    QTest::newRow("a deposit part of which went out")
+        << "" << "m-1" << QStringLiteral("אין מספיק כסף בפיקדון למחיקת התנועה (יתרה \u200E₪12,000).") << seeded << "12000";
+}
+
+// A movement deleted from the case's client-money tab, as an office that keeps no
+// purposes deletes one recorded by mistake: the money it moved goes with it from the
+// case's balance and from the balance after each later movement, on the case's page,
+// in the cases list and in the register alike; a deposit part of which already went
+// out stays, refused with what the case holds.
+void TestTrustDaysWalk::deletedMovementTakesItsMoney()
+{
+    QFETCH(QString, deposited);
+    QFETCH(QString, deleted);
+    QFETCH(QString, toast);
+    QFETCH(QString, moves);
+    QFETCH(QString, held);
+    useMemoryDefaults();
+    app = readyDemoIn(*f, DAYS_LAW);
+    QVERIFY(app);
+    QString moveId = deleted;
+    if (!deposited.isEmpty()) {
+        const CaseReply made = Async::waitFor(apiOf<CasesApi>(*app).caseTrust(
+            DAYS_CASE, obj({{"kind", "deposit"}, {"amount", deposited}, {"movedOn", israelToday().toString()},
+                            {"party", QStringLiteral("משה כהן")}, {"key", "walk-deposit"}})));
+        QVERIFY(made.lcase && !made.lcase->moves.isEmpty());
+        if (deleted == u"new")
+            moveId = made.lcase->moves.first().id;
+    }
+    ModelPtr<CaseModel> page(new CaseModel(*app, DAYS_CASE));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value() && f->server.waitForIdle(); }));
+    const auto move = std::find_if(page->lcase()->moves.cbegin(), page->lcase()->moves.cend(),
+                                   [&](const CaseMove &mv) { return mv.id == moveId; });
+    QVERIFY(move != page->lcase()->moves.cend());
+    page->setDelMove(*move);
+    page->deleteMove();
+    QVERIFY(until([&] { return toastIs(*app, toast) && f->server.waitForIdle(); }));
+    QVERIFY(until([&] { return !page->busy(); }));
+    const Shown after = shown(*page);
+    QCOMPARE(after.onPage, moves);
+    QCOMPARE(after.inRegister, moves);
+    QCOMPARE(after.running, moves);
+    QCOMPARE(after.held, QStringLiteral("%1/%1/%1").arg(held));
 }
 
 PELVO_TEST_MAIN(TestTrustDaysWalk)
