@@ -3,6 +3,7 @@
 
 #include "tests/server/DemoCases.h"
 
+#include "tests/server/DemoMoney.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -60,6 +61,17 @@ std::optional<ScriptedReply> DemoCases::formRoute(const RecordedRequest &request
         const int i = indexOf(head);
         if (i < 0)
             return noSuchCase();
+        // Client money the case still holds stays where the office can refund or
+        // transfer it: its management goes off only once the money has gone out.
+        const qint64 held = demoAgorot(cases[i].value("trust"));
+        if (cases[i].value("trustOn").toBool() && !request.json().value("trustOn").toBool() && held != 0) {
+            QString balance = demoShekels(held);
+            if (held % 100 == 0)
+                balance.chop(3);
+            return ScriptedReply::error(409, QStringLiteral("trust_held"),
+                                        QStringLiteral("בתיק יש בפיקדון %1: אפשר להפסיק לנהל בו פיקדון אחרי שהכסף יוחזר או יועבר.")
+                                            .arg(QChar(0x200E) + balance));
+        }
         writeCase(cases[i], request.json());
         return ScriptedReply::json(200, QJsonObject{{"case", current(cases[i])}});
     }

@@ -18,6 +18,7 @@
 #include "Core/data/records/LegalCase.h"
 #include "Core/data/records/TrustBook.h"
 #include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/TrustModel.h"
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void movementTakesItsDay();
     void deletedMovementTakesItsMoney_data();
     void deletedMovementTakesItsMoney();
+    void trustKeptWhileTheCaseHoldsMoney_data();
+    void trustKeptWhileTheCaseHoldsMoney();
 
 private:
     // The case's movements, oldest first, as its page lists them and as the register
@@ -285,6 +288,54 @@ void TestTrustDaysWalk::deletedMovementTakesItsMoney()
     QCOMPARE(after.inRegister, moves);
     QCOMPARE(after.running, moves);
     QCOMPARE(after.held, QStringLiteral("%1/%1/%1").arg(held));
+}
+
+void TestTrustDaysWalk::trustKeptWhileTheCaseHoldsMoney_data()
+{
+    QTest::addColumn<QString>("refunded"); // refunded to the client first, "" for nothing
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("tabs");  // the case page's tabs after
+    QTest::addColumn<QString>("held");  // what the case holds after, page/list/register
+    const QString withTrust = QStringLiteral("work costs trust case");
+    QTest::newRow("the case holds its deposit")
+        << "" << QStringLiteral("בתיק יש בפיקדון \u200E₪12,000: אפשר להפסיק לנהל בו פיקדון אחרי שהכסף יוחזר או יועבר.")
+        << withTrust << "12000/12000/12000";
+    QTest::newRow("the case holds part of it")
+        << "11999.5" << QStringLiteral("בתיק יש בפיקדון \u200E₪0.50: אפשר להפסיק לנהל בו פיקדון אחרי שהכסף יוחזר או יועבר.")
+        << withTrust << "0.5/0.5/0.5";
+    QTest::newRow("all of it went back to the client")
+        << "12000" << QStringLiteral("נשמר") << QStringLiteral("work costs case") << "0/0/0";
+}
+
+// The lawyer switches off client money on the case's details tab: while the case
+// still holds money in trust the switch stays on, with the server's words, so the
+// money stays where the lawyer can refund or transfer it (its tab, the cases list
+// and the register agreeing on it); once all of it went out the tab goes.
+void TestTrustDaysWalk::trustKeptWhileTheCaseHoldsMoney()
+{
+    QFETCH(QString, refunded);
+    QFETCH(QString, toast);
+    QFETCH(QString, tabs);
+    QFETCH(QString, held);
+    useMemoryDefaults();
+    app = readyDemoIn(*f, DAYS_LAW);
+    QVERIFY(app);
+    if (!refunded.isEmpty()) {
+        const CaseReply made = Async::waitFor(apiOf<CasesApi>(*app).caseTrust(
+            DAYS_CASE, obj({{"kind", "refund"}, {"amount", refunded}, {"movedOn", israelToday().toString()},
+                            {"party", QStringLiteral("משה כהן")}, {"purpose", "fees"}, {"key", "walk-refund"}})));
+        QVERIFY(made.lcase);
+    }
+    ModelPtr<CaseModel> page(new CaseModel(*app, DAYS_CASE));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value() && f->server.waitForIdle(); }));
+    page->setFlag(QStringLiteral("trustOn"), false);
+    QVERIFY(until([&] { return toastIs(*app, toast) && !page->busy() && f->server.waitForIdle(); }));
+    QStringList ids;
+    for (const CaseTab &t : caseTabs(*page->lcase()))
+        ids << t.id;
+    QCOMPARE(ids.join(u' '), tabs);
+    QCOMPARE(shown(*page).held, held);
 }
 
 PELVO_TEST_MAIN(TestTrustDaysWalk)
