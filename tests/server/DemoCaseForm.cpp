@@ -61,18 +61,23 @@ std::optional<ScriptedReply> DemoCases::formRoute(const RecordedRequest &request
         const int i = indexOf(head);
         if (i < 0)
             return noSuchCase();
-        // Client money the case still holds stays where the office can refund or
-        // transfer it: its management goes off only once the money has gone out.
+        // Client money the case still holds stays its client's, where the office can
+        // refund or transfer it: its management goes off, or the case to another
+        // client, only once the money has gone out.
+        const QJsonObject body = request.json();
         const qint64 held = demoAgorot(cases[i].value("trust"));
-        if (cases[i].value("trustOn").toBool() && !request.json().value("trustOn").toBool() && held != 0) {
-            QString balance = demoShekels(held);
-            if (held % 100 == 0)
-                balance.chop(3);
+        QString balance = QChar(0x200E) + demoShekels(held);
+        if (held % 100 == 0)
+            balance.chop(3);
+        if (held != 0 && cases[i].value("trustOn").toBool() && !body.value("trustOn").toBool())
             return ScriptedReply::error(409, QStringLiteral("trust_held"),
                                         QStringLiteral("בתיק יש בפיקדון %1: אפשר להפסיק לנהל בו פיקדון אחרי שהכסף יוחזר או יועבר.")
-                                            .arg(QChar(0x200E) + balance));
-        }
-        writeCase(cases[i], request.json());
+                                            .arg(balance));
+        if (held != 0 && body.contains("clientId") && body.value("clientId") != cases[i].value("clientId"))
+            return ScriptedReply::error(409, QStringLiteral("trust_held"),
+                                        QStringLiteral("בתיק יש בפיקדון %1 של %2: אפשר להעביר את התיק ללקוח אחר אחרי שהכסף יוחזר או יועבר.")
+                                            .arg(balance, cases[i].value("clientName").toString()));
+        writeCase(cases[i], body);
         return ScriptedReply::json(200, QJsonObject{{"case", current(cases[i])}});
     }
     return std::nullopt;

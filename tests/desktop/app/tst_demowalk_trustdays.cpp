@@ -17,12 +17,16 @@
 #include "Core/data/records/CasesPage.h"
 #include "Core/data/records/LegalCase.h"
 #include "Core/data/records/TrustBook.h"
+#include "Core/ui/cases/CaseFormModel.h"
+#include "Core/ui/cases/CaseHandOver.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/TrustModel.h"
 #include "Core/ui/cases/TrustRules.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/cases/CasesStore.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -57,6 +61,8 @@ private Q_SLOTS:
     void deletedMovementTakesItsMoney();
     void trustKeptWhileTheCaseHoldsMoney_data();
     void trustKeptWhileTheCaseHoldsMoney();
+    void clientKeptWhileTheCaseHoldsMoney_data();
+    void clientKeptWhileTheCaseHoldsMoney();
 
 private:
     // The case's movements, oldest first, as its page lists them and as the register
@@ -336,6 +342,72 @@ void TestTrustDaysWalk::trustKeptWhileTheCaseHoldsMoney()
         ids << t.id;
     QCOMPARE(ids.join(u' '), tabs);
     QCOMPARE(shown(*page).held, held);
+}
+
+void TestTrustDaysWalk::clientKeptWhileTheCaseHoldsMoney_data()
+{
+    QTest::addColumn<QString>("refunded"); // refunded to the client first, "" for nothing
+    QTest::addColumn<QString>("error");    // the form's words, "" when it saves
+    QTest::addColumn<QString>("client");   // the case's client after, on its page, in the list and the register
+    QTest::newRow("the case holds its deposit")
+        << "" << QStringLiteral("בתיק יש בפיקדון \u200E₪12,000 של משה כהן: אפשר להעביר את התיק ללקוח אחר אחרי שהכסף יוחזר או יועבר.")
+        << QStringLiteral("משה כהן");
+    QTest::newRow("all of it went back to the client") << "12000" << "" << QStringLiteral("דוד לוי");
+}
+
+// The lawyer moves a case to another client in the case form: while the case holds
+// its client's money in trust the form is refused with the server's words, and the
+// money stays its client's on the case's page, in the cases list and in the
+// register (its deposit's papers name that client still); once all of it went back,
+// the case moves.
+void TestTrustDaysWalk::clientKeptWhileTheCaseHoldsMoney()
+{
+    QFETCH(QString, refunded);
+    QFETCH(QString, error);
+    QFETCH(QString, client);
+    useMemoryDefaults();
+    app = readyDemoIn(*f, DAYS_LAW);
+    QVERIFY(app);
+    if (!refunded.isEmpty()) {
+        const CaseReply made = Async::waitFor(apiOf<CasesApi>(*app).caseTrust(
+            DAYS_CASE, obj({{"kind", "refund"}, {"amount", refunded}, {"movedOn", israelToday().toString()},
+                            {"party", QStringLiteral("משה כהן")}, {"purpose", "fees"}, {"key", "walk-refund"}})));
+        QVERIFY(made.lcase);
+    }
+    ModelPtr<CaseModel> page(new CaseModel(*app, DAYS_CASE));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value() && f->server.waitForIdle(); }));
+    AppStores::of(*app).cases().shared().setEdit(*page->lcase());
+    ModelPtr<CaseFormModel> form(new CaseFormModel(*app, DAYS_CASE));
+    form->load();
+    QVERIFY(until([&] { return !form->clients().isEmpty() && !form->loading() && f->server.waitForIdle(); }));
+    CaseInput x = form->input();
+    QCOMPARE(x.clientId, QStringLiteral("c-law-case-1"));
+    x.clientId = QStringLiteral("c-law-case-6");
+    form->setInput(x);
+    QSignalSpy saved(form.get(), &CaseFormModel::saved);
+    form->save();
+    QVERIFY(until([&] { return (saved.count() == 1 || form->error()) && !form->busy() && f->server.waitForIdle(); }));
+    QCOMPARE(form->error().value_or(QString()), error);
+    settle();
+    page->load();
+    QVERIFY(until([&] { return f->server.waitForIdle() && page->lcase(); }));
+    settle();
+    ModelPtr<RegisterModel> reg(new RegisterModel(*app));
+    reg->load();
+    const int lists = f->count("GET", "/api/cases");
+    ModelPtr<CasesModel> list(new CasesModel(*app));
+    list->load();
+    QVERIFY(until([&] { return reg->book().has_value() && f->count("GET", "/api/cases") > lists && f->server.waitForIdle(); }));
+    settle();
+    QStringList named{page->lcase()->clientName};
+    for (const LegalCase &row : list->page().value_or(CasesPage()).cases)
+        if (row.id == DAYS_CASE)
+            named << row.clientName;
+    for (const TrustByCase &c : reg->book()->byCase)
+        if (c.caseId == DAYS_CASE)
+            named << c.clientName;
+    QCOMPARE(named.join(u'/'), QStringLiteral("%1/%1/%1").arg(client));
 }
 
 PELVO_TEST_MAIN(TestTrustDaysWalk)
