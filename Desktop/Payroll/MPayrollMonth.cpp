@@ -301,6 +301,16 @@ void MPayrollMonth::build()
         if (auto *tick = findChild<MPayrollTick *>(tickName); tick && tick->tickBox()->focusPolicy() & Qt::TabFocus)
             tick->tickBox()->setFocus(Qt::OtherFocusReason);
     }
+    // The amounts opened in place for editing: the button pressed is gone with the
+    // page drawn anew, and the user came to type the first amount.
+    if (toAmounts && edit) {
+        toAmounts = false;
+        for (MFloatField *f : findChildren<MFloatField *>())
+            if (f->objectName().startsWith(u"field:") && !f->edit()->isReadOnly()) {
+                f->edit()->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    }
 }
 
 QWidget *MPayrollMonth::content(const std::optional<PayrollEdit> &edit, const std::optional<PayrollMonth> &month)
@@ -529,7 +539,10 @@ QWidget *MPayrollMonth::bottom(const std::optional<PayrollEdit> &edit, const std
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(PR_MONTH.buttonGap);
-    auto *edit2 = new MBtn(QStringLiteral("עריכת הסכומים"), MBtnKind::grey, [this] { store.editSaved(); });
+    auto *edit2 = new MBtn(QStringLiteral("עריכת הסכומים"), MBtnKind::grey, [this] {
+        toAmounts = true;
+        store.editSaved();
+    });
     edit2->setObjectName(QStringLiteral("editAmounts"));
     row->addWidget(edit2);
     const PayrollMonth m = *month;

@@ -75,6 +75,7 @@ private:
     QString editKey; // the edit the month field was last set from
     QString shown;   // the shape last built
     bool pending = false;
+    bool toAmounts = false; // the amounts were asked to be edited: the keyboard goes to the first
     QList<std::pair<QPointer<MText>, int>> totals; // group totals shown while editing
     TaskScope tasks;
 };

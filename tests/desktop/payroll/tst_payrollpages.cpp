@@ -113,6 +113,7 @@ private Q_SLOTS:
     void ticksAreHeard_data();
     void ticksAreHeard();
     void reminderSwitchedByTheKeys();
+    void amountsEditedByTheKeys();
     void shots();
 
 private:
@@ -510,6 +511,38 @@ void TestPayrollPages::reminderSwitchedByTheKeys()
         QWidget *focus = QApplication::focusWidget();
         QVERIFY2(focus && (focus == now || now->isAncestorOf(focus)), "the keyboard fell off the reminder");
     }
+}
+
+// "עריכת הסכומים" pressed from the keys opens the amounts in place: the keyboard
+// lands on the first amount, where the user came to type, rather than on the
+// page's first control (a file's download) once the page is drawn anew.
+void TestPayrollPages::amountsEditedByTheKeys()
+{
+    PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
+    store.loadList({});
+    QVERIFY(until([&] { return store.list().has_value(); }));
+    const PayrollMonth m = store.list()->first();
+    MPayrollMonth *sheet = openSheet(m.month);
+    sheet->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    QVERIFY(until([&] { return store.month() && store.month()->id == m.id; }));
+    QVERIFY(until([&] { return sheet->findChild<MBtn *>(QStringLiteral("editAmounts")) != nullptr; }));
+    auto *edit = sheet->findChild<MBtn *>(QStringLiteral("editAmounts"));
+    edit->setFocus(Qt::TabFocusReason);
+    QVERIFY(until([&] { return edit->hasFocus(); }));
+    QTest::keyClick(edit, Qt::Key_Space);
+    QVERIFY(until([&] { return store.edit() && store.edit()->monthLocked; }));
+    QVERIFY(until([&] { return !sheet->findChildren<MFloatField *>().isEmpty(); }));
+    QVERIFY(settle());
+    MFloatField *first = nullptr;
+    for (MFloatField *field : sheet->findChildren<MFloatField *>())
+        if (field->objectName().startsWith(u"field:") && field->isVisible()) {
+            first = field;
+            break;
+        }
+    QVERIFY(first);
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY2(focus == first->edit(), focus ? focus->metaObject()->className() : "nothing");
 }
 
 void TestPayrollPages::shots()
