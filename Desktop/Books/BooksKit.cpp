@@ -19,6 +19,7 @@
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -478,4 +479,12 @@ BooksLinePicks booksLinePicks(QHBoxLayout *row, QObject *context, BooksLineSpec 
     QObject::connect(picks.debit, &MField::textChanged, context, std::move(spec.onDebit));
     QObject::connect(picks.credit, &MField::textChanged, context, std::move(spec.onCredit));
     return picks;
+}
+
+void booksSayLine(const BooksLinePicks &picks, int index)
+{
+    const QStringList line{QString::number(index + 1)};
+    Kit::describe(picks.box, QStringLiteral("שורה {0}"), line);
+    for (MField *f : {picks.debit, picks.credit})
+        Kit::describe(f->edit(), QStringLiteral("שורה {0}"), line);
 }

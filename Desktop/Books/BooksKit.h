@@ -213,6 +213,9 @@ struct BooksLinePicks
     MField *credit = nullptr;
 };
 BooksLinePicks booksLinePicks(QHBoxLayout *row, QObject *context, BooksLineSpec spec);
+// Every line's account, debit and credit boxes say the same words: each tells a
+// reader its line (counted from 1), in the interface's language.
+void booksSayLine(const BooksLinePicks &picks, int index);
 
 // The year chips: one per year (none drawn for fewer than two); picking a year
 // other than `cur` calls onPick.

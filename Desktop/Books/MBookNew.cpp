@@ -178,9 +178,9 @@ QWidget *MBookNew::lineRow(int index)
                                   .credit = rows[index].c,
                                   .onDebit = [this, index](const QString &t) { setDebit(index, t); },
                                   .onCredit = [this, index](const QString &t) { setCredit(index, t); }});
-    // Every line's account box says "choose an account" until one is picked: a
-    // reader hears which line it is for.
-    Kit::describe(parts.picks.box, QStringLiteral("שורה {0}"), {QString::number(index + 1)});
+    // Every line's account box says "choose an account" until one is picked, and
+    // its amount boxes "debit" and "credit": a reader hears which line each is for.
+    booksSayLine(parts.picks, index);
     lineWidgets.append(parts);
     refreshLine(index);
     return w;

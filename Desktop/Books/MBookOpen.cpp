@@ -186,9 +186,9 @@ QWidget *MBookOpen::lineRow(int index)
          .credit = shown[index].c,
          .onDebit = [this, index](const QString &t) { m->setDebit(index, t); },
          .onCredit = [this, index](const QString &t) { m->setCredit(index, t); }});
-    // Every line's account box says "choose an account" until one is picked: a
-    // reader hears which line it is for.
-    Kit::describe(parts.picks.box, QStringLiteral("שורה {0}"), {QString::number(index + 1)});
+    // Every line's account box says "choose an account" until one is picked, and
+    // its amount boxes "debit" and "credit": a reader hears which line each is for.
+    booksSayLine(parts.picks, index);
     lineWidgets.append(parts);
     refreshLine(index);
     return w;

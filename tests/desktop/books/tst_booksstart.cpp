@@ -297,9 +297,10 @@ private Q_SLOTS:
     // What a change to a line paints in the page's next frame: a keystroke in a
     // line's amount paints its field and leaves the line's account label as it
     // was; an account picked paints the label again.
-    // Every line's account box says "choose an account" until one is picked, on
-    // the new journal entry and the opening balances alike: a reader hears which
-    // line each is for, in the interface's language, following a change of it.
+    // Every line's account box says "choose an account" until one is picked, and
+    // its debit and credit boxes say "debit" and "credit", on the new journal
+    // entry and the opening balances alike: a reader hears which line each is
+    // for, in the interface's language, following a change of it.
     void accountBoxesSayTheirLine_data()
     {
         QTest::addColumn<bool>("opening");
@@ -335,9 +336,15 @@ private Q_SLOTS:
             useLang(lang);
             QEvent change(QEvent::LanguageChange); // as the window is told of the switch
             QCoreApplication::sendEvent(page.get(), &change);
-            for (qsizetype i = 0; i < boxes.size(); ++i)
-                QCOMPARE(QAccessible::queryAccessibleInterface(boxes[i])->text(QAccessible::Description),
-                         I18n::t(QStringLiteral("שורה {0}"), {QString::number(i + 1)}));
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                const QString line = I18n::t(QStringLiteral("שורה {0}"), {QString::number(i + 1)});
+                QCOMPARE(QAccessible::queryAccessibleInterface(boxes[i])->text(QAccessible::Description), line);
+                // The line's amount boxes lie beside its account box, debit first.
+                const QList<MField *> amounts = boxes[i]->parentWidget()->findChildren<MField *>(Qt::FindDirectChildrenOnly);
+                QCOMPARE(amounts.size(), 2);
+                for (MField *amount : amounts)
+                    QCOMPARE(QAccessible::queryAccessibleInterface(amount->edit())->text(QAccessible::Description), line);
+            }
         }
     }
 
