@@ -665,6 +665,17 @@ void announceState(QWidget *widget, bool checked)
     tell(&event);
 }
 
+void announceExpanded(QWidget *widget)
+{
+    if (!heard())
+        return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    tell(&event);
+}
+
 std::function<void(QAccessibleEvent *)> &listener()
 {
     static std::function<void(QAccessibleEvent *)> value;

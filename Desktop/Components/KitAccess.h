@@ -65,6 +65,9 @@ void setCovered(QWidget *piece, bool covered);
 QString shownWords(const QWidget *root);
 // Tells a reader that the widget's checked or selected state changed.
 void announceState(QWidget *widget, bool checked);
+// Tells a reader that what the widget opens and closes (a folding card's body)
+// opened or closed: its expanded and collapsed states changed.
+void announceExpanded(QWidget *widget);
 // Tells a reader that the value a pop-up choice shows changed.
 void announceValue(QWidget *widget, const QString &value);
 // Tells a reader that a painted text or figure now shows other words (a total

@@ -7,6 +7,7 @@
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
@@ -324,6 +325,7 @@ MSecCard *MEditor::buildMoreCard()
     moreToggle->setAction([this] {
         more = !more;
         showMore();
+        KitAccess::announceExpanded(moreToggle);
     });
     moreCard->setHead(moreToggle);
 

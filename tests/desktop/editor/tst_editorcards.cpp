@@ -12,6 +12,7 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/editor/EditorLogic.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MHandButton.h"
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QAccessible>
 #include <QTest>
 #include <QVBoxLayout>
@@ -310,7 +312,24 @@ void TestEditorCards::moreCardNotesAndCurrency()
     QVERIFY(!w.page->moreOpen());
     QVERIFY(!w.page->notesBox()->isVisibleTo(w.page));
     QVERIFY(collapsed());
-    QTest::mouseClick(w.page->moreHead(), Qt::LeftButton);
+    // Each press is told as it happens, as a tick's is: a reader on the head hears
+    // it open and close (no bridge runs here: the test hears in its place).
+    static QList<const QObject *> folds;
+    folds.clear();
+    KitAccess::listener() = [](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::StateChanged) {
+            const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent *>(event)->changedStates();
+            if (changed.expanded && changed.collapsed)
+                folds.append(event->object());
+        }
+    };
+    const auto unheard = qScopeGuard([] { KitAccess::listener() = nullptr; });
+    for (const bool open : {true, false, true}) {
+        QTest::mouseClick(w.page->moreHead(), Qt::LeftButton);
+        QCOMPARE(w.page->moreOpen(), open);
+        QCOMPARE(folds, QList<const QObject *>{w.page->moreHead()});
+        folds.clear();
+    }
     QVERIFY(w.page->moreOpen());
     QVERIFY(expanded());
     QVERIFY(w.page->notesBox()->isVisibleTo(w.page));
