@@ -7,6 +7,7 @@
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -186,7 +187,7 @@ QWidget *MEditor::buildHeader()
     auto *rows = new QVBoxLayout;
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(EDITOR_PAGE.headerRowGap);
-    auto headRow = [&](const QString &label, MText *&value, MLink *&link, const char *key) {
+    auto headRow = [&](const QString &label, MText *&value, MLink *&link, const char *key, const QString &what) {
         auto *row = new QHBoxLayout;
         row->setSpacing(EDITOR_PAGE.fieldGap);
         auto *caption = new MText(label, card);
@@ -197,6 +198,7 @@ QWidget *MEditor::buildHeader()
         value->setFont(EDITOR_PAGE.headerValue);
         value->setColor(W::c().ink);
         link = new MLink(QStringLiteral("שינוי"), EDITOR_PAGE.headerLink, card);
+        Kit::describe(link, what); // both rows' links say "change": each tells what it changes
         const QString sheetName = QString::fromLatin1(key);
         link->setAction([this, sheetName] { setSheet(sheetName); });
         row->addWidget(caption);
@@ -205,8 +207,8 @@ QWidget *MEditor::buildHeader()
         row->addStretch(1);
         rows->addLayout(row);
     };
-    headRow(QStringLiteral("לקוח:"), headerClient, changeClient, "client");
-    headRow(QStringLiteral("מסמך:"), headerType, changeType, "type");
+    headRow(QStringLiteral("לקוח:"), headerClient, changeClient, "client", QStringLiteral("לקוח"));
+    headRow(QStringLiteral("מסמך:"), headerType, changeType, "type", QStringLiteral("מסמך"));
     // The rent month of a tenant's document; hidden for other clients.
     rentMonth = new MRentMonthField(editor, app, card);
     rows->addWidget(rentMonth);

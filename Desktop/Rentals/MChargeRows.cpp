@@ -2,6 +2,7 @@
 
 #include "Core/ui/rentals/ChargesLogic.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -13,7 +14,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-MChargeRows::MChargeRows(const Rental &x, const QList<RentalChargeMonth> &list,
+MChargeRows::MChargeRows(const Rental &x, const QList<RentalChargeMonth> &list, const QString &month,
                          std::function<void(const RentalCharge &)> onOpen, QWidget *parent)
     : QWidget(parent)
 {
@@ -34,6 +35,7 @@ MChargeRows::MChargeRows(const Rental &x, const QList<RentalChargeMonth> &list,
         const ToneText chip = chargeChip(c);
         line->addWidget(ChecksKit::cell(new MToneChip(chip.text, chip.tone), st.chargeChipCol));
         row->setAccessibleName(c.name + u" " + chip.text);
+        row->setAccessibleDescription(month + QStringLiteral(" · ") + KitAccess::shownWords(row));
         const QString id = c.id;
         row->setAction([x, id, onOpen] {
             if (const auto g = chargeOf(x, id); g && onOpen)

@@ -5,6 +5,7 @@
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MField.h"
@@ -132,6 +133,11 @@ MRenewSheet::MRenewSheet(AppModel &app, const Rental &r, std::function<void()> o
     rents->setSpacing(st.sheetGap);
     rentBox = makeRentField(start.rent);
     rentFromBox = dateField(QStringLiteral("מתאריך"), QStringLiteral("rentFrom"));
+    // The lease's start and the new rent's are both "from" in some languages: a
+    // reader hears which date each is.
+    Kit::describe(fromBox, QStringLiteral("החוזה"));
+    Kit::describe(toBox, QStringLiteral("החוזה"));
+    Kit::describe(rentFromBox, QStringLiteral("שכר דירה"));
     rents->addWidget(rentBox, 1, Qt::AlignBottom);
     rents->addWidget(rentFromBox, 1, Qt::AlignBottom);
     col->addLayout(rents);

@@ -390,7 +390,7 @@ QWidget *MRentalPane::monthRow(const Rental &x, const RentalMonth &mo, bool firs
     }
     col->addWidget(line);
     const QPointer<MRentalPane> self(this);
-    auto *charges = new MChargeRows(x, mo.charges, [self](const RentalCharge &g) {
+    auto *charges = new MChargeRows(x, mo.charges, leaseMonthName(x, mo), [self](const RentalCharge &g) {
         if (self)
             self->m->sheet([g](LeasePaneModel &mm) { mm.chargeOpen = g; });
     });

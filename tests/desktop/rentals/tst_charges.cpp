@@ -121,18 +121,23 @@ private Q_SLOTS:
     {
         const Rental x = chargeLease(LEASE);
         QList<RentalCharge> opened;
-        MChargeRows rows(x, x.months.first().charges, [&](const RentalCharge &g) { opened.append(g); });
+        MChargeRows rows(x, x.months.first().charges, QStringLiteral("ינואר 2026"),
+                         [&](const RentalCharge &g) { opened.append(g); });
         rows.resize(800, 150);
         rows.show();
         QCOMPARE(rows.rows().size(), 3);
         QCOMPARE(rows.rows().at(0)->accessibleName(), QStringLiteral("מים חסרים \u200E₪120"));
         QCOMPARE(rows.rows().at(2)->accessibleName(), QStringLiteral("ועד בית שולם"));
+        // Each month's row of a charge says the same: a reader hears its month too.
+        for (MHandButton *row : rows.rows())
+            QVERIFY2(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Description).startsWith(u"ינואר 2026"),
+                     qPrintable(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Description)));
         tapCharge(rows.rows().at(0));
         tapCharge(rows.rows().at(1)); // no charge of the lease has its id
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().id, QStringLiteral("g1"));
         QCOMPARE(opened.first().kind, QStringLiteral("water"));
-        MChargeRows none(x, {}, [&](const RentalCharge &g) { opened.append(g); });
+        MChargeRows none(x, {}, QString(), [&](const RentalCharge &g) { opened.append(g); });
         QVERIFY(none.rows().isEmpty());
         QVERIFY(none.isHidden());
     }
@@ -262,7 +267,7 @@ private Q_SLOTS:
         const QStringList data = AnsweredTexts::hebrewOf(LEASE);
         QStringList faults = ViewkitTest::screenFaults(&h.window, {}, data);
         const Rental x = chargeLease(LEASE);
-        MChargeRows rows(x, x.months.first().charges, [](const RentalCharge &) {});
+        MChargeRows rows(x, x.months.first().charges, QStringLiteral("ינואר 2026"), [](const RentalCharge &) {});
         rows.resize(800, 120);
         rows.show();
         QVERIFY(ViewkitTest::atRest());

@@ -8,7 +8,9 @@
 // the page behind it left. Every button, and whatever shows the pointing hand as
 // one, is reached by the keyboard, and no control takes the focus by a click
 // alone. A list with a row picked shows the row's actions in the top bar, named
-// too, each telling which row it acts on. What a screen shows a reader hears: every text its widgets paint, and
+// too, each telling which row it acts on; no two buttons, boxes or choices of one
+// kind in two rows or cards of one list are heard alike (the same role, name and
+// description). What a screen shows a reader hears: every text its widgets paint, and
 // every figure, status and key of the kit's, is said by the control it lies in
 // (as the focus on it reads it) or, outside any control, by what holds it; a
 // chart says its months' figures. The walk also opens the screens reached from
@@ -142,6 +144,9 @@ struct Walk
     QStringList faults;
     QStringList names; // every control's name, for the language check
     QList<QObject *> reached;
+    // The buttons, boxes and choices a person works with, with what a reader hears
+    // of each (its role, name and description), to find those repeated in a list.
+    QList<std::pair<QWidget *, QString>> worked;
 };
 
 // The control's class, role and the classes it stands in, to find it by.
@@ -188,6 +193,21 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
             w.faults.append(QStringLiteral("nameless: ") + describe(face));
         else
             w.names.append(name);
+        switch (face->role()) {
+        case QAccessible::Button:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::Link:
+        case QAccessible::SpinBox:
+            if (!name.isEmpty())
+                w.worked.append({widget, QStringLiteral("%1|%2|%3").arg(int(face->role())).arg(
+                                             name, face->text(QAccessible::Description).trimmed())});
+            break;
+        default:
+            break;
+        }
         // The screens' own tab strips name their tabs "tab:…" or "tab-…".
         const bool tab = widget->objectName().startsWith(u"tab:") || widget->objectName().startsWith(u"tab-");
         if (tab && face->role() != QAccessible::PageTab)
@@ -271,6 +291,54 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
     }
     for (int i = 0; i < face->childCount(); ++i)
         walk(face->child(i), w, depth + 1);
+}
+
+// The child of `top` that `w` lies in (`w` itself when it is one).
+QWidget *childOfIn(QWidget *w, const QWidget *top)
+{
+    while (w && w->parentWidget() != top)
+        w = w->parentWidget();
+    return w;
+}
+
+// Controls that a reader hears alike (the same role, name and description) among
+// the rows or cards of one list: two of one kind whose nearest common holder
+// holds them in two of its parts of one kind (two rows, two cards, two chips),
+// where a reader on either cannot tell which one it acts on.
+QStringList repeatedInOneList(const QList<std::pair<QWidget *, QString>> &worked)
+{
+    QStringList faults;
+    QHash<QString, QList<QWidget *>> alike;
+    for (const auto &[widget, heard] : worked)
+        alike[heard].append(widget);
+    for (auto it = alike.cbegin(); it != alike.cend(); ++it) {
+        const QList<QWidget *> &ws = it.value();
+        bool found = false;
+        for (qsizetype i = 0; i < ws.size() && !found; ++i)
+            for (qsizetype j = i + 1; j < ws.size() && !found; ++j) {
+                QWidget *a = ws[i], *b = ws[j];
+                if (a->metaObject() != b->metaObject())
+                    continue;
+                const QWidget *common = a->parentWidget();
+                while (common && !common->isAncestorOf(b))
+                    common = common->parentWidget();
+                QWidget *partA = childOfIn(a, common);
+                QWidget *partB = childOfIn(b, common);
+                if (common && partA && partB && partA != partB && partA->metaObject() == partB->metaObject()) {
+                    found = true;
+                    const QStringList said = it.key().split(u'|');
+                    faults.append(QStringLiteral("%1 controls in one list said alike: \"%2\"%3 (%4 in %5)")
+                                      .arg(ws.size())
+                                      .arg(said.value(1),
+                                           said.value(2).isEmpty() ? QString() : QStringLiteral(" \"") + said.value(2) + u'"',
+                                           QString::fromLatin1(a->metaObject()->className()),
+                                           QString::fromLatin1(common->metaObject()->className())
+                                               + (common->objectName().isEmpty() ? QString() : u'#' + common->objectName())));
+                }
+            }
+    }
+    faults.sort();
+    return faults;
 }
 
 // A text without the marks that only hold its direction, its white space made one.
@@ -524,6 +592,8 @@ void TestReaderTree::everyControlNamed()
         w.blankAllowed = s.blankColumns;
         walk(QAccessible::queryAccessibleInterface(&shell), w);
         for (const QString &fault : unheard(sheet ? sheet.data() : shell.screensArea()))
+            w.faults.append(fault);
+        for (const QString &fault : repeatedInOneList(w.worked))
             w.faults.append(fault);
         if (w.reached.size() < 10)
             faults.append(where + QStringLiteral("the tree holds almost nothing"));
