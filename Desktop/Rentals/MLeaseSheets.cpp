@@ -255,6 +255,9 @@ MMarkSheet::MMarkSheet(AppModel &app, const Rental &x, const QString &p, std::fu
         auto *b = new MBtn(title, kind, [this, x, p, state, cur] { m->mark(x, p, state, cur); });
         b->setWide(true);
         b->setObjectName(u"mark:" + state);
+        // The month's state now is drawn as the blue choice: a reader hears it in words.
+        if (!state.isEmpty() && state == cur)
+            Kit::describe(b, QStringLiteral("המצב הנוכחי"));
         col->addWidget(b);
         return b;
     };

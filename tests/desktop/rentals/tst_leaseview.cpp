@@ -362,6 +362,12 @@ private Q_SLOTS:
         QVERIFY(sheet);
         // An unmarked month in the ledger counts as not paid: choosing that only closes.
         QCOMPARE(sheet->button(QStringLiteral("open"))->kind(), MBtnKind::blue);
+        // The choice drawn blue as the month's state now is told so in words too.
+        const auto told = [&](const char *state) {
+            return QAccessible::queryAccessibleInterface(sheet->button(QLatin1String(state)))->text(QAccessible::Description);
+        };
+        QCOMPARE(told("open"), QStringLiteral("המצב הנוכחי"));
+        QCOMPARE(told("paid"), QString());
         h.click(sheet->button(QStringLiteral("open")));
         QVERIFY(until([&] { return !h.pane->sheetShown(QStringLiteral("mark")); }));
         QCOMPARE(h.f.count("PUT", "/api/rentals/r1/months/*"), 0);
