@@ -81,6 +81,9 @@ QWidget *MEditor::buildBar()
     bar->setFont(EDITOR_PAGE.barMessage);
     bar->setColor(W::c().danger);
     bar->setMaxLines(0);
+    // What stops the issue, or how it failed: told to a reader as it shows, while
+    // the keyboard goes to the part of the form to mend.
+    KitAccess::markMessage(bar);
     col->addWidget(bar);
 
     offers = new QWidget(inner);
@@ -157,9 +160,13 @@ void MEditor::showBar()
     }
     // An issue whose answer was lost says so while the document is read again.
     const std::optional<QString> &checking = editor->issueChecking();
-    bar->setText(checking ? *checking : issueErr.value_or(QString()));
+    const QString said = checking ? *checking : issueErr.value_or(QString());
+    const bool sayAgain = bar->isVisible() && said != bar->text();
+    bar->setText(said);
     bar->setColor(checking ? W::c().sub : W::c().danger);
     bar->setVisible(checking || issueErr);
+    if (sayAgain)
+        KitAccess::announceMessage(bar);
     offers->setVisible(issueErr.has_value() && offerLaterOn);
     const auto &catalog = BusinessStore::of(app).catalog();
     offerConnect->setVisible(!catalog || !catalog->itaConnected);

@@ -27,6 +27,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QAccessible>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -177,6 +178,15 @@ void TestEditorPage::issueOutcomes()
         w.page->model()->mailPart().setSendEmail(false);
         w.page->openSummary();
         QVERIFY(until([&] { return !w.page->barText().isEmpty(); }));
+        // A reader is told what stops the issue as it shows, where the keyboard goes
+        // to the part to mend: a notification of the bar's words.
+        QAccessibleInterface *told = nullptr;
+        for (MText *t : w.page->findChildren<MText *>())
+            if (t->isVisible() && t->text() == w.page->barText())
+                told = QAccessible::queryAccessibleInterface(t);
+        QVERIFY(told);
+        QCOMPARE(told->role(), QAccessible::Notification);
+        QCOMPARE(told->text(QAccessible::Name), w.page->barText());
         QCOMPARE(w.router.current().top(), MScreen::editor(QStringLiteral("empty")));
         QVERIFY(!w.page->sheetKey()); // a blocker opens no summary
         QCOMPARE(fx.count("POST", "/api/documents/empty/issue"), 0);
