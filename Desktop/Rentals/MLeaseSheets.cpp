@@ -5,6 +5,7 @@
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
@@ -55,6 +56,8 @@ MText *errorText()
     auto *t = Kit::text(QString(), leaseStyle().sheetError, W::c().danger, {.verbatim = true, .lines = 0});
     t->setObjectName(QStringLiteral("sheetError"));
     t->hide();
+    // A refusal is told to a reader as it shows, drawn in red beside the save.
+    KitAccess::markMessage(t);
     return t;
 }
 

@@ -393,6 +393,10 @@ private Q_SLOTS:
         h.click(sheet->saveButton());
         QCOMPARE(sheet->errorText()->text(), QStringLiteral("יש לכתוב את שכר הדירה בחודש"));
         QCOMPARE(h.f.count("POST", "/api/rentals/r1/renew"), 0);
+        // A reader is told a refusal as it shows: a notification of its words.
+        QCOMPARE(QAccessible::queryAccessibleInterface(sheet->errorText())->role(), QAccessible::Notification);
+        QCOMPARE(QAccessible::queryAccessibleInterface(sheet->errorText())->text(QAccessible::Name),
+                 sheet->errorText()->text());
         h.f.server.queue("POST", "/api/rentals/r1/renew",
                          {ScriptedReply::error(409, QStringLiteral("overlap"), QStringLiteral("התקופה חופפת"))});
         sheet->rentField()->setText(QStringLiteral("5,800"));
