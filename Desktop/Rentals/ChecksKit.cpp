@@ -1,6 +1,7 @@
 #include "Desktop/Rentals/ChecksStyle.h"
 
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
@@ -54,6 +55,7 @@ MText *ChecksKit::errorLine()
     MText *line = Kit::text(QString(), checksStyle().error, W::c().danger, {.verbatim = true, .lines = 0});
     line->setObjectName(QStringLiteral("checksError"));
     line->hide();
+    KitAccess::markMessage(line); // a refusal is told to a reader as it shows
     return line;
 }
 

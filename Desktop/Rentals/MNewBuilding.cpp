@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -87,6 +88,7 @@ MNewBuilding::MNewBuilding(AppModel &app, MRouter &nav, QWidget *parent)
     col->addWidget(addFloor);
     error = Kit::text(QString(), nbSt().error, W::c().danger, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("nbError"));
+    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     col->addWidget(error);
     save = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { m->save(); });
     save->setObjectName(QStringLiteral("nbSave"));

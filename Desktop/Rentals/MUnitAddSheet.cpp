@@ -2,6 +2,7 @@
 
 #include "Core/ui/rentals/BuildingModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
@@ -62,6 +63,7 @@ MUnitAddSheet::MUnitAddSheet(BuildingModel &model, QWidget *layer)
     col->addWidget(size);
     error = Kit::text(QString(), st.error, W::c().danger, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("addUnitError"));
+    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     col->addWidget(error);
     addContent(body);
     connect(&m, &BuildingModel::addChanged, this, &MUnitAddSheet::sync);

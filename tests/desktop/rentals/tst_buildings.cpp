@@ -169,6 +169,8 @@ private Q_SLOTS:
         h.click(edit->deleteButton());
         QVERIFY(until([&] { return edit->errorText()->isVisibleTo(edit); }));
         QCOMPARE(edit->errorText()->text(), QStringLiteral("אי אפשר למחוק."));
+        // Told to a reader as it shows: a notification of its words.
+        QCOMPARE(QAccessible::queryAccessibleInterface(edit->errorText())->role(), QAccessible::Notification);
         h.click(edit->closeButton());
         QVERIFY(!page.sheet());
 
@@ -288,6 +290,8 @@ private Q_SLOTS:
         h.click(sheet->saveButton());
         QVERIFY(until([&] { return sheet->errorText()->isVisibleTo(sheet); }));
         QCOMPARE(sheet->errorText()->text(), QStringLiteral("שם הבניין חסר."));
+        // Told to a reader as it shows: a notification of its words.
+        QCOMPARE(QAccessible::queryAccessibleInterface(sheet->errorText())->role(), QAccessible::Notification);
         h.click(sheet->saveButton());
         QVERIFY(until([&] { return done == u"b9"; }));
         QCOMPARE(h.sent("POST", "/api/rentals/r1/building"),

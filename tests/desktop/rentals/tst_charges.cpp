@@ -186,6 +186,8 @@ private Q_SLOTS:
         tapCharge(s->addButton());
         QVERIFY(until([&] { return s->errorText()->isVisible(); }));
         QCOMPARE(s->errorText()->text(), QStringLiteral("צריך סכום חיובי לחיוב."));
+        // Told to a reader as it shows: a notification of its words.
+        QCOMPARE(QAccessible::queryAccessibleInterface(s->errorText())->role(), QAccessible::Notification);
         QCOMPARE(s->amountField()->text(), QStringLiteral("486.2"));
         tapCharge(s->addButton());
         QVERIFY(until([&] { return h.done.size() == 1; }));

@@ -49,6 +49,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 
 #include <algorithm>
@@ -306,6 +307,8 @@ private Q_SLOTS:
         click(h.pane->checkSheet()->action(QStringLiteral("החזרה לממתין")));
         QVERIFY(until([&] { return h.pane->checkSheet()->errorText()->isVisible(); }));
         QCOMPARE(h.pane->checkSheet()->errorText()->text(), QStringLiteral("הצ׳ק נעול"));
+        // Told to a reader as it shows: a notification of its words.
+        QCOMPARE(QAccessible::queryAccessibleInterface(h.pane->checkSheet()->errorText())->role(), QAccessible::Notification);
         QVERIFY(h.handed.isEmpty());
         h.f.server.on("DELETE", "/api/rentals/checks/1", ScriptedReply::json(200, answer(lease({}))));
         click(h.pane->checkSheet()->action(QStringLiteral("מחיקת הצ׳ק")));
