@@ -8,6 +8,7 @@
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
@@ -351,6 +352,12 @@ QWidget *MRentalPane::monthRow(const Rental &x, const RentalMonth &mo, bool firs
     for (const RentalDoc &d : leaseMonthDocs(mo)) {
         auto *link = new LinkButton(leaseDocLabel(d), st.docLink);
         link->setObjectName(u"doc:" + d.id);
+        // Tab reaches the month's documents alone of its row: each tells a reader the
+        // month, its rent and its state, which its row shows beside it.
+        Kit::followLang(link, [link, x, mo] {
+            link->setAccessibleDescription(leaseMonthName(x, mo) + QStringLiteral(" · ") + rtMoney(mo.amount)
+                                           + QStringLiteral(" · ") + rentChip(mo).text);
+        });
         const QString id = d.id;
         link->setAction([this, id] { router.go(MScreen::doc(id)); });
         docs->addWidget(link);

@@ -168,6 +168,22 @@ private Q_SLOTS:
         QVERIFY(until([&] { return h.find<MBtn>(QStringLiteral("lease:r2")) && h.find<MBtn>(QStringLiteral("lease:r2"))->kind() == MBtnKind::blue; }));
     }
 
+    // A month's document link, reached by Tab, tells a reader the month it pays,
+    // its rent and its state: its own words are the document's alone, and every
+    // month's row holds one.
+    void monthDocumentSaysItsMonth()
+    {
+        PaneHost h;
+        QVERIFY(h.open());
+        const RentalMonth month = h.pane->model().lease()->months.first();
+        QCOMPARE(month.period, QStringLiteral("2025-01"));
+        auto *link = h.find<QWidget>(QStringLiteral("doc:d1"));
+        QVERIFY(link);
+        const QString told = QAccessible::queryAccessibleInterface(link)->text(QAccessible::Description);
+        for (const QString &part : {QStringLiteral("ינואר 2025"), rtMoney(month.amount), rentChip(month).text})
+            QVERIFY2(!part.isEmpty() && told.contains(part), qPrintable(part + u" | " + told));
+    }
+
     void singleLeaseHasNoChips()
     {
         PaneHost h;
