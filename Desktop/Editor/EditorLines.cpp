@@ -260,6 +260,7 @@ void MEditor::buildLinesCard()
     lineError->setFont(LINES.error);
     lineError->setColor(W::c().danger);
     lineError->setMaxLines(0);
+    KitAccess::markMessage(lineError); // told to a reader as it shows, under the fields
     col->addSpacing(LINES.errorTop);
     col->addWidget(lineError);
 

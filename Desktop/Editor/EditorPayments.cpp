@@ -12,6 +12,7 @@
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/AgorotAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
@@ -175,6 +176,7 @@ void MEditor::buildPayCard()
     payError->setFont(PAY.error);
     payError->setColor(W::c().danger);
     payError->setMaxLines(0);
+    KitAccess::markMessage(payError); // told to a reader as it shows, under the fields
     col->addWidget(payError);
 
     auto *buttons = new QHBoxLayout;

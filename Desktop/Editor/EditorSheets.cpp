@@ -14,6 +14,7 @@
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/editor/WizardSteps.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -183,6 +184,9 @@ MText *summaryMessage(const QString &text, const QString &name, const Color &col
     MText *line = Kit::text(text, EDITOR_PAGE.sumNote, color, {.lines = 0});
     line->setObjectName(name);
     line->setContentsMargins(0, EDITOR_PAGE.errorTop, 0, 0);
+    // How the issue went, told to a reader as it shows: the page behind the sheet,
+    // whose bar says it too, is out of the reader's reach while the sheet is open.
+    KitAccess::markMessage(line);
     return line;
 }
 

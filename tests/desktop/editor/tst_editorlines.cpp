@@ -12,6 +12,7 @@
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Editor/EditorLineRows.h"
 #include "Desktop/Editor/LineIconBtn.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MEditor.h"
 #include "Desktop/Components/MFloatField.h"
 #include "Desktop/Style/RubikFont.h"
@@ -272,6 +273,15 @@ void TestEditorLines::serverRefusals()
     w.typeInto(w.page->lineDesc(), QStringLiteral("משלוח"));
     w.typeInto(w.page->linePrice(), QStringLiteral("99999"));
     QVERIFY(until([&] { return w.page->lineErrorText() == u"המחיר גבוה מדי"; }));
+    {
+        // Told to a reader as it shows, under the fields: a notification of its words.
+        QAccessibleInterface *told = nullptr;
+        for (MText *t : w.page->findChildren<MText *>())
+            if (t->isVisible() && t->text() == QStringLiteral("המחיר גבוה מדי"))
+                told = QAccessible::queryAccessibleInterface(t);
+        QVERIFY(told);
+        QCOMPARE(told->role(), QAccessible::Notification);
+    }
     QCOMPARE(w.model().linesPart().editLine(), 2);
     QVERIFY(w.page->lineDesc()->isVisibleTo(w.page));
 }

@@ -11,6 +11,7 @@
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Clients/MAcctNudge.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MEditor.h"
 #include "Desktop/Components/MFloatField.h"
 #include "Desktop/Components/MFloatMenu.h"
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QAccessible>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -170,6 +172,15 @@ void TestEditorPayments::digitsOnlyAndChecks()
     w.typeInto(w.page->payAmount(), QStringLiteral("0"));
     QTest::mouseClick(w.page->commitPayButton(), Qt::LeftButton);
     QCOMPARE(w.page->model()->paymentsPart().payError().value_or(QStringLiteral("-")), QStringLiteral("יש להזין סכום"));
+    {
+        // Told to a reader as it shows, under the fields: a notification of its words.
+        QAccessibleInterface *told = nullptr;
+        for (MText *t : w.page->findChildren<MText *>())
+            if (t->isVisible() && t->text() == QStringLiteral("יש להזין סכום"))
+                told = QAccessible::queryAccessibleInterface(t);
+        QVERIFY(told);
+        QCOMPARE(told->role(), QAccessible::Notification);
+    }
     w.page->payAmount()->edit()->selectAll();
     w.page->payAmount()->edit()->insert(QStringLiteral("1,250.50")); // pasted at once
     QCOMPARE(w.page->model()->paymentsPart().payBuf().amount, QStringLiteral("1250.50"));

@@ -38,6 +38,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QAccessible>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -463,6 +464,9 @@ void TestEditorSheets::issueOutcomesThroughSummary()
     QVERIFY(until([&] { return w.page->issueError().has_value(); }));
     QVERIFY(sheetShows(w, "issue"));
     QCOMPARE(w.inSheet<MText>(QStringLiteral("summaryError"))->text(), QStringLiteral("אין הרשאה מרשות המיסים"));
+    // Told to a reader as it shows in the sheet, whose page behind is out of the tree.
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.inSheet<MText>(QStringLiteral("summaryError")))->role(),
+             QAccessible::Notification);
     QCOMPARE(w.inSheet(QStringLiteral("confirmIssue"))->title(), QStringLiteral("להפיק עכשיו, מספר הקצאה אחר כך"));
     QVERIFY(w.inSheet<QWidget>(QStringLiteral("allocationNotice")));
     QVERIFY(w.page->laterOffer()->isVisibleTo(w.page));
