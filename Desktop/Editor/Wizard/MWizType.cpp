@@ -4,6 +4,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/editor/WizardLogic.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MPage.h"
@@ -92,6 +93,7 @@ MWizType::MWizType(AppModel &app, MRouter &router, const MScreen &screen, QWidge
     error->setFont(WTYPE.error);
     error->setColor(W::c().danger);
     error->setMaxLines(0);
+    KitAccess::markMessage(error); // a refused draft is told to a reader as it shows
     error->setContentsMargins(0, WTYPE.errorAbove, 0, 0);
     column->addSpacing(WTYPE.errorAbove);
     column->addWidget(error);
@@ -144,8 +146,8 @@ void MWizType::redraw()
         clientName->setVerbatim(false);
         clientName->setText(QStringLiteral("עוד לא נבחר"));
     }
-    error->setVisible(m->error().has_value());
     error->setText(m->error().value_or(QString()));
+    error->setVisible(m->error().has_value());
     spinner->setVisible(m->busy());
 
     const std::optional<QString> entity =

@@ -377,6 +377,9 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !w.model().busy() && !w.errorText().isEmpty(); }));
         if (refused)
             QCOMPARE(w.errorText(), message);
+        // Told to a reader as it shows, the keyboard left on the tile pressed.
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.findChild<QWidget *>(QStringLiteral("wizError")))->role(),
+                 QAccessible::Notification);
         QCOMPARE(topOf(router).kind(), MScreen::Kind::wtype);
         QVERIFY(w.tile(key)->isEnabled());
     }
