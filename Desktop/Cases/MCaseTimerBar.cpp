@@ -8,6 +8,7 @@
 #include "Core/ui/cases/CaseWork.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MLink.h"
@@ -207,6 +208,7 @@ MCaseStillSheet::MCaseStillSheet(AppModel &app, const CaseTimer &t, std::functio
     col->addWidget(at);
     error = Kit::text(QString(), st.note, W::c().danger, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("error"));
+    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     col->addWidget(error);
     addContent(body);
 

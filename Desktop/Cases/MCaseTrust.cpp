@@ -8,6 +8,7 @@
 #include "Core/ui/cases/RegisterRules.h"
 #include "Core/data/records/TrustBook.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
@@ -117,6 +118,7 @@ public:
             Type::footnote, W::c().muted, {.lines = 0}));
         error = Kit::text(QString(), Type::caption, W::c().danger, {.verbatim = true, .lines = 0});
         error->setObjectName(QStringLiteral("accountError"));
+        KitAccess::markMessage(error); // a refusal is told to a reader as it shows
         error->hide();
         col->addWidget(error);
         addContent(body);
@@ -315,6 +317,7 @@ QWidget *MCaseTrust::checkCard(const TrustCheck &c)
     col->addWidget(mark);
     auto *error = Kit::text(QString(), Type::caption, W::c().danger, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("checkError"));
+    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     col->addWidget(error);
     card->addWidget(checkBody);
     return card;

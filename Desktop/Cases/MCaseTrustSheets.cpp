@@ -8,6 +8,7 @@
 #include "Core/ui/cases/TrustModel.h"
 #include "Core/ui/cases/TrustRules.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
@@ -170,6 +171,7 @@ void MCaseTrustSheet::redraw()
         col->addWidget(cur == u"offset" ? offset() : movement());
         auto *error = Kit::text(QString(), Type::caption, W::c().danger, {.verbatim = true, .lines = 0});
         error->setObjectName(QStringLiteral("trustError"));
+        KitAccess::markMessage(error); // a refusal is told to a reader as it shows
         col->addWidget(error);
         if (cur == u"offset")
             offsetTexts(); // before the sheet first measures the body
@@ -473,6 +475,7 @@ MCaseTrustLineSheet::MCaseTrustLineSheet(AppModel &app, const LegalCase &x, Case
     }
     auto *error = Kit::text(QString(), Type::caption, W::c().danger, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("moveError"));
+    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     error->hide();
     col->addWidget(error);
     addContent(body);

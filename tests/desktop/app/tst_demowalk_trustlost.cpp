@@ -46,6 +46,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QAccessible>
 #include <QTest>
 
 #include <algorithm>
@@ -443,6 +444,8 @@ void TestTrustLostWalk::hoursAfterALostAnswer()
         }));
         QCOMPARE(page->sheetShown(), s.data());
         QCOMPARE(s->findChild<MField *>(QStringLiteral("hours"))->text(), QStringLiteral("2"));
+        // Told to a reader as it shows: a notification of its words.
+        QCOMPARE(QAccessible::queryAccessibleInterface(s->findChild<MText *>(QStringLiteral("error")))->role(), QAccessible::Notification);
         QCOMPARE(s->findChild<MField *>(QStringLiteral("desc"))->text(), QStringLiteral("דיון בבית המשפט"));
         QCOMPARE(f->server.madeBy("POST", path), 0);
         s->findChild<MBtn *>(QStringLiteral("hoursSave"))->click();

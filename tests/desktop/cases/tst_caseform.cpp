@@ -311,6 +311,8 @@ void TestCaseForm::saveRefusedShowsTheServer()
     QVERIFY(until([&] { return !p->model().busy() && p->model().error(); }));
     auto *error = child<MText>(QStringLiteral("cfError"));
     QCOMPARE(error->text(), QStringLiteral("כבר יש ללקוח תיק בשם הזה."));
+    // Told to a reader as it shows: a notification of its words.
+    QCOMPARE(QAccessible::queryAccessibleInterface(error)->role(), QAccessible::Notification);
     QVERIFY(error->isVisible());
     QCOMPARE(router->current().top(), MScreen::caseForm(QString()));
     QVERIFY(!child<MBtn>(QStringLiteral("cfSave"))->busy());

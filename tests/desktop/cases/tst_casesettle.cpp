@@ -43,6 +43,7 @@
 #include <QFile>
 #include <QPalette>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 
 using namespace ModelTest;
@@ -252,6 +253,8 @@ void TestCaseSettle::settledThenReportAndTransfer()
     s->findChild<MBtn *>(QStringLiteral("settleGo"))->click();
     const QString needed = QStringLiteral("לקיזוז מהפיקדון צריך לצרף את הסכם שכר הטרחה החתום");
     QCOMPARE(s->findChild<MText *>(QStringLiteral("settleError"))->text(), needed);
+    // Told to a reader as it shows: a notification of its words.
+    QCOMPARE(QAccessible::queryAccessibleInterface(s->findChild<MText *>(QStringLiteral("settleError")))->role(), QAccessible::Notification);
     QCOMPARE(f->count("POST", "/api/cases/case-4/settle"), 0);
     s->findChild<MBtn *>(QStringLiteral("attachAgreement"))->click();
     QVERIFY(until([&] { return s->findChild<QWidget *>(QStringLiteral("agreementKnown")) != nullptr && !s->model().busy(); }));

@@ -49,6 +49,7 @@
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 
 #include <algorithm>
@@ -167,6 +168,8 @@ void TestCaseTrust::depositRecorded()
     // Nothing typed: the check stops it, nothing is sent.
     s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
     QCOMPARE(s->findChild<MText *>(QStringLiteral("trustError"))->text(), QStringLiteral("יש לכתוב סכום"));
+    // Told to a reader as it shows: a notification of its words.
+    QCOMPARE(QAccessible::queryAccessibleInterface(s->findChild<MText *>(QStringLiteral("trustError")))->role(), QAccessible::Notification);
     QCOMPARE(f->count("POST", "/api/cases/case-1/trust"), 0);
     type(s, QStringLiteral("trustAmount"), QStringLiteral("1,500"));
     type(s, QStringLiteral("trustParty"), QStringLiteral(" משה כהן "));
@@ -343,6 +346,8 @@ void TestCaseTrust::reverseAndConfirmation()
     type(s, QStringLiteral("moveWhy"), QStringLiteral("  \t "));
     s->findChild<MBtn *>(QStringLiteral("moveReverse"))->click();
     QCOMPARE(s->findChild<MText *>(QStringLiteral("moveError"))->text(), QStringLiteral("יש לכתוב את סיבת הביטול"));
+    // Told to a reader as it shows: a notification of its words.
+    QCOMPARE(QAccessible::queryAccessibleInterface(s->findChild<MText *>(QStringLiteral("moveError")))->role(), QAccessible::Notification);
     QCOMPARE(f->count("POST", "/api/case-trust/*"), 0);
     type(s, QStringLiteral("moveWhy"), QStringLiteral("  הופקד בטעות "));
     s->findChild<MBtn *>(QStringLiteral("moveReverse"))->click();
