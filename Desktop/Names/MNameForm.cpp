@@ -8,6 +8,7 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
@@ -249,6 +250,7 @@ QWidget *MNameForm::content()
     if (failure) {
         MText *line = Kit::text(*failure, FORM.failure, W::c().danger, {.verbatim = true, .lines = 0});
         line->setObjectName(QStringLiteral("saveFailure"));
+        KitAccess::markMessage(line); // told to a reader as it shows
         col->addWidget(line);
         col->addSpacing(FORM.failureBelow);
     }

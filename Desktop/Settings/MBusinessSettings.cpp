@@ -10,6 +10,7 @@
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Desktop/Settings/BusinessForm/MBusinessForm.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
@@ -165,6 +166,7 @@ QWidget *MBusinessSettings::content()
         if (m->saveError()) {
             MText *error = Kit::text(*m->saveError(), BIZ.saveError, W::c().danger, {.verbatim = true, .lines = 0});
             error->setObjectName(QStringLiteral("bizSaveError"));
+            KitAccess::markMessage(error); // told to a reader as it shows
             vbox(w)->addWidget(error);
             vbox(w)->addSpacing(BIZ.saveErrorBelow);
         }

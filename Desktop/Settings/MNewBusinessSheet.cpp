@@ -7,6 +7,7 @@
 #include "Core/ui/support/SupportChat.h"
 #include "Desktop/Settings/BusinessForm/MBusinessForm.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSelect.h"
@@ -123,6 +124,7 @@ void MNewBusinessSheet::sync()
     if (const auto &err = BusinessStore::of(app).newBusinessError()) {
         MText *line = Kit::text(*err, NEWBIZ.error, W::c().danger, {.lines = 0});
         line->setObjectName(QStringLiteral("newBizError"));
+        KitAccess::markMessage(line); // told to a reader as it shows
         errorLine = line;
         ev->addWidget(line);
     }

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/settings/UsersModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -176,6 +177,7 @@ QWidget *MUsers::inviteCard()
         // By the form, after the toast is gone, until the next send.
         MText *error = Kit::text(*m->inviteError(), USERS.inviteError, W::c().danger, {.lines = 0});
         error->setObjectName(QStringLiteral("inviteError"));
+        KitAccess::markMessage(error); // told to a reader as it shows
         card->contentLayout()->addWidget(error);
     }
     syncSend();

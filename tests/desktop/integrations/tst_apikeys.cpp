@@ -229,6 +229,8 @@ void TestApiKeysPage::create()
     ViewkitTest::typeText(p->nameField()->edit(), QStringLiteral("CRM"));
     p->sheet()->findChild<MBtn *>(QStringLiteral("createKey"))->click();
     QVERIFY(until([&] { return keysText(p->sheet(), "dlgErr") == QStringLiteral("השם כבר בשימוש"); }));
+    // Told to a reader as it shows: a notification of its words.
+    QCOMPARE(QAccessible::queryAccessibleInterface(p->sheet()->findChild<MText *>(QStringLiteral("dlgErr")))->role(), QAccessible::Notification);
     QCOMPARE(p->nameField()->text(), QStringLiteral("CRM"));
     p->findChild<MBtn *>(QStringLiteral("newKey"))->click();
     QVERIFY(until([&] { return p->sheet() && !p->sheet()->findChild<MText *>(QStringLiteral("dlgErr"))->isVisibleTo(p->sheet()); }));

@@ -423,6 +423,8 @@ void TestNamesPages::saveFailureStays()
     QVERIFY(until([&] { return !AppStores::of(*app).feature<NamesStore>().saving(); }));
     QVERIFY(toastIs(*app, told));
     QCOMPARE(failure(), told);
+    // Told to a reader as it shows: a notification of its words.
+    QCOMPARE(QAccessible::queryAccessibleInterface(p->findChild<MText *>(QStringLiteral("saveFailure")))->role(), QAccessible::Notification);
     QCOMPARE(router->current().top(), MScreen::nameform(QStringLiteral("bn-print")));
     p->saveButton()->click();
     QCOMPARE(failure(), QStringLiteral("<none>"));

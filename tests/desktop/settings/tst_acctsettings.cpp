@@ -167,8 +167,11 @@ private Q_SLOTS:
         QVERIFY(s->f.server.waitForIdle());
         QCOMPARE(s->f.count("PUT", "/api/report-settings"), puts + (sent ? 1 : 0));
         QCOMPARE(w.named<MText>("acctError") != nullptr, errorLine);
-        if (errorLine)
+        if (errorLine) {
             QCOMPARE(w.named<MText>("acctError")->text(), QStringLiteral("השיעור אינו תקין"));
+            // Told to a reader as it shows: a notification of its words.
+            QCOMPARE(QAccessible::queryAccessibleInterface(w.named<MText>("acctError"))->role(), QAccessible::Notification);
+        }
         QCOMPARE(w.named<MFloatField>(field.toLatin1().constData())->text(), text);
         if (sent) { // undo the refused field for the next rows
             w.type("withholdingFile", QStringLiteral("941234567"));

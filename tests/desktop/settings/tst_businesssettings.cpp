@@ -33,6 +33,7 @@
 #include "tests/TestMain.h"
 #include "Core/ui/business/BusinessStore.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -116,6 +117,8 @@ private Q_SLOTS:
         };
         QVERIFY(until([&] { return !w.page->model().busy(); }));
         QCOMPARE(saveError(), QStringLiteral("מספר הטלפון אינו תקין."));
+        // Told to a reader as it shows: a notification of its words.
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.named<MText>("bizSaveError"))->role(), QAccessible::Notification);
         s.f.server.queue("PUT", "/api/business", {ScriptedReply::closeConnection()});
         clickCentre(w.named<MBtn>("bizSave"));
         QCOMPARE(saveError(), QStringLiteral("<none>"));
@@ -431,6 +434,8 @@ private Q_SLOTS:
         typeLine(sheet->taxField()->edit(), QStringLiteral("000000000"));
         clickCentre(sheet->openButton());
         QVERIFY(until([&] { return BusinessStore::of(*s.m).newBusinessError().has_value() && sheet->findChild<MText *>(QStringLiteral("newBizError")); }));
+        // Told to a reader as it shows: a notification of its words.
+        QCOMPARE(QAccessible::queryAccessibleInterface(sheet->findChild<MText *>(QStringLiteral("newBizError")))->role(), QAccessible::Notification);
         w.page->closeLayer();
         QVERIFY(!BusinessStore::of(*s.m).taxIdTaken());
         QVERIFY(!BusinessStore::of(*s.m).newBusinessError()); // opened again, the sheet shows no old refusal
