@@ -6,6 +6,7 @@
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -127,6 +128,7 @@ ExpCategorySheet::ExpCategorySheet(AppModel &app, std::optional<ExpenseCategory>
     error->setColor(W::c().danger);
     error->setMaxLines(0);
     error->hide();
+    KitAccess::markMessage(error); // told to a reader as it shows
     col->addWidget(error);
     if (cat) {
         deleteBtn = new MBtn(QStringLiteral("מחיקת הסיווג"), MBtnKind::danger, [this] { remove(); }, body);
@@ -166,10 +168,14 @@ ExpCategorySheet::~ExpCategorySheet()
 
 void ExpCategorySheet::setError(const QString &text)
 {
+    // A refusal that takes the place of another still showing is told again.
+    const bool again = error->isVisible() && !text.isEmpty() && text != error->text();
     error->setText(text);
     error->setMinimumHeight(
         text.isEmpty() ? 0 : error->heightForWidth(int(EXP_CATEGORY().width) - 2 * KitSizes::sheetSide));
     error->setVisible(!text.isEmpty());
+    if (again)
+        KitAccess::announceMessage(error);
 }
 
 void ExpCategorySheet::setBusy(bool busy)

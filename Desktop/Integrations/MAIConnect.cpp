@@ -7,6 +7,7 @@
 #include "Core/ui/integrations/AIConnectModel.h"
 #include "Desktop/Integrations/MAiMark.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MFillBox.h"
@@ -199,6 +200,7 @@ QWidget *MAIConnect::content()
     } else if (m->err()) {
         auto *err = Kit::text(*m->err(), AI.intro, W::c().danger, {.verbatim = true, .lines = 0});
         err->setObjectName(QStringLiteral("loadError"));
+        KitAccess::markMessage(err); // told to a reader as it shows
         err->setAlign(MText::Align::Center);
         leftCol->addWidget(err);
     } else {
@@ -377,6 +379,7 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
     if (m->sheetErr()) {
         auto *err = Kit::text(*m->sheetErr(), AI.line, W::c().danger, {.verbatim = true, .lines = 0});
         err->setObjectName(QStringLiteral("sheetErr"));
+        KitAccess::markMessage(err); // told to a reader as it shows
         col->addWidget(err);
     }
     sheet->addContent(body);

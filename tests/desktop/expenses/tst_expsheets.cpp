@@ -5,6 +5,7 @@
 
 #include "Core/FakeClock.h"
 #include "Core/data/UserMessage.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MRowButton.h"
@@ -38,6 +39,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QAccessible>
 #include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
@@ -329,11 +332,23 @@ void TestExpSheets::categoryErrors()
     sheet->nameField()->setText(QStringLiteral("   "));
     sheet->save();
     QCOMPARE(sheet->errorText()->text(), QStringLiteral("יש להזין שם לסיווג"));
+    // Told to a reader as it shows, and told again when the line, still showing,
+    // comes to say another refusal (no bridge runs here: the test hears the kit's
+    // telling in its place).
+    QCOMPARE(QAccessible::queryAccessibleInterface(sheet->errorText())->role(), QAccessible::Notification);
+    static QList<const QObject *> told;
+    told.clear();
+    KitAccess::listener() = [](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::ObjectShow)
+            told.append(event->object());
+    };
+    const auto unheard = qScopeGuard([] { KitAccess::listener() = nullptr; });
     sheet->nameField()->setText(QStringLiteral("דלק"));
     sheet->shareField()->setText(QStringLiteral("101"));
     sheet->vatField()->setText(QStringLiteral("abc"));
     sheet->save();
     QCOMPARE(sheet->errorText()->text(), QStringLiteral("החלק המוכר הוא אחוז בין 0 ל-100"));
+    QCOMPARE(told, QList<const QObject *>{sheet->errorText()});
     sheet->shareField()->setText(QStringLiteral("50 %"));
     sheet->save();
     QCOMPARE(sheet->errorText()->text(), QStringLiteral("המע״מ לניכוי הוא אחוז בין 0 ל-100"));

@@ -225,6 +225,8 @@ void TestAIConnectPage::disconnect()
     QVERIFY(until([&] { return p->details() != nullptr; }));
     p->details()->findChild<MBtn *>(QStringLiteral("disconnect"))->click();
     QVERIFY(until([&] { return aiText(p->details(), QStringLiteral("sheetErr")) == QStringLiteral("השרת לא זמין"); }));
+    // Told to a reader as it shows: a notification of its words.
+    QCOMPARE(QAccessible::queryAccessibleInterface(p->details()->findChild<QWidget *>(QStringLiteral("sheetErr")))->role(), QAccessible::Notification);
     QVERIFY(!p->model().busy());
     // Pressed twice while the second try runs: one request.
     f->server.on("GET", "/api/ai/connections", json(R"({"url":"","connections":[

@@ -44,6 +44,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 #include <QtEndian>
 
@@ -297,6 +298,8 @@ private Q_SLOTS:
         QVERIFY(!page.rangeError()->isVisibleTo(&page));
         page.setTo(LocalDate(today.year() - 1, 12, 31));
         QVERIFY(page.rangeError()->isVisibleTo(&page));
+        // Told to a reader as it shows: a notification of its words.
+        QCOMPARE(QAccessible::queryAccessibleInterface(page.rangeError())->role(), QAccessible::Notification);
         QVERIFY(page.produceButton()->disabled() && page.sendButton()->disabled());
         page.produce();
         page.send();
