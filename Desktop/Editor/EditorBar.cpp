@@ -160,13 +160,9 @@ void MEditor::showBar()
     }
     // An issue whose answer was lost says so while the document is read again.
     const std::optional<QString> &checking = editor->issueChecking();
-    const QString said = checking ? *checking : issueErr.value_or(QString());
-    const bool sayAgain = bar->isVisible() && said != bar->text();
-    bar->setText(said);
+    bar->setText(checking ? *checking : issueErr.value_or(QString()));
     bar->setColor(checking ? W::c().sub : W::c().danger);
     bar->setVisible(checking || issueErr);
-    if (sayAgain)
-        KitAccess::announceMessage(bar);
     offers->setVisible(issueErr.has_value() && offerLaterOn);
     const auto &catalog = BusinessStore::of(app).catalog();
     offerConnect->setVisible(!catalog || !catalog->itaConnected);
