@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace PayrollRules {
 
 PayrollFields::Amounts cleaned(const PayrollFields::Amounts &amounts)
@@ -56,6 +58,25 @@ JObj saveBody(const PayrollEdit &edit, bool replace, bool otherBusiness)
                 {"deductionsFile", edit.deductionsFile},
                 {"replace", replace || edit.monthLocked},
                 {"otherBusiness", otherBusiness}});
+}
+
+bool holds(const PayrollMonth &month, const PayrollEdit &edit)
+{
+    if (month.month != edit.month || month.remind102 != edit.remind || month.employerTaxId != edit.employerTaxId
+        || month.deductionsFile != edit.deductionsFile)
+        return false;
+    const PayrollFields::Amounts clean = cleaned(edit.amounts);
+    for (const QString &key : PayrollFields::KEYS()) {
+        const QString sent = clean.value(key);
+        const QString held = month.amounts.value(key);
+        const auto a = Decimal::strict(QStringView(sent));
+        const auto b = Decimal::strict(QStringView(held));
+        if (a && b ? *a != *b : sent != held)
+            return false;
+    }
+    return std::all_of(edit.uploads.cbegin(), edit.uploads.cend(), [&](const PayrollFile &u) {
+        return std::any_of(month.files.cbegin(), month.files.cend(), [&](const PayrollFile &f) { return f.id == u.id; });
+    });
 }
 
 namespace {

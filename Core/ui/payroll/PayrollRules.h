@@ -36,6 +36,10 @@ std::optional<Refusal> refusal(const PayrollEdit &edit);
 // month's whole state, so a repeat is harmless and needs no key; the edit's key
 // names the edit alone (an answer for an edit gone is dropped).
 JObj saveBody(const PayrollEdit &edit, bool replace, bool otherBusiness);
+// Whether a month read from the server is the edit as saveBody sent it: every
+// amount of the same value, the same reminder, employer and deductions file, and
+// each upload among its files. A save whose answer was lost is known kept by it.
+bool holds(const PayrollMonth &month, const PayrollEdit &edit);
 
 // The month field: what it shows as typed (digits of any script and "/", at most
 // seven characters) and the month it names ("yyyy-MM"; "" unless it reads as a

@@ -298,10 +298,10 @@ Task<void> PayrollStore::saveTask(PayrollEdit edit, bool replace, bool otherBusi
     } catch (...) {
         tell(app, NOT_SAVED);
     }
-    // A new month whose answer was lost: the month read tells whether it was
-    // recorded, since pressing again would be refused as a month already there. A
-    // replacement put again is harmless, and the lost answer is said as it is.
-    if (lost && !replace) {
+    // A save whose answer was lost: the month read tells whether it holds what was
+    // sent. Pressing again would be refused for a new month already recorded, and
+    // a replacement not kept must not end as saved over the old month still there.
+    if (lost) {
         std::optional<PayrollMonth> held;
         bool absent = false;
         try {
@@ -312,9 +312,9 @@ Task<void> PayrollStore::saveTask(PayrollEdit edit, bool replace, bool otherBusi
         } catch (...) {
             AppModelSupport::keepCancellation();
         }
-        if (held)
+        if (held && PayrollRules::holds(*held, edit))
             saved(std::move(*held));
-        else if (absent)
+        else if (held || absent)
             app.toast(NOT_SAVED);
     }
     saving_ = false;

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void payslipsAttachLost();
     void saveLost_data();
     void saveLost();
+    void replaceLost_data();
+    void replaceLost();
 
 private:
     PayrollStore &store() { return AppStores::of(*app).feature<PayrollStore>(); }
@@ -368,6 +370,78 @@ void TestPayrollWork::saveLost()
     QVERIFY(until([&] { return !payroll.saving() && !payroll.edit() && through.server.waitForIdle(); }));
     QVERIFY(asked.isEmpty());
     QCOMPARE(through.server.requestsTo("PUT", path).size(), 2);
+    QCOMPARE(toastText(*lost), saved);
+}
+
+void TestPayrollWork::replaceLost_data()
+{
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<bool>("asked"); // replaced at the refusal's question, else edited from the month's page
+    QTest::newRow("edited, made") << true << false;
+    QTest::newRow("edited, not made") << false << false;
+    QTest::newRow("asked, made") << true << true;
+    QTest::newRow("asked, not made") << false << true;
+}
+
+// A recorded month replaced while the answer is lost: the month read again tells
+// whether it holds the amounts sent. It does: the edit ends as saved. It still
+// holds the old ones: the user is told it was not saved, the edit keeps what was
+// typed, and a second press replaces the month once.
+void TestPayrollWork::replaceLost()
+{
+    QFETCH(bool, made);
+    QFETCH(bool, asked);
+    Fixture through;
+    CutRelay relay;
+    AppModel *lost = readyDemoThrough(through, relay);
+    QVERIFY(lost);
+    PayrollStore &payroll = AppStores::of(*lost).feature<PayrollStore>();
+    payroll.loadList({});
+    QVERIFY(until([&] { return payroll.list().has_value(); }));
+    const PayrollMonth old = payroll.list()->first();
+    const QByteArray path = "/api/payroll/" + old.month.toUtf8();
+    const QString gross = QStringLiteral("98765.40");
+    QVERIFY(old.amounts.value(QStringLiteral("gross")) != QStringLiteral("98765.4"));
+    std::function<void(PayrollStore::Refused)> confirm = [&](PayrollStore::Refused r) {
+        lose(made, through, relay, "PUT", path);
+        payroll.save(r.replace, r.otherBusiness, confirm);
+    };
+    if (asked) {
+        std::optional<QString> month;
+        payroll.uploadSummary(QByteArray("%PDF-1.4 summary"), QStringLiteral("סיכום.pdf"), [&](QString m) { month = m; });
+        QVERIFY(until([&] { return month.has_value() && payroll.edit() && through.server.waitForIdle(); }));
+        PayrollEdit e = *payroll.edit();
+        e.month = old.month;
+        e.employerTaxId = old.employerTaxId;
+        payroll.setEdit(e);
+        payroll.setAmount(QStringLiteral("employerOther"), QStringLiteral("0"));
+    } else {
+        payroll.setMonth(old);
+        payroll.editSaved();
+        lose(made, through, relay, "PUT", path);
+    }
+    payroll.setAmount(QStringLiteral("gross"), gross);
+    const qsizetype before = through.server.requestsTo("PUT", path).size();
+    payroll.save(false, false, asked ? confirm : std::function<void(PayrollStore::Refused)>());
+    QVERIFY(until([&] { return !payroll.saving() && through.server.waitForIdle(); }));
+    QVERIFY(settle());
+    QCOMPARE(through.server.requestsTo("PUT", path).size(), before + (asked ? 2 : 1));
+    const QString saved = u"השכר של " + PayrollRules::monthName(old.month) + u" נשמר ונרשם בהוצאות";
+    if (made) {
+        QVERIFY(!payroll.edit());
+        QVERIFY(payroll.month() && payroll.month()->month == old.month);
+        QCOMPARE(payroll.month()->amounts.value(QStringLiteral("gross")), QStringLiteral("98765.4"));
+        QCOMPARE(toastText(*lost), saved);
+        return;
+    }
+    QVERIFY(payroll.edit());
+    QCOMPARE(payroll.edit()->amounts.value(QStringLiteral("gross")), gross);
+    QCOMPARE(toastText(*lost), QStringLiteral("לא נשמר. אפשר לנסות שוב."));
+    const qsizetype sent = through.server.requestsTo("PUT", path).size();
+    payroll.save(asked, false, {});
+    QVERIFY(until([&] { return !payroll.saving() && !payroll.edit() && through.server.waitForIdle(); }));
+    QCOMPARE(through.server.requestsTo("PUT", path).size(), sent + 1);
+    QCOMPARE(payroll.month()->amounts.value(QStringLiteral("gross")), QStringLiteral("98765.4"));
     QCOMPARE(toastText(*lost), saved);
 }
 
