@@ -4,7 +4,9 @@
 #include "Core/data/Money.h"
 #include "Core/Saturating.h"
 
+#include <algorithm>
 #include <limits>
+#include <tuple>
 
 const QList<BookPair> BOOK_LISTS = {
     {QStringLiteral("entries"), QStringLiteral("פקודות יומן")},
@@ -348,6 +350,25 @@ qint64 bookOpenDiff(const QList<BookOpenLine> &lines)
     for (const BookOpenLine &l : lines)
         diff = Saturating::add(diff, bookOpenLineDiff(l));
     return diff;
+}
+
+bool bookOpeningHolds(const BookStart &start, const QList<QMap<QString, QString>> &sent)
+{
+    using Held = std::tuple<QString, qint64, qint64, QString>;
+    QList<Held> read;
+    for (const BookStart::Line &l : start.lines) {
+        const qint64 d = bookCents(bookPlainNumber(l.debit));
+        const qint64 c = bookCents(bookPlainNumber(l.credit));
+        if (!l.accountId.isEmpty() && (d != 0 || c != 0))
+            read.append({l.accountId, d, c, l.note});
+    }
+    QList<Held> wanted;
+    for (const QMap<QString, QString> &l : sent)
+        wanted.append({l.value(QStringLiteral("accountId")), bookCents(l.value(QStringLiteral("debit"))),
+                       bookCents(l.value(QStringLiteral("credit"))), l.value(QStringLiteral("note"))});
+    std::sort(read.begin(), read.end());
+    std::sort(wanted.begin(), wanted.end());
+    return read == wanted;
 }
 
 QList<QMap<QString, QString>> bookOpeningRequest(const QList<BookOpenLine> &lines)

@@ -129,3 +129,7 @@ qint64 bookOpenDiffOf(const QList<qint64> &parts);
 // each as {accountId, credit, debit, note} with the amounts from their agorot
 // ("" for 0).
 QList<QMap<QString, QString>> bookOpeningRequest(const QList<BookOpenLine> &lines);
+// Whether the balances read from the server are those sent (bookOpeningRequest):
+// the same accounts, amounts and notes, in any order. A save whose answer was lost
+// is known kept by it.
+bool bookOpeningHolds(const BookStart &start, const QList<QMap<QString, QString>> &sent);

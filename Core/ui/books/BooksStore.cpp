@@ -7,6 +7,7 @@
 #include "Core/data/api/BooksApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/books/BooksKit.h"
 
 #include <algorithm>
 
@@ -38,6 +39,7 @@ void BooksStore::saveOpening(QList<QMap<QString, QString>> lines, std::function<
 void BooksStore::opening(qint64 year, QList<QMap<QString, QString>> lines, std::function<void(bool)> done)
 {
     tasks.start([this, year, lines, done]() -> Task<void> {
+        bool lost = false;
         try {
             BooksApi &api = apiOf<BooksApi>(app);
             auto saving = app.grave([&api, year, lines] {
@@ -47,13 +49,37 @@ void BooksStore::opening(qint64 year, QList<QMap<QString, QString>> lines, std::
         } catch (const ApiException &e) {
             if (e.code != u"cancelled") // a refused prompt says nothing
                 app.toast(userMessage(e));
-            done(false);
-            co_return;
+            lost = year == 0 && outcomeUnknown(std::current_exception());
+            if (!lost) {
+                done(false);
+                co_return;
+            }
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))
                 app.toast(*text);
             done(false);
             co_return;
+        }
+        if (lost) {
+            // The balances whose answer was lost are read again: the server holds
+            // the whole set sent or the one before it.
+            std::optional<bool> kept;
+            try {
+                auto reading = apiOf<BooksApi>(app).bookStartInfo(0);
+                const JObj answer = co_await std::move(reading);
+                kept = bookOpeningHolds(BookStart::of(answer), lines);
+            } catch (const CancelledError &) {
+                throw;
+            } catch (...) {
+                // Unread: the toast says the outcome is not known, and saving again
+                // puts the same balances.
+            }
+            if (!kept || !*kept) {
+                if (kept)
+                    app.toast(QStringLiteral("לא נשמר. אפשר לנסות שוב."));
+                done(false);
+                co_return;
+            }
         }
         app.toast(year != 0 ? QStringLiteral("הנהלת החשבונות פועלת") : QStringLiteral("יתרות הפתיחה נשמרו"));
         done(true);

@@ -16,7 +16,10 @@
 
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/records/Books.h"
+#include "Core/ui/books/BookOpenModel.h"
 #include "Desktop/Books/MBookNew.h"
+#include "Desktop/Books/MBookOpen.h"
+#include "Desktop/Components/MField.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Screens/MRouter.h"
@@ -58,6 +61,8 @@ private Q_SLOTS:
     void entryCorrectedAfterALostPost_data();
     void entryCorrectedAfterALostPost();
     void pageSaysItChecksTheJournal();
+    void openingSavedAfterALostAnswer_data();
+    void openingSavedAfterALostAnswer();
 
 private:
     // The manual entries of the server's journal of the details, as "number:total".
@@ -206,6 +211,63 @@ void TestBookLostWalk::pageSaysItChecksTheJournal()
     QCOMPARE(page.failureText()->text(), QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
     QCOMPARE(page.lines()[0].d, QStringLiteral("100"));
     QCOMPARE(router.current().top().kind(), MScreen::Kind::bookNew);
+}
+
+void TestBookLostWalk::openingSavedAfterALostAnswer_data()
+{
+    QTest::addColumn<bool>("made");
+    QTest::newRow("kept") << true;
+    QTest::newRow("not kept") << false;
+}
+
+// The opening balances saved from their page while the answer is lost: the
+// balances are read again. Kept, the page ends as saved and gives way to the
+// books; not kept, it says so, keeps the figure typed, and a second press saves
+// it once. The balances page opened afterwards shows the figure either way.
+void TestBookLostWalk::openingSavedAfterALostAnswer()
+{
+    QFETCH(bool, made);
+    const QByteArray OPENING = "/api/books/opening";
+    CutRelay relay;
+    app = readyDemoThrough(*f, relay);
+    QVERIFY(app);
+    MRouter router;
+    router.go(MScreen(MScreen::Kind::books));
+    router.go(MScreen::bookOpen(0));
+    auto page = std::make_unique<MBookOpen>(*app, router, MScreen::bookOpen(0));
+    page->resize(1100, 900);
+    page->show();
+    QVERIFY(until([&] { return page->model().loaded() && f->server.waitForIdle(); }));
+    const QString typed = QStringLiteral("13500");
+    QVERIFY(page->model().lines().size() > 1 && page->model().lines()[1].d != typed);
+    page->model().setDebit(1, typed);
+    if (made)
+        relay.cutNextWrite(CutRelay::Cut::reset, OPENING);
+    else
+        f->server.queue("POST", OPENING, {ScriptedReply::closeConnection()});
+    page->saveButton()->click();
+    QVERIFY(until([&] { return !page->model().busy() && f->server.waitForIdle(); }));
+    settle();
+    QCOMPARE(f->server.requestsTo("POST", OPENING).size(), 1);
+    if (made) {
+        QCOMPARE(toastText(*app), QStringLiteral("יתרות הפתיחה נשמרו"));
+        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::books));
+    } else {
+        QCOMPARE(toastText(*app), QStringLiteral("לא נשמר. אפשר לנסות שוב."));
+        QCOMPARE(router.current().top(), MScreen::bookOpen(0));
+        QCOMPARE(page->debitField(1)->text(), typed);
+        page->saveButton()->click();
+        QVERIFY(until([&] { return router.current().top() == MScreen(MScreen::Kind::books) && f->server.waitForIdle(); }));
+        QCOMPARE(toastText(*app), QStringLiteral("יתרות הפתיחה נשמרו"));
+        QCOMPARE(f->server.requestsTo("POST", OPENING).size(), 2);
+    }
+    page.reset();
+    // The balances opened again hold the figure, once.
+    router.go(MScreen::bookOpen(0));
+    MBookOpen again(*app, router, MScreen::bookOpen(0));
+    again.show();
+    QVERIFY(until([&] { return again.model().loaded() && f->server.waitForIdle(); }));
+    QCOMPARE(again.debitField(1)->text(), typed);
 }
 
 PELVO_TEST_MAIN(TestBookLostWalk)
