@@ -73,8 +73,12 @@ void MChecksPane::setRental(const Rental &x)
     // The lease read again after an add whose answer was lost holds its cheques:
     // the add was made, and its sheet is done.
     if (adding && adding->model().madeIn(x)) {
+        const QString receipt = adding->model().receiptIn(x);
         closeAdd();
-        app.toast(QStringLiteral("הצ׳קים נוספו"));
+        app.toast(ChecksAddModel::endedToast(receipt));
+        // The receipt the add made opens for review, as the add's answer opens it.
+        if (!receipt.isEmpty())
+            router.go(MScreen::doc(receipt));
     }
 }
 

@@ -305,6 +305,23 @@ bool seriesHeld(const CheckSeries &series, const Rental &x)
     return true;
 }
 
+// The draft receipt the series' first cheque holds; "" without one.
+QString seriesReceipt(const CheckSeries &series, const Rental &x)
+{
+    const QString first = series.number.trimmed();
+    const auto k = std::find_if(x.checks.cbegin(), x.checks.cend(),
+                                [&](const RentalCheck &c) { return c.number.trimmed() == first; });
+    if (k == x.checks.cend() || !k->receiptDoc || k->receiptDoc->status != u"draft")
+        return QString();
+    return k->receiptDoc->id;
+}
+
+// The toast of an add that ends the sheet: a receipt to review, or the cheques alone.
+QString addedToast(const QString &receiptId)
+{
+    return receiptId.isEmpty() ? QStringLiteral("הצ׳קים נוספו") : QStringLiteral("הקבלה מוכנה. בודקים ומפיקים.");
+}
+
 } // namespace
 
 void ChecksAddModel::save(std::function<void(const Rental &, const QString &)> done)
@@ -323,15 +340,15 @@ void ChecksAddModel::save(std::function<void(const Rental &, const QString &)> d
             if (lost) {
                 auto reading = api->rental(leaseId);
                 const Rental now = co_await std::move(reading);
-                if (seriesHeld(*lost, now))
-                    co_return Written{QStringLiteral("הצ׳קים נוספו"), [done, now] { done(now, QString()); }};
+                if (seriesHeld(*lost, now)) {
+                    const QString receipt = seriesReceipt(*lost, now);
+                    co_return Written{addedToast(receipt), [done, now, receipt] { done(now, receipt); }};
+                }
                 *settled = true;
             }
             auto call = api->addChecks(leaseId, body);
             const LeaseDoc answer = co_await std::move(call);
-            co_return Written{answer.documentId.isEmpty() ? QStringLiteral("הצ׳קים נוספו")
-                                                          : QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."),
-                              [done, answer] { done(answer.rental, answer.documentId); }};
+            co_return Written{addedToast(answer.documentId), [done, answer] { done(answer.rental, answer.documentId); }};
         },
         [this, sent = series_, settled](std::exception_ptr failure) {
             if (outcomeUnknown(failure))
@@ -345,6 +362,16 @@ void ChecksAddModel::save(std::function<void(const Rental &, const QString &)> d
 bool ChecksAddModel::madeIn(const Rental &x) const
 {
     return lost_ && seriesHeld(*lost_, x);
+}
+
+QString ChecksAddModel::receiptIn(const Rental &x) const
+{
+    return madeIn(x) ? seriesReceipt(*lost_, x) : QString();
+}
+
+QString ChecksAddModel::endedToast(const QString &receiptId)
+{
+    return addedToast(receiptId);
 }
 
 // ---- ChecksReceiptModel ----

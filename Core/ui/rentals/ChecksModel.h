@@ -156,6 +156,12 @@ public:
     // Whether the lease holds every cheque of an add whose answer was lost, by
     // their numbers: the server made them, and the sheet is done as saved.
     bool madeIn(const Rental &x) const;
+    // The draft receipt the add whose answer was lost made with its cheques, as the
+    // lease holds it ("" when there is none to review): the sheet found so opens it
+    // as the add's own answer would have.
+    QString receiptIn(const Rental &x) const;
+    // What an add ending its sheet says: a receipt to review, or the cheques added.
+    static QString endedToast(const QString &receiptId);
 
 Q_SIGNALS:
     void seriesChanged();

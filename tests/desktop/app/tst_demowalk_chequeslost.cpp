@@ -4,8 +4,8 @@
 // or before it did (the connection reset unanswered), and the lease's read after
 // it is lost too, so the sheet cannot tell; the user then corrects the count (or
 // not) and presses again. That press reads the lease first: cheques the lost add
-// made end the sheet as added, never a second series, and an add not made goes
-// once, as the sheet holds it then. A charge is the same: a charge the lease holds
+// made end the sheet as added and open the receipt it made, never a second series,
+// and an add not made goes once, as the sheet holds it then. A charge is the same: a charge the lease holds
 // beyond those it had ends its sheet, a corrected amount never a second charge.
 // So does a returned cheque's minus receipt: one the cheque holds ends its sheet as
 // issued, a corrected reason never a second minus receipt.
@@ -26,6 +26,7 @@
 #include "Desktop/Rentals/MChecksPane.h"
 #include "Desktop/Rentals/MRentalPane.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -61,6 +62,17 @@ int chequesFrom(AppModel &app, const QString &leaseId, int first, int count)
     } catch (...) {
         return -1;
     }
+}
+
+// The receipt the lease's cheque of `number` holds; "" without one.
+QString receiptOf(AppModel &app, const QString &leaseId, int number)
+{
+    const Rental now = Async::waitFor(apiOf<RentalsApi>(app).rental(leaseId));
+    for (const RentalCheck &k : now.checks) {
+        if (k.number.toInt() == number && k.receiptDoc)
+            return k.receiptDoc->id;
+    }
+    return QString();
 }
 
 void typeInto(MField *field, const QString &text)
@@ -110,6 +122,7 @@ private Q_SLOTS:
     void cleanupTestCase() { DemoCalendar::clear(); }
     void chequesAddedOnceAfterALostAdd_data();
     void chequesAddedOnceAfterALostAdd();
+    void chequesFoundAtOnceOpenTheirReceipt();
     void chargeAddedOnceAfterALostAdd_data();
     void chargeAddedOnceAfterALostAdd();
     void minusReceiptOnceAfterALostAnswer_data();
@@ -196,9 +209,53 @@ void TestChequesLostWalk::chequesAddedOnceAfterALostAdd()
         QCOMPARE(sent.size(), posts); // the read found them: nothing sent again
     else
         QCOMPARE(sent.size(), posts + 1);
-    // Found, the sheet ends as the pane ends one whose lost add its read shows; sent,
-    // the demo's answer brings the receipt of the cheques to review.
-    QCOMPARE(app->toast()->text, made ? QStringLiteral("הצ׳קים נוספו") : QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."));
+    // Found or sent, the receipt the add made with the cheques opens to review.
+    QCOMPARE(app->toast()->text, QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."));
+    QCOMPARE(router.current().top(), MScreen::doc(receiptOf(*app, lease.id, first)));
+}
+
+// Cheques whose add lost its answer, found in the lease read at once after it:
+// the sheet ends as added and the draft receipt the add made opens for review, as
+// the add's answer would have opened it; the documents hold that one receipt.
+void TestChequesLostWalk::chequesFoundAtOnceOpenTheirReceipt()
+{
+    const int first = 8201;
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
+    const auto byCheques = std::find_if(page.rentals.cbegin(), page.rentals.cend(),
+                                        [](const Rental &r) { return r.payMethod == u"checks" && r.active; });
+    QVERIFY(byCheques != page.rentals.cend());
+    const Rental lease = *byCheques;
+    const QByteArray addPath = "/api/rentals/" + lease.id.toUtf8() + "/checks";
+    QWidget window;
+    window.resize(1100, 900);
+    MRouter router;
+    MRentalPane pane(*app, router, {lease}, false, true, {}, &window, &window);
+    pane.resize(1000, 900);
+    window.show();
+    QVERIFY(until([&] { return pane.findChild<MChecksPane *>() != nullptr && f.server.waitForIdle(); }));
+    const QPointer<MChecksPane> checks = pane.findChild<MChecksPane *>();
+    checks->addButton()->click();
+    QVERIFY(until([&] { return checks->addSheet() != nullptr; }));
+    typeInto(checks->addSheet()->numberField(), QString::number(first));
+    typeInto(checks->addSheet()->countField(), QStringLiteral("3"));
+    typeInto(checks->addSheet()->amountField(), QStringLiteral("5200"));
+    loseAdd(AddLoss::afterMade, f, relay, addPath);
+    checks->addSheet()->addButton()->click();
+    QVERIFY(until([&] {
+        const MChecksPane *now = pane.findChild<MChecksPane *>();
+        return now && !now->addSheet() && f.server.waitForIdle();
+    }));
+    QVERIFY(settle());
+    QCOMPARE(f.server.requestsTo("POST", addPath).size(), 1);
+    QCOMPARE(chequesFrom(*app, lease.id, first, 3), 3);
+    QCOMPARE(app->toast()->text, QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."));
+    const QString receipt = receiptOf(*app, lease.id, first);
+    QVERIFY(!receipt.isEmpty());
+    QCOMPARE(router.current().top(), MScreen::doc(receipt));
 }
 
 void TestChequesLostWalk::chargeAddedOnceAfterALostAdd_data()
