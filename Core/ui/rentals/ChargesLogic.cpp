@@ -71,6 +71,16 @@ void applyBillRead(ChargeForm &form, const JObj &a)
         form.period = period;
 }
 
+bool chargeIsForm(const RentalCharge &charge, const ChargeForm &form)
+{
+    const auto amount = Decimal::strict(QStringView(form.amount.trimmed()));
+    const auto share = Decimal::strict(QStringView(form.share.trimmed()));
+    return charge.kind == form.kind && (form.kind != u"other" || charge.name.trimmed() == form.title.trimmed())
+           && amount && charge.amount == *amount && share && charge.share == *share
+           && charge.periodText.trimmed() == form.period.trimmed() && charge.how == form.how
+           && charge.monthly == form.monthly;
+}
+
 JObj chargeBody(const ChargeForm &form, const QString &month, const std::optional<std::pair<QByteArray, QString>> &file)
 {
     std::optional<QString> bytes;

@@ -62,6 +62,10 @@ struct ChargeForm
     friend bool operator==(const ChargeForm &, const ChargeForm &) = default;
 };
 
+// Whether a charge the lease holds is the one the form sends (chargeBody): of its
+// kind (and title, for another kind), amount, share, period, and how it is billed.
+// An add whose answer was lost is known made by such a charge.
+bool chargeIsForm(const RentalCharge &charge, const ChargeForm &form);
 // The billing month: the lease's next month, else the current month of `today`.
 QString chargeMonth(const Rental &x, const LocalDate &today);
 // "עם שכר הדירה של <month>", translated.

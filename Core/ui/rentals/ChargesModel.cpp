@@ -69,9 +69,10 @@ void ChargeAddModel::save(std::function<void(const Rental &, const QString &)> d
         return;
     RentalsApi *api = &apiOf<RentalsApi>(app);
     // An add whose answer was lost may have been made: the lease is read first, and
-    // a charge it holds beyond those it had when the sheet opened is that add's, so
-    // the sheet is done and a corrected amount or kind is never a second charge.
-    // The same charge pressed again is the same add, which its key makes once.
+    // a charge of the lost add's values beyond those it had when the sheet opened is
+    // that add's, so the sheet is done and a corrected amount or kind is never a
+    // second charge; another's charge added meanwhile is not taken for it. The same
+    // charge pressed again is the same add, which its key makes once.
     const auto settled = std::make_shared<bool>(false);
     runWrite(
         [api, leaseId = rentalId, body = chargeBody(form_, nm, file_), lost = lost_, known = known_, settled,
@@ -79,21 +80,26 @@ void ChargeAddModel::save(std::function<void(const Rental &, const QString &)> d
             if (lost) {
                 auto reading = api->rental(leaseId);
                 const Rental now = co_await std::move(reading);
-                const bool made = std::any_of(now.charges.cbegin(), now.charges.cend(),
-                                              [&](const RentalCharge &c) { return !known.contains(c.id); });
-                if (made)
-                    co_return Written{QStringLiteral("החיוב נוסף"), [done, now] { done(now, QString()); }};
+                const auto made = std::find_if(now.charges.cbegin(), now.charges.cend(), [&](const RentalCharge &c) {
+                    return !known.contains(c.id) && chargeIsForm(c, *lost);
+                });
+                if (made != now.charges.cend()) {
+                    const QString doc = made->doc && made->doc->status == u"draft" ? made->doc->id : QString();
+                    co_return Written{QStringLiteral("החיוב נוסף"), [done, now, doc] { done(now, doc); }};
+                }
                 *settled = true;
             }
             auto call = api->addCharge(leaseId, body);
             const LeaseDoc answer = co_await std::move(call);
             co_return Written{QStringLiteral("החיוב נוסף"), [done, answer] { done(answer.rental, answer.documentId); }};
         },
-        [this, settled](std::exception_ptr failure) {
-            if (outcomeUnknown(failure))
-                lost_ = true;
-            else if (*settled)
-                lost_ = false; // the lease had no charge of the lost add, and this one was refused
+        [this, sent = form_, settled](std::exception_ptr failure) {
+            if (outcomeUnknown(failure)) {
+                if (!lost_ || *settled)
+                    lost_ = sent;
+            } else if (*settled) {
+                lost_.reset(); // the lease had no charge of the lost add, and this one was refused
+            }
             failed(failure);
         });
 }

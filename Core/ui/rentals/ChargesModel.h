@@ -32,7 +32,8 @@ public:
     // Drops the bill and its note; what a reading filled in stays.
     void removeFile();
     // After an add whose answer was lost, reads the lease first: a charge beyond
-    // those the lease had when the sheet opened ends the sheet as added.
+    // those the lease had when the sheet opened, and of the lost add's values, ends
+    // the sheet as added (its draft document opened as the add's answer opens it).
     void save(std::function<void(const Rental &, const QString &documentId)> done);
 
 Q_SIGNALS:
@@ -48,8 +49,8 @@ private:
     ChargeForm form_;
     std::optional<std::pair<QByteArray, QString>> file_;
     std::optional<QString> note_;
-    // The lease's charges when the sheet opened, and whether an add's answer was
-    // lost with no read since telling it was not made.
+    // The lease's charges when the sheet opened, and the values of an add whose
+    // answer was lost with no read since telling it was not made.
     QSet<QString> known_;
-    bool lost_ = false;
+    std::optional<ChargeForm> lost_;
 };

@@ -1,20 +1,22 @@
 // Cheques and an extra charge added to a landlord's lease while the add's answer
 // is lost, walked over the tenant's lease pane and the charge sheet against the
-// demo landlord on real sockets. The add is lost after the server made it (the relay drops its answer)
-// or before it did (the connection reset unanswered), and the lease's read after
-// it is lost too, so the sheet cannot tell; the user then corrects the count (or
-// not) and presses again. That press reads the lease first: cheques the lost add
-// made end the sheet as added and open the receipt it made, never a second series,
-// and an add not made goes once, as the sheet holds it then. A charge is the same: a charge the lease holds
-// beyond those it had ends its sheet, a corrected amount never a second charge.
-// So does a returned cheque's minus receipt: one the cheque holds ends its sheet as
-// issued, a corrected reason never a second minus receipt.
+// demo landlord on real sockets. The add is lost after the server made it (the relay
+// drops its answer) or before it did (the connection reset unanswered), and the
+// lease's read after it is lost too, so the sheet cannot tell; the user then corrects
+// the count (or not) and presses again. That press reads the lease first: cheques the
+// lost add made end the sheet as added and open the receipt it made, never a second
+// series, and an add not made goes once, as the sheet holds it then. A charge is the
+// same: a charge of the lost add's values the lease holds beyond those it had ends
+// its sheet, a corrected amount never a second charge, and another's charge added
+// meanwhile is not taken for it. So does a returned cheque's minus receipt: one the
+// cheque holds ends its sheet as issued, a corrected reason never a second one.
 
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/Rental.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/rentals/ChargesLogic.h"
 #include "Core/ui/rentals/ChecksModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -125,6 +127,8 @@ private Q_SLOTS:
     void chequesFoundAtOnceOpenTheirReceipt();
     void chargeAddedOnceAfterALostAdd_data();
     void chargeAddedOnceAfterALostAdd();
+    void chargeOfAnotherNotTakenForALostAdd();
+    void chargeBilledNowFoundOpensItsInvoice();
     void minusReceiptOnceAfterALostAnswer_data();
     void minusReceiptOnceAfterALostAnswer();
 };
@@ -306,6 +310,89 @@ void TestChequesLostWalk::chargeAddedOnceAfterALostAdd()
     if (!made)
         QCOMPARE(f.server.requestsTo("POST", addPath).last().json().value("amount").toString(), amount);
     QCOMPARE(app->toast()->text, QStringLiteral("החיוב נוסף"));
+    delete sheet.data();
+    QVERIFY(f.server.waitForIdle());
+}
+
+// A charge added meanwhile by someone else (another sheet, another device) is not
+// the lost add's: an add not made, pressed again, makes its own charge, once.
+void TestChequesLostWalk::chargeOfAnotherNotTakenForALostAdd()
+{
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
+    const auto active = std::find_if(page.rentals.cbegin(), page.rentals.cend(), [](const Rental &r) { return r.active; });
+    QVERIFY(active != page.rentals.cend());
+    const Rental lease = Async::waitFor(apiOf<RentalsApi>(*app).rental(active->id));
+    const QByteArray addPath = "/api/rentals/" + lease.id.toUtf8() + "/charges";
+    QWidget window;
+    window.resize(1100, 900);
+    window.show();
+    int ended = 0;
+    QPointer<MChargeAddSheet> sheet = new MChargeAddSheet(*app, lease, {}, [&](const Rental &, const QString &) { ++ended; }, &window);
+    typeInto(sheet->amountField(), QStringLiteral("180"));
+    loseAdd(AddLoss::beforeMade, f, relay, addPath);
+    sheet->addButton()->click();
+    QVERIFY(until([&] { return !sheet->model().busy() && f.server.waitForIdle(); }));
+    QVERIFY(settle());
+    QCOMPARE(ended, 0);
+    // Another's arnona bill of 95 goes onto the lease meanwhile.
+    ChargeForm other;
+    other.kind = QStringLiteral("arnona");
+    other.amount = QStringLiteral("95");
+    Async::waitFor(apiOf<RentalsApi>(*app).addCharge(lease.id, chargeBody(other, QString(), std::nullopt)));
+    sheet->addButton()->click();
+    QVERIFY(until([&] { return ended == 1 && f.server.waitForIdle(); }));
+    const Rental now = Async::waitFor(apiOf<RentalsApi>(*app).rental(lease.id));
+    QCOMPARE(now.charges.size(), lease.charges.size() + 2);
+    const qsizetype mine = std::count_if(now.charges.cbegin(), now.charges.cend(), [](const RentalCharge &c) {
+        return c.kind == u"water" && c.amount == Decimal(180);
+    });
+    QCOMPARE(mine, 1);
+    QCOMPARE(f.server.requestsTo("POST", addPath).size(), 3);
+    QCOMPARE(app->toast()->text, QStringLiteral("החיוב נוסף"));
+    delete sheet.data();
+    QVERIFY(f.server.waitForIdle());
+}
+
+// A charge billed at once whose add lost its answer after the server made it: found
+// at the next press, its sheet ends with the draft invoice the add made, which the
+// lease pane opens as it opens the add's own answer.
+void TestChequesLostWalk::chargeBilledNowFoundOpensItsInvoice()
+{
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
+    const auto active = std::find_if(page.rentals.cbegin(), page.rentals.cend(), [](const Rental &r) { return r.active; });
+    QVERIFY(active != page.rentals.cend());
+    const Rental lease = Async::waitFor(apiOf<RentalsApi>(*app).rental(active->id));
+    const QByteArray addPath = "/api/rentals/" + lease.id.toUtf8() + "/charges";
+    QWidget window;
+    window.resize(1100, 900);
+    window.show();
+    std::optional<QString> opened;
+    QPointer<MChargeAddSheet> sheet =
+        new MChargeAddSheet(*app, lease, {}, [&](const Rental &, const QString &doc) { opened = doc; }, &window);
+    ChargeForm now = sheet->model().form();
+    now.pickHow(QStringLiteral("now"));
+    sheet->model().setForm(now);
+    typeInto(sheet->amountField(), QStringLiteral("240"));
+    loseAdd(AddLoss::afterMade, f, relay, addPath);
+    sheet->addButton()->click();
+    QVERIFY(until([&] { return !sheet->model().busy() && f.server.waitForIdle(); }));
+    QVERIFY(settle());
+    QVERIFY(!opened);
+    sheet->addButton()->click();
+    QVERIFY(until([&] { return opened.has_value() && f.server.waitForIdle(); }));
+    QCOMPARE(f.server.requestsTo("POST", addPath).size(), 1);
+    const Rental after = Async::waitFor(apiOf<RentalsApi>(*app).rental(lease.id));
+    QCOMPARE(after.charges.size(), lease.charges.size() + 1);
+    QVERIFY(after.charges.last().doc);
+    QCOMPARE(*opened, after.charges.last().doc->id);
     delete sheet.data();
     QVERIFY(f.server.waitForIdle());
 }
