@@ -128,6 +128,9 @@ private:
                           std::function<void(QString)> done);
     Task<void> checkTask();
     Task<void> saveTask(PayrollEdit edit, bool replace, bool otherBusiness, std::function<void(Refused)> refused);
+    // The month read again after a write whose answer was lost: the month, none when
+    // the server has no such month (404), nothing when the read failed too.
+    Task<std::optional<std::optional<PayrollMonth>>> readBack(QString month);
     // A month recorded: shown, the form closed, the list to read again, said so.
     void saved(PayrollMonth m);
 };

@@ -14,6 +14,7 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -247,6 +248,7 @@ void PayrollStore::set102(std::optional<bool> paid, std::optional<bool> remind)
         return;
     const QString month = month_->month;
     tasks.start([this, month, paid, remind]() -> Task<void> {
+        bool lost = false;
         try {
             auto marking = apiOf<PayrollApi>(app).payroll102(month, paid, remind);
             PayrollMonth m = co_await std::move(marking);
@@ -254,8 +256,37 @@ void PayrollStore::set102(std::optional<bool> paid, std::optional<bool> remind)
             clearList();
         } catch (...) {
             tell(app, NOT_SAVED);
+            lost = outcomeUnknown(std::current_exception());
         }
+        if (!lost)
+            co_return;
+        // The answer lost: the month read again shows the flags the server holds.
+        auto reading = readBack(month);
+        const std::optional<std::optional<PayrollMonth>> held = co_await std::move(reading);
+        if (!held || !*held)
+            co_return;
+        const PayrollMonth &m = **held;
+        const bool kept = (!paid || m.paid102At.isEmpty() != *paid) && (!remind || m.remind102 == *remind);
+        setMonth(m);
+        clearList();
+        if (!kept)
+            app.toast(NOT_SAVED);
     });
+}
+
+Task<std::optional<std::optional<PayrollMonth>>> PayrollStore::readBack(QString month)
+{
+    try {
+        auto reading = apiOf<PayrollApi>(app).payroll(month);
+        PayrollMonth m = co_await std::move(reading);
+        co_return std::optional<PayrollMonth>(std::move(m));
+    } catch (const ApiException &e) {
+        if (e.status == 404)
+            co_return std::optional<PayrollMonth>();
+    } catch (...) {
+        AppModelSupport::keepCancellation();
+    }
+    co_return std::nullopt; // unread: the toast says the outcome is not known
 }
 
 void PayrollStore::save(bool replace, bool otherBusiness, std::function<void(Refused)> refused)
@@ -335,12 +366,28 @@ void PayrollStore::saved(PayrollMonth m)
 void PayrollStore::deleteMonth(QString month, std::function<void()> done)
 {
     tasks.start([this, month, done]() -> Task<void> {
+        const QString notDeleted = QStringLiteral("לא נמחק. אפשר לנסות שוב.");
+        bool lost = false;
         try {
             auto deleting = apiOf<PayrollApi>(app).payrollDelete(month);
             co_await std::move(deleting);
         } catch (...) {
-            tell(app, QStringLiteral("לא נמחק. אפשר לנסות שוב."));
-            co_return;
+            tell(app, notDeleted);
+            lost = outcomeUnknown(std::current_exception());
+            if (!lost)
+                co_return;
+        }
+        if (lost) {
+            // The answer lost: the month read again tells whether it is gone.
+            auto reading = readBack(month);
+            const std::optional<std::optional<PayrollMonth>> held = co_await std::move(reading);
+            if (!held)
+                co_return;
+            if (*held) {
+                setMonth(**held);
+                app.toast(notDeleted);
+                co_return;
+            }
         }
         setMonth(std::nullopt);
         clearList();
@@ -373,7 +420,9 @@ void PayrollStore::download(QString fileId, std::function<void(QByteArray)> done
 void PayrollStore::removeSaved(QString fileId, QString month)
 {
     tasks.start([this, fileId, month]() -> Task<void> {
+        const QString notRemoved = QStringLiteral("לא הוסר. אפשר לנסות שוב.");
         std::optional<PayrollMonth> m;
+        bool lost = false;
         try {
             auto removing = apiOf<PayrollApi>(app).payrollFileDelete(fileId);
             m = co_await std::move(removing);
@@ -382,8 +431,25 @@ void PayrollStore::removeSaved(QString fileId, QString month)
                 m = co_await std::move(reading);
             }
         } catch (...) {
-            tell(app, QStringLiteral("לא הוסר. אפשר לנסות שוב."));
-            co_return;
+            tell(app, notRemoved);
+            lost = outcomeUnknown(std::current_exception());
+            if (!lost)
+                co_return;
+        }
+        if (lost) {
+            // The answer lost: the month read again tells whether the file is gone.
+            auto reading = readBack(month);
+            const std::optional<std::optional<PayrollMonth>> held = co_await std::move(reading);
+            if (!held || !*held)
+                co_return;
+            m = **held;
+            const bool kept = std::any_of(m->files.cbegin(), m->files.cend(),
+                                          [&](const PayrollFile &f) { return f.id == fileId; });
+            if (kept) {
+                setMonth(std::move(m));
+                app.toast(notRemoved);
+                co_return;
+            }
         }
         setMonth(std::move(m));
         clearList();

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void saveLost();
     void replaceLost_data();
     void replaceLost();
+    void monthWritesLost_data();
+    void monthWritesLost();
 
 private:
     PayrollStore &store() { return AppStores::of(*app).feature<PayrollStore>(); }
@@ -443,6 +445,72 @@ void TestPayrollWork::replaceLost()
     QCOMPARE(through.server.requestsTo("PUT", path).size(), sent + 1);
     QCOMPARE(payroll.month()->amounts.value(QStringLiteral("gross")), QStringLiteral("98765.4"));
     QCOMPARE(toastText(*lost), saved);
+}
+
+void TestPayrollWork::monthWritesLost_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("made");
+    for (const char *write : {"delete", "102", "file"}) {
+        QTest::addRow("%s, made", write) << QString::fromLatin1(write) << true;
+        QTest::addRow("%s, not made", write) << QString::fromLatin1(write) << false;
+    }
+}
+
+// A saved month's delete, its form 102 marked paid, and a file removed from it,
+// each while the answer is lost: the month is read again, and the page shows what
+// the server holds. Made, it ends as done; not made, it says so and shows the month
+// as it still is, for another press.
+void TestPayrollWork::monthWritesLost()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, made);
+    Fixture through;
+    CutRelay relay;
+    AppModel *lost = readyDemoThrough(through, relay);
+    QVERIFY(lost);
+    PayrollStore &payroll = AppStores::of(*lost).feature<PayrollStore>();
+    payroll.loadList({});
+    QVERIFY(until([&] { return payroll.list().has_value(); }));
+    const PayrollMonth m = payroll.list()->first();
+    QVERIFY(m.paid102At.isEmpty() && !m.files.isEmpty());
+    payroll.setMonth(m);
+    const QByteArray monthPath = "/api/payroll/" + m.month.toUtf8();
+    bool gone = false;
+    const QString fileId = m.files.first().id;
+    if (write == u"delete") {
+        lose(made, through, relay, "DELETE", monthPath);
+        payroll.deleteMonth(m.month, [&] { gone = true; });
+    } else if (write == u"102") {
+        lose(made, through, relay, "PUT", monthPath + "/102");
+        payroll.set102(true, std::nullopt);
+    } else {
+        lose(made, through, relay, "DELETE", "/api/payroll/files/" + fileId.toUtf8());
+        payroll.removeSaved(fileId, m.month);
+    }
+    // The month is read again after the loss.
+    QVERIFY(until([&] { return !through.server.requestsTo("GET", monthPath).isEmpty() && through.server.waitForIdle(); }));
+    QVERIFY(settle());
+    QVERIFY(through.server.waitForIdle());
+    const QString notDone = write == u"delete" ? QStringLiteral("לא נמחק. אפשר לנסות שוב.")
+                            : write == u"102"  ? QStringLiteral("לא נשמר. אפשר לנסות שוב.")
+                                               : QStringLiteral("לא הוסר. אפשר לנסות שוב.");
+    if (write == u"delete") {
+        QCOMPARE(gone, made);
+        QCOMPARE(payroll.month().has_value(), !made);
+        QCOMPARE(toastText(*lost), made ? QStringLiteral("השכר של החודש נמחק") : notDone);
+    } else if (write == u"102") {
+        QVERIFY(payroll.month());
+        QCOMPARE(payroll.month()->paid102At.isEmpty(), !made);
+        if (!made)
+            QCOMPARE(toastText(*lost), notDone);
+    } else {
+        QVERIFY(payroll.month());
+        const bool held = std::any_of(payroll.month()->files.cbegin(), payroll.month()->files.cend(),
+                                      [&](const PayrollFile &f) { return f.id == fileId; });
+        QCOMPARE(held, !made);
+        QCOMPARE(toastText(*lost), made ? QStringLiteral("הקובץ הוסר מהחודש") : notDone);
+    }
 }
 
 PELVO_TEST_GUILESS_MAIN(TestPayrollWork)
