@@ -19,6 +19,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString EN_KEY = QStringLiteral("pelvo.docTextsEn");
@@ -548,6 +550,7 @@ Task<bool> DocSettingsModel::saveSeries(Series s, QString prefix, QString digits
     const std::optional<qint64> first = s.issuedCount != 0 ? std::nullopt : DocSettings::firstNumber(next);
     const qint64 digitsSent = *count;
     DocSettingsApi *api = &apiOf<DocSettingsApi>(app);
+    bool lost = false;
     try {
         auto saving = model->grave([api, type, cleanPrefix, digitsSent, first] {
             return api->setNumbering(type, cleanPrefix, digitsSent, first);
@@ -556,9 +559,35 @@ Task<bool> DocSettingsModel::saveSeries(Series s, QString prefix, QString digits
     } catch (const ApiException &e) {
         if (model)
             model->toast(userMessage(e));
-        co_return false;
+        lost = outcomeUnknown(std::current_exception());
+        if (!lost)
+            co_return false;
     } catch (...) {
         co_return false;
+    }
+    if (lost) {
+        // The answer lost: the series read again tell whether the numbering is kept.
+        std::optional<QList<Series>> list;
+        try {
+            auto reading = api->numbering();
+            list = co_await std::move(reading);
+        } catch (...) {
+            // Unread: the toast says the outcome is not known.
+        }
+        if (!list || !model)
+            co_return false;
+        if (self)
+            self->setSeries(list);
+        const bool kept = std::any_of(list->cbegin(), list->cend(), [&](const Series &held) {
+            return held.type == type && held.prefix == cleanPrefix && held.digits == digitsSent
+                   && (!first || held.nextNumber == *first);
+        });
+        if (!kept) {
+            model->toast(I18n::t(QStringLiteral("לא נשמר. אפשר לנסות שוב.")));
+            co_return false;
+        }
+        model->toast(I18n::t(QStringLiteral("המספור נשמר")));
+        co_return true;
     }
     if (model)
         model->toast(I18n::t(QStringLiteral("המספור נשמר")));

@@ -1,7 +1,8 @@
 // The document settings model's series save as the series sheet runs it, over the
 // loopback server: saved, refused in the server's words, a digit count that does
-// not read (nothing sent), an answer that never came (said so, every screen told to
-// read again), each told once with the series' type; the model going mid-write:
+// not read (nothing sent), an answer that never came (the series read again tell
+// whether it was kept, every screen told to read again), each told once with the
+// series' type; the model going mid-write:
 // the save still ends with its toast, and tells nobody.
 
 #include "core/ui/AppModelTestSupport.h"
@@ -52,13 +53,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("sent");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("readAgain"); // a change announced: the screens showing it read again
+        QTest::addColumn<bool>("held");      // the series read after the save hold it
         const ScriptedReply fine = json(R"({"series":{"type":"tax_invoice","prefix":"A","digits":5,"nextNumber":1}})");
-        QTest::newRow("saved") << "5" << fine << true << 1 << "המספור נשמר" << true;
+        QTest::newRow("saved") << "5" << fine << true << 1 << "המספור נשמר" << true << false;
         QTest::newRow("refused") << "5" << ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("המספור נעול"))
-                                 << false << 1 << "המספור נעול" << false;
-        QTest::newRow("digits that do not read") << "x" << fine << false << 0 << "מספר הספרות אינו תקין" << false;
-        QTest::newRow("no answer") << "5" << ScriptedReply::closeConnection() << false << 1
-                                   << "ייתכן שהפעולה נרשמה: בודקים…" << true;
+                                 << false << 1 << "המספור נעול" << false << false;
+        QTest::newRow("digits that do not read") << "x" << fine << false << 0 << "מספר הספרות אינו תקין" << false
+                                                 << false;
+        // An answer that never came: the series are read again, and tell.
+        QTest::newRow("no answer, not kept") << "5" << ScriptedReply::closeConnection() << false << 1
+                                             << "לא נשמר. אפשר לנסות שוב." << true << false;
+        QTest::newRow("no answer, kept") << "5" << ScriptedReply::closeConnection() << true << 1 << "המספור נשמר"
+                                         << true << true;
     }
     void seriesSaveEnds()
     {
@@ -68,9 +74,13 @@ private Q_SLOTS:
         QFETCH(int, sent);
         QFETCH(QString, toast);
         QFETCH(bool, readAgain);
+        QFETCH(bool, held);
         Fixture f;
         QVERIFY(settingsReady(f));
         f.server.queue("PUT", "/api/numbering/tax_invoice", {answer});
+        if (held)
+            f.server.queue("GET", "/api/numbering",
+                           {json(R"({"series":[{"type":"tax_invoice","prefix":"A","digits":5,"nextNumber":1}]})")});
         auto m = std::make_unique<DocSettingsModel>(*f.model);
         QStringList told;
         QObject sheet;
