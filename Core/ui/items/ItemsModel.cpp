@@ -13,6 +13,7 @@
 #include "Core/ui/items/ItemsIndex.h"
 #include "Core/ThreadPool.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -194,16 +195,40 @@ Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::functi
 
 Task<void> remove(AppModel &app, QString id, std::function<void()> onDeleted)
 {
+    bool lost = false;
     try {
         auto call = apiOf<ItemsApi>(app).deleteItem(id);
         co_await std::move(call);
-        app.toast(QStringLiteral("הפריט נמחק"));
-        onDeleted();
     } catch (const ApiException &e) {
         app.toast(userMessage(e));
+        lost = e.code == ErrorCode::OUTCOME_UNKNOWN;
+        if (!lost)
+            co_return;
     } catch (...) {
         // Cancelled, or a failure without words: the sheet stays open.
+        co_return;
     }
+    if (lost) {
+        // The answer lost: the catalogue read again tells whether the item is gone.
+        std::optional<bool> held;
+        try {
+            auto reading = apiOf<ItemsApi>(app).items();
+            const QList<Item> items = co_await std::move(reading);
+            held = std::any_of(items.cbegin(), items.cend(), [&](const Item &i) { return i.id == id; });
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // Unread: the toast says the outcome is not known, and deleting again is harmless.
+        }
+        if (!held)
+            co_return;
+        if (*held) {
+            app.toast(QStringLiteral("לא נמחק. אפשר לנסות שוב."));
+            co_return;
+        }
+    }
+    app.toast(QStringLiteral("הפריט נמחק"));
+    onDeleted();
 }
 
 } // namespace ItemWrites

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void addClass();
     void itemWrites_data();
     void itemWrites();
+    void removeLost_data();
+    void removeLost();
 
 private:
     std::unique_ptr<AppFixture> a;
@@ -174,6 +176,31 @@ void TstListsModels::itemWrites_data()
     QTest::newRow("update refused") << "update" << true << QByteArray("PUT") << QByteArray("/api/items/i1") << "אין הרשאה";
     QTest::newRow("remove") << "remove" << false << QByteArray("DELETE") << QByteArray("/api/items/i1") << "הפריט נמחק";
     QTest::newRow("remove refused") << "remove" << true << QByteArray("DELETE") << QByteArray("/api/items/i1") << "אין הרשאה";
+}
+
+void TstListsModels::removeLost_data()
+{
+    QTest::addColumn<bool>("gone"); // the catalogue read after the lost answer lacks the item
+    QTest::newRow("gone") << true;
+    QTest::newRow("still there") << false;
+}
+
+// An item deleted while the answer is lost: the catalogue is read again. Gone, the
+// sheet ends as deleted; still there, it says it was not deleted and stays.
+void TstListsModels::removeLost()
+{
+    QFETCH(bool, gone);
+    a->f.server.on("DELETE", "/api/items/i1", ScriptedReply::closeConnection());
+    a->f.server.on("GET", "/api/items",
+                   json(gone ? R"({"items":[{"id":"i2","name":"שיעור","unitPrice":"80"}]})"
+                             : R"({"items":[{"id":"i1","name":"ייעוץ","unitPrice":"100"}]})"));
+    int done = 0;
+    const int reads = a->f.count("GET", "/api/items");
+    QCOMPARE(outcomeOf(ItemWrites::remove(*a->app, QStringLiteral("i1"), [&done] { ++done; })), QString());
+    QCOMPARE(a->f.count("DELETE", "/api/items/i1"), 1);
+    QVERIFY(a->f.count("GET", "/api/items") > reads);
+    QCOMPARE(done, gone ? 1 : 0);
+    QCOMPARE(toastText(*a->app), gone ? QStringLiteral("הפריט נמחק") : QStringLiteral("לא נמחק. אפשר לנסות שוב."));
 }
 
 void TstListsModels::itemWrites()
