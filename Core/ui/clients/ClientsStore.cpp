@@ -28,6 +28,8 @@ void ClientsStore::setActive(QString id, bool on, std::function<void(bool, std::
 {
     tasks.start([this, id, on, done]() -> Task<void> {
         std::optional<QString> why;
+        std::optional<QString> unsure; // the lost answer's own words: the outcome is not known
+        bool lost = false;
         try {
             if (on) {
                 auto call = apiOf<ClientsApi>(app).activateClient(id);
@@ -37,10 +39,27 @@ void ClientsStore::setActive(QString id, bool on, std::function<void(bool, std::
                 co_await std::move(call);
             }
         } catch (...) {
+            lost = outcomeUnknown(std::current_exception());
             const std::optional<QString> text = userMessage(std::current_exception());
             why = text ? std::optional<QString>(I18n::t(QStringLiteral("השינוי לא נשמר:")) + u' ' + *text) : std::nullopt;
-            done(false, why);
-            co_return;
+            if (!lost) {
+                done(false, why);
+                co_return;
+            }
+            unsure = text;
+        }
+        if (lost) {
+            // The answer lost: the client read again tells whether the change was kept.
+            auto reading = apiOf<ClientsApi>(app).clientOrNull(id);
+            const std::optional<Client> held = co_await std::move(reading);
+            if (!held) {
+                done(false, unsure);
+                co_return;
+            }
+            if ((held->status != u"archived") != on) {
+                done(false, I18n::t(QStringLiteral("לא נשמר. אפשר לנסות שוב.")));
+                co_return;
+            }
         }
         app.toast(on ? QStringLiteral("הלקוח פעיל שוב") : QStringLiteral("הלקוח סומן כלא פעיל"));
         done(true, std::nullopt);

@@ -59,7 +59,9 @@ public:
     void forget() override {}
 
     // Marks the client active again or not active. why: the failure's text (with
-    // "השינוי לא נשמר:" before it), none for a failure with nothing to say.
+    // "השינוי לא נשמר:" before it), none for a failure with nothing to say. After a
+    // lost answer the client is read again: the change kept ends as made, one not
+    // kept says so.
     void setActive(QString id, bool on, std::function<void(bool ok, std::optional<QString> why)> done);
 
     // Makes the client a tenant (a lease draft is made) or no longer one (its lease

@@ -43,17 +43,23 @@ void TstClientsStore::activeSwitch_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("why");
     QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("held"); // the client's status read after a lost answer ("" for no read)
     QTest::newRow("made inactive") << false << QByteArray("/api/clients/c1/archive") << json("{}") << true << ""
-                                   << "הלקוח סומן כלא פעיל";
+                                   << "הלקוח סומן כלא פעיל" << "";
     QTest::newRow("active again") << true << QByteArray("/api/clients/c1/activate") << json("{}") << true << ""
-                                  << "הלקוח פעיל שוב";
+                                  << "הלקוח פעיל שוב" << "";
     QTest::newRow("refused with words")
         << false << QByteArray("/api/clients/c1/archive")
         << ScriptedReply::error(409, "has_open_docs", QStringLiteral("יש ללקוח מסמכים פתוחים")) << false
-        << "השינוי לא נשמר: יש ללקוח מסמכים פתוחים" << "<none>";
+        << "השינוי לא נשמר: יש ללקוח מסמכים פתוחים" << "<none>" << "";
     QTest::newRow("refused without words") << true << QByteArray("/api/clients/c1/activate")
                                            << ScriptedReply::error(500, "server", QString()) << false
-                                           << "השינוי לא נשמר: " + GENERIC_FAILURE << "<none>";
+                                           << "השינוי לא נשמר: " + GENERIC_FAILURE << "<none>" << "";
+    // The answer lost: the client read again tells whether the change was kept.
+    QTest::newRow("lost, kept") << false << QByteArray("/api/clients/c1/archive") << ScriptedReply::closeConnection()
+                                << true << "" << "הלקוח סומן כלא פעיל" << "archived";
+    QTest::newRow("lost, not kept") << false << QByteArray("/api/clients/c1/archive") << ScriptedReply::closeConnection()
+                                    << false << "לא נשמר. אפשר לנסות שוב." << "<none>" << "active";
 }
 
 void TstClientsStore::activeSwitch()
@@ -64,10 +70,14 @@ void TstClientsStore::activeSwitch()
     QFETCH(bool, ok);
     QFETCH(QString, why);
     QFETCH(QString, toast);
+    QFETCH(QString, held);
 
     Store s;
     QVERIFY(s.start());
     s.f.server.on("POST", path, reply);
+    if (!held.isEmpty())
+        s.f.server.on("GET", "/api/clients/c1",
+                      json(QStringLiteral(R"({"client":{"id":"c1","name":"גלבוע הנדסה","status":"%1"}})").arg(held).toUtf8()));
     const ChangeLog changes(*s.app);
     std::optional<std::pair<bool, std::optional<QString>>> outcome;
     AppStores::of(*s.app).feature<ClientsStore>().setActive(QStringLiteral("c1"), on,
@@ -76,7 +86,8 @@ void TstClientsStore::activeSwitch()
     QCOMPARE(outcome->first, ok);
     QCOMPARE(outcome->second.value_or(QString()), why);
     QCOMPARE(toastText(*s.app), toast);
-    QCOMPARE(changes.count(ApiRoot::CLIENTS), ok ? 1 : 0);
+    // A lost answer is announced as a change all the same: the screens read again.
+    QCOMPARE(changes.count(ApiRoot::CLIENTS), ok || !held.isEmpty() ? 1 : 0);
     QCOMPARE(s.f.count("POST", path), 1);
 }
 
