@@ -112,14 +112,36 @@ void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting, st
 void ClientsStore::saveDetails(QString id, Client updated, std::function<void(bool)> done)
 {
     tasks.start([this, id, updated, done]() -> Task<void> {
+        bool lost = false;
         try {
             auto sending = apiOf<ClientsApi>(app).updateClient(id, updated);
             co_await std::move(sending);
         } catch (...) {
+            lost = outcomeUnknown(std::current_exception());
             if (const auto text = userMessage(std::current_exception()))
-                app.toast(I18n::t(QStringLiteral("הפרטים לא נשמרו:")) + u' ' + *text);
-            done(false);
-            co_return;
+                app.toast(lost ? *text : I18n::t(QStringLiteral("הפרטים לא נשמרו:")) + u' ' + *text);
+            if (!lost) {
+                done(false);
+                co_return;
+            }
+        }
+        if (lost) {
+            // The answer lost: the client read again tells whether it holds the
+            // details sent (the whole set, so saving again is harmless).
+            auto reading = apiOf<ClientsApi>(app).clientOrNull(id);
+            const std::optional<Client> held = co_await std::move(reading);
+            const bool kept = held && held->name == updated.name && held->kind == updated.kind
+                              && held->taxId == updated.taxId && held->email == updated.email
+                              && held->phone == updated.phone && held->contactName == updated.contactName
+                              && held->address == updated.address && held->paymentTermsDays == updated.paymentTermsDays
+                              && held->currency == updated.currency && held->notes == updated.notes
+                              && held->bank == updated.bank;
+            if (!kept) {
+                if (held)
+                    app.toast(QStringLiteral("לא נשמר. אפשר לנסות שוב."));
+                done(false);
+                co_return;
+            }
         }
         done(true);
         app.toast(QStringLiteral("פרטי הלקוח נשמרו"));

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void activeSwitch_data();
     void activeSwitch();
     void writeOutlivesItsScreen();
+    void detailsLost_data();
+    void detailsLost();
     void createFindsInactiveTwin();
     void statement_data();
     void statement();
@@ -89,6 +91,35 @@ void TstClientsStore::activeSwitch()
     // A lost answer is announced as a change all the same: the screens read again.
     QCOMPARE(changes.count(ApiRoot::CLIENTS), ok || !held.isEmpty() ? 1 : 0);
     QCOMPARE(s.f.count("POST", path), 1);
+}
+
+void TstClientsStore::detailsLost_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("kept") << true;
+    QTest::newRow("not kept") << false;
+}
+
+// A client's details saved while the answer is lost: the client is read again. It
+// holds the details sent: the save ends as saved; it holds others: it says it was
+// not saved, and the form keeps what was typed.
+void TstClientsStore::detailsLost()
+{
+    QFETCH(bool, kept);
+    Store s;
+    QVERIFY(s.start());
+    const QByteArray before = R"({"client":{"id":"c1","name":"גלבוע הנדסה","kind":"company","taxId":"514007913","phone":"08-6400000"}})";
+    const QByteArray after = R"({"client":{"id":"c1","name":"גלבוע הנדסה","kind":"company","taxId":"514007913","phone":"08-6411111"}})";
+    const Client updated = Client::of(*JsonParser::parse(after).asObj()->obj("client"));
+    s.f.server.on("PUT", "/api/clients/c1", ScriptedReply::closeConnection());
+    s.f.server.on("GET", "/api/clients/c1", json(kept ? after : before));
+    std::optional<bool> outcome;
+    AppStores::of(*s.app).feature<ClientsStore>().saveDetails(QStringLiteral("c1"), updated, [&](bool ok) { outcome = ok; });
+    QVERIFY(until([&] { return outcome.has_value(); }));
+    QCOMPARE(*outcome, kept);
+    QCOMPARE(s.f.count("PUT", "/api/clients/c1"), 1);
+    QVERIFY(s.f.count("GET", "/api/clients/c1") >= 1);
+    QCOMPARE(toastText(*s.app), kept ? QStringLiteral("פרטי הלקוח נשמרו") : QStringLiteral("לא נשמר. אפשר לנסות שוב."));
 }
 
 void TstClientsStore::writeOutlivesItsScreen()
