@@ -178,7 +178,7 @@ std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &re
     // One client of the business's list, as a card reads it back, owing what its
     // documents say.
     if (parts.size() == 1) {
-        auto one = clients->byId(*asking, parts[0]);
+        auto one = clients->asRead(*asking, parts[0]);
         if (!one)
             return std::nullopt;
         // A client read by itself carries the figures its business's clients list gives it.

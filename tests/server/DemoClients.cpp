@@ -207,6 +207,16 @@ std::optional<QJsonObject> DemoClients::byId(const QString &business, const QStr
     return std::nullopt;
 }
 
+std::optional<QJsonObject> DemoClients::asRead(const QString &business, const QString &id) const
+{
+    std::optional<QJsonObject> c = byId(business, id);
+    if (c && business == QLatin1String(DemoService::FIRST_BUSINESS)) {
+        if (const QString s = status.value(id); !s.isEmpty())
+            c->insert("status", s);
+    }
+    return c;
+}
+
 bool DemoClients::update(const QString &id, const QJsonObject &values)
 {
     return update(QString::fromLatin1(DemoService::FIRST_BUSINESS), id, values);

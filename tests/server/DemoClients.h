@@ -73,6 +73,9 @@ public:
     // The same over any business's list (the first business's too).
     std::optional<QJsonObject> byId(const QString &business, const QString &id) const;
     std::optional<QJsonObject> byTaxId(const QString &business, const QString &taxId) const;
+    // The client as a read of it answers: byId with the status its list shows (the
+    // first business keeps an archive's status apart from the client).
+    std::optional<QJsonObject> asRead(const QString &business, const QString &id) const;
     QJsonObject add(const QString &business, QJsonObject client);
     bool update(const QString &business, const QString &id, const QJsonObject &values);
     // Told when a write gave a client another name, so that what shows the client's

@@ -3,11 +3,15 @@
 // server made the client (the relay drops it) or before it did (the connection reset
 // unanswered); the user then corrects a detail, or leaves the form as it was, and
 // presses again. The business holds the one client, with the details saved last,
-// and the sheet hands that client to its opener.
+// and the sheet hands that client to its opener. A client made not active from its
+// card while the answer is lost is read again: kept, the switch ends as changed, as
+// the clients list shows it; not kept, it says so.
 
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/records/Client.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Desktop/Clients/ClientSheetKit.h"
 #include "Desktop/Clients/MNewClientSheet.h"
 #include "Desktop/Screens/MRouter.h"
@@ -40,6 +44,8 @@ private Q_SLOTS:
     void initTestCase() { setUp(); }
     void clientCorrectedAfterALostCreate_data();
     void clientCorrectedAfterALostCreate();
+    void activeSwitchedAfterALostAnswer_data();
+    void activeSwitchedAfterALostAnswer();
 };
 
 void TestClientLostWalk::clientCorrectedAfterALostCreate_data()
@@ -104,6 +110,46 @@ void TestClientLostWalk::clientCorrectedAfterALostCreate()
     QCOMPARE(f.server.madeBy("POST", "/api/clients"), 1);
     delete sheet.data();
     QVERIFY(f.server.waitForIdle());
+}
+
+void TestClientLostWalk::activeSwitchedAfterALostAnswer_data()
+{
+    QTest::addColumn<ClientLoss>("loss");
+    QTest::newRow("made") << ClientLoss::afterMade;
+    QTest::newRow("not made") << ClientLoss::beforeMade;
+}
+
+void TestClientLostWalk::activeSwitchedAfterALostAnswer()
+{
+    QFETCH(ClientLoss, loss);
+    Fixture f;
+    CutRelay relay;
+    AppModel *app = readyDemoThrough(f, relay);
+    QVERIFY(app);
+    const QList<Client> all = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
+    const auto active = std::find_if(all.cbegin(), all.cend(), [](const Client &c) { return c.status != u"archived"; });
+    QVERIFY(active != all.cend());
+    const QByteArray path = "/api/clients/" + active->id.toUtf8() + "/archive";
+    if (loss == ClientLoss::afterMade)
+        relay.cutNextWrite(CutRelay::Cut::reset, path);
+    else
+        f.server.queue("POST", path, {ScriptedReply::closeConnection()});
+    std::optional<std::pair<bool, std::optional<QString>>> outcome;
+    AppStores::of(*app).feature<ClientsStore>().setActive(active->id, false,
+                                                          [&](bool ok, std::optional<QString> why) { outcome = {ok, why}; });
+    QVERIFY(until([&] { return outcome.has_value() && f.server.waitForIdle(); }));
+    QVERIFY(settle());
+    const bool made = loss == ClientLoss::afterMade;
+    QCOMPARE(outcome->first, made);
+    QCOMPARE(outcome->second.value_or(QString()), made ? QString() : QStringLiteral("לא נשמר. אפשר לנסות שוב."));
+    if (made)
+        QCOMPARE(ModelTest::toastText(*app), QStringLiteral("הלקוח סומן כלא פעיל"));
+    // The clients list says the same.
+    const QList<Client> after = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
+    const auto now = std::find_if(after.cbegin(), after.cend(), [&](const Client &c) { return c.id == active->id; });
+    QVERIFY(now != after.cend());
+    QCOMPARE(now->status == u"archived", made);
+    QCOMPARE(f.server.requestsTo("POST", path).size(), 1);
 }
 
 PELVO_TEST_MAIN(TestClientLostWalk)
