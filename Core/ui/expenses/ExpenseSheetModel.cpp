@@ -178,7 +178,8 @@ void ExpenseSheetModel::deleteExpense()
     if (!s.expense)
         return;
     const QPointer<ExpenseSheetModel> self(this);
-    AppStores::of(app).feature<ExpensesStore>().remove(s.expense->id, [self](std::exception_ptr failure) {
+    AppStores::of(app).feature<ExpensesStore>().remove(s.expense->id, s.expense->date,
+                                                      [self](std::exception_ptr failure) {
         if (self)
             self->writeEnded(failure);
     });

@@ -1,6 +1,7 @@
 #include "Core/ui/expenses/ExpensesStore.h"
 
 #include "Core/Deferred.h"
+#include "Core/LocalDate.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -74,9 +76,9 @@ void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done
     });
 }
 
-void ExpensesStore::remove(QString id, Done done)
+void ExpensesStore::remove(QString id, QString date, Done done)
 {
-    tasks.start([this, id = std::move(id), done = std::move(done)]() -> Task<void> {
+    tasks.start([this, id = std::move(id), date = std::move(date), done = std::move(done)]() -> Task<void> {
         std::exception_ptr failure;
         try {
             ExpensesApi *api = &apiOf<ExpensesApi>(app);
@@ -84,6 +86,26 @@ void ExpensesStore::remove(QString id, Done done)
             co_await std::move(call);
         } catch (...) {
             failure = std::current_exception();
+        }
+        const std::optional<LocalDate> day = LocalDate::parseOrNull(date);
+        if (failure && outcomeUnknown(failure) && day) {
+            // The answer lost: the expenses of its day read again tell whether it went.
+            std::optional<bool> held;
+            try {
+                auto reading = apiOf<ExpensesApi>(app).expenses(*day, *day, std::nullopt);
+                const auto answer = co_await std::move(reading);
+                held = std::any_of(answer.first.cbegin(), answer.first.cend(),
+                                   [&](const Expense &e) { return e.id == id; });
+            } catch (const CancelledError &) {
+                throw;
+            } catch (...) {
+                // Unread: the failure says the outcome is not known.
+            }
+            if (held && !*held)
+                failure = nullptr;
+            else if (held)
+                failure = std::make_exception_ptr(
+                    ApiException(0, QStringLiteral("not_deleted"), I18n::t(QStringLiteral("לא נמחק. אפשר לנסות שוב."))));
         }
         if (!failure) {
             app.toast(QStringLiteral("ההוצאה נמחקה"));

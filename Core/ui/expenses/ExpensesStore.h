@@ -64,8 +64,10 @@ public:
     // hears the id of that expense as soon as the create is known made.
     void save(std::optional<QString> id, ExpenseInput body, Done done, std::optional<ExpenseInput> lost = std::nullopt,
               std::function<void(const QString &)> madeFirst = {});
-    // Deletes the expense through the guarded retry; toast "ההוצאה נמחקה".
-    void remove(QString id, Done done);
+    // Deletes the expense through the guarded retry; toast "ההוצאה נמחקה". After a
+    // lost answer the expenses of its date ("yyyy-MM-dd") are read again: without it,
+    // it ends as deleted; holding it, it fails as not deleted.
+    void remove(QString id, QString date, Done done);
     // Removes a received item from the intake list; toast "הוסרה מהרשימה".
     void removeMailItem(QString id, Done done);
     // Puts invoice items into the catalog (the body of expCatalogBody), then

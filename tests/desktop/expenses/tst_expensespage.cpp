@@ -414,7 +414,7 @@ private Q_SLOTS:
         page.setYearView(ExpYearView{2024, then});
         asTheListGives(page);
         bool removed = false;
-        AppStores::of(*p.app).feature<ExpensesStore>().remove(QStringLiteral("jun30"),
+        AppStores::of(*p.app).feature<ExpensesStore>().remove(QStringLiteral("jun30"), QString(),
                                                                 [&](std::exception_ptr failure) { removed = !failure; });
         QTRY_VERIFY(removed && readWhole(page, 5));
         asTheListGives(page);

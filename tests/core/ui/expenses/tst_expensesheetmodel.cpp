@@ -170,6 +170,41 @@ private Q_SLOTS:
         QVERIFY(!updates.last().json().contains("original")); // an update's body
     }
 
+    // A saved expense deleted while the answer is lost: the expenses of its day are
+    // read again. Gone, the sheet ends as deleted; still there, it says it was not
+    // deleted and stays.
+    void deleteLost_data()
+    {
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("gone") << true;
+        QTest::newRow("still there") << false;
+    }
+    void deleteLost()
+    {
+        QFETCH(bool, gone);
+        Host h;
+        QVERIFY(h.start());
+        h.f.server.on("DELETE", "/api/expenses/e7", ScriptedReply::closeConnection());
+        h.f.server.on("GET", "/api/expenses",
+                      json(gone ? R"({"expenses":[]})"
+                                : R"({"expenses":[{"id":"e7","date":"2026-02-10","supplierName":"בזק"}]})"));
+        ExpenseSheetModel::Start start;
+        start.expense = saved("e7");
+        ExpenseSheetModel m(*h.app, start);
+        QSignalSpy done(&m, &ExpenseSheetModel::done);
+        QVERIFY(until([&] { return m.appeared(); }));
+        const int reads = h.f.count("GET", "/api/expenses");
+        m.deleteExpense();
+        QVERIFY(until([&] { return done.size() == 1 || (m.error() && !m.error()->startsWith(QStringLiteral("ייתכן"))); }));
+        QVERIFY(h.f.count("GET", "/api/expenses") > reads);
+        QCOMPARE(h.f.count("DELETE", "/api/expenses/e7"), 1);
+        QCOMPARE(done.size(), gone ? 1 : 0);
+        if (gone)
+            QCOMPARE(toastText(*h.app), QStringLiteral("ההוצאה נמחקה"));
+        else
+            QCOMPARE(m.error().value_or(QString()), QStringLiteral("לא נמחק. אפשר לנסות שוב."));
+    }
+
     void deleteAndRemoveFailures_data()
     {
         QTest::addColumn<bool>("remove"); // the received item, else the saved expense

@@ -394,7 +394,7 @@ void TestExpensesModel::shownRowsBesideTheList()
     QVERIFY(rowsAsTheListGives(m));
 
     bool removed = false;
-    AppStores::of(*s.app).feature<ExpensesStore>().remove(QStringLiteral("e0"), [&](std::exception_ptr failure) { removed = !failure; });
+    AppStores::of(*s.app).feature<ExpensesStore>().remove(QStringLiteral("e0"), QString(), [&](std::exception_ptr failure) { removed = !failure; });
     QVERIFY(until([&] { return removed && m.expenses()->size() == 2999; }));
     QVERIFY(!m.shownRows());
     QCOMPARE(m.shown(view).rows, expShown(*m.expenses(), view));
