@@ -104,6 +104,12 @@ QList<DemoLeases::Named> DemoLeases::monthsNamed(const QJsonObject &receipt)
         for (int n = 0; n < every; ++n) {
             const QString p = debt ? period : first.addMonths(n).toString(QStringLiteral("yyyy-MM"));
             const int k = monthOfPeriod(months, p);
+            if (k < 0 && !debt && canMakeAhead(*x, p)) {
+                // Rent paid or billed ahead of its month: the month is made for it.
+                named.append({id, p, QString()});
+                owes = true;
+                continue;
+            }
             if (k < 0)
                 continue;
             const QJsonObject m = months.at(k).toObject();
@@ -206,6 +212,7 @@ bool DemoLeases::invoiceIssued(const QJsonObject &invoice)
         QJsonObject *x = lease(target.lease);
         if (!x)
             continue;
+        makeAhead(*x, target.period);
         QJsonArray months = x->value("months").toArray();
         const int k = monthOfPeriod(months, target.period);
         if (k < 0)
@@ -314,6 +321,8 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
         QJsonObject *x = lease(leaseId);
         if (!x)
             continue;
+        if (bill.isEmpty())
+            makeAhead(*x, target.period);
         QJsonArray months = x->value("months").toArray();
         // The month whose documents hold the bill, whatever month it is: this one, an
         // earlier one, one from before the lease was tracked that owes its rent, or

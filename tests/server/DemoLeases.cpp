@@ -438,16 +438,65 @@ void DemoLeases::bringUpToDate()
         roll(x, today);
 }
 
-void DemoLeases::roll(QJsonObject &x, const QDate &today, bool billToday)
+QJsonObject DemoLeases::monthRow(const QJsonObject &x, const QDate &first)
 {
-    const QString now = today.toString(QStringLiteral("yyyy-MM"));
-    QJsonArray months = x.value("months").toArray();
+    const QString p = first.toString(QStringLiteral("yyyy-MM"));
+    QString rent = x.value("monthAmount").toString(x.value("rent").toString());
+    QString from;
+    for (const QJsonValue &v : x.value("rents").toArray()) {
+        const QString at = v.toObject().value("from").toString().left(7);
+        if (at <= p && at >= from) {
+            from = at;
+            rent = v.toObject().value("rent").toString(rent);
+        }
+    }
+    const int day = std::clamp(x.value("payDay").toInt(1), 1, first.daysInMonth());
+    return QJsonObject{{"period", p},
+                       {"due", QDate(first.year(), first.month(), day).toString(Qt::ISODate)},
+                       {"amount", rent},
+                       {"paid", "0"},
+                       {"status", "wait"}};
+}
+
+QString DemoLeases::lastMonth(const QJsonObject &x)
+{
     QString last;
-    for (const QJsonValue &v : months) {
+    for (const QJsonValue &v : x.value("months").toArray()) {
         const QJsonObject m = v.toObject();
         if (m.value("kind").toString() != u"debt")
             last = std::max(last, m.value("period").toString());
     }
+    return last;
+}
+
+bool DemoLeases::canMakeAhead(const QJsonObject &x, const QString &p)
+{
+    const QString last = lastMonth(x);
+    const QDate today = demoToday();
+    const QString ends = x.value("pastEnd").toBool() ? QString() : x.value("endsOn").toString().left(7);
+    return x.value("active").toBool() && !last.isEmpty() && p > last
+           && p <= today.addMonths(12).toString(QStringLiteral("yyyy-MM")) && (ends.isEmpty() || p < ends);
+}
+
+void DemoLeases::makeAhead(QJsonObject &x, const QString &p)
+{
+    if (!canMakeAhead(x, p))
+        return;
+    QJsonArray months = x.value("months").toArray();
+    for (QDate first = QDate::fromString(lastMonth(x) + u"-01", Qt::ISODate).addMonths(1);
+         first.isValid() && first.toString(QStringLiteral("yyyy-MM")) <= p; first = first.addMonths(1)) {
+        QJsonObject row = monthRow(x, first);
+        row.insert("ahead", true);
+        months.append(row);
+    }
+    x.insert("months", months);
+}
+
+void DemoLeases::roll(QJsonObject &x, const QDate &today, bool billToday)
+{
+    const QString now = today.toString(QStringLiteral("yyyy-MM"));
+    QJsonArray months = x.value("months").toArray();
+    const QString last = lastMonth(x);
     // A running lease whose end date has gone by goes on from month to month, past
     // its end; one given a later end (renewed, or its term changed) is not.
     const QDate endsOn = QDate::fromString(x.value("endsOn").toString(), Qt::ISODate);
@@ -456,40 +505,44 @@ void DemoLeases::roll(QJsonObject &x, const QDate &today, bool billToday)
     // A running lease owes each month's rent up to this one; a lease whose term is
     // over stops at its end, unless the tenant stayed on past it.
     const QString ends = x.value("pastEnd").toBool() ? QString() : x.value("endsOn").toString().left(7);
+    QJsonArray year = x.value("year").toArray();
+    const int every = std::max(1, x.value("payEvery").toInt(1));
+    const auto cellOf = [&year, every](const QDate &first) {
+        const QString p = first.toString(QStringLiteral("yyyy-MM"));
+        QJsonObject cell{{"period", p}, {"status", "wait"}};
+        if (every > 1) {
+            // The month joins the payment of the months before it while that one
+            // reaches it, else begins the next.
+            const QString before = year.isEmpty() ? QString() : year.last().toObject().value("pay").toString();
+            const QDate from = QDate::fromString(before + u"-01", Qt::ISODate);
+            cell.insert("pay", from.isValid() && first < from.addMonths(every) ? before : p);
+        }
+        return cell;
+    };
+    // A month paid or billed ahead of the calendar is in the ledger already: it
+    // takes its cell of the year once its month comes.
+    bool moved = false;
+    for (int k = 0; k < months.size(); ++k) {
+        QJsonObject m = months.at(k).toObject();
+        if (!m.value("ahead").toBool() || m.value("period").toString() > now)
+            continue;
+        m.remove("ahead");
+        months[k] = m;
+        year.append(cellOf(QDate::fromString(m.value("period").toString() + u"-01", Qt::ISODate)));
+        moved = true;
+    }
     if (x.value("active").toBool() && !last.isEmpty() && last < now) {
-        QJsonArray year = x.value("year").toArray();
-        const int every = std::max(1, x.value("payEvery").toInt(1));
         for (QDate first = QDate::fromString(last + u"-01", Qt::ISODate).addMonths(1);
              first.isValid() && first.toString(QStringLiteral("yyyy-MM")) <= now; first = first.addMonths(1)) {
             const QString p = first.toString(QStringLiteral("yyyy-MM"));
             if (!ends.isEmpty() && p >= ends)
                 break;
-            QString rent = x.value("monthAmount").toString(x.value("rent").toString());
-            QString from;
-            for (const QJsonValue &v : x.value("rents").toArray()) {
-                const QString at = v.toObject().value("from").toString().left(7);
-                if (at <= p && at >= from) {
-                    from = at;
-                    rent = v.toObject().value("rent").toString(rent);
-                }
-            }
-            const int day = std::clamp(x.value("payDay").toInt(1), 1, first.daysInMonth());
-            QJsonObject row{{"period", p},
-                            {"due", QDate(first.year(), first.month(), day).toString(Qt::ISODate)},
-                            {"amount", rent},
-                            {"paid", "0"},
-                            {"status", "wait"}};
-            months.append(row);
-            QJsonObject cell{{"period", p}, {"status", "wait"}};
-            if (every > 1) {
-                // The month joins the payment of the months before it while that one
-                // reaches it, else begins the next.
-                const QString before = year.isEmpty() ? QString() : year.last().toObject().value("pay").toString();
-                const QDate from = QDate::fromString(before + u"-01", Qt::ISODate);
-                cell.insert("pay", from.isValid() && first < from.addMonths(every) ? before : p);
-            }
-            year.append(cell);
+            months.append(monthRow(x, first));
+            year.append(cellOf(first));
+            moved = true;
         }
+    }
+    if (moved) {
         while (year.size() > 12)
             year.removeFirst();
         x.insert("year", year);

@@ -163,6 +163,16 @@ private:
     bool freshRefs(QJsonObject &lease) const;
     // `billToday`: the bills of rent already late are dated today, not its due day.
     void roll(QJsonObject &lease, const QDate &today, bool billToday = false);
+    // The month's row of the ledger as it falls due, owing the rent in force then.
+    static QJsonObject monthRow(const QJsonObject &lease, const QDate &first);
+    // The ledger's last month ("" for none), the opening debt aside.
+    static QString lastMonth(const QJsonObject &lease);
+    // A month after the ledger's last one a receipt or an invoice may pay or bill
+    // ahead of the calendar: the lease runs, the month is within the year the
+    // editor's rent month offers and before the term's end. Made, it and the months
+    // before it are in the ledger at once, each waiting for its day.
+    static bool canMakeAhead(const QJsonObject &lease, const QString &period);
+    static void makeAhead(QJsonObject &lease, const QString &period);
     // The month's documents made to say what the month holds: its invoice-receipts
     // (with their credits) come to what it was paid, when `receipts`, and its open
     // bills to what it still owes. A bill is dated the day the rent fell due, or

@@ -1,0 +1,191 @@
+// The demo landlord "נכסי גפן"'s rent walked across the months as a landlord meets
+// it: rent paid ahead of its month by a receipt naming that month, as the editor's
+// rent month writes it, waits for the month and pays it when it comes, never billed
+// again; cancelled before then, the month owes its rent when it comes. Every screen
+// agrees after each step.
+
+#include "desktop/app/WalkClients.h"
+#include "desktop/app/tst_demowalk_landlord_books.h"
+#include "Core/data/api/RentalsApi.h"
+#include "Core/ui/docs/DocStatus.h"
+
+using namespace AppTest;
+using namespace LandlordWalk;
+
+namespace {
+
+const char *const MONTH_NAMES[] = {"ינואר", "פברואר", "מרץ",    "אפריל",   "מאי",    "יוני",
+                                   "יולי",  "אוגוסט", "ספטמבר", "אוקטובר", "נובמבר", "דצמבר"};
+
+// The title the editor's rent month writes for a month of a monthly lease.
+QString rentTitle(const QDate &month)
+{
+    return QStringLiteral("שכר דירה, ") + QString::fromUtf8(MONTH_NAMES[month.month() - 1]) + u' '
+           + QString::number(month.year());
+}
+
+// The lease's month of the period, as the page or the pane reads it; an empty one
+// when it has none.
+RentalMonth monthIn(const Rental &r, const QString &period)
+{
+    for (const RentalMonth &m : r.months) {
+        if (m.period == period && m.kind != u"debt")
+            return m;
+    }
+    return RentalMonth();
+}
+
+Rental leaseById(CaseDemo &demo, const QString &id)
+{
+    for (const Rental &r : demo.page().rentals) {
+        if (r.id == id)
+            return r;
+    }
+    return Rental();
+}
+
+// Empty when the month stands `status`, paid `paid`, on the rentals page (and its
+// year strip once its month has come) and in the lease as its pane reads it, with
+// its late alert for what it owes and open bills for just that much; else what is off.
+QString monthStands(CaseDemo &demo, const QString &lease, const QString &period, const Decimal &paid,
+                    const QString &status, bool inStrip)
+{
+    const RentalsPage page = demo.page();
+    Rental listed;
+    for (const Rental &r : page.rentals)
+        listed = r.id == lease ? r : listed;
+    const Rental pane = Async::waitFor(demo.api().client<RentalsApi>().rental(lease));
+    QString off;
+    for (const Rental *r : {static_cast<const Rental *>(&listed), &pane}) {
+        const RentalMonth m = monthIn(*r, period);
+        QString strip = QStringLiteral("none");
+        for (const auto &[at, st] : r->year)
+            strip = at == period ? st : strip;
+        Decimal open;
+        for (const RentalDoc &d : m.docs)
+            if (d.type == u"proforma" && d.status == u"issued")
+                open += openAmountOf(Async::waitFor(demo.api().client<DocsApi>().document(d.id)).doc);
+        const Decimal owes = status == u"late" ? m.amount - paid : Decimal(0);
+        if (m.period != period || lwMoney(m.paid) != lwMoney(paid) || m.status != status
+            || strip != (inStrip ? status : QStringLiteral("none")) || lwMoney(open) != lwMoney(owes))
+            off += (r == &listed ? QStringLiteral("page: ") : QStringLiteral("pane: ")) + m.period + u' ' + lwMoney(m.paid)
+                   + u' ' + m.status + u" strip " + strip + u" billed " + lwMoney(open) + u"; ";
+    }
+    const QString alert = lateAlertOf(page, lease, period);
+    const QString want = status == u"late" ? lwMoney(monthIn(listed, period).amount - paid) : QStringLiteral("none");
+    if (alert != want)
+        off += QStringLiteral("late alert ") + alert;
+    return off;
+}
+
+} // namespace
+
+class TestDemoWalkLandlordRent : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+    void cleanup() { DemoCalendar::clear(); }
+
+    // A tenant whose December is paid pays a month ahead by a receipt naming it: the
+    // month is in the lease at once, paid as much and waiting for its day, its rent
+    // income of the receipt's day on its tax invoice; when the month comes it is
+    // paid (late for what is left, billed for just that), never billed for what the
+    // receipt paid, and the months between owe as any month. Cancelled before its
+    // month, the month owes its rent when it comes. Every screen agrees on each day.
+    void rentPaidAheadWaitsForItsMonth_data()
+    {
+        QTest::addColumn<int>("ahead"); // months after December
+        QTest::addColumn<QString>("paid"); // empty: the month's rent
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("next month in full") << 1 << QString() << false;
+        QTest::newRow("next month in part") << 1 << "2000" << false;
+        QTest::newRow("two months on, the month between owing") << 2 << QString() << false;
+        QTest::newRow("next month, cancelled before it comes") << 1 << QString() << true;
+        QTest::newRow("next month in part, cancelled") << 1 << "1500" << true;
+    }
+    void rentPaidAheadWaitsForItsMonth()
+    {
+        QFETCH(int, ahead);
+        QFETCH(QString, paid);
+        QFETCH(bool, cancel);
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        CaseDemo demo;
+        QVERIFY(demo.open());
+        const QString lease = QStringLiteral("rg-1");
+        const Rental x = leaseById(demo, lease);
+        QVERIFY(x.month);
+        QCOMPARE(x.month->status, QStringLiteral("ok"));
+        QCOMPARE(x.payEvery, qint64(1));
+        const QDate target = QDate(2026, 12, 1).addMonths(ahead);
+        const QString period = target.toString(QStringLiteral("yyyy-MM"));
+        const Decimal money = paid.isEmpty() ? x.rent : *Decimal::strict(paid);
+        const QString today = day.toString(Qt::ISODate);
+
+        const JObj body = obj({{"type", "receipt"}, {"clientId", x.clientId}, {"currency", "ILS"}, {"lang", "he"},
+                               {"title", rentTitle(target)},
+                               {"payments", JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", today}})}).toJson()}});
+        const QString receiptId = Async::waitFor(demo.api().client<DocsApi>().createDocument(body));
+        QCOMPARE(Async::waitFor(issueDocument(demo.api().client<DocsApi>(), receiptId, obj({{"issueDate", today}}))).doc.status,
+                 QStringLiteral("issued"));
+        foundEverywhere(demo, receiptId, x.clientName, x.clientId);
+
+        // Ahead of its month: paid as much, waiting for its day; the rent is income
+        // today on the receipt's tax invoice.
+        QString off = monthStands(demo, lease, period, money, money >= x.rent ? QStringLiteral("ok") : QStringLiteral("wait"), false);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        QString invoiceId;
+        for (const RentalDoc &d : monthIn(leaseById(demo, lease), period).docs)
+            invoiceId = d.type == u"tax_invoice" && d.status == u"issued" ? d.id : invoiceId;
+        QVERIFY(!invoiceId.isEmpty());
+        const DocDetail invoice = Async::waitFor(demo.api().client<DocsApi>().document(invoiceId));
+        QCOMPARE(lwMoney(invoice.doc.total), lwMoney(money));
+        QCOMPARE(invoice.doc.rare().basedOnId.value_or(QString()), receiptId);
+        foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
+        const RentalDocCard card = Async::waitFor(demo.api().client<RentalsApi>().rentalDoc(receiptId));
+        QVERIFY(card.rental);
+        QCOMPARE(card.rental->id, lease);
+        QCOMPARE(card.period, period);
+        monthAgrees(demo, day, money);
+        if (QTest::currentTestFailed())
+            return;
+
+        Decimal kept = money;
+        if (cancel) {
+            Async::waitFor(demo.api().client<DocsApi>().cancel(receiptId, QString()));
+            QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
+            kept = Decimal(0);
+            off = monthStands(demo, lease, period, kept, QStringLiteral("wait"), false);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            monthAgrees(demo, day);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        // Each month on to the one paid: the months between owe their rent, late past
+        // their day; the month paid is paid as much, late for what is left.
+        for (int n = 1; n <= ahead; ++n) {
+            const QDate later = QDate(2026, 12, 20).addMonths(n);
+            DemoCalendar::set(lwNoon(later));
+            const QString now = later.toString(QStringLiteral("yyyy-MM"));
+            const bool its = now == period;
+            const Decimal got = its ? kept : Decimal(0);
+            const QString status = got >= x.rent ? QStringLiteral("ok") : QStringLiteral("late");
+            off = monthStands(demo, lease, now, got, status, true);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            if (!its) {
+                off = monthStands(demo, lease, period, kept, kept >= x.rent ? QStringLiteral("ok") : QStringLiteral("wait"), false);
+                QVERIFY2(off.isEmpty(), qPrintable(off));
+            }
+            // This month's rent received is the receipt's, income the month it came.
+            monthAgrees(demo, later, Decimal(0) - got);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestDemoWalkLandlordRent)
+#include "tst_demowalk_landlordrent.moc"
