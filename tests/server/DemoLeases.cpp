@@ -845,9 +845,48 @@ std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
         const QString rent = body.value("rent").toString();
         if (rent.toDouble() <= 0)
             return ScriptedReply::error(422, QStringLiteral("bad_rent"), QStringLiteral("שכר הדירה אינו תקין"));
+        const QString from = body.value("from").toString().left(7);
         QJsonArray rents = x->value("rents").toArray();
-        rents.append(QJsonObject{{"from", body.value("from").toString().left(7)}, {"rent", rent}});
+        rents.append(QJsonObject{{"from", from}, {"rent", rent}});
         x->insert("rents", rents);
+        // The months from the change's month on owe the new rent, as far as they are
+        // not paid in full (or marked, or paid by a cheque that covers them); a bill
+        // nothing was paid on gives way to one for what the month owes now.
+        QJsonArray months = x->value("months").toArray();
+        bool repriced = false;
+        for (int k = 0; k < months.size(); ++k) {
+            QJsonObject m = months.at(k).toObject();
+            const QString p = m.value("period").toString();
+            if (m.value("kind").toString() == u"debt" || p < from || m.contains("marked") || m.value("covered").toBool()
+                || demoAgorot(m.value("paid")) >= demoAgorot(m.value("amount")))
+                continue;
+            const QString now = monthRow(*x, QDate::fromString(p + u"-01", Qt::ISODate)).value("amount").toString();
+            if (demoAgorot(now) == demoAgorot(m.value("amount")))
+                continue;
+            m.insert("amount", now);
+            QJsonArray docs = m.value("docs").toArray();
+            for (int d = 0; d < docs.size(); ++d) {
+                QJsonObject ref = docs.at(d).toObject();
+                const std::optional<QJsonObject> doc = documentOf ? documentOf(ref.value("id").toString()) : std::nullopt;
+                if (ref.value("type").toString() != u"proforma" || ref.value("status").toString() != u"issued"
+                    || (doc && demoAgorot(doc->value("paidTotal")) > 0))
+                    continue;
+                ref.insert("status", "cancelled");
+                ref.insert("open", demoAmount(0));
+                docs[d] = ref;
+                if (changeDocument)
+                    changeDocument(ref.value("id").toString(), [](QJsonObject &bill) { bill.insert("status", "cancelled"); });
+            }
+            if (!docs.isEmpty())
+                m.insert("docs", docs);
+            months[k] = m;
+            repriced = true;
+        }
+        if (repriced) {
+            x->insert("months", months);
+            roll(*x, demoToday(), true);
+            changed.insert(s.at(0));
+        }
         return answerWith(*x);
     }
     if (what == u"files") {

@@ -354,7 +354,7 @@ QJsonObject DemoTenantChecks::apply(QJsonObject lease) const
     if (!kept && !changed.contains(id))
         return lease;
     const QJsonObject mine = kept ? *kept : leases.value(id);
-    for (const char *key : {"checks", "charges", "months", "year", "open"})
+    for (const char *key : {"checks", "charges", "months", "year", "open", "rents"})
         lease.insert(QLatin1String(key), mine.value(QLatin1String(key)));
     // Its term too: the dates it was seeded or written with stay, so its days to
     // the end count down as the calendar moves, and it is past its end once the

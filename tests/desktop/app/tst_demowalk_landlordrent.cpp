@@ -2,7 +2,8 @@
 // it: rent paid ahead of its month by a receipt naming that month, as the editor's
 // rent month writes it, waits for the month and pays it when it comes, never billed
 // again; cancelled before then, the month owes its rent when it comes. Every screen
-// agrees after each step.
+// agrees after each step. The rent changed from a day on is what its month and
+// the months after it owe.
 
 #include "desktop/app/WalkClients.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
@@ -181,6 +182,68 @@ private Q_SLOTS:
             }
             // This month's rent received is the receipt's, income the month it came.
             monthAgrees(demo, later, Decimal(0) - got);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // The rent changed from a day on, from the lease's pane: the months from that
+    // day's month owe the new rent, what they still owe (a month paid in full keeps
+    // what it was paid), late past their day and billed for just that, told in their
+    // late alert; the months before keep the rent they had. The lease's rent in
+    // force and its month agree on the page and in its pane, today and once the
+    // calendar is in the next month.
+    void rentChangeHoldsFromItsMonth_data()
+    {
+        QTest::addColumn<QString>("lease");
+        QTest::addColumn<QString>("rent");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("from next month") << "rg-2" << "5000" << "2027-01-01";
+        QTest::newRow("from this month, its rent late") << "rg-2" << "5000" << "2026-12-01";
+        QTest::newRow("from a day of this month") << "rg-2" << "5000" << "2026-12-10";
+        QTest::newRow("from this month, lowered") << "rg-2" << "4500" << "2026-12-01";
+        QTest::newRow("from this month, half of it paid") << "rg-5" << "5600" << "2026-12-01";
+        QTest::newRow("from this month, paid in full") << "rg-1" << "5400" << "2026-12-01";
+        QTest::newRow("from last month, this one late") << "rg-2" << "5100" << "2026-11-01";
+    }
+    void rentChangeHoldsFromItsMonth()
+    {
+        QFETCH(QString, lease);
+        QFETCH(QString, rent);
+        QFETCH(QString, from);
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        CaseDemo demo;
+        QVERIFY(demo.open());
+        const Rental was = leaseById(demo, lease);
+        QVERIFY(was.month);
+        const Decimal newRent = *Decimal::strict(rent);
+        const QString stepMonth = from.left(7);
+        const Rental changed = Async::waitFor(demo.api().client<RentalsApi>().rentStep(lease, rent, from));
+        QCOMPARE(lwMoney(changed.rentAt(stepMonth)), lwMoney(newRent));
+        for (const QDate &on : {day, QDate(2027, 1, 20)}) {
+            DemoCalendar::set(lwNoon(on));
+            const Rental now = leaseById(demo, lease);
+            const Rental pane = Async::waitFor(demo.api().client<RentalsApi>().rental(lease));
+            for (const RentalMonth &m : now.months) {
+                if (m.kind == u"debt")
+                    continue;
+                const RentalMonth before = monthIn(was, m.period);
+                // A month paid in full before the change keeps what it was paid.
+                const bool kept = !before.period.isEmpty() && (m.period < stepMonth || before.paid >= before.amount);
+                const Decimal amount = kept ? before.amount : pane.rentAt(m.period);
+                QVERIFY2(lwMoney(m.amount) == lwMoney(amount), qPrintable(m.period + u' ' + lwMoney(m.amount) + u" ≠ " + lwMoney(amount)));
+                // The page's lease and the pane's say the same rent for the month.
+                QCOMPARE(lwMoney(now.rentAt(m.period)), lwMoney(pane.rentAt(m.period)));
+                if (m.period < QStringLiteral("2026-11"))
+                    continue;
+                const QString status = m.paid >= m.amount ? (before.status == u"slow" ? before.status : QStringLiteral("ok"))
+                                       : QDate::fromString(m.due, Qt::ISODate) < on ? QStringLiteral("late")
+                                                                                      : QStringLiteral("wait");
+                const QString off = monthStands(demo, lease, m.period, m.paid, status, true);
+                QVERIFY2(off.isEmpty(), qPrintable(m.period + u": " + off));
+            }
+            monthAgrees(demo, on);
             if (QTest::currentTestFailed())
                 return;
         }
