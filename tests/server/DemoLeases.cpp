@@ -849,21 +849,24 @@ std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
         QJsonArray rents = x->value("rents").toArray();
         rents.append(QJsonObject{{"from", from}, {"rent", rent}});
         x->insert("rents", rents);
-        // The months from the change's month on owe the new rent, as far as they are
-        // not paid in full (or marked, or paid by a cheque that covers them); a bill
-        // nothing was paid on gives way to one for what the month owes now.
+        // The months from the change's month on owe the new rent (but those marked by
+        // hand and those a cheque of an earlier month covers): one paid less than it
+        // owes now waits, or is late, for the rest; a bill nothing was paid on gives
+        // way to one for what the month owes now.
         QJsonArray months = x->value("months").toArray();
         bool repriced = false;
         for (int k = 0; k < months.size(); ++k) {
             QJsonObject m = months.at(k).toObject();
             const QString p = m.value("period").toString();
-            if (m.value("kind").toString() == u"debt" || p < from || m.contains("marked") || m.value("covered").toBool()
-                || demoAgorot(m.value("paid")) >= demoAgorot(m.value("amount")))
+            if (m.value("kind").toString() == u"debt" || p < from || m.contains("marked") || m.value("covered").toBool())
                 continue;
             const QString now = monthRow(*x, QDate::fromString(p + u"-01", Qt::ISODate)).value("amount").toString();
             if (demoAgorot(now) == demoAgorot(m.value("amount")))
                 continue;
             m.insert("amount", now);
+            const QString st = m.value("status").toString();
+            if ((st == u"ok" || st == u"slow") && demoAgorot(m.value("paid")) < demoAgorot(now))
+                m.insert("status", "wait");
             QJsonArray docs = m.value("docs").toArray();
             for (int d = 0; d < docs.size(); ++d) {
                 QJsonObject ref = docs.at(d).toObject();

@@ -538,6 +538,16 @@ void demoRentalsTotals(QJsonObject &page)
 
 QJsonObject demoLeaseShown(QJsonObject lease, const QDate &today)
 {
+    // The rent per month is the one in force this month, after any change of it.
+    const QString now = today.toString(QStringLiteral("yyyy-MM"));
+    QString from;
+    for (const QJsonValue &v : lease.value("rents").toArray()) {
+        const QString at = v.toObject().value("from").toString().left(7);
+        if (at <= now && at >= from) {
+            from = at;
+            lease.insert("monthAmount", v.toObject().value("rent"));
+        }
+    }
     if (const std::optional<int> days = DemoAlerts::endsInDays(lease, today))
         lease.insert("endsInDays", *days);
     else

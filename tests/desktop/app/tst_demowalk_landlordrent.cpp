@@ -188,11 +188,12 @@ private Q_SLOTS:
     }
 
     // The rent changed from a day on, from the lease's pane: the months from that
-    // day's month owe the new rent, what they still owe (a month paid in full keeps
-    // what it was paid), late past their day and billed for just that, told in their
-    // late alert; the months before keep the rent they had. The lease's rent in
-    // force and its month agree on the page and in its pane, today and once the
-    // calendar is in the next month.
+    // day's month owe the new rent, what they were paid kept (a month paid the old
+    // rent owes the rise), late past their day and billed for just what is left,
+    // told in their late alert; the months before keep the rent they had. The
+    // lease's rent in force, this month's rent at the head of its pane and its month
+    // agree on the page and in the pane, today and once the calendar is in the next
+    // month.
     void rentChangeHoldsFromItsMonth_data()
     {
         QTest::addColumn<QString>("lease");
@@ -203,7 +204,8 @@ private Q_SLOTS:
         QTest::newRow("from a day of this month") << "rg-2" << "5000" << "2026-12-10";
         QTest::newRow("from this month, lowered") << "rg-2" << "4500" << "2026-12-01";
         QTest::newRow("from this month, half of it paid") << "rg-5" << "5600" << "2026-12-01";
-        QTest::newRow("from this month, paid in full") << "rg-1" << "5400" << "2026-12-01";
+        QTest::newRow("from this month, paid the old rent") << "rg-1" << "5400" << "2026-12-01";
+        QTest::newRow("from this month, lowered below what was paid") << "rg-1" << "5000" << "2026-12-01";
         QTest::newRow("from last month, this one late") << "rg-2" << "5100" << "2026-11-01";
     }
     void rentChangeHoldsFromItsMonth()
@@ -229,12 +231,16 @@ private Q_SLOTS:
                 if (m.kind == u"debt")
                     continue;
                 const RentalMonth before = monthIn(was, m.period);
-                // A month paid in full before the change keeps what it was paid.
-                const bool kept = !before.period.isEmpty() && (m.period < stepMonth || before.paid >= before.amount);
+                const bool kept = !before.period.isEmpty() && m.period < stepMonth;
                 const Decimal amount = kept ? before.amount : pane.rentAt(m.period);
                 QVERIFY2(lwMoney(m.amount) == lwMoney(amount), qPrintable(m.period + u' ' + lwMoney(m.amount) + u" ≠ " + lwMoney(amount)));
                 // The page's lease and the pane's say the same rent for the month.
                 QCOMPARE(lwMoney(now.rentAt(m.period)), lwMoney(pane.rentAt(m.period)));
+                // This month's rent, on the page's row and at the head of the pane.
+                if (m.period == on.toString(QStringLiteral("yyyy-MM"))) {
+                    QCOMPARE(lwMoney(now.monthAmount), lwMoney(m.amount));
+                    QCOMPARE(lwMoney(pane.monthAmount), lwMoney(m.amount));
+                }
                 if (m.period < QStringLiteral("2026-11"))
                     continue;
                 const QString status = m.paid >= m.amount ? (before.status == u"slow" ? before.status : QStringLiteral("ok"))
