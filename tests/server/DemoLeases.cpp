@@ -565,6 +565,10 @@ void DemoLeases::roll(QJsonObject &x, const QDate &today, bool billToday)
             if (v.toObject().value("period").toString() == now && v.toObject().value("kind").toString() != u"debt")
                 x.insert("month", v);
         }
+    } else if (x.value("month").toObject().value("period").toString() != now) {
+        // An ended lease keeps the month it ended in while that month lasts, and has
+        // none on the pages of the months after it.
+        x.remove("month");
     }
     demoLeaseSettle(x);
 }
@@ -827,6 +831,10 @@ std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
         const bool undo = body.value("undo").toBool();
         x->insert("active", undo);
         x->insert("endedOn", undo ? QString() : demoToday().toString(Qt::ISODate));
+        // Reopened, it owes the months that came while it was ended, as a lease that
+        // ran all along.
+        roll(*x, demoToday());
+        changed.insert(s.at(0));
         return answerWith(*x);
     }
     if (what == u"renew") {

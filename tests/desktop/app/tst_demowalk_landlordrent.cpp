@@ -3,7 +3,8 @@
 // rent month writes it, waits for the month and pays it when it comes, never billed
 // again; cancelled before then, the month owes its rent when it comes. Every screen
 // agrees after each step. The rent changed from a day on is what its month and
-// the months after it owe.
+// the months after it owe. A lease ended mid-month keeps what it owed and owes no
+// more; reopened, it owes the months that came meanwhile.
 
 #include "desktop/app/WalkClients.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
@@ -252,6 +253,72 @@ private Q_SLOTS:
             monthAgrees(demo, on);
             if (QTest::currentTestFailed())
                 return;
+        }
+    }
+
+    // A lease ended mid-month from its pane keeps what it owed: its month stays on
+    // this month's page, late and billed as it was, told in its late alert; in the
+    // next month it has no month on the page and owes no new rent, its late month
+    // still owed. Reopened, it owes the months that came meanwhile at once, as a
+    // lease that ran all along. Every screen agrees on each day.
+    void endedLeaseKeepsWhatItOwed_data()
+    {
+        QTest::addColumn<QString>("lease");
+        QTest::addColumn<bool>("reopenNow");  // reopened the day it ended
+        QTest::addColumn<bool>("reopenLater"); // reopened in the next month
+        QTest::newRow("its month late, then the next month") << "rg-2" << false << false;
+        QTest::newRow("its month paid, then the next month") << "rg-1" << false << false;
+        QTest::newRow("its month late, reopened the next month") << "rg-2" << false << true;
+        QTest::newRow("reopened the same day") << "rg-2" << true << false;
+    }
+    void endedLeaseKeepsWhatItOwed()
+    {
+        QFETCH(QString, lease);
+        QFETCH(bool, reopenNow);
+        QFETCH(bool, reopenLater);
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        CaseDemo demo;
+        QVERIFY(demo.open());
+        const Rental was = leaseById(demo, lease);
+        QVERIFY(was.month);
+        const QString period = was.month->period;
+        const Decimal paid = was.month->paid;
+        const Rental ended = Async::waitFor(demo.api().client<RentalsApi>().endRental(lease, false));
+        QVERIFY(!ended.active);
+        QCOMPARE(ended.endedOn, day.toString(Qt::ISODate));
+        if (reopenNow)
+            QVERIFY(Async::waitFor(demo.api().client<RentalsApi>().endRental(lease, true)).active);
+        const bool running = reopenNow;
+        QString off = monthStands(demo, lease, period, paid, was.month->status, true);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        QVERIFY(leaseById(demo, lease).month);
+        monthAgrees(demo, day);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QDate later(2027, 1, 20);
+        DemoCalendar::set(lwNoon(later));
+        const QString next = later.toString(QStringLiteral("yyyy-MM"));
+        const Rental after = leaseById(demo, lease);
+        QCOMPARE(after.active, running);
+        // The month it ended in stands as it did; the next is owed only while it runs.
+        off = monthStands(demo, lease, period, paid, was.month->status, true);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        QCOMPARE(after.month.has_value(), running);
+        QCOMPARE(monthIn(after, next).period.isEmpty(), !running);
+        monthAgrees(demo, later);
+        if (QTest::currentTestFailed())
+            return;
+        if (reopenLater) {
+            const Rental reopened = Async::waitFor(demo.api().client<RentalsApi>().endRental(lease, true));
+            QVERIFY(reopened.active);
+            // Its pane and the page have this month's rent owed, late past its day.
+            QVERIFY(reopened.month);
+            QCOMPARE(reopened.month->period, next);
+            off = monthStands(demo, lease, next, Decimal(0), QStringLiteral("late"), true);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            monthAgrees(demo, later);
         }
     }
 };
