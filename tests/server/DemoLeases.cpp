@@ -815,6 +815,50 @@ std::optional<ScriptedReply> DemoLeases::deposit(const QString &checkId)
     return ScriptedReply::json(200, QJsonObject{{"rental", shownLease(*x)}, {"documentId", draft.value("id")}});
 }
 
+void DemoLeases::reprice(QJsonObject &x, const QString &from)
+{
+    // The months from the change's month on owe the new rent (but those marked by
+    // hand and those a cheque of an earlier month covers): one paid less than it
+    // owes now waits, or is late, for the rest; a bill nothing was paid on gives
+    // way to one for what the month owes now.
+    QJsonArray months = x.value("months").toArray();
+    bool repriced = false;
+    for (int k = 0; k < months.size(); ++k) {
+        QJsonObject m = months.at(k).toObject();
+        const QString p = m.value("period").toString();
+        if (m.value("kind").toString() == u"debt" || p < from || m.contains("marked") || m.value("covered").toBool())
+            continue;
+        const QString now = monthRow(x, QDate::fromString(p + u"-01", Qt::ISODate)).value("amount").toString();
+        if (demoAgorot(now) == demoAgorot(m.value("amount")))
+            continue;
+        m.insert("amount", now);
+        const QString st = m.value("status").toString();
+        if ((st == u"ok" || st == u"slow") && demoAgorot(m.value("paid")) < demoAgorot(now))
+            m.insert("status", "wait");
+        QJsonArray docs = m.value("docs").toArray();
+        for (int d = 0; d < docs.size(); ++d) {
+            QJsonObject ref = docs.at(d).toObject();
+            const std::optional<QJsonObject> doc = documentOf ? documentOf(ref.value("id").toString()) : std::nullopt;
+            if (ref.value("type").toString() != u"proforma" || ref.value("status").toString() != u"issued"
+                || (doc && demoAgorot(doc->value("paidTotal")) > 0))
+                continue;
+            ref.insert("status", "cancelled");
+            ref.insert("open", demoAmount(0));
+            docs[d] = ref;
+            if (changeDocument)
+                changeDocument(ref.value("id").toString(), [](QJsonObject &bill) { bill.insert("status", "cancelled"); });
+        }
+        if (!docs.isEmpty())
+            m.insert("docs", docs);
+        months[k] = m;
+        repriced = true;
+    }
+    if (repriced) {
+        x.insert("months", months);
+        roll(x, demoToday(), true);
+    }
+}
+
 std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
 {
     const QStringList s = segments(r);
@@ -843,9 +887,12 @@ std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
         x->insert("pastEnd", false);
         x->insert("active", true);
         if (body.value("rent").isString()) {
+            const QString from = body.value("rentFrom").toString().left(7);
             QJsonArray rents = x->value("rents").toArray();
-            rents.append(QJsonObject{{"from", body.value("rentFrom").toString().left(7)}, {"rent", body.value("rent")}});
+            rents.append(QJsonObject{{"from", from}, {"rent", body.value("rent")}});
             x->insert("rents", rents);
+            reprice(*x, from);
+            changed.insert(s.at(0));
         }
         return answerWith(*x);
     }
@@ -857,47 +904,8 @@ std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
         QJsonArray rents = x->value("rents").toArray();
         rents.append(QJsonObject{{"from", from}, {"rent", rent}});
         x->insert("rents", rents);
-        // The months from the change's month on owe the new rent (but those marked by
-        // hand and those a cheque of an earlier month covers): one paid less than it
-        // owes now waits, or is late, for the rest; a bill nothing was paid on gives
-        // way to one for what the month owes now.
-        QJsonArray months = x->value("months").toArray();
-        bool repriced = false;
-        for (int k = 0; k < months.size(); ++k) {
-            QJsonObject m = months.at(k).toObject();
-            const QString p = m.value("period").toString();
-            if (m.value("kind").toString() == u"debt" || p < from || m.contains("marked") || m.value("covered").toBool())
-                continue;
-            const QString now = monthRow(*x, QDate::fromString(p + u"-01", Qt::ISODate)).value("amount").toString();
-            if (demoAgorot(now) == demoAgorot(m.value("amount")))
-                continue;
-            m.insert("amount", now);
-            const QString st = m.value("status").toString();
-            if ((st == u"ok" || st == u"slow") && demoAgorot(m.value("paid")) < demoAgorot(now))
-                m.insert("status", "wait");
-            QJsonArray docs = m.value("docs").toArray();
-            for (int d = 0; d < docs.size(); ++d) {
-                QJsonObject ref = docs.at(d).toObject();
-                const std::optional<QJsonObject> doc = documentOf ? documentOf(ref.value("id").toString()) : std::nullopt;
-                if (ref.value("type").toString() != u"proforma" || ref.value("status").toString() != u"issued"
-                    || (doc && demoAgorot(doc->value("paidTotal")) > 0))
-                    continue;
-                ref.insert("status", "cancelled");
-                ref.insert("open", demoAmount(0));
-                docs[d] = ref;
-                if (changeDocument)
-                    changeDocument(ref.value("id").toString(), [](QJsonObject &bill) { bill.insert("status", "cancelled"); });
-            }
-            if (!docs.isEmpty())
-                m.insert("docs", docs);
-            months[k] = m;
-            repriced = true;
-        }
-        if (repriced) {
-            x->insert("months", months);
-            roll(*x, demoToday(), true);
-            changed.insert(s.at(0));
-        }
+        reprice(*x, from);
+        changed.insert(s.at(0));
         return answerWith(*x);
     }
     if (what == u"files") {

@@ -173,6 +173,8 @@ private:
     // before it are in the ledger at once, each waiting for its day.
     static bool canMakeAhead(const QJsonObject &lease, const QString &period);
     static void makeAhead(QJsonObject &lease, const QString &period);
+    // The months from a rent change's month on made to owe the rent in force then.
+    void reprice(QJsonObject &lease, const QString &from);
     // The month's documents made to say what the month holds: its invoice-receipts
     // (with their credits) come to what it was paid, when `receipts`, and its open
     // bills to what it still owes. A bill is dated the day the rent fell due, or

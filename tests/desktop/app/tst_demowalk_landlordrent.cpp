@@ -188,41 +188,57 @@ private Q_SLOTS:
         }
     }
 
-    // The rent changed from a day on, from the lease's pane: the months from that
-    // day's month owe the new rent, what they were paid kept (a month paid the old
-    // rent owes the rise), late past their day and billed for just what is left,
-    // told in their late alert; the months before keep the rent they had. The
-    // lease's rent in force, this month's rent at the head of its pane and its month
-    // agree on the page and in the pane, today and once the calendar is in the next
-    // month.
+    // The rent changed from a day on, from the lease's pane (a rent change, or a
+    // renewal with a new rent): the months from that day's month owe the new rent,
+    // what they were paid kept (a month paid the old rent owes the rise), late past
+    // their day and billed for just what is left, told in their late alert; the
+    // months before keep the rent they had. The lease's rent in force, this month's
+    // rent at the head of its pane and its month agree on the page and in the pane,
+    // today and once the calendar is in the next month.
     void rentChangeHoldsFromItsMonth_data()
     {
         QTest::addColumn<QString>("lease");
         QTest::addColumn<QString>("rent");
         QTest::addColumn<QString>("from");
-        QTest::newRow("from next month") << "rg-2" << "5000" << "2027-01-01";
-        QTest::newRow("from this month, its rent late") << "rg-2" << "5000" << "2026-12-01";
-        QTest::newRow("from a day of this month") << "rg-2" << "5000" << "2026-12-10";
-        QTest::newRow("from this month, lowered") << "rg-2" << "4500" << "2026-12-01";
-        QTest::newRow("from this month, half of it paid") << "rg-5" << "5600" << "2026-12-01";
-        QTest::newRow("from this month, paid the old rent") << "rg-1" << "5400" << "2026-12-01";
-        QTest::newRow("from this month, lowered below what was paid") << "rg-1" << "5000" << "2026-12-01";
-        QTest::newRow("from last month, this one late") << "rg-2" << "5100" << "2026-11-01";
+        QTest::addColumn<bool>("renew"); // by renewing the lease from that day with the rent
+        QTest::newRow("from next month") << "rg-2" << "5000" << "2027-01-01" << false;
+        QTest::newRow("from this month, its rent late") << "rg-2" << "5000" << "2026-12-01" << false;
+        QTest::newRow("from a day of this month") << "rg-2" << "5000" << "2026-12-10" << false;
+        QTest::newRow("from this month, lowered") << "rg-2" << "4500" << "2026-12-01" << false;
+        QTest::newRow("from this month, half of it paid") << "rg-5" << "5600" << "2026-12-01" << false;
+        QTest::newRow("from this month, paid the old rent") << "rg-1" << "5400" << "2026-12-01" << false;
+        QTest::newRow("from this month, lowered below what was paid") << "rg-1" << "5000" << "2026-12-01" << false;
+        QTest::newRow("from last month, this one late") << "rg-2" << "5100" << "2026-11-01" << false;
+        // The lease past its end renewed from the day after it with a new rent.
+        QTest::newRow("renewed past its end, a new rent") << "past" << "6000" << "2026-11-02" << true;
+        QTest::newRow("renewed from next month, a new rent") << "rg-2" << "5000" << "2027-01-01" << true;
     }
     void rentChangeHoldsFromItsMonth()
     {
         QFETCH(QString, lease);
         QFETCH(QString, rent);
         QFETCH(QString, from);
+        QFETCH(bool, renew);
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
         CaseDemo demo;
         QVERIFY(demo.open());
+        if (lease == u"past") {
+            for (const Rental &r : demo.page().rentals)
+                lease = r.active && r.pastEnd ? r.id : lease;
+            QVERIFY(lease != u"past");
+        }
         const Rental was = leaseById(demo, lease);
         QVERIFY(was.month);
         const Decimal newRent = *Decimal::strict(rent);
         const QString stepMonth = from.left(7);
-        const Rental changed = Async::waitFor(demo.api().client<RentalsApi>().rentStep(lease, rent, from));
+        const QDate start = QDate::fromString(from, Qt::ISODate);
+        const Rental changed = renew ? Async::waitFor(demo.api().client<RentalsApi>().renewRental(
+                                           lease, obj({{"startsOn", from},
+                                                       {"endsOn", start.addYears(1).addDays(-1).toString(Qt::ISODate)},
+                                                       {"rent", rent},
+                                                       {"rentFrom", from}})))
+                                     : Async::waitFor(demo.api().client<RentalsApi>().rentStep(lease, rent, from));
         QCOMPARE(lwMoney(changed.rentAt(stepMonth)), lwMoney(newRent));
         for (const QDate &on : {day, QDate(2027, 1, 20)}) {
             DemoCalendar::set(lwNoon(on));
