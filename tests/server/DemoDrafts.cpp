@@ -464,6 +464,18 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
         return ScriptedReply::error(409, QStringLiteral("books_locked"),
                                     QStringLiteral("הספרים נעולים עד %1: אי אפשר להפיק מסמך בתאריך הזה או לפניו.")
                                         .arg(QDate::fromString(until, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"))));
+    // A credit note takes back no more than its invoices have left to credit: the
+    // income and the VAT they brought, never beyond.
+    if (type == u"credit_invoice" && creditRoom) {
+        if (const std::optional<qint64> room = creditRoom(business, doc);
+            room && std::llabs(demoAgorot(doc.value(QStringLiteral("total")))) > *room)
+            return ScriptedReply::error(
+                422, QStringLiteral("credit_too_large"),
+                QStringLiteral("סכום הזיכוי גדול ממה שנותר לזכות בחשבונית: אפשר לזכות עד %1.")
+                    .arg(doc.value(QStringLiteral("currency")).toString(QStringLiteral("ILS")) == u"ILS"
+                             ? demoShekels(*room)
+                             : demoAmount(*room) + u' ' + doc.value(QStringLiteral("currency")).toString()));
+    }
     const qint64 number = numberFor(business, type);
     b.nextNumbers.insert(type, number + 1);
     b.lastDates.insert(type, date);

@@ -59,6 +59,12 @@ public:
     // page takes from there the credit notes made from it and what it waits for.
     std::function<QJsonObject(const QString &business, const QString &id)> listedCredits;
 
+    // What the documents a credit note credits have left to credit, in their
+    // currency's agorot (their totals less the credit notes already issued for them);
+    // nothing when it credits none the business holds. A credit note beyond it is
+    // not issued.
+    std::function<std::optional<qint64>(const QString &business, const QJsonObject &note)> creditRoom;
+
     // Cancels the invoices an issued credit note for several invoices credits, as
     // asked at its issue: the answer's "original" ("cancelled", and a "message" when
     // one could not be); nothing when the business cancels none itself.
