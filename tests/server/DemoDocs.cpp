@@ -403,6 +403,24 @@ qint64 DemoDocs::creditedOf(const QString &business, const QString &id) const
     return 0;
 }
 
+std::optional<qint64> DemoDocs::creditRoom(const QString &business, const QJsonObject &note) const
+{
+    QStringList credited;
+    for (const QJsonValue &v : note.value("creditOf").toArray())
+        if (const QString id = v.toObject().value("id").toString(); !id.isEmpty() && !credited.contains(id))
+            credited.append(id);
+    if (credited.size() < 2)
+        credited = QStringList{note.value("basedOnId").toString()};
+    std::optional<qint64> room;
+    for (const QJsonObject &d : documentsOf(business)) {
+        if (!credited.contains(d.value("id").toString()))
+            continue;
+        const qint64 left = d.value("status").toString() == u"issued" ? demoAgorot(d.value("total")) - creditedOf(d) : 0;
+        room = room.value_or(0) + std::max<qint64>(0, left);
+    }
+    return room;
+}
+
 void DemoDocs::openAgain(QJsonObject &document)
 {
     if (!document.contains("related"))

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class DemoService;
 class TestServer;
@@ -63,6 +64,10 @@ public:
     static qint64 creditedOf(const QJsonObject &document);
     // The same of a business's document as its lists hold it (0 for an id they lack).
     qint64 creditedOf(const QString &business, const QString &id) const;
+    // What the documents a credit note credits have left to credit, in agorot: each
+    // issued one's total less the credit notes already issued for it, a cancelled one
+    // nothing; nothing when it credits none the business holds.
+    std::optional<qint64> creditRoom(const QString &business, const QJsonObject &note) const;
     // Names the issued credit note among the related documents of the document it
     // was made from (its "basedOnId"), or of each invoice a credit note for several
     // names ("creditOf"), with what it took off that one, or takes it off them when

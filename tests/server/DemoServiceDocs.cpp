@@ -150,26 +150,7 @@ void DemoService::wireCreditCancel(TestServer &server)
         return QJsonObject{{"cancelled", false},
                            {"message", QString(QStringLiteral("לא בוטלו: ") + refused.join(QStringLiteral(", ")))}};
     };
-    // What a credit note's invoices have left to credit: each issued one's total less
-    // the credit notes already issued for it; a cancelled one has nothing left.
-    drafts.creditRoom = [this](const QString &business, const QJsonObject &note) -> std::optional<qint64> {
-        QStringList credited;
-        for (const QJsonValue &v : note.value("creditOf").toArray())
-            if (const QString id = v.toObject().value("id").toString(); !id.isEmpty() && !credited.contains(id))
-                credited.append(id);
-        if (credited.size() < 2)
-            credited = QStringList{note.value("basedOnId").toString()};
-        std::optional<qint64> room;
-        for (const QJsonObject &d : docs.documentsOf(business)) {
-            if (!credited.contains(d.value("id").toString()))
-                continue;
-            const qint64 left = d.value("status").toString() == u"issued"
-                                    ? demoAgorot(d.value("total")) - DemoDocs::creditedOf(d)
-                                    : 0;
-            room = room.value_or(0) + std::max<qint64>(0, left);
-        }
-        return room;
-    };
+    drafts.creditRoom = [this](const QString &business, const QJsonObject &note) { return docs.creditRoom(business, note); };
     // A credit note for several issued invoices of one client, in one currency: a
     // draft that names them all, based on the first, one line for each invoice's
     // whole total (the user lowers them for a part).
