@@ -152,8 +152,9 @@ void DemoService::wireCreditCancel(TestServer &server)
     };
     drafts.creditRoom = [this](const QString &business, const QJsonObject &note) { return docs.creditRoom(business, note); };
     // A credit note for several issued invoices of one client, in one currency: a
-    // draft that names them all, based on the first, one line for each invoice's
-    // whole total (the user lowers them for a part).
+    // draft that names them all, based on the first, one line for what each invoice
+    // has left to credit, its whole total when none was credited (the user lowers them
+    // for a part).
     server.also("POST", "/api/documents/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         const std::optional<QString> business = businessOf(r);
         if (!business || r.path() != "/api/documents/credit")
@@ -189,7 +190,7 @@ void DemoService::wireCreditCancel(TestServer &server)
                                         {"number", number}, {"date", d.value("issueDate").toString().left(10)}});
             lines.append(QJsonObject{{"description", QString(d.value("typeName").toString() + QStringLiteral(" | ") + number)},
                                      {"quantity", 1},
-                                     {"unitPrice", d.value("total")},
+                                     {"unitPrice", demoAmount(std::max<qint64>(0, demoAgorot(d.value("total")) - DemoDocs::creditedOf(d)))},
                                      {"priceIncludesVat", true},
                                      {"vatKind", QLatin1String(demoAgorot(d.value("vatTotal")) != 0 ? "standard" : "exempt")}});
         }

@@ -27,6 +27,7 @@
 #include "Core/data/records/Reports.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/business/BusinessStore.h"
+#include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -165,6 +166,8 @@ private Q_SLOTS:
     void paidInvoiceReceiptCancelledKeepsItsMoney();
     void secondCreditBeyondTheInvoiceRefused_data();
     void secondCreditBeyondTheInvoiceRefused();
+    void creditedInPartThenWithAnotherFromTheClient_data();
+    void creditedInPartThenWithAnotherFromTheClient();
 };
 
 void TestDemoWalkCreditNote::paidInvoiceReceiptCancelledKeepsItsMoney_data()
@@ -310,6 +313,86 @@ void TestDemoWalkCreditNote::secondCreditBeyondTheInvoiceRefused()
     const DocDetail closed = Async::waitFor(docs.document(invoice));
     QCOMPARE(plainAmount(openAmountOf(closed.doc)) + u' ' + I18n::t(statusOf(closed.doc, today).text),
              QStringLiteral("0 ") + I18n::t(QStringLiteral("סגור")));
+    QCOMPARE(outputTax(api, today), taxed);
+    QCOMPARE(clientWaits(f, *app, CLIENT).join(QStringLiteral(" · ")), waited.join(QStringLiteral(" · ")));
+}
+
+void TestDemoWalkCreditNote::creditedInPartThenWithAnotherFromTheClient_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("he") << "he";
+    QTest::newRow("en") << "en";
+}
+
+void TestDemoWalkCreditNote::creditedInPartThenWithAnotherFromTheClient()
+{
+    QFETCH(QString, lang);
+    useLang(lang);
+    const auto hebrewAgain = qScopeGuard([] { useLang(QStringLiteral("he")); });
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
+    ApiCore &api = apiCoreOf(*app);
+    DocsApi &docs = api.client<DocsApi>();
+    const LocalDate today = israelToday();
+    const QStringList waited = clientWaits(f, *app, CLIENT);
+    const QString taxed = outputTax(api, today);
+
+    // Two tax invoices of ₪1,180 of the client, the first credited ₪118 from its page.
+    const QString first = issuedToday(docs, QStringLiteral("tax_invoice"), today);
+    const QString second = issuedToday(docs, QStringLiteral("tax_invoice"), today);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    MRouter router;
+    {
+        const std::shared_ptr<EditorModel> part = creditFromPage(*app, router, first, QStringLiteral("100"));
+        QVERIFY(part);
+        const EditorModel::IssueOutcome outcome = Async::waitFor(part->issue());
+        QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
+    }
+    QVERIFY(settle() && f.server.waitForIdle());
+
+    // Both picked on the client's page and credited there: the draft takes back what
+    // each has left (₪1,062 and ₪1,180), and issued to close them it closes both.
+    ModelPtr<ClientModel> page(new ClientModel(*app, CLIENT));
+    page->load();
+    QVERIFY(until([&] { return page->docs().has_value() && f.server.waitForIdle(); }));
+    QList<Doc> picked;
+    for (const QString &id : {first, second})
+        for (const Doc &d : *page->docs())
+            if (d.id == id)
+                picked.append(d);
+    QCOMPARE(picked.size(), 2);
+    QSignalSpy drafted(page.get(), &ClientModel::draftMade);
+    page->creditFor(picked);
+    QVERIFY(until([&] { return !drafted.isEmpty(); }));
+    auto editor = std::make_shared<EditorModel>(*app, drafted.first().first().toString());
+    editor->start();
+    QVERIFY(until([&] { return editor->detail().has_value(); }));
+    QCOMPARE(plainAmount(editor->detail()->doc.total), QStringLiteral("2242"));
+    Async::waitFor(editor->cancelOriginalDefault());
+    QVERIFY(editor->cancelOriginal());
+    editor->creditPart().setCreditReason(QStringLiteral("ביטול העסקה"));
+    editor->numberingPart().setIssueDate(today);
+    editor->mailPart().setSendEmail(false);
+    const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
+    QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
+    QVERIFY(settle() && f.server.waitForIdle());
+
+    // Each is closed, credited all it brought and no more; the month's output tax and
+    // every screen that tells what the client owes are as before the two.
+    WalkFirstList list(*app);
+    QVERIFY(list.loaded() && list.pagedBack());
+    for (const QString &id : {first, second}) {
+        const DocDetail shown = Async::waitFor(docs.document(id));
+        Decimal credited;
+        for (const RelDoc &r : shown.related)
+            if (r.kind == u"credit")
+                credited += r.total;
+        QCOMPARE(QStringLiteral("%1 credited %2 · list %3")
+                     .arg(shown.doc.status, plainAmount(credited), list.find(id) ? list.find(id)->status : QStringLiteral("none")),
+                 QStringLiteral("cancelled credited 1180 · list cancelled"));
+    }
     QCOMPARE(outputTax(api, today), taxed);
     QCOMPARE(clientWaits(f, *app, CLIENT).join(QStringLiteral(" · ")), waited.join(QStringLiteral(" · ")));
 }
