@@ -94,15 +94,13 @@ bool DemoBooks::openOn(const QString &date) const
 
 namespace {
 
-// A document that took money. An invoice-receipt a credit note cancelled took it all
-// the same: the credit note takes back its income, not the money, which the client
-// is owed back.
+// A document that took money; an invoice-receipt a credit note cancelled took it all
+// the same.
 bool booksReceipt(const QJsonObject &d)
 {
     const QString type = d.value("type").toString();
     const QString status = d.value("status").toString();
-    const bool credited = type == u"tax_receipt" && d.contains("cancelDocId");
-    return (status == u"issued" || (status == u"cancelled" && (d.contains("cancelledBy") || credited)))
+    return (status == u"issued" || (status == u"cancelled" && d.contains("cancelledBy")) || DemoDocs::creditedAfterPaid(d))
            && (type == u"receipt" || type == u"tax_receipt");
 }
 

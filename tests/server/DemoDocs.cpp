@@ -379,6 +379,12 @@ qint64 DemoDocs::openOf(const QJsonObject &document)
                                    - creditedOf(document));
 }
 
+bool DemoDocs::creditedAfterPaid(const QJsonObject &document)
+{
+    return document.value("type").toString() == u"tax_receipt" && document.value("status").toString() == u"cancelled"
+           && document.contains("cancelDocId");
+}
+
 qint64 DemoDocs::creditedOf(const QJsonObject &document)
 {
     if (!document.contains("related"))

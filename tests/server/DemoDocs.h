@@ -61,6 +61,9 @@ public:
     // What the credit notes made from the document took back of it, in its own
     // currency's agorot: the credit notes its "related" names (kept on the
     // document, answered with its detail).
+    // An invoice-receipt a credit note cancelled: the credit note takes back its
+    // income, not the money it took, which the client is owed back.
+    static bool creditedAfterPaid(const QJsonObject &document);
     static qint64 creditedOf(const QJsonObject &document);
     // The same of a business's document as its lists hold it (0 for an id they lack).
     qint64 creditedOf(const QString &business, const QString &id) const;

@@ -188,7 +188,9 @@ ScriptedReply DemoHome::payments(const RecordedRequest &request)
     QStringList methodOrder;
     for (const QJsonObject &d : demo.documents().documentsOf(*business)) {
         const QString type = d.value("type").toString();
-        if (d.value("status").toString() != u"issued" || (type != u"receipt" && type != u"tax_receipt"))
+        // An invoice-receipt a credit note cancelled was paid all the same.
+        if ((d.value("status").toString() != u"issued" && !DemoDocs::creditedAfterPaid(d))
+            || (type != u"receipt" && type != u"tax_receipt"))
             continue;
         QJsonArray paid = d.value("payments").toArray();
         if (paid.isEmpty())

@@ -1,11 +1,14 @@
 // A credit note as the owner of the demo's first business makes it from a document's
 // page, and the one cancellation every screen then states: an invoice-receipt paid and
 // cancelled by a credit note for all of it keeps the money it took (the bank holds it,
-// the client's account in the books waits for nothing more, as the client's page
-// says), while the month's output tax gives its VAT back; a tax invoice credited in
+// the received payments list it, the client's account in the books waits for nothing
+// more, as the client's page says), while the month's output tax gives its VAT back,
+// and its page and list kept open follow; a tax invoice credited in
 // part and then credited again for all of it is refused the second time (the credit
 // notes would take back more than the invoice brought) and keeps its figures on every
-// screen, until the refused draft is lowered to what is left and issued.
+// screen, until the refused draft is lowered to what is left and issued; and picked
+// with another invoice on the client's page, an invoice credited in part is credited
+// only what it has left.
 
 #include "desktop/AppTestSupport.h"
 #include "desktop/app/WalkCredit.h"
@@ -26,6 +29,7 @@
 #include "Core/data/records/RecordSupport.h"
 #include "Core/data/records/Reports.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/bank/PaymentsModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/docs/DocModel.h"
@@ -81,6 +85,20 @@ QString outputTax(ApiCore &api, const LocalDate &today)
     const QString last = month + u'-' + QString::number(LocalDate::daysIn(today.year(), today.monthValue()));
     const VatReport vat = Async::waitFor(api.client<ReportsApi>().vatReportRange(month + QStringLiteral("-01"), last));
     return plainAmount(vat.salesTaxable) + u' ' + plainAmount(vat.salesVat);
+}
+
+// What the received payments page lists of the document: each payment's amount.
+QString receivedOn(AppModel &app, const QString &id)
+{
+    ModelPtr<PaymentsModel> payments(new PaymentsModel(app));
+    payments->load();
+    if (!until([&] { return payments->rows().has_value() && settle(); }))
+        return QStringLiteral("no page");
+    QStringList amounts;
+    for (const PaymentRow &row : *payments->rows())
+        if (row.documentId == id)
+            amounts << plainAmount(row.amount);
+    return amounts.isEmpty() ? QStringLiteral("none") : amounts.join(u',');
 }
 
 // The books' bank account at the end of the year so far.
@@ -199,7 +217,14 @@ void TestDemoWalkCreditNote::paidInvoiceReceiptCancelledKeepsItsMoney()
     QVERIFY(!paid.isEmpty());
     QVERIFY(f.server.waitForIdle());
     QCOMPARE(booksBank(api, today), bank + Decimal(1180));
+    QCOMPARE(receivedOn(*app, paid), QStringLiteral("1180"));
     MRouter router;
+    MDocPage kept(*app, router, MScreen::doc(paid));
+    kept.resize(1200, 900);
+    kept.show();
+    QVERIFY(until([&] { return kept.model().detail().has_value(); }));
+    WalkFirstList keptList(*app);
+    QVERIFY(keptList.loaded() && keptList.pagedBack() && keptList.find(paid));
     const std::shared_ptr<EditorModel> editor = creditFromPage(*app, router, paid, QString());
     QVERIFY(editor);
     QVERIFY(editor->cancelOriginal());
@@ -211,6 +236,10 @@ void TestDemoWalkCreditNote::paidInvoiceReceiptCancelledKeepsItsMoney()
 
     // Its page and the credit note's name each other; the list closes it.
     const DocDetail shown = Async::waitFor(docs.document(paid));
+    QVERIFY2(until([&] { return pageShows(*kept.model().detail(), today) == pageShows(shown, today); }),
+             qPrintable(pageShows(*kept.model().detail(), today)));
+    QVERIFY2(until([&] { return keptList.find(paid) && keptList.find(paid)->status == u"cancelled" && keptList.find(note); }),
+             qPrintable(keptList.find(paid) ? keptList.find(paid)->status : QStringLiteral("none")));
     const DocDetail credit = Async::waitFor(docs.document(note));
     QCOMPARE(shown.doc.status, QStringLiteral("cancelled"));
     const QString expected =
@@ -229,10 +258,12 @@ void TestDemoWalkCreditNote::paidInvoiceReceiptCancelledKeepsItsMoney()
                       plainAmount(shownTotal(*list.find(note))), I18n::t(statusOf(*list.find(note), today).text)),
              QStringLiteral("cancelled %1 · -1180 %1").arg(I18n::t(QStringLiteral("סגור"))));
 
-    // The month's output tax is as before it; the money stays in the bank, and the
-    // client owes nothing more on any screen, the books' clients account too.
+    // The month's output tax is as before it; the money stays in the bank and among
+    // the payments received, and the client owes nothing more on any screen, the
+    // books' clients account too.
     QCOMPARE(outputTax(api, today), taxed);
     QCOMPARE(booksBank(api, today), bank + Decimal(1180));
+    QCOMPARE(receivedOn(*app, paid), QStringLiteral("1180"));
     QCOMPARE(clientWaits(f, *app, CLIENT).join(QStringLiteral(" · ")), waited.join(QStringLiteral(" · ")));
 }
 
