@@ -411,7 +411,9 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             const qint64 sign = DemoService::incomeSign(*business, d);
             (sign < 0 ? credits : sales) += sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             const QString type = d.value("type").toString();
-            if (d.value("status").toString() == u"issued" && (type == u"receipt" || type == u"tax_receipt"))
+            // An invoice-receipt a credit note cancelled was paid all the same.
+            if ((d.value("status").toString() == u"issued" || DemoDocs::creditedAfterPaid(d))
+                && (type == u"receipt" || type == u"tax_receipt"))
                 received += DemoDocs::inShekels(d, demoAgorot(d.value("total")));
         }
         const Classes classes = classesFor(*business);

@@ -1,14 +1,14 @@
 // A credit note as the owner of the demo's first business makes it from a document's
 // page, and the one cancellation every screen then states: an invoice-receipt paid and
 // cancelled by a credit note for all of it keeps the money it took (the bank holds it,
-// the received payments list it, the client's account in the books waits for nothing
-// more, as the client's page says), while the month's output tax gives its VAT back,
-// and its page and list kept open follow; a tax invoice credited in
-// part and then credited again for all of it is refused the second time (the credit
-// notes would take back more than the invoice brought) and keeps its figures on every
-// screen, until the refused draft is lowered to what is left and issued; and picked
-// with another invoice on the client's page, an invoice credited in part is credited
-// only what it has left.
+// the payments received and the month's money received count it, the client's account
+// in the books waits for nothing more, as the client's page says), while the month's
+// output tax gives its VAT back, and its page and list kept open follow; a tax invoice
+// credited in part and then credited again for all of it is refused the second time
+// (the credit notes would take back more than the invoice brought) and keeps its
+// figures on every screen, until the refused draft is lowered to what is left and
+// issued; and picked with another invoice on the client's page, an invoice credited
+// in part is credited only what it has left.
 
 #include "desktop/AppTestSupport.h"
 #include "desktop/app/WalkCredit.h"
@@ -99,6 +99,16 @@ QString receivedOn(AppModel &app, const QString &id)
         if (row.documentId == id)
             amounts << plainAmount(row.amount);
     return amounts.isEmpty() ? QStringLiteral("none") : amounts.join(u',');
+}
+
+// The money the month's profit and loss counts received, as it counts it on the cash
+// basis.
+Decimal receivedInMonth(ApiCore &api, const LocalDate &today)
+{
+    const QString month = today.toString().left(7);
+    const QString last = month + u'-' + QString::number(LocalDate::daysIn(today.year(), today.monthValue()));
+    return Async::waitFor(api.client<ReportsApi>().pnlReport(month + QStringLiteral("-01"), last, QStringLiteral("full"), QString()))
+        .received;
 }
 
 // The books' bank account at the end of the year so far.
@@ -210,6 +220,7 @@ void TestDemoWalkCreditNote::paidInvoiceReceiptCancelledKeepsItsMoney()
     const QStringList waited = clientWaits(f, *app, CLIENT);
     const QString taxed = outputTax(api, today);
     const Decimal bank = booksBank(api, today);
+    const Decimal received = receivedInMonth(api, today);
 
     // ₪1,180 received by transfer on an invoice-receipt, then cancelled from its page
     // by a credit note for all of it: closing it is proposed and done.
@@ -264,6 +275,7 @@ void TestDemoWalkCreditNote::paidInvoiceReceiptCancelledKeepsItsMoney()
     QCOMPARE(outputTax(api, today), taxed);
     QCOMPARE(booksBank(api, today), bank + Decimal(1180));
     QCOMPARE(receivedOn(*app, paid), QStringLiteral("1180"));
+    QCOMPARE(receivedInMonth(api, today), received + Decimal(1180));
     QCOMPARE(clientWaits(f, *app, CLIENT).join(QStringLiteral(" · ")), waited.join(QStringLiteral(" · ")));
 }
 
