@@ -521,6 +521,17 @@ qint64 DemoDocs::inShekels(const QJsonObject &document, qint64 agorot)
     return qRound64(double(agorot) * (rate > 0 ? rate : 1));
 }
 
+qint64 DemoDocs::owedBackOf(const QJsonObject &document)
+{
+    const QString type = document.value("type").toString();
+    if ((type != u"tax_invoice" && type != u"tax_receipt")
+        || (document.value("status").toString() != u"issued" && !document.contains("cancelDocId")))
+        return 0;
+    const qint64 total = demoAgorot(document.value("total"));
+    const qint64 paid = demoAgorot(document.value("paidTotal"));
+    return std::max<qint64>(0, (paid == 0 && type == u"tax_receipt" ? total : paid) + creditedOf(document) - total);
+}
+
 namespace {
 
 // What a receipt took and applied to no document yet, in shekel agorot.
@@ -569,7 +580,7 @@ QHash<QString, QJsonObject> DemoDocs::figuresByClient(const QString &business) c
     QHash<QString, std::pair<qint64, qint64>> money;
     for (const QJsonObject &d : documentsOf(business)) {
         const qint64 open = inShekels(d, openOf(d));
-        const qint64 unapplied = unappliedOf(d);
+        const qint64 unapplied = unappliedOf(d) + inShekels(d, owedBackOf(d));
         if (open == 0 && unapplied == 0)
             continue;
         auto &[owed, free] = money[d.value("clientId").toString()];

@@ -64,6 +64,10 @@ public:
     // An invoice-receipt a credit note cancelled: the credit note takes back its
     // income, not the money it took, which the client is owed back.
     static bool creditedAfterPaid(const QJsonObject &document);
+    // What the client paid on a tax invoice or an invoice-receipt beyond what its
+    // credit notes left of it, in its currency's agorot: money the client is owed back,
+    // which its general balance counts as money not applied.
+    static qint64 owedBackOf(const QJsonObject &document);
     static qint64 creditedOf(const QJsonObject &document);
     // The same of a business's document as its lists hold it (0 for an id they lack).
     qint64 creditedOf(const QString &business, const QString &id) const;

@@ -2,7 +2,8 @@
 // page, and the one cancellation every screen then states: an invoice-receipt paid and
 // cancelled by a credit note for all of it keeps the money it took (the bank holds it,
 // the payments received and the month's money received count it, the client's account
-// in the books waits for nothing more, as the client's page says), while the month's
+// in the books waits for nothing more, as the client's page says, and the client's
+// general balance says it is owed that money back), while the month's
 // output tax gives its VAT back, and its page and list kept open follow; a tax invoice
 // credited in part and then credited again for all of it is refused the second time
 // (the credit notes would take back more than the invoice brought) and keeps its
@@ -109,6 +110,18 @@ Decimal receivedInMonth(ApiCore &api, const LocalDate &today)
     const QString last = month + u'-' + QString::number(LocalDate::daysIn(today.year(), today.monthValue()));
     return Async::waitFor(api.client<ReportsApi>().pnlReport(month + QStringLiteral("-01"), last, QStringLiteral("full"), QString()))
         .received;
+}
+
+// The client's card: its open charges and its general balance.
+QString cardShows(Fixture &f, AppModel &app)
+{
+    ModelPtr<ClientModel> page(new ClientModel(app, CLIENT));
+    page->load();
+    if (!until([&] { return page->client().has_value() && f.server.waitForIdle(); }))
+        return QStringLiteral("no card");
+    return QStringLiteral("open %1 · general %2")
+        .arg(plainAmount(page->client()->openTotal.value_or(Decimal(-1))),
+             plainAmount(page->client()->generalTotal.value_or(Decimal(-1))));
 }
 
 // The books' bank account at the end of the year so far.
@@ -221,6 +234,7 @@ void TestDemoWalkCreditNote::paidInvoiceReceiptCancelledKeepsItsMoney()
     const QString taxed = outputTax(api, today);
     const Decimal bank = booksBank(api, today);
     const Decimal received = receivedInMonth(api, today);
+    const QString card = cardShows(f, *app);
 
     // ₪1,180 received by transfer on an invoice-receipt, then cancelled from its page
     // by a credit note for all of it: closing it is proposed and done.
@@ -268,6 +282,13 @@ void TestDemoWalkCreditNote::paidInvoiceReceiptCancelledKeepsItsMoney()
                  .arg(list.find(paid)->status, I18n::t(statusOf(*list.find(paid), today).text),
                       plainAmount(shownTotal(*list.find(note))), I18n::t(statusOf(*list.find(note), today).text)),
              QStringLiteral("cancelled %1 · -1180 %1").arg(I18n::t(QStringLiteral("סגור"))));
+
+    // The client is owed back what it paid: its card's general balance is that much
+    // below its open charges, which are as before.
+    const Decimal open = *Decimal::strict(card.section(u' ', 1, 1));
+    const Decimal general = *Decimal::strict(card.section(u' ', -1));
+    QCOMPARE(cardShows(f, *app),
+             QStringLiteral("open %1 · general %2").arg(plainAmount(open), plainAmount(general - Decimal(1180))));
 
     // The month's output tax is as before it; the money stays in the bank and among
     // the payments received, and the client owes nothing more on any screen, the
