@@ -479,7 +479,42 @@ ScriptedReply TestServer::dispatch(RecordedRequest &request)
         QMutexLocker lock(&keptMutex);
         kept.append(reply.body());
     }
+    if (reply.kind() == ScriptedReply::Kind::Answer) {
+        QMutexLocker lock(&mutex);
+        for (Hold &hold : holds) {
+            if (hold.count > 0 && hold.method == request.method && request.target.startsWith(hold.prefix)) {
+                --hold.count;
+                held.insert(request.index, reply);
+                return ScriptedReply::never();
+            }
+        }
+    }
     return reply;
+}
+
+void TestServer::holdAnswers(const QByteArray &method, const QByteArray &prefix, int count)
+{
+    QMutexLocker lock(&mutex);
+    holds.append(Hold{method, prefix, count});
+}
+
+QList<int> TestServer::heldAnswers() const
+{
+    QMutexLocker lock(&mutex);
+    return held.keys();
+}
+
+int TestServer::releaseHeld()
+{
+    QMap<int, ScriptedReply> now;
+    {
+        QMutexLocker lock(&mutex);
+        now.swap(held);
+    }
+    int written = 0;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        written += respond(it.key(), it.value()) ? 1 : 0;
+    return written;
 }
 
 int TestServer::connectionOpened()

@@ -6,6 +6,7 @@
 #include "tests/server/ScriptedReply.h"
 
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QSet>
@@ -110,6 +111,15 @@ public:
     // Answers a request that was given ScriptedReply::never(); false when it is
     // not held (any more).
     bool respond(int index, const ScriptedReply &reply);
+    // The next `count` requests of this method whose target begins with `prefix` are
+    // handled as usual (the demo makes what they ask), but their answers are held as
+    // ScriptedReply::never() holds one, until releaseHeld() writes them: a server
+    // slow to answer a write it has taken, while the test acts meanwhile.
+    void holdAnswers(const QByteArray &method, const QByteArray &prefix, int count = 1);
+    // The requests whose answers are held now, by index.
+    QList<int> heldAnswers() const;
+    // Writes every held answer as its handler gave it; the number written.
+    int releaseHeld();
 
     // Connections, numbered by order of acceptance from 0.
     int connectionCount() const;
@@ -208,6 +218,14 @@ private:
     RequestHandler fallback;
     KeyedWrites keyed;
     QList<RecordedRequest> records;
+    struct Hold
+    {
+        QByteArray method;
+        QByteArray prefix;
+        int count = 0;
+    };
+    QList<Hold> holds;
+    QMap<int, ScriptedReply> held; // by request index
     int connections = 0;
     QSet<int> openConnections;
 
