@@ -28,7 +28,8 @@ const QString NOT_SAVED_TEXT = QStringLiteral("לא נשמר. אפשר לנסו�
 } // namespace
 
 LeasePaneModel::LeasePaneModel(AppModel &app, QList<Rental> rents)
-    : app(app), rents_(std::move(rents)), curId_(leaseFirst(AppStores::of(app).rentals().handOver().opened, rents_))
+    : app(app), business(BusinessStore::of(app).openBusinessId()), rents_(std::move(rents)),
+      curId_(leaseFirst(AppStores::of(app).rentals().handOver().opened, rents_))
 {
     // A document issued, paid or taken back changes the months it bills or pays,
     // as the lease's own writes do: the lease is read again.
@@ -57,7 +58,7 @@ LeaseRights LeasePaneModel::rights() const
 
 void LeasePaneModel::load()
 {
-    if (curId_.isEmpty())
+    if (curId_.isEmpty() || elsewhere())
         return;
     RentalsStore::HandOver &shared = AppStores::of(app).rentals().handOver();
     shared.opened = curId_;
@@ -74,13 +75,13 @@ Task<void> LeasePaneModel::read(QString id)
     try {
         auto reading = apiOf<RentalsApi>(app).rental(id);
         const Rental got = co_await std::move(reading);
-        if (id != curId_)
+        if (id != curId_ || elsewhere())
             co_return;
         show(got);
         AppStores::of(app).rentals().handOver().one = got;
     } catch (...) {
         const auto text = userMessage(std::current_exception());
-        if (!text || id != curId_)
+        if (!text || id != curId_ || elsewhere())
             co_return;
         if (!r)
             error_ = *text;
@@ -138,6 +139,11 @@ void LeasePaneModel::toastFailure(const QString &fallback)
         app.toast(*text);
 }
 
+bool LeasePaneModel::elsewhere() const
+{
+    return BusinessStore::of(app).openBusinessId() != business;
+}
+
 void LeasePaneModel::end(bool undo)
 {
     if (!r)
@@ -149,12 +155,15 @@ void LeasePaneModel::end(bool undo)
         try {
             auto ending = apiOf<RentalsApi>(app).endRental(id, undo);
             const Rental back = co_await std::move(ending);
-            show(back);
-            this->ending = false;
-            AppStores::of(app).rentals().setRentals(std::nullopt);
-            app.toast(undo ? QStringLiteral("השכירות הוחזרה") : QStringLiteral("השכירות הסתיימה"));
+            if (!elsewhere()) {
+                show(back);
+                this->ending = false;
+                AppStores::of(app).rentals().setRentals(std::nullopt);
+                app.toast(undo ? QStringLiteral("השכירות הוחזרה") : QStringLiteral("השכירות הסתיימה"));
+            }
         } catch (...) {
-            toastFailure(NOT_SAVED_TEXT);
+            if (!elsewhere())
+                toastFailure(NOT_SAVED_TEXT);
         }
         --ending_;
         Q_EMIT changed();
@@ -176,11 +185,15 @@ void LeasePaneModel::setFlag(std::optional<bool> autoDraft, std::optional<bool> 
         try {
             auto saving = apiOf<RentalsApi>(app).updateRental(id, form);
             const Rental back = co_await std::move(saving);
+            if (elsewhere())
+                co_return;
             show(back);
             AppStores::of(app).rentals().setRentals(std::nullopt);
             app.toast(on ? QStringLiteral("הופעל") : QStringLiteral("כובה"));
             Q_EMIT changed();
         } catch (...) {
+            if (elsewhere())
+                co_return;
             toastFailure(NOT_SAVED_TEXT);
             Q_EMIT changed(); // the switch shows the lease's value again
         }
@@ -198,6 +211,8 @@ void LeasePaneModel::deposit(const QString &checkId)
             auto depositing = apiOf<RentalsApi>(app).depositCheck(checkId);
             const LeaseDoc back = co_await std::move(depositing);
             deposits.remove(checkId);
+            if (elsewhere())
+                co_return;
             refresh(back.rental, true);
             app.toast(back.documentId.isEmpty() ? QStringLiteral("הצ׳ק סומן כהופקד")
                                                 : QStringLiteral("המסמך מוכן. בודקים ומפיקים."));
@@ -205,6 +220,8 @@ void LeasePaneModel::deposit(const QString &checkId)
                 Q_EMIT openDoc(back.documentId);
         } catch (...) {
             deposits.remove(checkId);
+            if (elsewhere())
+                co_return;
             toastFailure(GENERIC_FAILURE);
             Q_EMIT changed();
         }
@@ -228,11 +245,12 @@ void LeasePaneModel::receiptFor(const QString &billId)
             const QString made = co_await std::move(creating);
             receipting_ = false;
             Q_EMIT changed();
-            if (!Async::isCancelled())
+            if (!Async::isCancelled() && !elsewhere())
                 Q_EMIT draftMade(made);
         } catch (...) {
             receipting_ = false;
-            toastFailure(GENERIC_FAILURE);
+            if (!elsewhere())
+                toastFailure(GENERIC_FAILURE);
             Q_EMIT changed();
         }
     });
@@ -247,13 +265,16 @@ void LeasePaneModel::download(const RentalFile &file, Saver save)
         try {
             auto reading = apiOf<RentalsApi>(app).rentalFile(id);
             const std::optional<QByteArray> bytes = co_await std::move(reading);
+            if (elsewhere())
+                co_return;
             if (!bytes) {
                 app.toast(QStringLiteral("הקובץ לא נמצא"));
                 co_return;
             }
             save(*bytes, name);
         } catch (...) {
-            toastFailure(QStringLiteral("ההורדה נכשלה"));
+            if (!elsewhere())
+                toastFailure(QStringLiteral("ההורדה נכשלה"));
         }
     });
 }
@@ -276,13 +297,16 @@ void LeasePaneModel::addFile(const QString &path)
         try {
             auto sending = apiOf<RentalsApi>(app).addRentalFile(id, name, leaseFileType(name), file.bytes);
             const RentalFile added = co_await std::move(sending);
+            if (elsewhere())
+                co_return;
             if (r && r->id == id) {
                 r->files.append(added);
                 Q_EMIT changed();
             }
             app.toast(QStringLiteral("הקובץ צורף"));
         } catch (...) {
-            toastFailure(QStringLiteral("ההעלאה נכשלה. אפשר לנסות שוב."));
+            if (!elsewhere())
+                toastFailure(QStringLiteral("ההעלאה נכשלה. אפשר לנסות שוב."));
         }
     });
 }
@@ -293,12 +317,13 @@ void LeasePaneModel::removeFile(const QString &fileId)
         try {
             auto removing = apiOf<RentalsApi>(app).rentalFileDelete(fileId);
             co_await std::move(removing);
-            if (r) {
+            if (r && !elsewhere()) {
                 r->files.removeIf([&](const RentalFile &f) { return f.id == fileId; });
                 Q_EMIT changed();
             }
         } catch (...) {
-            toastFailure(QStringLiteral("לא נמחק. אפשר לנסות שוב."));
+            if (!elsewhere())
+                toastFailure(QStringLiteral("לא נמחק. אפשר לנסות שוב."));
         }
     });
 }

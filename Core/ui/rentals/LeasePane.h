@@ -94,8 +94,13 @@ private:
     // charge as it now holds it, and goes with a charge it no longer has.
     void show(const Rental &lease);
     void toastFailure(const QString &fallback);
+    // Another business is open than the one the pane was made in (a switch while a
+    // write was out): the lease is of a business no longer shown, so a write's
+    // answer is told nowhere and kept for no page, and nothing is read again.
+    bool elsewhere() const;
 
     AppModel &app;
+    std::optional<QString> business; // the one open when the pane was made
     QList<Rental> rents_;
     QString curId_;
     std::optional<Rental> r;

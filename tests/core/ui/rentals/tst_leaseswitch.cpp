@@ -1,0 +1,116 @@
+// A write of a landlord's lease pane whose answer comes once the user has switched
+// to another business, over the demo on real sockets: the server takes the write
+// (the demo makes it) and holds its answer until the other business is open. The
+// pane's model, still held, tells nothing of it in the business now open (the
+// toast stays the switch's, no document opens) and keeps nothing of the landlord's
+// for the rentals of the business now open; the write was made once.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "tests/DemoCalendar.h"
+#include "tests/TestMain.h"
+
+#include "Core/data/records/RentalsPage.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/rentals/LeasePane.h"
+#include "Core/ui/rentals/LeasePaneLogic.h"
+#include "Core/ui/rentals/RentalsStore.h"
+
+#include <QSignalSpy>
+#include <QTimeZone>
+
+#include <functional>
+
+// Named, so that its names stay apart from the folder's other files in a batch.
+namespace SwitchMidWrite {
+
+using namespace ModelTest;
+
+// The lease whose January cheque waits to be deposited on the day the test is pinned to.
+const QString LEASE = QStringLiteral("rg-32");
+
+using Press = std::function<void(LeasePaneModel &)>;
+
+} // namespace SwitchMidWrite
+
+Q_DECLARE_METATYPE(SwitchMidWrite::Press)
+
+using namespace SwitchMidWrite;
+
+class TstLeaseSwitch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+    void cleanup() { DemoCalendar::clear(); }
+    void answeredAfterTheSwitchTellsNothing_data();
+    void answeredAfterTheSwitchTellsNothing();
+};
+
+void TstLeaseSwitch::answeredAfterTheSwitchTellsNothing_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("target"); // where the write goes
+    QTest::addColumn<Press>("press");
+    QTest::newRow("cheque deposited") << QByteArray("POST") << QByteArray("/api/rentals/checks/*")
+                                      << Press([](LeasePaneModel &m) { m.deposit(monthAction(*m.lease())->id); });
+    QTest::newRow("monthly draft switched off") << QByteArray("PUT") << QByteArray("/api/rentals/rg-32")
+                                                << Press([](LeasePaneModel &m) { m.setFlag(false, std::nullopt); });
+    QTest::newRow("lease ended") << QByteArray("POST") << QByteArray("/api/rentals/rg-32/end")
+                                 << Press([](LeasePaneModel &m) { m.end(false); });
+}
+
+void TstLeaseSwitch::answeredAfterTheSwitchTellsNothing()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, target);
+    QFETCH(Press, press);
+    DemoCalendar::set(QDateTime(QDate(2027, 1, 1), QTime(12, 0), QTimeZone("Asia/Jerusalem")));
+    Fixture f;
+    AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    AppStores::of(*app).rentals().loadRentals(true);
+    QVERIFY(until([&] { return AppStores::of(*app).rentals().rentals().has_value(); }));
+    QList<Rental> mine;
+    for (const Rental &r : AppStores::of(*app).rentals().rentals()->rentals)
+        if (r.id == LEASE)
+            mine.append(r);
+    QCOMPARE(mine.size(), 1);
+    ModelPtr<LeasePaneModel> pane(new LeasePaneModel(*app, mine));
+    pane->load();
+    QVERIFY(until([&] { return pane->lease() && !pane->lease()->months.isEmpty(); }));
+    const std::optional<MonthAction> act = monthAction(*pane->lease());
+    QVERIFY(act && act->kind == MonthAction::Kind::deposit);
+    QVERIFY(f.server.waitForIdle());
+    settle();
+    QSignalSpy opened(pane.get(), &LeasePaneModel::openDoc);
+
+    const int before = int(f.server.requestsTo(method, target).size());
+    f.server.holdAnswers(method, target.chopped(target.endsWith('*') ? 1 : 0));
+    press(*pane);
+    QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
+
+    BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
+    QVERIFY(until([&] {
+        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == QLatin1String(DemoService::FIRST_BUSINESS)
+               && toastIs(*app, switched);
+    }));
+    QVERIFY(f.server.waitForIdle());
+    settle();
+    const int writes = f.server.requestCount();
+
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(settle());
+    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(opened.size(), 0);
+    const std::optional<Rental> &kept = AppStores::of(*app).rentals().handOver().one;
+    QVERIFY2(!kept || kept->id != LEASE, "the landlord's lease is kept for the business now open");
+    QCOMPARE(f.server.requestCount(), writes); // nothing more was asked of the business now open
+    QCOMPARE(int(f.server.requestsTo(method, target).size()), before + 1);
+    QCOMPARE(f.server.madeBy(method, target), before + 1);
+}
+
+PELVO_TEST_MAIN(TstLeaseSwitch)
+
+#include "tst_leaseswitch.moc"
