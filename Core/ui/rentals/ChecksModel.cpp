@@ -55,12 +55,18 @@ void CheckWriteModel::runWrite(std::function<Task<Written>()> write, std::functi
 {
     AppModel *a = &app;
     const QPointer<CheckWriteModel> self(this);
-    a->detached([a, self, as = writer, write = std::move(write), onFailure = std::move(onFailure)]() -> Task<void> {
+    // The lease is of the business open now: once another opens, the write's end is
+    // told there by nothing (its sheet went with that business's page).
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    a->detached([a, self, as = writer, business, write = std::move(write), onFailure = std::move(onFailure)]() -> Task<void> {
+        const auto elsewhere = [a, &business] { return BusinessStore::of(*a).openBusinessId() != business; };
         Written done;
         try {
             auto running = ApiChange::writtenBy(as, write);
             done = co_await std::move(running);
         } catch (...) {
+            if (elsewhere())
+                co_return;
             // A write that may have been made reads the lease again, which may draw
             // the cheques anew without this sheet (the lease pane keeps only its
             // add sheet): the words go to a toast too.
@@ -74,6 +80,8 @@ void CheckWriteModel::runWrite(std::function<Task<Written>()> write, std::functi
                 self->failed(std::current_exception());
             co_return;
         }
+        if (elsewhere())
+            co_return;
         AppStores::of(*a).rentals().setRentals(std::nullopt);
         a->toast(done.toast);
         if (!self || !self->held()) {

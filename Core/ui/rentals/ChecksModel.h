@@ -22,6 +22,7 @@ class AppModel;
 // nothing), and a write that may have been made says so in a toast as well. A write runs on the app's own scope: a sheet closed while it is sent
 // does not drop it, so the change, the rentals page drop and the toast still
 // happen; only the sheet's own part (busy, error line, hand-back) is left out.
+// Once another business has opened, nothing of its end is told or dropped there.
 
 // The common part: busy, the error line and the scope of the writes.
 class CheckWriteModel : public QObject

@@ -1,16 +1,21 @@
-// A write of a landlord's lease pane whose answer comes once the user has switched
-// to another business, over the demo on real sockets: the server takes the write
-// (the demo makes it) and holds its answer until the other business is open. The
-// pane's model, still held, tells nothing of it in the business now open (the
-// toast stays the switch's, no document opens) and keeps nothing of the landlord's
-// for the rentals of the business now open; the write was made once.
+// A write of a landlord's lease whose answer comes once the user has switched to
+// another business, over the demo on real sockets: the server takes the write (the
+// demo makes it) and holds its answer until the other business is open. Nothing of
+// it is told in the business now open (the toast stays the switch's, no document
+// opens) and nothing of the landlord's is kept for that business's rentals; the
+// write was made once. So for the lease pane's own writes (its model still held)
+// and for a cheque's sheet, whose write goes on when the sheet has gone with the
+// landlord's page.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/RentalsPage.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/rentals/ChecksModel.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -18,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <functional>
 
 // Named, so that its names stay apart from the folder's other files in a batch.
@@ -45,6 +51,8 @@ private Q_SLOTS:
     void cleanup() { DemoCalendar::clear(); }
     void answeredAfterTheSwitchTellsNothing_data();
     void answeredAfterTheSwitchTellsNothing();
+    void chequeSheetAnsweredAfterTheSwitchTellsNothing_data();
+    void chequeSheetAnsweredAfterTheSwitchTellsNothing();
 };
 
 void TstLeaseSwitch::answeredAfterTheSwitchTellsNothing_data()
@@ -109,6 +117,63 @@ void TstLeaseSwitch::answeredAfterTheSwitchTellsNothing()
     QCOMPARE(f.server.requestCount(), writes); // nothing more was asked of the business now open
     QCOMPARE(int(f.server.requestsTo(method, target).size()), before + 1);
     QCOMPARE(f.server.madeBy(method, target), before + 1);
+}
+
+void TstLeaseSwitch::chequeSheetAnsweredAfterTheSwitchTellsNothing_data()
+{
+    QTest::addColumn<bool>("returned"); // the cheque marked returned, else deposited
+    QTest::newRow("deposited") << false;
+    QTest::newRow("returned") << true;
+}
+
+void TstLeaseSwitch::chequeSheetAnsweredAfterTheSwitchTellsNothing()
+{
+    QFETCH(bool, returned);
+    DemoCalendar::set(QDateTime(QDate(2027, 1, 1), QTime(12, 0), QTimeZone("Asia/Jerusalem")));
+    Fixture f;
+    AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    const Rental lease = Async::waitFor(apiOf<RentalsApi>(*app).rental(LEASE));
+    const auto waiting = std::find_if(lease.checks.cbegin(), lease.checks.cend(), [&](const RentalCheck &k) {
+        return k.status == (returned ? u"deposited" : u"wait");
+    });
+    QVERIFY(waiting != lease.checks.cend());
+    AppStores::of(*app).rentals().loadRentals(true);
+    QVERIFY(until([&] { return AppStores::of(*app).rentals().rentals().has_value(); }));
+    QVERIFY(f.server.waitForIdle());
+    settle();
+
+    ModelPtr<CheckSheetModel> sheet(new CheckSheetModel(*app, lease, *waiting));
+    int handedBack = 0;
+    f.server.holdAnswers("POST", "/api/rentals/checks/");
+    if (returned)
+        sheet->markReturned([&](const Rental &, const QString &) { ++handedBack; });
+    else
+        sheet->deposit([&](const Rental &, const QString &) { ++handedBack; });
+    QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
+
+    BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    // The sheet goes with the landlord's page, its write going on.
+    QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+    sheet.reset();
+    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
+    QVERIFY(until([&] {
+        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == QLatin1String(DemoService::FIRST_BUSINESS)
+               && toastIs(*app, switched);
+    }));
+    QVERIFY(f.server.waitForIdle());
+    settle();
+    const int asked = f.server.requestCount();
+
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(settle());
+    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(handedBack, 0);
+    QCOMPARE(f.server.requestCount(), asked); // nothing more was asked of the business now open
+    const QList<RecordedRequest> sent = f.server.requestsTo("POST", "/api/rentals/checks/*");
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent.first().target.endsWith(returned ? "/return" : "/deposit"));
+    QCOMPARE(f.server.madeBy("POST", "/api/rentals/checks/*"), 1);
 }
 
 PELVO_TEST_MAIN(TstLeaseSwitch)
