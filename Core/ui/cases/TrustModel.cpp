@@ -1,5 +1,7 @@
 #include "Core/ui/cases/TrustModel.h"
 
+#include "Core/ui/business/BusinessStore.h"
+
 #include "Core/LocalFile.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -24,19 +26,25 @@ using TrustEnd = std::function<void(bool made, const std::optional<QString> &tex
 
 // One client-money write: the call, its toast and the caller's answer, then the
 // sheet's own ending. It runs on the app's scope, so a sheet closed meanwhile
-// still gets its toast and answer.
+// still gets its toast and answer; once another business has opened (the sheet
+// gone with the office's page), its end is told there by nothing.
 Task<void> trustWrite(AppModel *model, std::function<Task<CaseReply>()> call,
                       std::function<QString(const CaseReply &)> toastOf, std::function<void(const CaseReply &)> onDone,
                       TrustEnd finish)
 {
+    const std::optional<QString> business = BusinessStore::of(*model).openBusinessId();
     try {
         auto writing = call();
         const CaseReply reply = co_await std::move(writing);
+        if (BusinessStore::of(*model).openBusinessId() != business)
+            co_return;
         model->toast(toastOf(reply));
         if (onDone)
             onDone(reply);
         finish(true, std::nullopt, false);
     } catch (...) {
+        if (BusinessStore::of(*model).openBusinessId() != business)
+            co_return;
         const std::exception_ptr failure = std::current_exception();
         finish(false, userMessage(failure), outcomeUnknown(failure));
     }
