@@ -8,6 +8,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
 #include <QPointer>
@@ -507,23 +508,28 @@ void MakeBuildingModel::save()
     error_.reset();
     Q_EMIT changed();
     // The building is made even when the sheet is closed while it is sent: the
-    // request runs on the app's own scope, so the toast still says it was added.
+    // request runs on the app's own scope, so the toast still says it was added,
+    // unless another business has opened meanwhile (the sheet gone with the
+    // landlord's page): nothing is told there.
     AppModel *a = &app;
     const QPointer<MakeBuildingModel> self(this);
-    a->detached([a, self, lease = r.id, n = RentalWords::trimBlanks(name), count = bdCount(units),
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    a->detached([a, self, business, lease = r.id, n = RentalWords::trimBlanks(name), count = bdCount(units),
                  mine = RentalWords::trimBlanks(unit)]() -> Task<void> {
         QString id;
         try {
             auto making = RentalBuildings::make(apiOf<RentalsApi>(*a), lease, n, count, mine);
             id = co_await std::move(making);
         } catch (...) {
-            if (self) {
+            if (self && BusinessStore::of(*a).openBusinessId() == business) {
                 self->error_ = bldFailure(BLD_NOT_SAVED);
                 self->busy_ = false;
                 Q_EMIT self->changed();
             }
             co_return;
         }
+        if (BusinessStore::of(*a).openBusinessId() != business)
+            co_return;
         a->toast(QStringLiteral("הבניין נוסף"));
         if (self) {
             self->busy_ = false;

@@ -3,9 +3,9 @@
 // demo makes it) and holds its answer until the other business is open. Nothing of
 // it is told in the business now open (the toast stays the switch's, no document
 // opens) and nothing of the landlord's is kept for that business's rentals; the
-// write was made once. So for the lease pane's own writes (its model still held)
-// and for a cheque's sheet, whose write goes on when the sheet has gone with the
-// landlord's page.
+// write was made once. So for the lease pane's own writes (its model still held),
+// and for a cheque's sheet and the sheet making a building of the lease, whose
+// writes go on when the sheet has gone with the landlord's page.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/DemoCalendar.h"
@@ -15,6 +15,7 @@
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/rentals/BuildingModel.h"
 #include "Core/ui/rentals/ChecksModel.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void answeredAfterTheSwitchTellsNothing();
     void chequeSheetAnsweredAfterTheSwitchTellsNothing_data();
     void chequeSheetAnsweredAfterTheSwitchTellsNothing();
+    void buildingAnsweredAfterTheSwitchTellsNothing();
 };
 
 void TstLeaseSwitch::answeredAfterTheSwitchTellsNothing_data()
@@ -174,6 +176,47 @@ void TstLeaseSwitch::chequeSheetAnsweredAfterTheSwitchTellsNothing()
     QCOMPARE(sent.size(), 1);
     QVERIFY(sent.first().target.endsWith(returned ? "/return" : "/deposit"));
     QCOMPARE(f.server.madeBy("POST", "/api/rentals/checks/*"), 1);
+}
+
+void TstLeaseSwitch::buildingAnsweredAfterTheSwitchTellsNothing()
+{
+    DemoCalendar::set(QDateTime(QDate(2027, 1, 1), QTime(12, 0), QTimeZone("Asia/Jerusalem")));
+    Fixture f;
+    AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+    QVERIFY(app);
+    const Rental lease = Async::waitFor(apiOf<RentalsApi>(*app).rental(LEASE));
+    QVERIFY(lease.buildingId.isEmpty());
+    QVERIFY(f.server.waitForIdle());
+    settle();
+
+    ModelPtr<MakeBuildingModel> sheet(new MakeBuildingModel(*app, lease));
+    sheet->name = QStringLiteral("הרצל 40");
+    sheet->units = QStringLiteral("3");
+    sheet->unit = QStringLiteral("חנות 1");
+    int done = 0;
+    connect(sheet.get(), &MakeBuildingModel::done, this, [&] { ++done; });
+    const QByteArray target = "/api/rentals/" + LEASE.toUtf8() + "/building";
+    f.server.holdAnswers("POST", target);
+    sheet->save();
+    QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
+
+    BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    // The sheet goes with the landlord's page, its write going on.
+    QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+    sheet.reset();
+    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
+    QVERIFY(until([&] {
+        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == QLatin1String(DemoService::FIRST_BUSINESS)
+               && toastIs(*app, switched);
+    }));
+    QVERIFY(f.server.waitForIdle());
+    settle();
+
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(settle());
+    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(done, 0);
+    QCOMPARE(f.server.madeBy("POST", target), 1);
 }
 
 PELVO_TEST_MAIN(TstLeaseSwitch)
