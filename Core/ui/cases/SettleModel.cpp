@@ -5,6 +5,7 @@
 #include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/cases/CaseAgreement.h"
 #include "Core/ui/cases/SettleRules.h"
 #include "Core/ui/reports/ReportsLogic.h"
@@ -59,17 +60,24 @@ void SettleModel::send(std::function<void(const CaseReply &)> onDone)
     };
     QPointer<SettleModel> self(this);
     AppModel *model = &app;
+    // Once another business has opened (the sheet gone with the office's page), the
+    // settlement's end is told there by nothing.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
     // The write announces its change itself: the lists that show the case reload.
-    model->detached([model, self, caseId, signedId, made, onDone = std::move(onDone)]() -> Task<void> {
+    model->detached([model, self, business, caseId, signedId, made, onDone = std::move(onDone)]() -> Task<void> {
         try {
             auto settling = apiOf<CasesApi>(*model).caseSettle(caseId, signedId);
             const CaseReply reply = co_await std::move(settling);
+            if (BusinessStore::of(*model).openBusinessId() != business)
+                co_return;
             model->toast(settleToast(reply));
             if (onDone)
                 onDone(reply);
             if (self)
                 self->succeeded();
         } catch (...) {
+            if (BusinessStore::of(*model).openBusinessId() != business)
+                co_return;
             // A cancelled request shows nothing and leaves the line as it was.
             const std::exception_ptr failure = std::current_exception();
             const auto text = userMessage(failure);

@@ -2,7 +2,9 @@
 // agreement uploaded and the case read again, a settlement whose sheet went
 // before the answer still toasting and answering, a refusal keeping the
 // server's words and the key for the next attempt, and another agreement taking
-// a new key, and the settlement's movements naming the documents they wait for.
+// a new key, and the settlement's movements naming the documents they wait for;
+// an agreement or a settlement answered once another business has opened (the
+// sheet gone with the office's page) telling nothing there.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/cases/CaseModel.h"
@@ -54,6 +56,8 @@ private Q_SLOTS:
     void refusalKeepsWordsAndKey();
     void anotherAgreementTakesANewKey();
     void movesNameTheirDocuments();
+    void answeredAfterTheSwitchTellsNothing_data();
+    void answeredAfterTheSwitchTellsNothing();
 };
 
 void TstSettleModel::goneMidWriteStillAnswers()
@@ -167,6 +171,60 @@ void TstSettleModel::movesNameTheirDocuments()
     QCOMPARE(named.value(QStringLiteral("offset")), QStringLiteral("חשבונית מס"));
     QCOMPARE(typeOf.value(QStringLiteral("costs")), QStringLiteral("receipt"));
     QCOMPARE(named.value(QStringLiteral("costs")), QStringLiteral("קבלה"));
+}
+
+
+void TstSettleModel::answeredAfterTheSwitchTellsNothing_data()
+{
+    QTest::addColumn<bool>("settling"); // the settlement sent, else the agreement attached
+    QTest::newRow("agreement attached") << false;
+    QTest::newRow("settled") << true;
+}
+
+void TstSettleModel::answeredAfterTheSwitchTellsNothing()
+{
+    QFETCH(bool, settling);
+    SettleOffice o;
+    QVERIFY(o.open());
+    const auto x = o.read(QStringLiteral("case-4"));
+    QVERIFY(x);
+    ModelPtr<SettleModel> m(new SettleModel(*o.app, *x));
+    int answered = 0;
+    if (settling) {
+        m->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם ברק.pdf"), {});
+        QVERIFY(until([&] { return !m->busy() && m->agreement().has_value(); }));
+        QVERIFY(o.f.server.waitForIdle());
+        settle();
+    }
+    const QByteArray target = settling ? "/api/cases/case-4/settle" : "/api/cases/case-4/files";
+    o.f.server.holdAnswers("POST", target);
+    if (settling)
+        m->settle([&](const CaseReply &) { ++answered; });
+    else
+        m->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם ברק.pdf"), [&](const CaseReply &) { ++answered; });
+    QVERIFY(until([&] { return o.f.server.heldAnswers().size() == 1; }));
+
+    const QString law = QString::fromLatin1(DemoService::LAW_BUSINESS);
+    BusinessStore::of(*o.app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    // The sheet goes with the office's page, its write going on.
+    QVERIFY(until([&] { return BusinessStore::of(*o.app).openBusinessId() != law; }));
+    m.reset();
+    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
+    QVERIFY(until([&] {
+        return o.app->phase() == Phase::ready
+               && BusinessStore::of(*o.app).openBusinessId() == QLatin1String(DemoService::FIRST_BUSINESS)
+               && toastIs(*o.app, switched);
+    }));
+    QVERIFY(o.f.server.waitForIdle());
+    settle();
+    const int asked = o.f.server.requestCount();
+
+    QCOMPARE(o.f.server.releaseHeld(), 1);
+    QVERIFY(settle());
+    QCOMPARE(toastText(*o.app), switched);
+    QCOMPARE(answered, 0);
+    QCOMPARE(o.f.server.requestCount(), asked); // nothing more was asked of the business now open
+    QCOMPARE(o.f.server.madeBy("POST", target), 1);
 }
 
 PELVO_TEST_GUILESS_MAIN(TstSettleModel)
