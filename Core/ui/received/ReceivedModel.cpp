@@ -9,6 +9,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 
@@ -377,11 +378,18 @@ void ReceivedModel::save(QList<MailItem> items, int stay)
 
 Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<ExpenseInput> inputs, int stay)
 {
+    // The papers are of the business open now. Once another opens (a switch while a
+    // save is out), the server's session is that business's: nothing more is sent,
+    // and nothing is told there.
+    const std::optional<QString> business = BusinessStore::of(self->app).openBusinessId();
+    const auto elsewhere = [&] { return BusinessStore::of(self->app).openBusinessId() != business; };
     int saved = 0;
     QString failure;
     {
         const AppChanges::Hold hold(AppChanges::of(self->app));
         for (const ExpenseInput &in : inputs) {
+            if (elsewhere())
+                break;
             try {
                 auto creating = apiOf<ExpensesApi>(self->app).createExpense(in);
                 co_await std::move(creating);
@@ -396,6 +404,8 @@ Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<Exp
         }
     }
     self->setSaving(false);
+    if (elsewhere())
+        co_return;
     if (saved >= 1) {
         QString text = I18n::plural(saved, QStringLiteral("נשמרה הוצאה אחת"), QStringLiteral("נשמרו {0} הוצאות"));
         if (stay >= 1)
@@ -435,11 +445,16 @@ void ReceivedModel::remove(QList<MailItem> items)
 
 Task<void> ReceivedModel::removeRun(std::shared_ptr<ReceivedModel> self, QList<MailItem> items)
 {
+    // As a save: nothing more goes, and nothing is told, once another business opens.
+    const std::optional<QString> business = BusinessStore::of(self->app).openBusinessId();
+    const auto elsewhere = [&] { return BusinessStore::of(self->app).openBusinessId() != business; };
     int removed = 0;
     QString failure;
     {
         const AppChanges::Hold hold(AppChanges::of(self->app));
         for (const MailItem &item : items) {
+            if (elsewhere())
+                break;
             try {
                 auto removing = apiOf<ExpensesApi>(self->app).deleteMailItem(item.id);
                 co_await std::move(removing);
@@ -454,6 +469,8 @@ Task<void> ReceivedModel::removeRun(std::shared_ptr<ReceivedModel> self, QList<M
         }
     }
     self->setActing(false);
+    if (elsewhere())
+        co_return;
     if (removed >= 1)
         self->app.toast(I18n::plural(removed, QStringLiteral("נמחקה מהרשימה"), QStringLiteral("נמחקו {0} מהרשימה")));
     self->pick_.setOn({});

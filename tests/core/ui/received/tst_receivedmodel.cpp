@@ -1,6 +1,8 @@
 // The received-documents page's state over real sockets: loading and its
 // failures, what may be picked, clicks, and the four writes (save keys kept,
-// page ranges sent, the counts and the left-for-review words, failures in order).
+// page ranges sent, the counts and the left-for-review words, failures in order);
+// a save or removal of several papers stopping when another business opens
+// meanwhile.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "core/ui/LargeLists.h"
@@ -110,6 +112,8 @@ private Q_SLOTS:
     void originalRange_data();
     void originalRange();
     void saveKeysAndCounts();
+    void stopsWhenAnotherBusinessOpens_data();
+    void stopsWhenAnotherBusinessOpens();
     void approveLeavesForReview();
     void removeTellsLastFailure();
     void joinRefusedAndDone();
@@ -433,6 +437,44 @@ void TestReceivedModel::saveKeysAndCounts()
     QCOMPARE(f->server.requestsTo("POST", "/api/expenses").size(), 3);
     QCOMPARE(m->reload(), reloads + 1);
     QVERIFY(m->listErr().isEmpty());
+}
+
+void TestReceivedModel::stopsWhenAnotherBusinessOpens_data()
+{
+    QTest::addColumn<bool>("removing"); // the papers removed, else saved
+    QTest::newRow("saved") << false;
+    QTest::newRow("removed") << true;
+}
+
+// Two ready papers saved (or removed) on a slow server, the user switching business
+// while the first one's answer is out: the second is never sent, to the business
+// now open (the server's session is that business's), and nothing is told there.
+void TestReceivedModel::stopsWhenAnotherBusinessOpens()
+{
+    QFETCH(bool, removing);
+    Business first;
+    first.id = QStringLiteral("b1");
+    AppModelTest::setBusiness(*app, first);
+    const QList<MailItem> ready = m->ready();
+    QCOMPARE(ready.size(), 2);
+    const QByteArray method = removing ? "DELETE" : "POST";
+    const QByteArray target = removing ? "/api/expenses/mail/" : "/api/expenses";
+    if (removing)
+        f->server.on("DELETE", "/api/expenses/mail/*", json("{}"));
+    f->server.holdAnswers(method, target);
+    if (removing)
+        m->remove(ready);
+    else
+        m->save(ready, 0);
+    QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
+    Business other;
+    other.id = QStringLiteral("b2");
+    AppModelTest::setBusiness(*app, other);
+    QCOMPARE(f->server.releaseHeld(), 1);
+    QVERIFY(until([&] { return !m->saving() && !m->acting(); }));
+    QVERIFY(settle());
+    QCOMPARE(f->server.requestsTo(method, target + (removing ? "*" : "")).size(), 1);
+    QCOMPARE(toastText(*app), QStringLiteral("<none>"));
 }
 
 void TestReceivedModel::approveLeavesForReview()
