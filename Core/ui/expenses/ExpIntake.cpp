@@ -99,17 +99,30 @@ void startSettle(AppModel &app, const QString &id, const QString &name, bool ski
 
 Task<void> dropRun(AppModel *app, QStringList paths, Read read, Tell tell)
 {
+    // The files go to the business open when they were dropped. Once another opens
+    // (a switch while one is sent), the server's session is that business's: the
+    // rest are not sent, and nothing is told there.
+    const std::optional<QString> business = BusinessStore::of(*app).openBusinessId();
+    const auto elsewhere = [&] { return BusinessStore::of(*app).openBusinessId() != business; };
     int sent = 0;
     for (const QString &path : paths) {
+        if (elsewhere())
+            co_return;
         try {
             auto reading = read(path);
             const Named ready = co_await std::move(reading);
+            if (elsewhere())
+                co_return;
             const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
             auto sending = apiOf<ExpensesApi>(*app).shareFile(id, ready.name, ready.bytes);
             co_await std::move(sending);
+            if (elsewhere())
+                co_return;
             ++sent;
             startSettle(*app, id, ready.name, false, tell);
         } catch (...) {
+            if (elsewhere())
+                co_return;
             tell(failureText(std::current_exception()));
         }
     }

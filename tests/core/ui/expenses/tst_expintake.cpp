@@ -1,7 +1,8 @@
 // The intake of the expenses without the desktop's file reading: the words of a
 // failed upload (the server's, the fallback for a refusal without words, the
 // connection text for anything else), the gate's refusal, and the prepared files
-// sent under ids stable for their bytes, with the lists announced changed.
+// sent under ids stable for their bytes, with the lists announced changed; files
+// dropped on the program stopping when another business opens meanwhile.
 
 #include "core/ui/expenses/ExpensesTestSupport.h"
 #include "tests/AppModelTest.h"
@@ -176,6 +177,30 @@ private Q_SLOTS:
         }));
         QCOMPARE(h.f.server.requestsTo("GET", "/api/expense-shares/*").first().path(),
                  "/api/expense-shares/" + sent.value("id").toString().toLatin1());
+    }
+
+    // Two files dropped on a slow server, the user switching business while the
+    // first one's answer is out: the second is never sent, to the business now
+    // open (the server's session is that business's), and no count is told there.
+    void dropStopsWhenAnotherBusinessOpens()
+    {
+        IntakeHost h;
+        QVERIFY(h.start());
+        QStringList heard;
+        const ExpIntake::Read read = [](QString path) -> Task<ExpIntake::Named> {
+            co_return ExpIntake::Named{"%PDF-1.4 " + path.toUtf8(), path};
+        };
+        h.f.server.holdAnswers("POST", "/api/expenses/share");
+        ExpIntake::drop(*h.app, {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}, read,
+                        [&](const QString &text) { heard << text; });
+        QVERIFY(until([&] { return h.f.server.heldAnswers().size() == 1; }));
+        Business other;
+        other.id = QStringLiteral("b2");
+        AppModelTest::setBusiness(*h.app, other);
+        QCOMPARE(h.f.server.releaseHeld(), 1);
+        QVERIFY(settle());
+        QCOMPARE(h.f.count("POST", "/api/expenses/share"), 1);
+        QCOMPARE(heard, QStringList{});
     }
 };
 
