@@ -108,13 +108,23 @@ void MailboxModel::replace()
 Task<void> MailboxModel::replaceRun(std::shared_ptr<MailboxModel> self)
 {
     AppModel &app = self->app;
+    // Once another business has opened, the change's end is told there by nothing.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
     try {
         auto call = apiOf<ExpensesApi>(app).replaceMailbox();
         const Mailbox got = co_await std::move(call);
+        if (BusinessStore::of(app).openBusinessId() != business) {
+            self->replacing_ = false;
+            co_return;
+        }
         app.toast(QStringLiteral("הכתובת הוחלפה"));
         self->mailbox_ = got;
         Q_EMIT self->replaced();
     } catch (const ApiException &e) {
+        if (BusinessStore::of(app).openBusinessId() != business) {
+            self->replacing_ = false;
+            co_return;
+        }
         app.toast(userMessage(e));
     } catch (...) {
         // Cancelled, or not the server's refusal: nothing to tell.
@@ -198,22 +208,40 @@ void WaBoxModel::act(std::optional<WaLink> unlink)
 Task<void> WaBoxModel::actRun(std::shared_ptr<WaBoxModel> self, std::optional<WaLink> unlink)
 {
     AppModel &app = self->app;
+    // Once another business has opened, the change's end is told there by nothing,
+    // and that business's box is not read.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    // True once another business has opened, the model then no longer busy.
+    const auto elsewhere = [&] {
+        if (BusinessStore::of(app).openBusinessId() == business)
+            return false;
+        self->busy_ = false;
+        return true;
+    };
     try {
         WaBox got;
         if (unlink) {
             auto call = apiOf<ExpensesApi>(app).unlinkWa(unlink->phone);
             co_await std::move(call);
+            if (elsewhere())
+                co_return;
             auto reading = apiOf<ExpensesApi>(app).waBox(false);
             got = co_await std::move(reading);
+            if (elsewhere())
+                co_return;
             app.toast(QStringLiteral("המספר נותק"));
         } else {
             auto call = apiOf<ExpensesApi>(app).replaceWa();
             got = co_await std::move(call);
+            if (elsewhere())
+                co_return;
             app.toast(QStringLiteral("קוד החיבור הוחלף"));
         }
         self->box_ = got;
         Q_EMIT self->acted();
     } catch (const ApiException &e) {
+        if (elsewhere())
+            co_return;
         app.toast(userMessage(e));
     } catch (...) {
         // Cancelled, or not the server's refusal: nothing to tell.

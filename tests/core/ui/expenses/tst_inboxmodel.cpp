@@ -1,7 +1,8 @@
 // The intake sheets' models without widgets, over the test server: a first load
 // refused without words, the loads ending when the sheet stops them, and the
 // confirmed changes running to their end (toast, announcement) after the sheet
-// has let go of its model.
+// has let go of its model, and telling nothing when another business opened
+// before their answer came.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"
@@ -181,7 +182,15 @@ private Q_SLOTS:
         QTest::newRow("new link code") << "code" << QByteArray("POST") << QByteArray("/api/expenses/whatsapp/replace")
                                        << "קוד החיבור הוחלף" << 0;
     }
-    void changesOutliveTheirSheet()
+    void changesOutliveTheirSheet() { changeEnds(false); }
+
+    // The same change answered once the user has switched to another business:
+    // nothing of it is told there, and the other business's box is not read.
+    void changesAnsweredInAnotherBusinessTellNothing_data() { changesOutliveTheirSheet_data(); }
+    void changesAnsweredInAnotherBusinessTellNothing() { changeEnds(true); }
+
+private:
+    void changeEnds(bool switched)
     {
         QFETCH(QString, change);
         QFETCH(QByteArray, method);
@@ -216,8 +225,19 @@ private Q_SLOTS:
         }
         QVERIFY(until([&] { return h.f.count(method, path) == 1; }));
         const int reads = h.f.count("GET", boxPath);
+        if (switched) {
+            Business other;
+            other.id = QStringLiteral("b2");
+            AppModelTest::setBusiness(*h.app, other);
+        }
         QVERIFY(h.f.server.respond(h.firstIndexOf(path), json(change == u"mail" ? R"({"available":true,"address":"c@d"})"
                                                                                  : inboxWaJson("PV-2"))));
+        if (switched) {
+            QVERIFY(settle());
+            QCOMPARE(toastText(*h.app), QStringLiteral("<none>"));
+            QCOMPARE(h.f.count("GET", boxPath), reads);
+            return;
+        }
         QVERIFY(until([&] { return toastText(*h.app) == toast; }));
         QCOMPARE(h.f.count(method, path), 1);
         QCOMPARE(h.f.count("GET", boxPath) - reads, readAfter);
