@@ -494,12 +494,17 @@ void ReceivedModel::join(QList<MailItem> items)
 
 Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringList ids)
 {
+    // As a save: once another business opens, nothing is told or awaited there.
+    const std::optional<QString> business = BusinessStore::of(self->app).openBusinessId();
+    const auto elsewhere = [&] { return BusinessStore::of(self->app).openBusinessId() != business; };
     QString share;
     try {
         auto joining = apiOf<ExpensesApi>(self->app).joinMailItems(ids);
         share = co_await std::move(joining);
     } catch (const ApiException &e) {
         self->setActing(false);
+        if (elsewhere())
+            co_return;
         self->app.toast(userMessage(e));
         self->bumpReload();
         co_return;
@@ -507,6 +512,10 @@ Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringLi
         throw;
     } catch (...) {
         self->setActing(false); // nothing to say: the list is as it was
+        co_return;
+    }
+    if (elsewhere()) {
+        self->setActing(false);
         co_return;
     }
     self->pick_.setOn({});
@@ -523,6 +532,8 @@ Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringLi
         } catch (...) {
             break; // the list reloads below with what the server has
         }
+        if (elsewhere())
+            co_return;
         if (done)
             break;
     }

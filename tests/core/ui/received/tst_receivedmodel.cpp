@@ -441,29 +441,37 @@ void TestReceivedModel::saveKeysAndCounts()
 
 void TestReceivedModel::stopsWhenAnotherBusinessOpens_data()
 {
-    QTest::addColumn<bool>("removing"); // the papers removed, else saved
-    QTest::newRow("saved") << false;
-    QTest::newRow("removed") << true;
+    QTest::addColumn<QString>("act"); // "save", "remove" or "join"
+    QTest::newRow("saved") << "save";
+    QTest::newRow("removed") << "remove";
+    QTest::newRow("joined") << "join";
 }
 
 // Two ready papers saved (or removed) on a slow server, the user switching business
 // while the first one's answer is out: the second is never sent, to the business
 // now open (the server's session is that business's), and nothing is told there.
+// Two joined are told nothing there either, and the joined paper is not awaited there.
 void TestReceivedModel::stopsWhenAnotherBusinessOpens()
 {
-    QFETCH(bool, removing);
+    QFETCH(QString, act);
+    const bool removing = act == u"remove";
+    const bool joining = act == u"join";
     Business first;
     first.id = QStringLiteral("b1");
     AppModelTest::setBusiness(*app, first);
     const QList<MailItem> ready = m->ready();
     QCOMPARE(ready.size(), 2);
     const QByteArray method = removing ? "DELETE" : "POST";
-    const QByteArray target = removing ? "/api/expenses/mail/" : "/api/expenses";
+    const QByteArray target = removing ? "/api/expenses/mail/" : joining ? "/api/expenses/mail/join" : "/api/expenses";
     if (removing)
         f->server.on("DELETE", "/api/expenses/mail/*", json("{}"));
+    if (joining)
+        f->server.on("POST", "/api/expenses/mail/join", json(R"({"share":"sh1"})"));
     f->server.holdAnswers(method, target);
     if (removing)
         m->remove(ready);
+    else if (joining)
+        m->join(ready);
     else
         m->save(ready, 0);
     QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
@@ -475,6 +483,7 @@ void TestReceivedModel::stopsWhenAnotherBusinessOpens()
     QVERIFY(settle());
     QCOMPARE(f->server.requestsTo(method, target + (removing ? "*" : "")).size(), 1);
     QCOMPARE(toastText(*app), QStringLiteral("<none>"));
+    QCOMPARE(f->count("GET", "/api/expense-shares/*"), 0);
 }
 
 void TestReceivedModel::approveLeavesForReview()
