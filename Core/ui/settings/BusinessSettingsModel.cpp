@@ -109,11 +109,24 @@ void BusinessSettingsModel::save()
                      {"nameEn", now.nameEn.trimmed()}});
         return *sent;
     };
-    app.detached([a, self, body, sent, address]() -> Task<void> {
+    // The details are of the business open now. Once another opens (a switch while
+    // they are sent), nothing of the save is told or read there.
+    const std::optional<QString> business = before.id;
+    app.detached([a, self, body, sent, address, business]() -> Task<void> {
+        // True once another business has opened, the page then no longer busy.
+        const auto elsewhere = [a, &self, &business] {
+            if (BusinessStore::of(*a).openBusinessId() == business)
+                return false;
+            if (self)
+                self->setBusy(false);
+            return true;
+        };
         bool lost = false;
         try {
             auto saving = a->grave([a, body] { return apiOf<SettingsApi>(*a).updateBusiness(body()); });
             co_await std::move(saving);
+            if (elsewhere())
+                co_return;
             auto reading = BusinessStore::of(*a).reloadBusiness();
             co_await std::move(reading);
             a->toast(QStringLiteral("הפרטים נשמרו"));
@@ -123,6 +136,8 @@ void BusinessSettingsModel::save()
             // read again tells. An answer without the business, a cancellation:
             // nothing to say.
             const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
+            if (elsewhere())
+                co_return;
             lost = failure.outcomeUnknown;
             if ((failure.kind == Failure::Kind::api || failure.kind == Failure::Kind::declined) && failure.text) {
                 a->toast(*failure.text);
@@ -134,6 +149,8 @@ void BusinessSettingsModel::save()
             // The whole details were put: whether the server keeps them is read from it.
             auto reading = AppModelSupport::maybe(apiOf<SettingsApi>(*a).business());
             const std::optional<Business> held = co_await std::move(reading);
+            if (elsewhere())
+                co_return;
             if (held) {
                 const JObj &put = *sent;
                 const std::optional<QString> activity = put.str("activity");
@@ -235,10 +252,20 @@ void BusinessSettingsModel::saveLicensed(std::function<void()> close)
     const LocalDate date = *licDate_;
     AppModel *a = &app;
     const QPointer<BusinessSettingsModel> self(this);
-    app.detached([a, self, date, close]() -> Task<void> {
+    // The answer is the business the switch was sent in: once another has opened,
+    // it is not put in its place, and nothing is told there.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    app.detached([a, self, date, close, business]() -> Task<void> {
         try {
             auto saving = apiOf<SettingsApi>(*a).setLicensedFrom(S::isoDay(date));
             Business stored = co_await std::move(saving);
+            if (BusinessStore::of(*a).openBusinessId() != business) {
+                if (self) {
+                    self->licBusy_ = false;
+                    Q_EMIT self->changed();
+                }
+                co_return;
+            }
             const bool stillExempt = stored.entityType == u"osek_patur";
             AppModelWrites(*a).setBusiness(std::move(stored));
             auto catalog = BusinessStore::of(*a).refreshCatalog();

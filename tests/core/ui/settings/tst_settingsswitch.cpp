@@ -1,0 +1,89 @@
+// The business settings' writes on a slow server, the user switching to another
+// business before their answer comes, over the demo on real sockets: the server
+// takes the write (the demo makes it in the business it was sent in) and holds its
+// answer until the other business is open. The answer that comes then is of the
+// business left: the business now open stays the one shown, its details as the
+// server has them, and nothing of the write is told there.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
+
+#include "Core/data/api/SettingsApi.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/settings/BusinessSettingsModel.h"
+
+#include <memory>
+
+using namespace ModelTest;
+
+class TstSettingsSwitch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+    void answeredAfterTheSwitchKeepsTheBusinessNowOpen_data();
+    void answeredAfterTheSwitchKeepsTheBusinessNowOpen();
+};
+
+void TstSettingsSwitch::answeredAfterTheSwitchKeepsTheBusinessNowOpen_data()
+{
+    QTest::addColumn<bool>("licensed"); // the switch to licensed dealer, else the details saved
+    QTest::newRow("details saved") << false;
+    QTest::newRow("licensed dealer from a day") << true;
+}
+
+void TstSettingsSwitch::answeredAfterTheSwitchKeepsTheBusinessNowOpen()
+{
+    QFETCH(bool, licensed);
+    std::unique_ptr<Fixture> f;
+    beginDemoCase(f, QDateTime(QDate(2027, 1, 14), QTime(7, 0), Qt::UTC));
+    const QString left = QString::fromLatin1(DemoService::SECOND_BUSINESS);
+    const QString open = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    AppModel *app = readyDemoIn(*f, left);
+    QVERIFY(app);
+    const QString trade = BusinessStore::of(*app).business()->tradeName;
+
+    auto m = std::make_unique<BusinessSettingsModel>(*app);
+    m->start();
+    m->fill();
+    QVERIFY(until([&] { return f->server.waitForIdle(); }));
+    settle();
+    const QByteArray target = licensed ? "/api/business/licensed" : "/api/business";
+    f->server.holdAnswers("PUT", target);
+    if (licensed) {
+        m->openLicensed();
+        m->setLicDate(LocalDate(2027, 3, 1));
+        m->saveLicensed({});
+    } else {
+        m->edit([](BusinessSettingsModel::Fields &x) { x.phone = QStringLiteral("03-5550000"); });
+        m->save();
+    }
+    QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
+
+    BusinessStore::of(*app).switchBusiness(open);
+    // The settings page goes with the business it showed, its write going on.
+    QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != left; }));
+    m.reset();
+    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
+    QVERIFY(until([&] {
+        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == open && toastIs(*app, switched);
+    }));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    const Business shown = *BusinessStore::of(*app).business();
+
+    QCOMPARE(f->server.releaseHeld(), 1);
+    QVERIFY(settle());
+    QCOMPARE(BusinessStore::of(*app).openBusinessId(), std::optional<QString>(open));
+    QCOMPARE(BusinessStore::of(*app).business()->tradeName, shown.tradeName);
+    QVERIFY(BusinessStore::of(*app).business()->tradeName != trade);
+    QCOMPARE(BusinessStore::of(*app).business()->entityType, shown.entityType);
+    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(f->server.madeBy("PUT", target), 1);
+    QVERIFY(endDemoCase(f, app));
+}
+
+PELVO_TEST_GUILESS_MAIN(TstSettingsSwitch)
+
+#include "tst_settingsswitch.moc"
