@@ -37,7 +37,9 @@ DocText storedText(const App &app, const Self &self, const QString &scope)
     return DocSettings::savedText(BusinessStore::of(*app).design(), scope);
 }
 
-Task<void> saveText(App app, Self self, QString scope, DocText text)
+// `business`: the one the text was typed in; an answer that comes once another has
+// opened is that business's design, and takes the open one's place nowhere.
+Task<void> saveText(App app, Self self, QString business, QString scope, DocText text)
 {
     if (!app)
         co_return;
@@ -46,7 +48,7 @@ Task<void> saveText(App app, Self self, QString scope, DocText text)
     try {
         auto call = apiOf<DocSettingsApi>(*app).putDocText(scope, text);
         const Design answer = co_await std::move(call);
-        if (!app)
+        if (!app || BusinessStore::of(*app).openBusinessId() != business)
             co_return;
         AppModelWrites(*app).setDesign(answer);
         if (self) {
@@ -55,7 +57,7 @@ Task<void> saveText(App app, Self self, QString scope, DocText text)
             co_await std::move(sample);
         }
     } catch (const ApiException &e) {
-        if (app)
+        if (app && BusinessStore::of(*app).openBusinessId() == business)
             app->toast(I18n::t(QStringLiteral("הטקסטים לא נשמרו: {0}"), {userMessage(e)}));
     } catch (...) {
         // cancelled or otherwise failed: nothing to show
@@ -73,7 +75,7 @@ Task<void> sendPendingWith(App app, std::shared_ptr<DocTextSaver> saver, Self se
     const std::optional<QString> open = BusinessStore::of(*app).openBusinessId();
     if (!open || *open != record->biz)
         co_return; // typed for another business: dropped
-    auto saving = saveText(app, self, record->scope, record->text);
+    auto saving = saveText(app, self, record->biz, record->scope, record->text);
     co_await std::move(saving);
 }
 
@@ -179,7 +181,8 @@ void DocSettingsModel::change(const std::function<void(Design &)> &edit)
         try {
             auto call = apiOf<DocSettingsApi>(*model).updateDesign(sent);
             const Design stored = co_await std::move(call);
-            if (!model)
+            // Another business opened meanwhile: the answer is the design of the one left.
+            if (!model || BusinessStore::of(*model).openBusinessId() != business)
                 co_return;
             AppModelWrites(*model).setDesign(stored);
             if (self) {
@@ -187,7 +190,7 @@ void DocSettingsModel::change(const std::function<void(Design &)> &edit)
                 co_await std::move(sample);
             }
         } catch (const ApiException &e) {
-            if (model)
+            if (model && BusinessStore::of(*model).openBusinessId() == business)
                 model->toast(userMessage(e));
         } catch (...) {
             // cancelled, or a failure with no message of its own: nothing to show

@@ -2,11 +2,13 @@
 // loopback server: saved, refused in the server's words, a digit count that does
 // not read (nothing sent), an answer that never came (the series read again tell
 // whether it was kept, every screen told to read again), each told once with the
-// series' type; the model going mid-write:
-// the save still ends with its toast, and tells nobody.
+// series' type; the model going mid-write: the save still ends with its toast, and
+// tells nobody; a design change answered after another business opened, over the
+// demo, leaving that business's design.
 
 #include "core/ui/AppModelTestSupport.h"
 
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/docsettings/DocSettingsModel.h"
 #include "tests/TestMain.h"
 
@@ -116,6 +118,43 @@ private Q_SLOTS:
         QVERIFY(until([&] { return toastIs(*f.model, QStringLiteral("המספור נשמר")); }));
         QVERIFY(settle());
         QCOMPARE(told, 0);
+    }
+
+    // The design changed on a slow server, the user switching business before the
+    // answer comes (the demo takes the change in the business it was sent in): the
+    // answer, that business's design, does not take the place of the design of the
+    // business now open, which its documents and the settings show.
+    void designAnsweredAfterTheSwitchLeavesTheOpenBusinesssDesign()
+    {
+        Fixture f;
+        const QString left = QString::fromLatin1(DemoService::SECOND_BUSINESS);
+        const QString open = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+        AppModel *app = readyDemoIn(f, left);
+        QVERIFY(app);
+        auto m = std::make_unique<DocSettingsModel>(*app);
+        m->attach();
+        QVERIFY(until([&] { return m->design().has_value() && f.server.waitForIdle(); }));
+        settle();
+        const QString accent = QStringLiteral("#123456");
+        QVERIFY(m->design()->accent != accent);
+        f.server.holdAnswers("PUT", "/api/design");
+        m->change([&](Design &d) { d.accent = accent; });
+        QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
+
+        BusinessStore::of(*app).switchBusiness(open);
+        // The settings page goes with the business it showed, its save going on.
+        QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != left; }));
+        m.reset();
+        QVERIFY(until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == open; }));
+        QVERIFY(f.server.waitForIdle());
+        settle();
+        const QString shown = BusinessStore::of(*app).design().accent;
+        QVERIFY(shown != accent);
+
+        QCOMPARE(f.server.releaseHeld(), 1);
+        QVERIFY(settle());
+        QCOMPARE(BusinessStore::of(*app).design().accent, shown);
+        QCOMPARE(f.server.madeBy("PUT", "/api/design"), 1);
     }
 };
 
