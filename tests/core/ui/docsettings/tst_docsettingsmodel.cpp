@@ -120,12 +120,20 @@ private Q_SLOTS:
         QCOMPARE(told, 0);
     }
 
-    // The design changed on a slow server, the user switching business before the
-    // answer comes (the demo takes the change in the business it was sent in): the
-    // answer, that business's design, does not take the place of the design of the
-    // business now open, which its documents and the settings show.
+    // The design (or a document type's texts) changed on a slow server, the user
+    // switching business before the answer comes (the demo takes the change in the
+    // business it was sent in): the answer, that business's design, does not take the
+    // place of the design of the business now open, which its documents and the
+    // settings show.
+    void designAnsweredAfterTheSwitchLeavesTheOpenBusinesssDesign_data()
+    {
+        QTest::addColumn<bool>("texts"); // a text typed, else the accent colour changed
+        QTest::newRow("accent") << false;
+        QTest::newRow("texts") << true;
+    }
     void designAnsweredAfterTheSwitchLeavesTheOpenBusinesssDesign()
     {
+        QFETCH(bool, texts);
         Fixture f;
         const QString left = QString::fromLatin1(DemoService::SECOND_BUSINESS);
         const QString open = QString::fromLatin1(DemoService::FIRST_BUSINESS);
@@ -137,8 +145,12 @@ private Q_SLOTS:
         settle();
         const QString accent = QStringLiteral("#123456");
         QVERIFY(m->design()->accent != accent);
-        f.server.holdAnswers("PUT", "/api/design");
-        m->change([&](Design &d) { d.accent = accent; });
+        const QByteArray target = texts ? "/api/design/texts/" : "/api/design";
+        f.server.holdAnswers("PUT", target);
+        if (texts)
+            m->setText(DocSettingsModel::Field::Footer, QStringLiteral("תודה שבחרתם בנו"));
+        else
+            m->change([&](Design &d) { d.accent = accent; });
         QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
 
         BusinessStore::of(*app).switchBusiness(open);
@@ -149,12 +161,14 @@ private Q_SLOTS:
         QVERIFY(f.server.waitForIdle());
         settle();
         const QString shown = BusinessStore::of(*app).design().accent;
+        const QList<DocText> shownTexts = BusinessStore::of(*app).design().texts;
         QVERIFY(shown != accent);
 
         QCOMPARE(f.server.releaseHeld(), 1);
         QVERIFY(settle());
         QCOMPARE(BusinessStore::of(*app).design().accent, shown);
-        QCOMPARE(f.server.madeBy("PUT", "/api/design"), 1);
+        QVERIFY(BusinessStore::of(*app).design().texts == shownTexts);
+        QCOMPARE(f.server.madeBy("PUT", texts ? QByteArray("/api/design/texts/*") : target), 1);
     }
 };
 
