@@ -9,6 +9,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/business/BusinessStore.h"
 
 #include <QPointer>
 
@@ -78,15 +79,30 @@ void UsersModel::invite()
     const QString role = role_;
     AppModel *a = &app;
     const QPointer<UsersModel> self(this);
-    app.detached([a, self, email, role]() -> Task<void> {
+    // The invitation is to the business open now. Once another opens (the page gone
+    // with the business it showed), nothing of it is told or read there.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    app.detached([a, self, email, role, business]() -> Task<void> {
+        // True once another business has opened, the form then no longer busy.
+        const auto elsewhere = [a, &self, &business] {
+            if (BusinessStore::of(*a).openBusinessId() == business)
+                return false;
+            if (self)
+                assignChanged(*self, self->inviting_, false, &UsersModel::changed);
+            return true;
+        };
         bool lost = false;
         try {
             auto sending = a->grave([a, email, role] { return apiOf<MembersApi>(*a).invite(email, role, false); });
             co_await std::move(sending);
+            if (elsewhere())
+                co_return;
             if (self)
                 self->invited();
             a->toast(QStringLiteral("ההזמנה נשלחה"));
         } catch (...) {
+            if (elsewhere())
+                co_return;
             lost = outcomeUnknown(std::current_exception());
             // A declined prompt is said too: the form stays as typed.
             if (const auto text = userMessage(std::current_exception(), GENERIC_FAILURE, Declined::said)) {
@@ -100,6 +116,8 @@ void UsersModel::invite()
             // address is this one, or the one it sent again.
             auto reading = AppModelSupport::maybe(apiOf<MembersApi>(*a).members());
             const std::optional<MemberList> held = co_await std::move(reading);
+            if (elsewhere())
+                co_return;
             if (held) {
                 const bool made = std::any_of(held->invitations.cbegin(), held->invitations.cend(),
                                               [&email](const Invitation &i) { return i.email == email; });
@@ -134,7 +152,19 @@ void UsersModel::remove()
     const MembersLogic::PermRow row = *open_;
     AppModel *a = &app;
     const QPointer<UsersModel> self(this);
-    app.detached([a, self, row]() -> Task<void> {
+    // As an invitation: once another business opens, nothing of it is told there.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    app.detached([a, self, row, business]() -> Task<void> {
+        // True once another business has opened, the sheet then no longer busy.
+        const auto elsewhere = [a, &self, &business] {
+            if (BusinessStore::of(*a).openBusinessId() == business)
+                return false;
+            if (self) {
+                self->removing_ = false;
+                Q_EMIT self->changed();
+            }
+            return true;
+        };
         try {
             if (row.invite) {
                 auto cancelling = apiOf<MembersApi>(*a).cancelInvitation(row.id);
@@ -144,6 +174,8 @@ void UsersModel::remove()
                 auto removing = a->grave([a, id] { return apiOf<MembersApi>(*a).removeMember(id); });
                 co_await std::move(removing);
             }
+            if (elsewhere())
+                co_return;
             a->toast(row.invite ? QStringLiteral("ההזמנה בוטלה") : QStringLiteral("ההרשאה נמחקה"));
             if (self) {
                 self->removing_ = false;
@@ -151,6 +183,8 @@ void UsersModel::remove()
                 self->load();
             }
         } catch (...) {
+            if (elsewhere())
+                co_return;
             // A declined prompt leaves the sheet as it was, without words.
             const auto text = userMessage(std::current_exception());
             if (self) {

@@ -3,7 +3,8 @@
 // takes the write (the demo makes it in the business it was sent in) and holds its
 // answer until the other business is open. The answer that comes then is of the
 // business left: the business now open stays the one shown, its details as the
-// server has them, and nothing of the write is told there.
+// server has them, and nothing of the write is told there. So too for a user
+// invited to the business left, and an invitation of it cancelled.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
@@ -11,6 +12,7 @@
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/settings/BusinessSettingsModel.h"
+#include "Core/ui/settings/UsersModel.h"
 
 #include <memory>
 
@@ -24,6 +26,8 @@ private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
     void answeredAfterTheSwitchKeepsTheBusinessNowOpen_data();
     void answeredAfterTheSwitchKeepsTheBusinessNowOpen();
+    void inviteAnsweredAfterTheSwitchTellsNothing_data();
+    void inviteAnsweredAfterTheSwitchTellsNothing();
 };
 
 void TstSettingsSwitch::answeredAfterTheSwitchKeepsTheBusinessNowOpen_data()
@@ -81,6 +85,65 @@ void TstSettingsSwitch::answeredAfterTheSwitchKeepsTheBusinessNowOpen()
     QCOMPARE(BusinessStore::of(*app).business()->entityType, shown.entityType);
     QCOMPARE(toastText(*app), switched);
     QCOMPARE(f->server.madeBy("PUT", target), 1);
+    QVERIFY(endDemoCase(f, app));
+}
+
+void TstSettingsSwitch::inviteAnsweredAfterTheSwitchTellsNothing_data()
+{
+    QTest::addColumn<bool>("cancelling"); // the invitation cancelled, else sent
+    QTest::newRow("invited") << false;
+    QTest::newRow("invitation cancelled") << true;
+}
+
+void TstSettingsSwitch::inviteAnsweredAfterTheSwitchTellsNothing()
+{
+    QFETCH(bool, cancelling);
+    std::unique_ptr<Fixture> f;
+    beginDemoCase(f, QDateTime(QDate(2027, 1, 14), QTime(7, 0), Qt::UTC));
+    const QString left = QString::fromLatin1(DemoService::SECOND_BUSINESS);
+    const QString open = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    AppModel *app = readyDemoIn(*f, left);
+    QVERIFY(app);
+    auto m = std::make_unique<UsersModel>(*app);
+    m->setEmail(QStringLiteral("dana@example.com"));
+    const QByteArray method = cancelling ? "DELETE" : "POST";
+    const QByteArray target = cancelling ? "/api/invitations/" : "/api/members/invite";
+    if (cancelling) {
+        m->invite();
+        QVERIFY(until([&] { return !m->inviting() && m->email().isEmpty(); }));
+        std::optional<MembersLogic::PermRow> sent;
+        QVERIFY(until([&] {
+            for (const MembersLogic::PermRow &row : m->rows())
+                if (row.invite && row.email == u"dana@example.com")
+                    sent = row;
+            return sent.has_value();
+        }));
+        QVERIFY(f->server.waitForIdle());
+        settle();
+        m->setOpen(sent);
+    }
+    f->server.holdAnswers(method, target);
+    if (cancelling)
+        m->remove();
+    else
+        m->invite();
+    QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
+
+    BusinessStore::of(*app).switchBusiness(open);
+    // The users page goes with the business it showed, its invitation going on.
+    QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != left; }));
+    m.reset();
+    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
+    QVERIFY(until([&] {
+        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == open && toastIs(*app, switched);
+    }));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+
+    QCOMPARE(f->server.releaseHeld(), 1);
+    QVERIFY(settle());
+    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(f->server.madeBy(method, cancelling ? QByteArray("/api/invitations/*") : target), 1);
     QVERIFY(endDemoCase(f, app));
 }
 
