@@ -73,6 +73,9 @@ private:
         QString onPage, inRegister, running, held;
     };
     Shown shown(CaseModel &page);
+    // The law office opened, its client refunded `refunded` from the case first ("" for
+    // nothing), and the case's page read into `page`.
+    void openRefunded(const QString &refunded, ModelPtr<CaseModel> &page);
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
 };
@@ -80,6 +83,22 @@ private:
 void TestTrustDaysWalk::cleanup()
 {
     QVERIFY(endDemoCase(f, app));
+}
+
+void TestTrustDaysWalk::openRefunded(const QString &refunded, ModelPtr<CaseModel> &page)
+{
+    useMemoryDefaults();
+    app = readyDemoIn(*f, DAYS_LAW);
+    QVERIFY(app);
+    if (!refunded.isEmpty()) {
+        const CaseReply made = Async::waitFor(apiOf<CasesApi>(*app).caseTrust(
+            DAYS_CASE, obj({{"kind", "refund"}, {"amount", refunded}, {"movedOn", israelToday().toString()},
+                            {"party", QStringLiteral("משה כהן")}, {"purpose", "fees"}, {"key", "walk-refund"}})));
+        QVERIFY(made.lcase);
+    }
+    page.reset(new CaseModel(*app, DAYS_CASE));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value() && f->server.waitForIdle(); }));
 }
 
 void TestTrustDaysWalk::movementTakesItsDay_data()
@@ -323,18 +342,10 @@ void TestTrustDaysWalk::trustKeptWhileTheCaseHoldsMoney()
     QFETCH(QString, toast);
     QFETCH(QString, tabs);
     QFETCH(QString, held);
-    useMemoryDefaults();
-    app = readyDemoIn(*f, DAYS_LAW);
-    QVERIFY(app);
-    if (!refunded.isEmpty()) {
-        const CaseReply made = Async::waitFor(apiOf<CasesApi>(*app).caseTrust(
-            DAYS_CASE, obj({{"kind", "refund"}, {"amount", refunded}, {"movedOn", israelToday().toString()},
-                            {"party", QStringLiteral("משה כהן")}, {"purpose", "fees"}, {"key", "walk-refund"}})));
-        QVERIFY(made.lcase);
-    }
-    ModelPtr<CaseModel> page(new CaseModel(*app, DAYS_CASE));
-    page->load();
-    QVERIFY(until([&] { return page->lcase().has_value() && f->server.waitForIdle(); }));
+    ModelPtr<CaseModel> page;
+    openRefunded(refunded, page);
+    if (QTest::currentTestFailed())
+        return;
     page->setFlag(QStringLiteral("trustOn"), false);
     QVERIFY(until([&] { return toastIs(*app, toast) && !page->busy() && f->server.waitForIdle(); }));
     QStringList ids;
@@ -365,18 +376,10 @@ void TestTrustDaysWalk::clientKeptWhileTheCaseHoldsMoney()
     QFETCH(QString, refunded);
     QFETCH(QString, error);
     QFETCH(QString, client);
-    useMemoryDefaults();
-    app = readyDemoIn(*f, DAYS_LAW);
-    QVERIFY(app);
-    if (!refunded.isEmpty()) {
-        const CaseReply made = Async::waitFor(apiOf<CasesApi>(*app).caseTrust(
-            DAYS_CASE, obj({{"kind", "refund"}, {"amount", refunded}, {"movedOn", israelToday().toString()},
-                            {"party", QStringLiteral("משה כהן")}, {"purpose", "fees"}, {"key", "walk-refund"}})));
-        QVERIFY(made.lcase);
-    }
-    ModelPtr<CaseModel> page(new CaseModel(*app, DAYS_CASE));
-    page->load();
-    QVERIFY(until([&] { return page->lcase().has_value() && f->server.waitForIdle(); }));
+    ModelPtr<CaseModel> page;
+    openRefunded(refunded, page);
+    if (QTest::currentTestFailed())
+        return;
     AppStores::of(*app).cases().shared().setEdit(*page->lcase());
     ModelPtr<CaseFormModel> form(new CaseFormModel(*app, DAYS_CASE));
     form->load();
