@@ -45,7 +45,6 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -202,27 +201,32 @@ private Q_SLOTS:
         DemoCalendar::clear();
         useLang(QStringLiteral("he"));
     }
+    // Every walk here runs in Hebrew and in English, and Hebrew is back after it.
+    void init()
+    {
+        QFETCH(QString, lang);
+        useLang(lang);
+    }
+    void cleanup() { useLang(QStringLiteral("he")); }
 
-    void paidInvoiceReceiptCancelledKeepsItsMoney_data();
+    void paidInvoiceReceiptCancelledKeepsItsMoney_data() { langRows(); }
     void paidInvoiceReceiptCancelledKeepsItsMoney();
-    void secondCreditBeyondTheInvoiceRefused_data();
+    void secondCreditBeyondTheInvoiceRefused_data() { langRows(); }
     void secondCreditBeyondTheInvoiceRefused();
-    void creditedInPartThenWithAnotherFromTheClient_data();
+    void creditedInPartThenWithAnotherFromTheClient_data() { langRows(); }
     void creditedInPartThenWithAnotherFromTheClient();
-};
 
-void TestDemoWalkCreditNote::paidInvoiceReceiptCancelledKeepsItsMoney_data()
-{
-    QTest::addColumn<QString>("lang");
-    QTest::newRow("he") << "he";
-    QTest::newRow("en") << "en";
-}
+private:
+    static void langRows()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("he") << "he";
+        QTest::newRow("en") << "en";
+    }
+};
 
 void TestDemoWalkCreditNote::paidInvoiceReceiptCancelledKeepsItsMoney()
 {
-    QFETCH(QString, lang);
-    useLang(lang);
-    const auto hebrewAgain = qScopeGuard([] { useLang(QStringLiteral("he")); });
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
@@ -300,18 +304,8 @@ void TestDemoWalkCreditNote::paidInvoiceReceiptCancelledKeepsItsMoney()
     QCOMPARE(clientWaits(f, *app, CLIENT).join(QStringLiteral(" · ")), waited.join(QStringLiteral(" · ")));
 }
 
-void TestDemoWalkCreditNote::secondCreditBeyondTheInvoiceRefused_data()
-{
-    QTest::addColumn<QString>("lang");
-    QTest::newRow("he") << "he";
-    QTest::newRow("en") << "en";
-}
-
 void TestDemoWalkCreditNote::secondCreditBeyondTheInvoiceRefused()
 {
-    QFETCH(QString, lang);
-    useLang(lang);
-    const auto hebrewAgain = qScopeGuard([] { useLang(QStringLiteral("he")); });
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
@@ -381,18 +375,8 @@ void TestDemoWalkCreditNote::secondCreditBeyondTheInvoiceRefused()
     QCOMPARE(clientWaits(f, *app, CLIENT).join(QStringLiteral(" · ")), waited.join(QStringLiteral(" · ")));
 }
 
-void TestDemoWalkCreditNote::creditedInPartThenWithAnotherFromTheClient_data()
-{
-    QTest::addColumn<QString>("lang");
-    QTest::newRow("he") << "he";
-    QTest::newRow("en") << "en";
-}
-
 void TestDemoWalkCreditNote::creditedInPartThenWithAnotherFromTheClient()
 {
-    QFETCH(QString, lang);
-    useLang(lang);
-    const auto hebrewAgain = qScopeGuard([] { useLang(QStringLiteral("he")); });
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
