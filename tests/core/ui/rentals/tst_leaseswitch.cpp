@@ -37,6 +37,27 @@ const QString LEASE = QStringLiteral("rg-32");
 
 using Press = std::function<void(LeasePaneModel &)>;
 
+// The switch's own toast: the one thing the business then open is told.
+const QString SWITCHED = QStringLiteral("עברת לעסק סטודיו הדגמה");
+
+// Switches from the landlord to the demo's studio and waits until the studio is
+// open, its switch told and the server idle; `gone` runs once the landlord's
+// business has closed.
+void switchToStudio(Fixture &f, AppModel &app, const std::function<void()> &gone = {})
+{
+    BusinessStore::of(app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    if (gone) {
+        QVERIFY(until([&] { return BusinessStore::of(app).openBusinessId() != QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+        gone();
+    }
+    QVERIFY(until([&] {
+        return app.phase() == Phase::ready && BusinessStore::of(app).openBusinessId() == QLatin1String(DemoService::FIRST_BUSINESS)
+               && toastIs(app, SWITCHED);
+    }));
+    QVERIFY(f.server.waitForIdle());
+    settle();
+}
+
 } // namespace SwitchMidWrite
 
 Q_DECLARE_METATYPE(SwitchMidWrite::Press)
@@ -100,19 +121,14 @@ void TstLeaseSwitch::answeredAfterTheSwitchTellsNothing()
     press(*pane);
     QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
 
-    BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
-    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
-    QVERIFY(until([&] {
-        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == QLatin1String(DemoService::FIRST_BUSINESS)
-               && toastIs(*app, switched);
-    }));
-    QVERIFY(f.server.waitForIdle());
-    settle();
+    switchToStudio(f, *app);
+    if (QTest::currentTestFailed())
+        return;
     const int writes = f.server.requestCount();
 
     QCOMPARE(f.server.releaseHeld(), 1);
     QVERIFY(settle());
-    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(toastText(*app), SWITCHED);
     QCOMPARE(opened.size(), 0);
     const std::optional<Rental> &kept = AppStores::of(*app).rentals().handOver().one;
     QVERIFY2(!kept || kept->id != LEASE, "the landlord's lease is kept for the business now open");
@@ -154,22 +170,15 @@ void TstLeaseSwitch::chequeSheetAnsweredAfterTheSwitchTellsNothing()
         sheet->deposit([&](const Rental &, const QString &) { ++handedBack; });
     QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
 
-    BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
     // The sheet goes with the landlord's page, its write going on.
-    QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != QLatin1String(DemoService::LANDLORD_BUSINESS); }));
-    sheet.reset();
-    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
-    QVERIFY(until([&] {
-        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == QLatin1String(DemoService::FIRST_BUSINESS)
-               && toastIs(*app, switched);
-    }));
-    QVERIFY(f.server.waitForIdle());
-    settle();
+    switchToStudio(f, *app, [&] { sheet.reset(); });
+    if (QTest::currentTestFailed())
+        return;
     const int asked = f.server.requestCount();
 
     QCOMPARE(f.server.releaseHeld(), 1);
     QVERIFY(settle());
-    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(toastText(*app), SWITCHED);
     QCOMPARE(handedBack, 0);
     QCOMPARE(f.server.requestCount(), asked); // nothing more was asked of the business now open
     const QList<RecordedRequest> sent = f.server.requestsTo("POST", "/api/rentals/checks/*");
@@ -200,21 +209,14 @@ void TstLeaseSwitch::buildingAnsweredAfterTheSwitchTellsNothing()
     sheet->save();
     QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
 
-    BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
     // The sheet goes with the landlord's page, its write going on.
-    QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != QLatin1String(DemoService::LANDLORD_BUSINESS); }));
-    sheet.reset();
-    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
-    QVERIFY(until([&] {
-        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == QLatin1String(DemoService::FIRST_BUSINESS)
-               && toastIs(*app, switched);
-    }));
-    QVERIFY(f.server.waitForIdle());
-    settle();
+    switchToStudio(f, *app, [&] { sheet.reset(); });
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(f.server.releaseHeld(), 1);
     QVERIFY(settle());
-    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(toastText(*app), SWITCHED);
     QCOMPARE(done, 0);
     QCOMPARE(f.server.madeBy("POST", target), 1);
 }
