@@ -388,6 +388,34 @@ inline bool toastIs(const AppModel &m, const QString &text)
     return m.toast() && m.toast()->text == text;
 }
 
+// The toast of a switch to the demo's studio, its first business: of a write the
+// switch overtook, the one thing the business then open is told.
+inline const QString STUDIO_SWITCHED = QStringLiteral("עברת לעסק סטודיו הדגמה");
+
+// Switches to the demo's studio while a write of the business open waits, then waits
+// until the studio is open, its switch told and the server idle; `gone` runs once
+// the business left has closed (its page going, the write going on). False when
+// any of it does not come.
+inline bool switchedToStudio(Fixture &f, AppModel &m, const std::function<void()> &gone = {})
+{
+    const std::optional<QString> left = BusinessStore::of(m).openBusinessId();
+    const QString studio = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    BusinessStore::of(m).switchBusiness(studio);
+    if (gone) {
+        if (!until([&] { return BusinessStore::of(m).openBusinessId() != left; }))
+            return false;
+        gone();
+    }
+    if (!until([&] {
+            return m.phase() == Phase::ready && BusinessStore::of(m).openBusinessId() == studio && toastIs(m, STUDIO_SWITCHED);
+        }))
+        return false;
+    if (!f.server.waitForIdle())
+        return false;
+    settle();
+    return true;
+}
+
 // The changes a model announces from its making on (AppChanges::changed).
 class ChangeLog
 {

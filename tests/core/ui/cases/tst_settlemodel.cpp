@@ -204,24 +204,13 @@ void TstSettleModel::answeredAfterTheSwitchTellsNothing()
         m->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם ברק.pdf"), [&](const CaseReply &) { ++answered; });
     QVERIFY(until([&] { return o.f.server.heldAnswers().size() == 1; }));
 
-    const QString law = QString::fromLatin1(DemoService::LAW_BUSINESS);
-    BusinessStore::of(*o.app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
     // The sheet goes with the office's page, its write going on.
-    QVERIFY(until([&] { return BusinessStore::of(*o.app).openBusinessId() != law; }));
-    m.reset();
-    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
-    QVERIFY(until([&] {
-        return o.app->phase() == Phase::ready
-               && BusinessStore::of(*o.app).openBusinessId() == QLatin1String(DemoService::FIRST_BUSINESS)
-               && toastIs(*o.app, switched);
-    }));
-    QVERIFY(o.f.server.waitForIdle());
-    settle();
+    QVERIFY(switchedToStudio(o.f, *o.app, [&] { m.reset(); }));
     const int asked = o.f.server.requestCount();
 
     QCOMPARE(o.f.server.releaseHeld(), 1);
     QVERIFY(settle());
-    QCOMPARE(toastText(*o.app), switched);
+    QCOMPARE(toastText(*o.app), STUDIO_SWITCHED);
     QCOMPARE(answered, 0);
     QCOMPARE(o.f.server.requestCount(), asked); // nothing more was asked of the business now open
     QCOMPARE(o.f.server.madeBy("POST", target), 1);

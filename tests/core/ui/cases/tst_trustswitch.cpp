@@ -61,21 +61,12 @@ void TstTrustSwitch::depositAnsweredAfterTheSwitchTellsNothing()
     sheet->save([&](const CaseReply &) { ++answers; });
     QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
 
-    BusinessStore::of(*app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
     // The sheet goes with the office's page, its write going on.
-    QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != OFFICE; }));
-    sheet.reset();
-    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
-    QVERIFY(until([&] {
-        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == QLatin1String(DemoService::FIRST_BUSINESS)
-               && toastIs(*app, switched);
-    }));
-    QVERIFY(f->server.waitForIdle());
-    settle();
+    QVERIFY(switchedToStudio(*f, *app, [&] { sheet.reset(); }));
 
     QCOMPARE(f->server.releaseHeld(), 1);
     QVERIFY(settle());
-    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(toastText(*app), STUDIO_SWITCHED);
     QCOMPARE(answers, 0);
     QCOMPARE(f->server.madeBy("POST", MOVE_PATH), 1);
 

@@ -37,27 +37,6 @@ const QString LEASE = QStringLiteral("rg-32");
 
 using Press = std::function<void(LeasePaneModel &)>;
 
-// The switch's own toast: the one thing the business then open is told.
-const QString SWITCHED = QStringLiteral("עברת לעסק סטודיו הדגמה");
-
-// Switches from the landlord to the demo's studio and waits until the studio is
-// open, its switch told and the server idle; `gone` runs once the landlord's
-// business has closed.
-void switchToStudio(Fixture &f, AppModel &app, const std::function<void()> &gone = {})
-{
-    BusinessStore::of(app).switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
-    if (gone) {
-        QVERIFY(until([&] { return BusinessStore::of(app).openBusinessId() != QLatin1String(DemoService::LANDLORD_BUSINESS); }));
-        gone();
-    }
-    QVERIFY(until([&] {
-        return app.phase() == Phase::ready && BusinessStore::of(app).openBusinessId() == QLatin1String(DemoService::FIRST_BUSINESS)
-               && toastIs(app, SWITCHED);
-    }));
-    QVERIFY(f.server.waitForIdle());
-    settle();
-}
-
 } // namespace SwitchMidWrite
 
 Q_DECLARE_METATYPE(SwitchMidWrite::Press)
@@ -121,14 +100,12 @@ void TstLeaseSwitch::answeredAfterTheSwitchTellsNothing()
     press(*pane);
     QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
 
-    switchToStudio(f, *app);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(switchedToStudio(f, *app));
     const int writes = f.server.requestCount();
 
     QCOMPARE(f.server.releaseHeld(), 1);
     QVERIFY(settle());
-    QCOMPARE(toastText(*app), SWITCHED);
+    QCOMPARE(toastText(*app), STUDIO_SWITCHED);
     QCOMPARE(opened.size(), 0);
     const std::optional<Rental> &kept = AppStores::of(*app).rentals().handOver().one;
     QVERIFY2(!kept || kept->id != LEASE, "the landlord's lease is kept for the business now open");
@@ -171,14 +148,12 @@ void TstLeaseSwitch::chequeSheetAnsweredAfterTheSwitchTellsNothing()
     QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
 
     // The sheet goes with the landlord's page, its write going on.
-    switchToStudio(f, *app, [&] { sheet.reset(); });
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(switchedToStudio(f, *app, [&] { sheet.reset(); }));
     const int asked = f.server.requestCount();
 
     QCOMPARE(f.server.releaseHeld(), 1);
     QVERIFY(settle());
-    QCOMPARE(toastText(*app), SWITCHED);
+    QCOMPARE(toastText(*app), STUDIO_SWITCHED);
     QCOMPARE(handedBack, 0);
     QCOMPARE(f.server.requestCount(), asked); // nothing more was asked of the business now open
     const QList<RecordedRequest> sent = f.server.requestsTo("POST", "/api/rentals/checks/*");
@@ -210,13 +185,11 @@ void TstLeaseSwitch::buildingAnsweredAfterTheSwitchTellsNothing()
     QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
 
     // The sheet goes with the landlord's page, its write going on.
-    switchToStudio(f, *app, [&] { sheet.reset(); });
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(switchedToStudio(f, *app, [&] { sheet.reset(); }));
 
     QCOMPARE(f.server.releaseHeld(), 1);
     QVERIFY(settle());
-    QCOMPARE(toastText(*app), SWITCHED);
+    QCOMPARE(toastText(*app), STUDIO_SWITCHED);
     QCOMPARE(done, 0);
     QCOMPARE(f.server.madeBy("POST", target), 1);
 }

@@ -65,16 +65,8 @@ void TstSettingsSwitch::answeredAfterTheSwitchKeepsTheBusinessNowOpen()
     }
     QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
 
-    BusinessStore::of(*app).switchBusiness(open);
     // The settings page goes with the business it showed, its write going on.
-    QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != left; }));
-    m.reset();
-    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
-    QVERIFY(until([&] {
-        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == open && toastIs(*app, switched);
-    }));
-    QVERIFY(f->server.waitForIdle());
-    settle();
+    QVERIFY(switchedToStudio(*f, *app, [&] { m.reset(); }));
     const Business shown = *BusinessStore::of(*app).business();
 
     QCOMPARE(f->server.releaseHeld(), 1);
@@ -83,7 +75,7 @@ void TstSettingsSwitch::answeredAfterTheSwitchKeepsTheBusinessNowOpen()
     QCOMPARE(BusinessStore::of(*app).business()->tradeName, shown.tradeName);
     QVERIFY(BusinessStore::of(*app).business()->tradeName != trade);
     QCOMPARE(BusinessStore::of(*app).business()->entityType, shown.entityType);
-    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(toastText(*app), STUDIO_SWITCHED);
     QCOMPARE(f->server.madeBy("PUT", target), 1);
     QVERIFY(endDemoCase(f, app));
 }
@@ -101,7 +93,6 @@ void TstSettingsSwitch::inviteAnsweredAfterTheSwitchTellsNothing()
     std::unique_ptr<Fixture> f;
     beginDemoCase(f, QDateTime(QDate(2027, 1, 14), QTime(7, 0), Qt::UTC));
     const QString left = QString::fromLatin1(DemoService::SECOND_BUSINESS);
-    const QString open = QString::fromLatin1(DemoService::FIRST_BUSINESS);
     AppModel *app = readyDemoIn(*f, left);
     QVERIFY(app);
     auto m = std::make_unique<UsersModel>(*app);
@@ -129,20 +120,12 @@ void TstSettingsSwitch::inviteAnsweredAfterTheSwitchTellsNothing()
         m->invite();
     QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
 
-    BusinessStore::of(*app).switchBusiness(open);
     // The users page goes with the business it showed, its invitation going on.
-    QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != left; }));
-    m.reset();
-    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
-    QVERIFY(until([&] {
-        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == open && toastIs(*app, switched);
-    }));
-    QVERIFY(f->server.waitForIdle());
-    settle();
+    QVERIFY(switchedToStudio(*f, *app, [&] { m.reset(); }));
 
     QCOMPARE(f->server.releaseHeld(), 1);
     QVERIFY(settle());
-    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(toastText(*app), STUDIO_SWITCHED);
     QCOMPARE(f->server.madeBy(method, cancelling ? QByteArray("/api/invitations/*") : target), 1);
     QVERIFY(endDemoCase(f, app));
 }
