@@ -41,6 +41,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <optional>
 
 using namespace AppTest;
 
@@ -75,6 +76,18 @@ QString receiptOf(AppModel &app, const QString &leaseId, int number)
             return k.receiptDoc->id;
     }
     return QString();
+}
+
+// The first active lease the demo lists, of those paid by cheques when `byCheques`;
+// none when it has no such lease.
+std::optional<Rental> firstActive(AppModel &app, bool byCheques)
+{
+    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(app).rentals(QString()));
+    for (const Rental &r : page.rentals) {
+        if (r.active && (!byCheques || r.payMethod == u"checks"))
+            return r;
+    }
+    return std::nullopt;
 }
 
 void typeInto(MField *field, const QString &text)
@@ -147,10 +160,8 @@ void TestChequesLostWalk::chequesAddedOnceAfterALostAdd()
     CutRelay relay;
     AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
     QVERIFY(app);
-    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
-    const auto byCheques = std::find_if(page.rentals.cbegin(), page.rentals.cend(),
-                                        [](const Rental &r) { return r.payMethod == u"checks" && r.active; });
-    QVERIFY(byCheques != page.rentals.cend());
+    const std::optional<Rental> byCheques = firstActive(*app, true);
+    QVERIFY(byCheques);
     const Rental lease = *byCheques;
     QCOMPARE(chequesFrom(*app, lease.id, first, 6), 0);
     const QByteArray addPath = "/api/rentals/" + lease.id.toUtf8() + "/checks";
@@ -228,10 +239,8 @@ void TestChequesLostWalk::chequesFoundAtOnceOpenTheirReceipt()
     CutRelay relay;
     AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
     QVERIFY(app);
-    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
-    const auto byCheques = std::find_if(page.rentals.cbegin(), page.rentals.cend(),
-                                        [](const Rental &r) { return r.payMethod == u"checks" && r.active; });
-    QVERIFY(byCheques != page.rentals.cend());
+    const std::optional<Rental> byCheques = firstActive(*app, true);
+    QVERIFY(byCheques);
     const Rental lease = *byCheques;
     const QByteArray addPath = "/api/rentals/" + lease.id.toUtf8() + "/checks";
     QWidget window;
@@ -275,9 +284,8 @@ void TestChequesLostWalk::chargeAddedOnceAfterALostAdd()
     CutRelay relay;
     AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
     QVERIFY(app);
-    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
-    const auto active = std::find_if(page.rentals.cbegin(), page.rentals.cend(), [](const Rental &r) { return r.active; });
-    QVERIFY(active != page.rentals.cend());
+    const std::optional<Rental> active = firstActive(*app, false);
+    QVERIFY(active);
     const Rental lease = Async::waitFor(apiOf<RentalsApi>(*app).rental(active->id));
     const QByteArray addPath = "/api/rentals/" + lease.id.toUtf8() + "/charges";
 
@@ -322,9 +330,8 @@ void TestChequesLostWalk::chargeOfAnotherNotTakenForALostAdd()
     CutRelay relay;
     AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
     QVERIFY(app);
-    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
-    const auto active = std::find_if(page.rentals.cbegin(), page.rentals.cend(), [](const Rental &r) { return r.active; });
-    QVERIFY(active != page.rentals.cend());
+    const std::optional<Rental> active = firstActive(*app, false);
+    QVERIFY(active);
     const Rental lease = Async::waitFor(apiOf<RentalsApi>(*app).rental(active->id));
     const QByteArray addPath = "/api/rentals/" + lease.id.toUtf8() + "/charges";
     QWidget window;
@@ -366,9 +373,8 @@ void TestChequesLostWalk::chargeBilledNowFoundOpensItsInvoice()
     CutRelay relay;
     AppModel *app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
     QVERIFY(app);
-    const RentalsPage page = Async::waitFor(apiOf<RentalsApi>(*app).rentals(QString()));
-    const auto active = std::find_if(page.rentals.cbegin(), page.rentals.cend(), [](const Rental &r) { return r.active; });
-    QVERIFY(active != page.rentals.cend());
+    const std::optional<Rental> active = firstActive(*app, false);
+    QVERIFY(active);
     const Rental lease = Async::waitFor(apiOf<RentalsApi>(*app).rental(active->id));
     const QByteArray addPath = "/api/rentals/" + lease.id.toUtf8() + "/charges";
     QWidget window;
