@@ -119,6 +119,7 @@ private Q_SLOTS:
 private:
     QString file(const QString &name, const QByteArray &bytes);
     MPayrollMonth *openSheet(const QString &month);
+    MPayrollMonth *newestSheet(PayrollMonth &m, bool active = false);
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
     std::unique_ptr<MRouter> router;
@@ -286,6 +287,24 @@ MPayrollMonth *TestPayrollPages::openSheet(const QString &month)
     return sheet;
 }
 
+// The newest month listed, put in `m`, on its own sheet once the sheet shows it
+// (its window active first when `active`); null when any of it does not come.
+MPayrollMonth *TestPayrollPages::newestSheet(PayrollMonth &m, bool active)
+{
+    PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
+    store.loadList({});
+    if (!until([&] { return store.list().has_value(); }))
+        return nullptr;
+    m = store.list()->first();
+    MPayrollMonth *sheet = openSheet(m.month);
+    if (active) {
+        sheet->activateWindow();
+        if (!QTest::qWaitForWindowActive(sheet))
+            return nullptr;
+    }
+    return until([&] { return store.month() && store.month()->id == m.id; }) ? sheet : nullptr;
+}
+
 // The form 102 badge of a month still to pay reads as one phrase in English, not
 // as the Hebrew put together word by word.
 void TestPayrollPages::dueBadgeReadsInEnglish()
@@ -373,11 +392,9 @@ void TestPayrollPages::sheetEditAndSave()
 void TestPayrollPages::savedMonthActions()
 {
     PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
-    store.loadList({});
-    QVERIFY(until([&] { return store.list().has_value(); }));
-    const PayrollMonth m = store.list()->first(); // form 102 due, not paid
-    MPayrollMonth *sheet = openSheet(m.month);
-    QVERIFY(until([&] { return store.month() && store.month()->id == m.id; }));
+    PayrollMonth m; // form 102 due, not paid
+    MPayrollMonth *sheet = newestSheet(m);
+    QVERIFY(sheet);
     QVERIFY(until([&] { return sheet->findChild<MBtn *>(QStringLiteral("paid102")) != nullptr; }));
     // The reminder line switches it on the server; the tick follows the answer.
     auto *remind = sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine"));
@@ -455,12 +472,9 @@ void TestPayrollPages::ticksAreHeard()
 {
     QFETCH(QString, line);
     QFETCH(bool, switched);
-    PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
-    store.loadList({});
-    QVERIFY(until([&] { return store.list().has_value(); }));
-    const PayrollMonth m = store.list()->first(); // form 102 due, not paid
-    MPayrollMonth *sheet = openSheet(m.month);
-    QVERIFY(until([&] { return store.month() && store.month()->id == m.id; }));
+    PayrollMonth m; // form 102 due, not paid
+    MPayrollMonth *sheet = newestSheet(m);
+    QVERIFY(sheet);
     QVERIFY(until([&] { return sheet->findChild<MPayrollTick *>(line) != nullptr; }));
     auto *tick = sheet->findChild<MPayrollTick *>(line);
     QAccessibleInterface *box = checkBoxIn(tick);
@@ -482,13 +496,9 @@ void TestPayrollPages::ticksAreHeard()
 void TestPayrollPages::reminderSwitchedByTheKeys()
 {
     PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
-    store.loadList({});
-    QVERIFY(until([&] { return store.list().has_value(); }));
-    const PayrollMonth m = store.list()->first();
-    MPayrollMonth *sheet = openSheet(m.month);
-    sheet->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(sheet));
-    QVERIFY(until([&] { return store.month() && store.month()->id == m.id; }));
+    PayrollMonth m;
+    MPayrollMonth *sheet = newestSheet(m, true);
+    QVERIFY(sheet);
     QVERIFY(until([&] { return sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine")) != nullptr; }));
     for (const bool next : {!m.remind102, m.remind102}) {
         QAccessibleInterface *box = checkBoxIn(sheet->findChild<MPayrollTick *>(QStringLiteral("remindLine")));
@@ -519,13 +529,9 @@ void TestPayrollPages::reminderSwitchedByTheKeys()
 void TestPayrollPages::amountsEditedByTheKeys()
 {
     PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
-    store.loadList({});
-    QVERIFY(until([&] { return store.list().has_value(); }));
-    const PayrollMonth m = store.list()->first();
-    MPayrollMonth *sheet = openSheet(m.month);
-    sheet->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(sheet));
-    QVERIFY(until([&] { return store.month() && store.month()->id == m.id; }));
+    PayrollMonth m;
+    MPayrollMonth *sheet = newestSheet(m, true);
+    QVERIFY(sheet);
     QVERIFY(until([&] { return sheet->findChild<MBtn *>(QStringLiteral("editAmounts")) != nullptr; }));
     auto *edit = sheet->findChild<MBtn *>(QStringLiteral("editAmounts"));
     edit->setFocus(Qt::TabFocusReason);
