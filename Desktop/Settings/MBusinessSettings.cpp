@@ -280,8 +280,15 @@ QWidget *MBusinessSettings::identity()
 {
     const std::optional<Business> &b = BusinessStore::of(app).business();
     if (b && b->detailsPending) {
+        // The page is drawn again whenever something it shows changes (a read it set
+        // going may land while the form is filled in): the form keeps what was typed
+        // and a set-up under way, so it moves into the new drawing.
+        if (setupForm && setupFormOf == b->id)
+            return setupForm;
         auto *form = new MBusinessForm(app, QString(), true);
         form->setObjectName(QStringLiteral("setupForm"));
+        setupForm = form;
+        setupFormOf = b->id;
         return form;
     }
     QWidget *w = vstack(BIZ.fieldGap);

@@ -11,6 +11,7 @@
 class AppModel;
 class DesignImage;
 class BusinessSettingsModel;
+class MBusinessForm;
 class MPage;
 class MRouter;
 class QVBoxLayout;
@@ -78,4 +79,7 @@ private:
     QImage logoImage;
     bool logoPending_ = false;
     QPointer<QWidget> logoTile;
+    // The setup form of a business whose details are pending, and that business.
+    QPointer<MBusinessForm> setupForm;
+    QString setupFormOf;
 };

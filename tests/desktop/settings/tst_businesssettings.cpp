@@ -213,15 +213,22 @@ private Q_SLOTS:
     }
 
     // A business whose details are pending shows the setup form in place of its
-    // legal identity: a blank form sends nothing, a refusal shows its words on the
-    // form with the entries kept, and a set-up that takes shows the identity as
-    // sent (an exempt dealer: with the switch to licensed dealer).
+    // legal identity: a blank form sends nothing, what the page reads meanwhile
+    // (here that a second owner lets the user leave) redraws it with the entries
+    // kept, a refusal shows its words on the form with the entries kept, and a
+    // set-up that takes shows the identity as sent (an exempt dealer: with the
+    // switch to licensed dealer).
     void setupForm()
     {
         QVERIFY(openBusiness(*s.m, DemoService::THIRD_BUSINESS));
+        QVERIFY(s.f.server.waitForIdle());
+        // The page's read of the members waits until the form is filled in.
+        s.f.server.queue("GET", "/api/members", {ScriptedReply::never()});
+        const int membersBefore = s.f.count("GET", "/api/members");
         {
             BizWindow w(*s.m);
             QVERIFY(until([&] { return w.page->model().loaded() && w.named<MBusinessForm>("setupForm"); }));
+            QVERIFY(until([&] { return s.f.count("GET", "/api/members") == membersBefore + 1; }));
             auto *form = w.named<MBusinessForm>("setupForm");
             QVERIFY(!w.named<QWidget>("licensedRow"));
             clickCentre(form->mainButton());
@@ -230,6 +237,16 @@ private Q_SLOTS:
             typeLine(form->legalField()->edit(), QStringLiteral("  יעל גל "));
             typeLine(form->taxField()->edit(), QStringLiteral("514235613"));
             QCOMPARE(form->entitySelect()->value(), QStringLiteral("osek_patur"));
+            const QByteArray members = R"({"members": [
+                {"userId": "u1", "fullName": "יעל גל", "roleKey": "owner", "status": "active", "isMe": true},
+                {"userId": "u2", "fullName": "דן גל", "roleKey": "owner", "status": "active"}], "invitations": []})";
+            QVERIFY(s.f.server.respond(s.f.server.requestsTo("GET", "/api/members").last().index,
+                                       ScriptedReply::json(200, members)));
+            QVERIFY(until([&] { return w.page->model().canLeave() && w.named<QWidget>("leaveButton"); }));
+            QCOMPARE(w.named<MBusinessForm>("setupForm"), form);
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->legalField()->text(), QStringLiteral("  יעל גל "));
+            QCOMPARE(form->taxField()->text(), QStringLiteral("514235613"));
             if (form->termsShown())
                 clickCentre(form->termsSwitch());
             s.f.server.queue("PUT", "/api/business/setup",
