@@ -376,14 +376,17 @@ private Q_SLOTS:
     // the date, today's switches it and the row goes.
     void demoExemptDealer()
     {
-        if (!s.m->inactiveBusinesses().isEmpty())
-            QCOMPARE(Async::waitFor(BusinessStore::of(*s.m).activateBusiness(QString::fromLatin1(DemoService::CAFE_BUSINESS))), std::nullopt);
-        QVERIFY(until([&] {
+        const auto cafeListed = [&] {
             for (const BusinessRef &r : s.m->businesses())
                 if (r.id == QLatin1String(DemoService::CAFE_BUSINESS))
                     return true;
             return false;
-        }));
+        };
+        // Inactive until the sheet's case reactivates it; the inactive list is read
+        // only by the page, so the switcher's list tells, whatever ran before.
+        if (!cafeListed())
+            QCOMPARE(Async::waitFor(BusinessStore::of(*s.m).activateBusiness(QString::fromLatin1(DemoService::CAFE_BUSINESS))), std::nullopt);
+        QVERIFY(until(cafeListed));
         QVERIFY(openBusiness(*s.m, DemoService::CAFE_BUSINESS));
         QCOMPARE(BusinessStore::of(*s.m).business()->entityType, QStringLiteral("osek_patur"));
         {
