@@ -9,12 +9,14 @@
 #include "Desktop/Docs/RowActs/RowActsBar.h"
 #include "Desktop/Docs/RowActs/RowActsHover.h"
 #include "Desktop/Docs/RowActs/RowActsLayer.h"
+#include "Desktop/Style/Theme.h"
 #include "Shared/Icons.h"
 #include "desktop/LangCheck.h"
 #include "desktop/LayoutCheck.h"
 #include "desktop/lookshots.h"
 #include "tests/TestMain.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -41,11 +43,15 @@ RowActs actsOf(int n, QStringList *ran = nullptr)
 
 const QRectF ROW(100, 40, 600, 44);
 
-// Hebrew with no table; another language with a table of its own (bundled).
+// Hebrew with no table; another language with a table of its own (bundled). The
+// direction goes with it, as the program's switch of language sets it: a row laid out
+// right to left under English buttons (the pictures' last look left Hebrew's) has its
+// trailing end away from them.
 void useLang(const QString &lang)
 {
     I18n::use(lang, [](const QString &name) { return I18n::bundled(name); });
     QCOMPARE(I18n::lang(), lang);
+    QApplication::setLayoutDirection(Theme::direction());
 }
 
 } // namespace
