@@ -11,6 +11,7 @@
 #include "Core/LocalDate.h"
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
@@ -545,7 +546,11 @@ private Q_SLOTS:
         FilePanels::hooks().model = app;
         page->saveTypesButton()->click();
         page.reset();
-        QVERIFY(until([] { return TaskScope::letGo() == 0; }));
+        // The summary's drawing in the pool ends too, and what it drew goes nowhere: on a
+        // busy machine it was still drawing when the check ran (and when the process
+        // ended, its letters laid out after the application had gone).
+        QVERIFY(until([] { return TaskScope::letGo() == 0 && Async::jobsInPool() == 0; }));
+        QVERIFY(settle());
         QVERIFY(offered.isEmpty());
         FilePanels::hooks() = {};
     }
