@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThreadPool>
 
 namespace {
 // The user's language, read from the defaults without touching the running
@@ -62,9 +63,17 @@ int main(int argc, char *argv[])
         break;
     }
 
-    PelvoDesktopApp pelvo(launch);
-    QObject::connect(&instance, &SingleInstance::received, &pelvo, &PelvoDesktopApp::handOver);
-    QObject::connect(&pelvo, &PelvoDesktopApp::leaving, &instance, &SingleInstance::stopListening);
-    pelvo.finishLaunching();
-    return qapp.exec();
+    int code = 0;
+    {
+        PelvoDesktopApp pelvo(launch);
+        QObject::connect(&instance, &SingleInstance::received, &pelvo, &PelvoDesktopApp::handOver);
+        QObject::connect(&pelvo, &PelvoDesktopApp::leaving, &instance, &SingleInstance::stopListening);
+        pelvo.finishLaunching();
+        code = qapp.exec();
+    }
+    // Work still in the pool (a report's PDF being drawn, say) lays out text: it ends
+    // while the application's fonts are there. The application itself waits for the
+    // pool only once they are gone, and Qt aborts on the way out.
+    QThreadPool::globalInstance()->waitForDone();
+    return code;
 }
