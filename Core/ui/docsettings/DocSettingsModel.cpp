@@ -553,15 +553,22 @@ Task<bool> DocSettingsModel::saveSeries(Series s, QString prefix, QString digits
     const std::optional<qint64> first = s.issuedCount != 0 ? std::nullopt : DocSettings::firstNumber(next);
     const qint64 digitsSent = *count;
     DocSettingsApi *api = &apiOf<DocSettingsApi>(app);
+    // The series is the business open now's. Once another has opened, its answer is
+    // told nowhere and nothing is read again: the page that asked has gone with it.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    const auto elsewhere = [&model, &business] { return !model || BusinessStore::of(*model).openBusinessId() != business; };
     bool lost = false;
     try {
         auto saving = model->grave([api, type, cleanPrefix, digitsSent, first] {
             return api->setNumbering(type, cleanPrefix, digitsSent, first);
         });
         co_await std::move(saving);
+        if (elsewhere())
+            co_return true;
     } catch (const ApiException &e) {
-        if (model)
-            model->toast(userMessage(e));
+        if (elsewhere())
+            co_return false;
+        model->toast(userMessage(e));
         lost = outcomeUnknown(std::current_exception());
         if (!lost)
             co_return false;
@@ -577,7 +584,7 @@ Task<bool> DocSettingsModel::saveSeries(Series s, QString prefix, QString digits
         } catch (...) {
             // Unread: the toast says the outcome is not known.
         }
-        if (!list || !model)
+        if (!list || elsewhere())
             co_return false;
         if (self)
             self->setSeries(list);

@@ -170,6 +170,55 @@ private Q_SLOTS:
         QVERIFY(BusinessStore::of(*app).design().texts == shownTexts);
         QCOMPARE(f.server.madeBy("PUT", texts ? QByteArray("/api/design/texts/*") : target), 1);
     }
+
+    // A series' numbering saved on a slow server, the user switching business before
+    // the answer comes: the answer, saved or lost, is of the business left, and
+    // nothing of it is told, nor its series read, in the business now open.
+    void numberingAnsweredAfterTheSwitchTellsNothing_data()
+    {
+        QTest::addColumn<int>("status"); // the answer written then: 0 as the demo gave it
+        QTest::newRow("saved") << 200;
+        QTest::newRow("refused") << 0; // the business left has issued its invoices
+        QTest::newRow("answer lost") << 502;
+    }
+    void numberingAnsweredAfterTheSwitchTellsNothing()
+    {
+        QFETCH(int, status);
+        Fixture f;
+        const QString left = QString::fromLatin1(DemoService::SECOND_BUSINESS);
+        const QString open = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+        AppModel *app = readyDemoIn(f, left);
+        QVERIFY(app);
+        auto m = std::make_unique<DocSettingsModel>(*app);
+        f.server.holdAnswers("PUT", "/api/numbering/");
+        m->runSaveSeries(invoices(), QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("1"));
+        QVERIFY(until([&] { return f.server.heldAnswers().size() == 1; }));
+        const int index = f.server.heldAnswers().constFirst();
+
+        BusinessStore::of(*app).switchBusiness(open);
+        // The settings page goes with the business it showed, its save going on.
+        QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != left; }));
+        m.reset();
+        const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
+        QVERIFY(until([&] {
+            return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == open && toastIs(*app, switched);
+        }));
+        QVERIFY(f.server.waitForIdle());
+        settle();
+        const int reads = f.count("GET", "/api/numbering");
+
+        if (status == 0)
+            QCOMPARE(f.server.releaseHeld(), 1);
+        else if (status == 200)
+            QVERIFY(f.server.respond(index, json(R"({"series":{"type":"tax_invoice","prefix":"A","digits":5,"nextNumber":1}})")));
+        else
+            QVERIFY(f.server.respond(index, ScriptedReply::error(status, "server", "x")));
+        QVERIFY(settle());
+        QVERIFY(f.server.waitForIdle());
+        QCOMPARE(toastText(*app), switched);
+        QCOMPARE(f.count("GET", "/api/numbering"), reads);
+        QCOMPARE(f.count("PUT", "/api/numbering/*"), 1);
+    }
 };
 
 PELVO_TEST_MAIN(TstDocSettingsModel)
