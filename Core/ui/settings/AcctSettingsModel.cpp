@@ -107,19 +107,36 @@ void AcctSettingsModel::save()
     // Not the page's: the write ends, and tells, after the page went.
     AppModel *a = &app;
     const QPointer<AcctSettingsModel> self(this);
-    app.detached([a, self, copy]() -> Task<void> {
+    // The settings are the business open now's. Once another opens (the page gone with
+    // the business it showed), nothing of the write is told or read there.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    app.detached([a, self, copy, business]() -> Task<void> {
+        // True once another business has opened, the page then no longer busy.
+        const auto elsewhere = [a, &self, &business] {
+            if (BusinessStore::of(*a).openBusinessId() == business)
+                return false;
+            if (self)
+                self->setBusy(false);
+            return true;
+        };
         bool lost = false;
         try {
             auto saving = a->grave([a, copy] { return apiOf<ReportsApi>(*a).updateReportSettings(copy); });
             ReportSettings stored = co_await std::move(saving);
+            if (elsewhere())
+                co_return;
             if (self) {
                 self->s = std::move(stored);
                 Q_EMIT self->changed();
             }
             auto catalog = BusinessStore::of(*a).refreshCatalog();
             co_await std::move(catalog);
+            if (elsewhere())
+                co_return;
             a->toast(QStringLiteral("ההגדרות נשמרו"));
         } catch (...) {
+            if (elsewhere())
+                co_return;
             const std::exception_ptr failure = std::current_exception();
             lost = outcomeUnknown(failure);
             if (const auto text = userMessage(failure)) {
@@ -133,6 +150,8 @@ void AcctSettingsModel::save()
             // The whole record was put: whether the server holds it is read from it.
             auto reading = AppModelSupport::maybe(apiOf<ReportsApi>(*a).reportSettings());
             const std::optional<ReportSettings> held = co_await std::move(reading);
+            if (elsewhere())
+                co_return;
             if (held) {
                 ReportSettings sent = copy;
                 sent.booksLockedUntil = held->booksLockedUntil;
@@ -153,6 +172,8 @@ void AcctSettingsModel::save()
                         // The write is told by the record read: a catalog not read leaves the screens as they were.
                     }
                 }
+                if (elsewhere())
+                    co_return;
                 a->toast(kept ? QStringLiteral("ההגדרות נשמרו") : SETTINGS_NOT_SAVED);
             }
         }
@@ -169,11 +190,23 @@ void AcctSettingsModel::unlock()
     setError(std::nullopt);
     AppModel *a = &app;
     const QPointer<AcctSettingsModel> self(this);
-    app.detached([a, self]() -> Task<void> {
+    // As the settings saved: once another business opens, nothing of it is told there.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    app.detached([a, self, business]() -> Task<void> {
+        // True once another business has opened, the lock then no longer busy.
+        const auto elsewhere = [a, &self, &business] {
+            if (BusinessStore::of(*a).openBusinessId() == business)
+                return false;
+            if (self)
+                self->setUnlocking(false);
+            return true;
+        };
         bool lost = false;
         try {
             auto opening = a->grave([a] { return apiOf<ReportsApi>(*a).unlockVatPeriod(); });
             co_await std::move(opening);
+            if (elsewhere())
+                co_return;
             if (self && self->s) {
                 self->s->booksLockedUntil.clear();
                 Q_EMIT self->changed();
@@ -183,6 +216,8 @@ void AcctSettingsModel::unlock()
             auto catalog = BusinessStore::of(*a).refreshCatalog();
             co_await std::move(catalog);
         } catch (...) {
+            if (elsewhere())
+                co_return;
             const std::exception_ptr failure = std::current_exception();
             lost = outcomeUnknown(failure);
             if (const auto text = userMessage(failure)) {
@@ -196,6 +231,8 @@ void AcctSettingsModel::unlock()
             // Whether the period was opened is read from the record.
             auto reading = AppModelSupport::maybe(apiOf<ReportsApi>(*a).reportSettings());
             const std::optional<ReportSettings> held = co_await std::move(reading);
+            if (elsewhere())
+                co_return;
             if (held) {
                 const bool opened = held->booksLockedUntil.isEmpty();
                 if (self && self->s) {

@@ -11,6 +11,7 @@
 
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/settings/AcctSettingsModel.h"
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Core/ui/settings/UsersModel.h"
 
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void answeredAfterTheSwitchKeepsTheBusinessNowOpen();
     void inviteAnsweredAfterTheSwitchTellsNothing_data();
     void inviteAnsweredAfterTheSwitchTellsNothing();
+    void bookkeepingAnsweredAfterTheSwitchTellsNothing_data();
+    void bookkeepingAnsweredAfterTheSwitchTellsNothing();
 };
 
 void TstSettingsSwitch::answeredAfterTheSwitchKeepsTheBusinessNowOpen_data()
@@ -127,6 +130,70 @@ void TstSettingsSwitch::inviteAnsweredAfterTheSwitchTellsNothing()
     QVERIFY(settle());
     QCOMPARE(toastText(*app), STUDIO_SWITCHED);
     QCOMPARE(f->server.madeBy(method, cancelling ? QByteArray("/api/invitations/*") : target), 1);
+    QVERIFY(endDemoCase(f, app));
+}
+
+void TstSettingsSwitch::bookkeepingAnsweredAfterTheSwitchTellsNothing_data()
+{
+    QTest::addColumn<bool>("unlocking");   // the VAT period's lock opened, else the settings saved
+    QTest::addColumn<int>("status");       // the answer written then: 0 as the demo gave it
+    QTest::newRow("saved") << false << 0;
+    QTest::newRow("save refused") << false << 422;
+    QTest::newRow("save's answer lost") << false << 502;
+    QTest::newRow("lock opened") << true << 200;
+    QTest::newRow("opening refused") << true << 0; // the demo's books are not locked
+    QTest::newRow("opening's answer lost") << true << 504;
+}
+
+void TstSettingsSwitch::bookkeepingAnsweredAfterTheSwitchTellsNothing()
+{
+    QFETCH(bool, unlocking);
+    QFETCH(int, status);
+    std::unique_ptr<Fixture> f;
+    beginDemoCase(f, QDateTime(QDate(2027, 1, 14), QTime(7, 0), Qt::UTC));
+    const QString left = QString::fromLatin1(DemoService::SECOND_BUSINESS);
+    const QString open = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    AppModel *app = readyDemoIn(*f, left);
+    QVERIFY(app);
+    auto m = std::make_unique<AcctSettingsModel>(*app);
+    m->load();
+    QVERIFY(until([&] { return m->settings().has_value(); }));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    const QByteArray method = unlocking ? "DELETE" : "PUT";
+    const QByteArray target = unlocking ? "/api/reports/vat/lock" : "/api/report-settings";
+    f->server.holdAnswers(method, target);
+    if (unlocking) {
+        m->unlock();
+    } else {
+        m->setWithholdingFile(QStringLiteral("912345678"));
+        m->save();
+    }
+    QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
+    const int index = f->server.heldAnswers().constFirst();
+
+    BusinessStore::of(*app).switchBusiness(open);
+    // The bookkeeping page goes with the business it showed, its write going on.
+    QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != left; }));
+    m.reset();
+    const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
+    QVERIFY(until([&] {
+        return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == open && toastIs(*app, switched);
+    }));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    const int reads = int(f->server.requestsTo("GET", "/api/report-settings").size());
+
+    if (status == 0)
+        QCOMPARE(f->server.releaseHeld(), 1);
+    else if (status == 200)
+        QVERIFY(f->server.respond(index, ScriptedReply::json(200, QJsonObject{{"ok", true}})));
+    else
+        QVERIFY(f->server.respond(index, ScriptedReply::error(status, "server", "x")));
+    QVERIFY(settle());
+    QVERIFY(f->server.waitForIdle());
+    QCOMPARE(toastText(*app), switched);
+    QCOMPARE(int(f->server.requestsTo("GET", "/api/report-settings").size()), reads);
     QVERIFY(endDemoCase(f, app));
 }
 
