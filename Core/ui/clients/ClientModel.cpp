@@ -159,9 +159,14 @@ void ClientModel::flushNotes()
     QPointer<ClientModel> self(this);
     AppModel *appModel = &app;
     const QString id = id_;
-    app.detached([appModel, self, line, id, text]() -> Task<void> {
+    // The client is the business open now's: once another has opened, a refusal is not
+    // told over it, and a text typed meanwhile is not sent to it.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    app.detached([appModel, self, line, id, text, business]() -> Task<void> {
         std::optional<QString> next = text;
         while (next) {
+            if (BusinessStore::of(*appModel).openBusinessId() != business)
+                break;
             const QString trimmed = next->trimmed();
             next.reset();
             try {
@@ -172,7 +177,8 @@ void ClientModel::flushNotes()
             } catch (const ApiException &e) {
                 if (self)
                     self->setNotesNote(std::nullopt);
-                appModel->toast(I18n::t(QStringLiteral("ההערות לא נשמרו:")) + u' ' + I18n::t(userMessage(e)));
+                if (BusinessStore::of(*appModel).openBusinessId() == business)
+                    appModel->toast(I18n::t(QStringLiteral("ההערות לא נשמרו:")) + u' ' + I18n::t(userMessage(e)));
             } catch (...) {
                 // Cancelled with the program: the text is typed again next time.
             }

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void newerTextKeepsSaving();
     void savesRunInOrder();
     void failedSaveToasts();
+    void notesAnsweredAfterTheSwitchTellNothing_data();
+    void notesAnsweredAfterTheSwitchTellNothing();
     void demoBusiness();
     void bulkActions();
     void goneWhileMakingDraft();
@@ -400,6 +402,53 @@ void TstClientModel::failedSaveToasts()
     model.flushNotes();
     QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
     QCOMPARE(page.notesSent().size(), 2);
+}
+
+// The notes saved on a slow server, the user switching to another business before
+// the answer comes: a refusal, of the business left, is not told over the one open,
+// and a text typed while the save was on the wire is not sent to it.
+void TstClientModel::notesAnsweredAfterTheSwitchTellNothing_data()
+{
+    QTest::addColumn<bool>("typedMore"); // more typed, and the page left, before the answer
+    QTest::newRow("refused") << false;
+    QTest::newRow("more typed meanwhile") << true;
+}
+
+void TstClientModel::notesAnsweredAfterTheSwitchTellNothing()
+{
+    QFETCH(bool, typedMore);
+    std::unique_ptr<Fixture> f;
+    beginDemoCase(f, QDateTime(QDate(2027, 1, 14), QTime(7, 0), Qt::UTC));
+    const QString left = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    const QString open = QString::fromLatin1(DemoService::SECOND_BUSINESS);
+    AppModel *app = readyDemoIn(*f, left);
+    QVERIFY(app);
+    auto model = std::make_unique<ClientModel>(*app, QStringLiteral("c-demo-1"));
+    f->server.holdAnswers("PUT", "/api/clients/");
+    model->editNotes(QStringLiteral("לקוח ותיק"));
+    model->flushNotes();
+    QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
+    const int index = f->server.heldAnswers().constFirst();
+    if (typedMore) {
+        model->editNotes(QStringLiteral("לקוח ותיק מאוד"));
+        model->flushNotes(); // waits for the save on the wire
+    }
+
+    BusinessStore::of(*app).switchBusiness(open);
+    // The client's page goes with the business it showed, its notes going on.
+    QVERIFY(until([&] { return BusinessStore::of(*app).openBusinessId() != left; }));
+    model.reset();
+    QVERIFY(until([&] { return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == open; }));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    const QString shown = toastText(*app);
+
+    QVERIFY(f->server.respond(index, ScriptedReply::error(500, "server", "השרת עמוס")));
+    QVERIFY(settle());
+    QCOMPARE(toastText(*app), shown);
+    QVERIFY(f->server.waitForIdle());
+    QCOMPARE(f->server.requestsTo("PUT", "/api/clients/*").size(), 1);
+    QVERIFY(endDemoCase(f, app));
 }
 
 void TstClientModel::demoBusiness()
