@@ -34,10 +34,16 @@ void reloadLists(AppModel &app)
 // skipNotInvoice, first removes the share's papers again when none of them is an
 // invoice. Only when exactly one share group carries the sent name: another
 // upload of that name is never touched.
+// Once another business opens, the share is of the one left: nothing more is asked,
+// removed or told, in the session now that business's.
 Task<void> settle(AppModel *app, QString id, QString name, bool skipNotInvoice, Tell tell)
 {
     ExpensesApi &api = apiOf<ExpensesApi>(*app);
+    const std::optional<QString> business = BusinessStore::of(*app).openBusinessId();
+    const auto elsewhere = [app, &business] { return BusinessStore::of(*app).openBusinessId() != business; };
     for (int poll = 0; poll < SHARE_POLLS; ++poll) {
+        if (elsewhere())
+            co_return;
         bool done = false;
         try {
             auto waiting = api.shareDone(id, SHARE_WAIT_S);
@@ -50,13 +56,15 @@ Task<void> settle(AppModel *app, QString id, QString name, bool skipNotInvoice, 
         if (done)
             break;
     }
+    if (elsewhere())
+        co_return;
     if (skipNotInvoice) {
         QList<MailGroup> groups;
         bool listed = false;
         try {
             auto reading = api.mailList();
             groups = co_await std::move(reading);
-            listed = true;
+            listed = !elsewhere();
         } catch (const CancelledError &) {
             throw;
         } catch (...) {
@@ -74,6 +82,8 @@ Task<void> settle(AppModel *app, QString id, QString name, bool skipNotInvoice, 
             if (notInvoice) {
                 const QList<MailItem> items = group.items;
                 for (const MailItem &item : items) {
+                    if (elsewhere())
+                        co_return;
                     try {
                         auto removing = api.deleteMailItem(item.id);
                         co_await std::move(removing);
@@ -83,11 +93,15 @@ Task<void> settle(AppModel *app, QString id, QString name, bool skipNotInvoice, 
                         // The others are still removed; a paper left shows on the page.
                     }
                 }
+                if (elsewhere())
+                    co_return;
                 if (tell)
                     tell(QStringLiteral("הקובץ אינו חשבונית, ולכן לא נוסף"));
             }
         }
     }
+    if (elsewhere())
+        co_return;
     reloadLists(*app);
 }
 
@@ -258,14 +272,23 @@ Task<SendResult> sendMany(AppModel &app, QList<Named> files)
         co_return result;
     AppModel *model = &app;
     const QString business = BusinessStore::of(app).business()->id;
+    // As files dropped: once another business opens, the rest are not sent to it
+    // and nothing is told there.
+    const auto elsewhere = [model, &business] { return BusinessStore::of(*model).openBusinessId() != business; };
     for (const Named &file : files) {
+        if (elsewhere())
+            co_return SendResult{};
         const QString id = stableId(business, file.bytes);
         try {
             auto sending = apiOf<ExpensesApi>(*model).shareFile(id, file.name, file.bytes);
             co_await std::move(sending);
+            if (elsewhere())
+                co_return SendResult{};
             ++result.sent;
             startSettle(*model, id, file.name, false, {});
         } catch (...) {
+            if (elsewhere())
+                co_return SendResult{};
             result.error = failureText(std::current_exception());
         }
     }

@@ -2,7 +2,8 @@
 // failed upload (the server's, the fallback for a refusal without words, the
 // connection text for anything else), the gate's refusal, and the prepared files
 // sent under ids stable for their bytes, with the lists announced changed; files
-// dropped on the program stopping when another business opens meanwhile.
+// dropped on the program, or sent together, stopping when another business opens
+// meanwhile, and a file's settling after it too.
 
 #include "core/ui/expenses/ExpensesTestSupport.h"
 #include "tests/AppModelTest.h"
@@ -200,6 +201,69 @@ private Q_SLOTS:
         QCOMPARE(h.f.server.releaseHeld(), 1);
         QVERIFY(settle());
         QCOMPARE(h.f.count("POST", "/api/expenses/share"), 1);
+        QCOMPARE(heard, QStringList{});
+    }
+
+    // So too for files sent together from the expenses page: the second is never
+    // sent to the business now open, and nothing sent or failed is told there.
+    void sendManyStopsWhenAnotherBusinessOpens_data()
+    {
+        QTest::addColumn<bool>("refused"); // the first share refused, else taken
+        QTest::newRow("taken") << false;
+        QTest::newRow("refused") << true;
+    }
+    void sendManyStopsWhenAnotherBusinessOpens()
+    {
+        QFETCH(bool, refused);
+        IntakeHost h;
+        QVERIFY(h.start());
+        if (refused)
+            h.f.server.queue("POST", "/api/expenses/share", {ScriptedReply::error(422, QStringLiteral("bad"), QStringLiteral("הקובץ נדחה"))});
+        h.f.server.holdAnswers("POST", "/api/expenses/share");
+        std::optional<ExpIntake::SendResult> r;
+        Async::spawn([&]() -> Task<void> {
+            auto sending = ExpIntake::sendMany(*h.app, {{"%PDF-1.4 a", QStringLiteral("a.pdf")}, {"%PDF-1.4 b", QStringLiteral("b.pdf")}});
+            r = co_await std::move(sending);
+        });
+        QVERIFY(until([&] { return h.f.server.heldAnswers().size() == 1; }));
+        Business other;
+        other.id = QStringLiteral("b2");
+        AppModelTest::setBusiness(*h.app, other);
+        QCOMPARE(h.f.server.releaseHeld(), 1);
+        QVERIFY(until([&] { return r.has_value(); }));
+        QVERIFY(settle());
+        QCOMPARE(h.f.count("POST", "/api/expenses/share"), 1);
+        QCOMPARE(r->sent, 0);
+        QCOMPARE(r->error, std::optional<QString>());
+    }
+
+    // A file added from the watched folder, the user switching business while the
+    // server is asked whether it has read it: its mailbox is not read for papers to
+    // remove in the business now open, nor its lists told to read again.
+    void settlingStopsWhenAnotherBusinessOpens()
+    {
+        IntakeHost h;
+        QVERIFY(h.start());
+        h.f.server.on("GET", "/api/expenses/mail", json(R"({"groups":[]})"));
+        h.f.server.holdAnswers("GET", "/api/expense-shares/");
+        QStringList heard;
+        std::optional<bool> added;
+        Async::spawn([&]() -> Task<void> {
+            auto adding = ExpIntake::addFromFolder(*h.app, ExpIntake::Named{"%PDF-1.4 a", QStringLiteral("a.pdf")},
+                                                   [&](const QString &text) { heard << text; });
+            co_await std::move(adding);
+            added = true;
+        });
+        QVERIFY(until([&] { return added.has_value() && h.f.server.heldAnswers().size() == 1; }));
+        Business other;
+        other.id = QStringLiteral("b2");
+        AppModelTest::setBusiness(*h.app, other);
+        const ChangeLog changes(*h.app);
+        QCOMPARE(h.f.server.releaseHeld(), 1);
+        QVERIFY(settle());
+        QVERIFY(h.f.server.waitForIdle());
+        QCOMPARE(h.f.count("GET", "/api/expenses/mail"), 0);
+        QCOMPARE(changes.count(ApiRoot::EXPENSES), 0);
         QCOMPARE(heard, QStringList{});
     }
 };
