@@ -41,8 +41,11 @@ ExpensesStore::ExpensesStore(AppModel &app) : FeatureStore(app) {}
 void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done, std::optional<ExpenseInput> lost,
                          std::function<void(const QString &)> madeFirst)
 {
+    // The expense is the business open now's. Once another opens (the sheet gone with
+    // the business it showed), its answer is told nowhere and its file not read on.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
     tasks.start([this, id = std::move(id), body = std::move(body), done = std::move(done), lost = std::move(lost),
-                 madeFirst = std::move(madeFirst)]() mutable -> Task<void> {
+                 madeFirst = std::move(madeFirst), business]() mutable -> Task<void> {
         std::exception_ptr failure;
         Expense saved;
         try {
@@ -64,7 +67,7 @@ void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!failure) {
+        if (!failure && BusinessStore::of(app).openBusinessId() == business) {
             const ExpenseInput &made = lost ? *lost : body; // the create carried the file
             if (made.original && made.original->pending)
                 expFinishRead(app, made.original->upload);
@@ -78,7 +81,9 @@ void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done
 
 void ExpensesStore::remove(QString id, QString date, Done done)
 {
-    tasks.start([this, id = std::move(id), date = std::move(date), done = std::move(done)]() -> Task<void> {
+    // As a save: once another business opens, nothing of it is told there.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    tasks.start([this, id = std::move(id), date = std::move(date), done = std::move(done), business]() -> Task<void> {
         std::exception_ptr failure;
         try {
             ExpensesApi *api = &apiOf<ExpensesApi>(app);
@@ -107,7 +112,7 @@ void ExpensesStore::remove(QString id, QString date, Done done)
                 failure = std::make_exception_ptr(
                     ApiException(0, QStringLiteral("not_deleted"), I18n::t(QStringLiteral("לא נמחק. אפשר לנסות שוב."))));
         }
-        if (!failure) {
+        if (!failure && BusinessStore::of(app).openBusinessId() == business) {
             app.toast(QStringLiteral("ההוצאה נמחקה"));
             Q_EMIT deleted(id);
         }
@@ -118,7 +123,9 @@ void ExpensesStore::remove(QString id, QString date, Done done)
 
 void ExpensesStore::removeMailItem(QString id, Done done)
 {
-    tasks.start([this, id = std::move(id), done = std::move(done)]() -> Task<void> {
+    // As a save: once another business opens, nothing of it is told there.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    tasks.start([this, id = std::move(id), done = std::move(done), business]() -> Task<void> {
         std::exception_ptr failure;
         try {
             auto call = apiOf<ExpensesApi>(app).deleteMailItem(id);
@@ -126,7 +133,7 @@ void ExpensesStore::removeMailItem(QString id, Done done)
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!failure)
+        if (!failure && BusinessStore::of(app).openBusinessId() == business)
             app.toast(QStringLiteral("הוסרה מהרשימה"));
         if (done)
             done(failure);

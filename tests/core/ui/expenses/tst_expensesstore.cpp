@@ -1,7 +1,8 @@
 // The expenses store's work for the sheets and the pages job, over the test
 // server: the requests sent, the toasts and the words of refusals (the fallback
-// for a refusal without words), the changes announced, and the sheets' reads
-// ending with the object that asked or with the business.
+// for a refusal without words), the changes announced, the sheets' reads
+// ending with the object that asked or with the business, and the sheets' writes
+// answered once another business has opened telling nothing there.
 
 #include "core/ui/expenses/ExpensesTestSupport.h"
 #include "tests/AppModelTest.h"
@@ -10,6 +11,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ItemIdeas.h"
 #include "Core/data/api/TaxSection.h"
+#include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 
 #include <QJsonArray>
@@ -54,6 +56,67 @@ class TestExpensesStore : public QObject
 
 private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
+
+    // A sheet's write on a slow server, the user switching to another business
+    // before its answer comes (the sheet gone with the business it showed): the
+    // answer is of the business left, and nothing of it is told in the one open, nor
+    // handed to its lists.
+    void sheetWritesAnsweredAfterTheSwitchTellNothing_data()
+    {
+        QTest::addColumn<QString>("write"); // save, delete or remove
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("saved") << "save" << QByteArray("POST") << QByteArray("/api/expenses")
+                               << QByteArray(R"({"expense":{"id":"e9","date":"2027-01-10","supplier":"ספק","total":"100"}})");
+        QTest::newRow("deleted") << "delete" << QByteArray("DELETE") << QByteArray("/api/expenses/e9") << QByteArray("{}");
+        QTest::newRow("removed from the list") << "remove" << QByteArray("DELETE") << QByteArray("/api/expenses/mail/m9")
+                                               << QByteArray(R"({"ok":true})");
+    }
+    void sheetWritesAnsweredAfterTheSwitchTellNothing()
+    {
+        QFETCH(QString, write);
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, answer);
+        std::unique_ptr<Fixture> f;
+        beginDemoCase(f, QDateTime(QDate(2027, 1, 14), QTime(7, 0), Qt::UTC));
+        const QString left = QString::fromLatin1(DemoService::SECOND_BUSINESS);
+        const QString open = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+        AppModel *app = readyDemoIn(*f, left);
+        QVERIFY(app);
+        ExpensesStore &store = AppStores::of(*app).feature<ExpensesStore>();
+        int told = 0;
+        QObject lists;
+        connect(&store, &ExpensesStore::saved, &lists, [&told] { ++told; });
+        connect(&store, &ExpensesStore::deleted, &lists, [&told] { ++told; });
+        std::optional<bool> ended;
+        const ExpensesStore::Done done = [&ended](std::exception_ptr failure) { ended = !failure; };
+        f->server.holdAnswers(method, target);
+        if (write == u"save")
+            store.save(std::nullopt, ExpenseInput{}, done);
+        else if (write == u"delete")
+            store.remove(QStringLiteral("e9"), QStringLiteral("2027-01-10"), done);
+        else
+            store.removeMailItem(QStringLiteral("m9"), done);
+        QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
+        const int index = f->server.heldAnswers().constFirst();
+
+        BusinessStore::of(*app).switchBusiness(open);
+        const QString switched = QStringLiteral("עברת לעסק סטודיו הדגמה");
+        QVERIFY(until([&] {
+            return app->phase() == Phase::ready && BusinessStore::of(*app).openBusinessId() == open && toastIs(*app, switched);
+        }));
+        QVERIFY(f->server.waitForIdle());
+        settle();
+
+        QVERIFY(f->server.respond(index, json(answer)));
+        QVERIFY(settle());
+        QVERIFY(f->server.waitForIdle());
+        QCOMPARE(toastText(*app), switched);
+        QCOMPARE(told, 0);
+        QVERIFY(endDemoCase(f, app));
+    }
 
     void categoryWrites_data()
     {
