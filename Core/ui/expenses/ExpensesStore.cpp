@@ -142,7 +142,9 @@ void ExpensesStore::removeMailItem(QString id, Done done)
 
 void ExpensesStore::toCatalog(JObj body, std::function<void(std::optional<CatalogResult>)> added)
 {
-    tasks.start([this, body = std::move(body), added = std::move(added)]() -> Task<void> {
+    // As a save: once another business opens, nothing of it is told or read there.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    tasks.start([this, body = std::move(body), added = std::move(added), business]() -> Task<void> {
         std::optional<CatalogResult> result;
         std::exception_ptr failure;
         try {
@@ -151,6 +153,11 @@ void ExpensesStore::toCatalog(JObj body, std::function<void(std::optional<Catalo
             result = expCatalogResult(answer);
         } catch (...) {
             failure = std::current_exception();
+        }
+        if (BusinessStore::of(app).openBusinessId() != business) {
+            if (added)
+                added(result);
+            co_return;
         }
         if (result) {
             try {

@@ -63,15 +63,17 @@ private Q_SLOTS:
     // handed to its lists.
     void sheetWritesAnsweredAfterTheSwitchTellNothing_data()
     {
-        QTest::addColumn<QString>("write"); // save, delete or remove
+        QTest::addColumn<QString>("write"); // save, delete, remove or catalog
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QByteArray>("target");
-        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("answer"); // empty: refused
         QTest::newRow("saved") << "save" << QByteArray("POST") << QByteArray("/api/expenses")
                                << QByteArray(R"({"expense":{"id":"e9","date":"2027-01-10","supplier":"ספק","total":"100"}})");
         QTest::newRow("deleted") << "delete" << QByteArray("DELETE") << QByteArray("/api/expenses/e9") << QByteArray("{}");
         QTest::newRow("removed from the list") << "remove" << QByteArray("DELETE") << QByteArray("/api/expenses/mail/m9")
                                                << QByteArray(R"({"ok":true})");
+        QTest::newRow("lines to the catalog refused") << "catalog" << QByteArray("POST") << QByteArray("/api/items/from-invoice")
+                                                      << QByteArray();
     }
     void sheetWritesAnsweredAfterTheSwitchTellNothing()
     {
@@ -97,8 +99,10 @@ private Q_SLOTS:
             store.save(std::nullopt, ExpenseInput{}, done);
         else if (write == u"delete")
             store.remove(QStringLiteral("e9"), QStringLiteral("2027-01-10"), done);
-        else
+        else if (write == u"remove")
             store.removeMailItem(QStringLiteral("m9"), done);
+        else
+            store.toCatalog(obj({{"expenseId", QStringLiteral("e9")}}), [&ended](std::optional<CatalogResult> added) { ended = added.has_value(); });
         QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
         const int index = f->server.heldAnswers().constFirst();
 
@@ -110,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(f->server.waitForIdle());
         settle();
 
-        QVERIFY(f->server.respond(index, json(answer)));
+        QVERIFY(f->server.respond(index, answer.isEmpty() ? refusedWith(422, "bad", QStringLiteral("הפריטים לא נוספו")) : json(answer)));
         QVERIFY(settle());
         QVERIFY(f->server.waitForIdle());
         QCOMPARE(toastText(*app), switched);
