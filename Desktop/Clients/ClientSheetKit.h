@@ -14,6 +14,9 @@ QT_END_NAMESPACE
 class MField;
 class MText;
 struct IconDef;
+namespace Type {
+struct Face;
+}
 
 // The soft look the client sheets share (new client, the inactive-twin dialog,
 // the card form): their own colours, a titled box with a tinted icon tile and a
@@ -42,6 +45,10 @@ const Color &track();
 
 // Hover help: the translated text, or none when the text is missing or empty.
 void clientTip(QWidget *view, const std::optional<QString> &text);
+
+// A line of red words shown as given (a warning, a refusal), told to a reader as
+// it shows.
+MText *clientAlert(const QString &words, const Type::Face &face);
 
 // A titled box of a form: a 40 × 40 tile with the icon in the tint's strong colour
 // on its wash, the translated title beside it, then the caller's rows 14 apart.

@@ -436,7 +436,7 @@ QWidget *MNewClientSheet::buildIdentity()
     });
     col->addWidget(taxBox);
 
-    warnText = Kit::text(QString(), st.warn, W::c().danger, {.verbatim = true});
+    warnText = clientAlert(QString(), st.warn);
     warnText->setVisible(false);
     col->addWidget(warnText);
     return w;
@@ -753,7 +753,7 @@ void MNewClientSheet::showAsleep()
     text->setAccessibleName(isolated(sleeper.taxId) + u' ' + I18n::t(QStringLiteral("שייך ל")) + sleeper.name);
     col->addWidget(text);
 
-    wakeErrText = Kit::text(wakeErr, st.dialogError, W::c().danger, {.verbatim = true});
+    wakeErrText = clientAlert(wakeErr, st.dialogError);
     wakeErrText->setVisible(!wakeErr.isEmpty());
     col->addWidget(wakeErrText);
 

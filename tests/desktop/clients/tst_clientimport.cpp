@@ -26,6 +26,7 @@
 #include "tests/server/RecordedRequest.h"
 #include "tests/TestClock.h"
 
+#include <QAccessible>
 #include <QDropEvent>
 #include <QFile>
 #include <QJsonArray>
@@ -34,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace AppTest;
 using namespace std::chrono_literals;
@@ -278,6 +281,13 @@ private Q_SLOTS:
         QCOMPARE(sheet.importState()->error, std::optional<QString>(QStringLiteral("לא הצלחנו לקרוא את הגיליון. שמרו אותו כ-CSV ונסו שוב.")));
         QVERIFY(!sheet.importOpen());
         QVERIFY(!sheet.importSheet()->goButton());
+        // A reader is told of the refusal as it shows.
+        const QList<MText *> shown = sheet.importSheet()->findChildren<MText *>();
+        const auto refusal = std::find_if(shown.cbegin(), shown.cend(), [&](MText *t) {
+            return t->isVisible() && t->text().contains(*sheet.importState()->error);
+        });
+        QVERIFY(refusal != shown.cend());
+        QCOMPARE(QAccessible::queryAccessibleInterface(*refusal)->role(), QAccessible::Notification);
         QVERIFY(sheet.importSheet()->texts().contains(QStringLiteral("XLSX")));
         QVERIFY(sheet.importSheet()->texts().contains(
             clientShown(QStringLiteral("Excel (xlsx) או CSV, עם שורת כותרות כמו שם, ח.פ., טלפון, דוא״ל."))));

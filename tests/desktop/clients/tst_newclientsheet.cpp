@@ -23,10 +23,13 @@
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 
+#include <QAccessible>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace AppTest;
 using namespace std::chrono_literals;
@@ -170,6 +173,12 @@ private Q_SLOTS:
         sheet.taxField()->setText(QStringLiteral("512-554437"));
         QVERIFY(until([&] { return sheet.warning().has_value(); }));
         QCOMPARE(*sheet.warning(), QStringLiteral("לפי רשם החברות, אורנים לוגיסטיקה בע״מ במצב \"מחוקה\""));
+        // Drawn in red under the number, and told to a reader as it shows.
+        const QList<MText *> lines = sheet.findChildren<MText *>();
+        const auto warned = std::find_if(lines.cbegin(), lines.cend(),
+                                         [&](MText *t) { return t->isVisible() && t->text() == *sheet.warning(); });
+        QVERIFY(warned != lines.cend());
+        QCOMPARE(QAccessible::queryAccessibleInterface(*warned)->role(), QAccessible::Notification);
         QCOMPARE(sheet.fields().name, QStringLiteral("אורנים לוגיסטיקה בע״מ"));
         // A name already typed stays; an active number clears the warning.
         sheet.nameField()->setText(QStringLiteral("שם משלי"));
@@ -242,6 +251,12 @@ private Q_SLOTS:
         QVERIFY(sheet.waking());
         QVERIFY(until([&] { return !sheet.waking(); }));
         QCOMPARE(sheet.wakeError(), QStringLiteral("אין הרשאה."));
+        // A reader is told of the refusal as it shows.
+        const QList<MText *> shown = sheet.findChildren<MText *>();
+        const auto refusal = std::find_if(shown.cbegin(), shown.cend(),
+                                          [](MText *t) { return t->isVisible() && t->text() == u"אין הרשאה."; });
+        QVERIFY(refusal != shown.cend());
+        QCOMPARE(QAccessible::queryAccessibleInterface(*refusal)->role(), QAccessible::Notification);
         QVERIFY(sheet.asleep());
 
         const ChangeLog changes(*app);
