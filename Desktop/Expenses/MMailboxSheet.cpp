@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/expenses/InboxModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
@@ -198,7 +199,10 @@ void MMailboxSheet::render()
     } else if (mb && !mb->address.isEmpty()) {
         box->addWidget(content(*mb));
     } else if (error) {
-        box->addWidget(verbatim(*error, Type::caption, W::c().danger, body));
+        MText *line = verbatim(*error, Type::caption, W::c().danger, body);
+        line->setObjectName(QStringLiteral("loadError"));
+        KitAccess::markMessage(line); // told to a reader as it shows
+        box->addWidget(line);
     } else {
         box->addWidget(text(QStringLiteral("טוענים…"), Type::callout, W::c().muted, body));
     }

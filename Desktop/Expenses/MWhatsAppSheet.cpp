@@ -3,6 +3,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
@@ -216,7 +217,10 @@ void MWhatsAppSheet::render()
     } else if (wa && !wa->code.isEmpty()) {
         box->addWidget(content(*wa));
     } else if (error) {
-        box->addWidget(verbatim(*error, WA.error, W::c().danger, body));
+        MText *line = verbatim(*error, WA.error, W::c().danger, body);
+        line->setObjectName(QStringLiteral("loadError"));
+        KitAccess::markMessage(line); // told to a reader as it shows
+        box->addWidget(line);
     } else {
         box->addWidget(text(QStringLiteral("טוענים…"), WA.confirmText, W::c().muted, body));
     }

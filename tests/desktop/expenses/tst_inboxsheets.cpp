@@ -22,6 +22,7 @@
 #include "tests/desktop/ViewkitTest.h"
 #include "Core/ui/business/BusinessStore.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -30,6 +31,9 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QUrlQuery>
+
+#include <algorithm>
+#include <memory>
 
 using namespace ModelTest;
 
@@ -260,6 +264,37 @@ private Q_SLOTS:
         Async::drain();
         QCOMPARE(sheet.mailbox()->address, QStringLiteral("a@b"));
         QVERIFY(!sheet.errorText());
+    }
+
+    // A box that could not be read is said in the sheet, and a reader is told of
+    // the line as it shows rather than only meeting it when walking there.
+    void loadFailureIsTold_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("mailbox") << QByteArray("/api/expenses/mailbox");
+        QTest::newRow("whatsapp") << QByteArray("/api/expenses/whatsapp");
+    }
+
+    void loadFailureIsTold()
+    {
+        QFETCH(QByteArray, path);
+        Host h;
+        QVERIFY(h.start());
+        h.f.server.on("GET", path, ScriptedReply::error(503, "down", "השרת לא זמין"));
+        std::unique_ptr<QWidget> sheet;
+        if (path.endsWith("mailbox"))
+            sheet = std::make_unique<MMailboxSheet>(*h.app, [] {}, &h.layer);
+        else
+            sheet = std::make_unique<MWhatsAppSheet>(*h.app, [] {}, &h.layer);
+        MText *line = nullptr;
+        QVERIFY(until([&] {
+            const QList<MText *> shown = sheet->findChildren<MText *>();
+            const auto it = std::find_if(shown.cbegin(), shown.cend(),
+                                         [&](MText *t) { return t->isVisibleTo(sheet.get()) && t->text().contains(u"השרת לא זמין"); });
+            line = it == shown.cend() ? nullptr : *it;
+            return line != nullptr;
+        }));
+        QCOMPARE(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::Notification);
     }
 
     void replaceConfirmsAndGuardsTheSecondClick()
