@@ -6,6 +6,7 @@
 #include "Core/ui/accountant/AccountantMineModel.h"
 #include "Core/ui/accountant/AccountantTexts.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAvatar.h"
@@ -234,9 +235,12 @@ QWidget *MAccountantMine::content()
                              st.explain, W::c().sub, {.lines = 0}));
     col->addSpacing(st.explainBelow);
     if (!m->state()) {
-        if (m->err())
-            col->addWidget(Kit::text(*m->err(), st.explain, W::c().danger, {.verbatim = true, .lines = 0}));
-        else
+        if (m->err()) {
+            MText *error = Kit::text(*m->err(), st.explain, W::c().danger, {.verbatim = true, .lines = 0});
+            error->setObjectName(QStringLiteral("loadError"));
+            KitAccess::markMessage(error); // told to a reader as it shows
+            col->addWidget(error);
+        } else
             col->addWidget(new MLoading);
         col->addStretch(1);
         return w;

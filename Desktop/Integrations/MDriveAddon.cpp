@@ -7,6 +7,7 @@
 #include "Core/ui/integrations/DriveModel.h"
 #include "Core/ui/integrations/DriveReports.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Components/KitSizes.h"
@@ -145,9 +146,12 @@ QWidget *MDriveAddon::content()
     col->addWidget(Kit::text(QStringLiteral("כל מסמך שמופק, והדוחות של כל חודש, נשמרים לבד בתיקייה של העסק"), DRIVE.lead,
                              W::c().sub, {.lines = 0}));
     if (!m->state()) {
-        if (m->err())
-            col->addWidget(Kit::text(*m->err(), DRIVE.para, W::c().danger, {.verbatim = true, .lines = 0}));
-        else
+        if (m->err()) {
+            MText *error = Kit::text(*m->err(), DRIVE.para, W::c().danger, {.verbatim = true, .lines = 0});
+            error->setObjectName(QStringLiteral("loadError"));
+            KitAccess::markMessage(error); // told to a reader as it shows
+            col->addWidget(error);
+        } else
             col->addWidget(new MLoading);
         col->addStretch(1);
         return w;

@@ -22,9 +22,12 @@
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ModelTest;
 
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void rowsAndSheets();
     void inviteWhenNobody();
     void switchesAndRemoval();
+    void loadFailureIsTold();
     void shots();
 
 private:
@@ -200,6 +204,23 @@ void TestCpaMine::switchesAndRemoval()
     QVERIFY(p->sheet());
     QCOMPARE(f->count("DELETE", "/api/members/u1"), 1);
     QVERIFY(until([&] { return !p->sheet()->findChild<MBtn *>(QStringLiteral("removeAccountant"))->busy(); }));
+}
+
+// A list that could not be read is said on the page, and a reader is told of the
+// line as it shows.
+void TestCpaMine::loadFailureIsTold()
+{
+    f->server.on("GET", "/api/accountant/mine", ScriptedReply::error(503, "down", "השרת לא זמין"));
+    MAccountantMine *p = page();
+    MText *line = nullptr;
+    QVERIFY(until([&] {
+        const QList<MText *> shown = p->findChildren<MText *>();
+        const auto it = std::find_if(shown.cbegin(), shown.cend(),
+                                     [](MText *t) { return t->isVisible() && t->text() == u"השרת לא זמין"; });
+        line = it == shown.cend() ? nullptr : *it;
+        return line != nullptr;
+    }));
+    QCOMPARE(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::Notification);
 }
 
 void TestCpaMine::shots()

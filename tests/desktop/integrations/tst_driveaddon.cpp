@@ -30,9 +30,12 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Components/WebOpen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPalette>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ModelTest;
 
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void pathReadsRootFirst();
     void pickFolder();
     void disconnectDrive();
+    void loadFailureIsTold();
     void shots();
 
 private:
@@ -369,6 +373,25 @@ void TestDriveAddonPage::disconnectDrive()
     QVERIFY(!p->findChild<MGroupAction *>(QStringLiteral("disconnect")));
     QVERIFY(!p->findChild<QWidget *>(QStringLiteral("reports")));
     QVERIFY(until([&] { return !p->model().busy(); }));
+}
+
+// A status that could not be read is said on the page, and a reader is told of
+// the line as it shows.
+void TestDriveAddonPage::loadFailureIsTold()
+{
+    f->server.on("GET", "/api/drive", ScriptedReply::error(503, "down", "השרת לא זמין"));
+    shown = std::make_unique<MDriveAddon>(*app, *router);
+    MDriveAddon *p = shown.get();
+    p->show();
+    MText *line = nullptr;
+    QVERIFY(until([&] {
+        const QList<MText *> shown = p->findChildren<MText *>();
+        const auto it = std::find_if(shown.cbegin(), shown.cend(),
+                                     [](MText *t) { return t->isVisible() && t->text() == u"השרת לא זמין"; });
+        line = it == shown.cend() ? nullptr : *it;
+        return line != nullptr;
+    }));
+    QCOMPARE(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::Notification);
 }
 
 void TestDriveAddonPage::shots()
