@@ -11,6 +11,7 @@
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/import/ImportScreenTexts.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MPill.h"
@@ -120,8 +121,12 @@ QWidget *MImport::result(const ImportState &st)
     QWidget *col = column(importStyle().resultGap, &box);
     gap(col, s.sectionGap);
     const QString status = st.batch.status;
-    if (status == u"failed" && !st.batch.error.isEmpty())
-        box->addWidget(Kit::text(st.batch.error, s.hint, W::c().danger, {.lines = 0}));
+    if (status == u"failed" && !st.batch.error.isEmpty()) {
+        MText *error = Kit::text(st.batch.error, s.hint, W::c().danger, {.lines = 0});
+        error->setObjectName(QStringLiteral("batchError"));
+        KitAccess::markMessage(error); // told to a reader as it shows
+        box->addWidget(error);
+    }
     if (status == u"done") {
         for (const auto &[kind, label] : IMPORT_KINDS()) {
             if (kind == u"warning" || !st.batch.result)

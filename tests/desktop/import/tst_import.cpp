@@ -43,6 +43,7 @@
 #include <QAccessible>
 #include <QDropEvent>
 #include <QFile>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -283,6 +284,9 @@ private Q_SLOTS:
         QVERIFY(!own.isEmpty());
         QVERIFY2(texts.filter(QStringLiteral("ממספר העסק כאן (") + own + u')').size() == 1, qPrintable(texts.join(u'|')));
         QVERIFY(find<QWidget>(review, "taxIdWarning"));
+        // Drawn in red, and told to a reader as it shows.
+        QCOMPARE(QAccessible::queryAccessibleInterface(find<QWidget>(review, "taxIdWarning"))->role(),
+                 QAccessible::Notification);
         QVERIFY(review->businessCheck());
         // Beside the warning that its number differs, the choice that would overwrite
         // the business's details starts unticked: left alone, it sends no.
@@ -329,6 +333,48 @@ private Q_SLOTS:
     // Spreadsheets picked through the open panel, with their kind; the read sends
     // the kind; the credentials form refuses wrong ones with the server's words and
     // connects with the right ones.
+    // A run the server ends as failed says its reason on the result, and a reader is
+    // told of it as it shows.
+    void failedRunIsTold()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MImport page(*app, router);
+        page.resize(1200, 1400);
+        page.show();
+        QVERIFY(caseIs(page, QStringLiteral("home")));
+        click(rowsOf(&page, "backupsBox").at(1));
+        QVERIFY(caseIs(page, QStringLiteral("file:greeninvoice-backup")));
+        auto *step = qobject_cast<MImportFile *>(page.shown());
+        QVERIFY(step);
+        QTemporaryDir dir;
+        drop(step->dropZone(), {QUrl::fromLocalFile(made(dir, QStringLiteral("morning-2024.zip")))});
+        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
+        auto *review = qobject_cast<MImportReview *>(page.shown());
+        QVERIFY(review);
+        // The run's commit, and any step after it, ends as failed.
+        f.server.also("POST", "/api/import/*", [](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+            if (!r.path().endsWith("/commit") && !r.path().endsWith("/commit/step"))
+                return std::nullopt;
+            const QString id = QString::fromUtf8(r.path()).section(u'/', 3, 3);
+            return ScriptedReply::json(200, QJsonObject{{"import", QJsonObject{{"id", id},
+                                                                               {"status", "failed"},
+                                                                               {"error", QStringLiteral("הגיבוי פגום")}}}});
+        });
+        click(review->importButton());
+        QWidget *line = nullptr;
+        QVERIFY2(until([&] {
+            const QList<MText *> shown = page.findChildren<MText *>();
+            const auto it = std::find_if(shown.cbegin(), shown.cend(),
+                                         [](MText *t) { return t->isVisible() && t->text() == u"הגיבוי פגום"; });
+            line = it == shown.cend() ? nullptr : *it;
+            return line != nullptr;
+        }), qPrintable(page.shownCase() + u' ' + shownTexts(&page).join(u'|')));
+        QCOMPARE(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::Notification);
+    }
+
     void pickedFilesAndCredentials()
     {
         Fixture f;
