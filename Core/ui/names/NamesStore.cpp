@@ -4,6 +4,8 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/NamesApi.h"
+#include "Core/data/api/SettingsApi.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/DesignImage.h"
@@ -11,6 +13,7 @@
 
 namespace {
 const QString SAVED = QStringLiteral("נשמר");
+const QString NOT_KEPT = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
 const QString LOGO_FAILED = QStringLiteral("השם נשמר, אבל הלוגו לא נשמר. אפשר לנסות שוב");
 const QString LOGO_TOO_LARGE = QStringLiteral("השם נשמר, אבל התמונה גדולה מ-512KB. אפשר לבחור אחרת");
 } // namespace
@@ -19,7 +22,8 @@ NamesStore::NamesStore(AppModel &app) : FeatureStore(app) {}
 
 void NamesStore::forget()
 {
-    // Nothing of a business is held here; a write under way still ends.
+    // A write under way still ends; the names left unsure were the business's left.
+    unsure_.clear();
 }
 
 void NamesStore::brandLogo(QString logoId, QObject *tile, std::function<void(std::shared_ptr<const DesignImage>)> got)
@@ -116,7 +120,7 @@ void NamesStore::restore(QString id, std::function<void(bool)> done)
 
 Task<void> NamesStore::restoreTask(QString id, std::function<void(bool)> done)
 {
-    auto writing = writeAndReload(apiOf<NamesApi>(app).restoreBrand(id));
+    auto writing = writeAndReload(id, true, [this, id] { return apiOf<NamesApi>(app).restoreBrand(id); });
     const bool ok = co_await std::move(writing);
     if (ok)
         app.toast(SAVED);
@@ -155,22 +159,62 @@ void NamesStore::remove(QString id, bool keep, std::function<void(bool)> done)
 
 Task<void> NamesStore::removeTask(QString id, bool keep, std::function<void(bool)> done)
 {
-    auto writing = writeAndReload(apiOf<NamesApi>(app).deleteBrand(id, keep));
+    auto writing = writeAndReload(id, false, [this, id, keep] { return apiOf<NamesApi>(app).deleteBrand(id, keep); });
     const bool ok = co_await std::move(writing);
     if (done)
         done(ok);
 }
 
-Task<bool> NamesStore::writeAndReload(Task<void> write)
+Task<bool> NamesStore::writeAndReload(QString id, bool restoring, std::function<Task<void>()> write)
 {
     // A name's restore and removal change the business record: the failure is the
-    // user's text, a success reads the business again before it is told.
-    try {
-        co_await std::move(write);
-    } catch (...) {
-        if (const auto text = userMessage(std::current_exception()))
-            app.toast(*text);
-        co_return false;
+    // user's text, a success reads the business again before it is told. Whether
+    // the change holds is the name's place in the business: back among the names
+    // in use, or out of them.
+    const auto held = [id, restoring](const Business &b) {
+        const std::optional<BrandName> n = b.nameOf(id);
+        return restoring ? (n && !n->hidden) : (!n || n->hidden);
+    };
+    // After a lost answer whose check could not be read either, the business is
+    // read before the press writes again: the change may already be there.
+    bool check = unsure_.contains(id);
+    bool wrote = false;
+    for (;;) {
+        if (check) {
+            std::optional<Business> business;
+            try {
+                auto reading = apiOf<SettingsApi>(app).business();
+                business = co_await std::move(reading);
+            } catch (...) {
+                if (wrote) {
+                    unsure_.insert(id); // the lost answer's own words were told
+                } else if (const auto text = userMessage(std::current_exception())) {
+                    app.toast(*text);
+                }
+                co_return false;
+            }
+            unsure_.remove(id);
+            if (held(*business))
+                break;
+            if (wrote) {
+                app.toast(NOT_KEPT);
+                co_return false;
+            }
+        }
+        try {
+            auto writing = write();
+            co_await std::move(writing);
+        } catch (...) {
+            const bool lost = outcomeUnknown(std::current_exception());
+            if (const auto text = userMessage(std::current_exception()))
+                app.toast(*text);
+            if (!lost)
+                co_return false;
+            check = true;
+            wrote = true;
+            continue;
+        }
+        break;
     }
     auto reloading = BusinessStore::of(app).reloadBusiness();
     co_await std::move(reloading);

@@ -68,7 +68,10 @@ public:
               std::shared_ptr<Opening> opening = {});
     bool saving() const { return saving_; }
 
-    // Brings a removed name back; reloads the business and shows "נשמר".
+    // Brings a removed name back; reloads the business and shows "נשמר". After a
+    // lost answer the business is read: the name back ends as done, one still
+    // removed says it was not saved; a read that fails too has the next press
+    // read first (so do removals).
     void restore(QString id, std::function<void(bool ok)> done = {});
     bool restoring(const QString &id) const { return restoring_.contains(id); }
 
@@ -97,8 +100,11 @@ private:
     Task<void> restoreTask(QString id, std::function<void(bool)> done);
     Task<void> usesTask(QString id, std::function<void(QList<Use>)> done);
     Task<void> removeTask(QString id, bool keep, std::function<void(bool)> done);
-    Task<bool> writeAndReload(Task<void> write);
+    Task<bool> writeAndReload(QString id, bool restoring, std::function<Task<void>()> write);
 
     bool saving_ = false;
     QSet<QString> restoring_;
+    // The names whose restore or removal lost its answer and whose business could
+    // not be read after it: their next press reads first.
+    QSet<QString> unsure_;
 };

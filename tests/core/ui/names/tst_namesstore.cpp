@@ -4,7 +4,8 @@
 // picture that could not become a PNG and a refused upload; restoring and
 // removing with and without keeping the uses, and a refused removal; a new name
 // whose create lost its answer, saved again as it was or with its details
-// changed, made once.
+// changed, made once; a name restored or removed whose answer was lost, told as
+// the business read again holds it, or read first at the next press.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void logoForTheTile();
     void savedAgainAfterALostCreate_data();
     void savedAgainAfterALostCreate();
+    void restoredOrRemovedWhoseAnswerWasLost_data();
+    void restoredOrRemovedWhoseAnswerWasLost();
 
 private:
     NamesStore::Saved saveNow(const QString &id, const NameDraft &d, std::optional<NamesStore::Logo> logo = std::nullopt);
@@ -272,6 +275,73 @@ void TestNamesStore::savedAgainAfterALostCreate()
     QCOMPARE(named.size(), 1);
     QCOMPARE(named.first().id, saved.id);
     QCOMPARE(named.first().phone, phone);
+}
+
+void TestNamesStore::restoredOrRemovedWhoseAnswerWasLost_data()
+{
+    QTest::addColumn<bool>("restoring");
+    QTest::addColumn<bool>("refused"); // the demo did not make the change whose answer was lost
+    QTest::addColumn<bool>("readLost"); // the business read after it is lost too
+    QTest::newRow("restored, kept") << true << false << false;
+    QTest::newRow("removed, kept") << false << false << false;
+    QTest::newRow("restored, not kept") << true << true << false;
+    QTest::newRow("removed, not kept") << false << true << false;
+    QTest::newRow("restored, kept, the read lost too") << true << false << true;
+    QTest::newRow("removed, kept, the read lost too") << false << false << true;
+}
+
+void TestNamesStore::restoredOrRemovedWhoseAnswerWasLost()
+{
+    QFETCH(bool, restoring);
+    QFETCH(bool, refused);
+    QFETCH(bool, readLost);
+    Fixture own;
+    CutRelay relay;
+    AppModel *through = readyDemoThrough(own, relay);
+    QVERIFY(through);
+    NamesStore &names = AppStores::of(*through).feature<NamesStore>();
+    const QString id = restoring ? QStringLiteral("bn-old") : QStringLiteral("bn-print");
+    const QByteArray method = restoring ? "POST" : "DELETE";
+    if (refused)
+        own.server.on(method, "/api/business/names/*", ScriptedReply::error(500, QStringLiteral("boom"), QString()));
+    const auto press = [&] {
+        std::optional<bool> out;
+        if (restoring)
+            names.restore(id, [&](bool ok) { out = ok; });
+        else
+            names.remove(id, false, [&](bool ok) { out = ok; });
+        [&] { QVERIFY(until([&] { return out.has_value(); })); }();
+        return out.value_or(false);
+    };
+    const auto shownAsDone = [&] {
+        const std::optional<BrandName> n = BusinessStore::of(*through).business()->nameOf(id);
+        return restoring ? (n && !n->hidden) : (!n || n->hidden);
+    };
+    relay.cutNextWrite(CutRelay::Cut::close, "/api/business/names/" + id.toUtf8());
+    if (readLost)
+        relay.cutNextReads(1, CutRelay::Cut::gatewayTimeout, "/api/business");
+    const bool first = press();
+    QVERIFY(own.server.waitForIdle());
+    QCOMPARE(own.server.requestsTo(method, "/api/business/names/*").size(), 1);
+    if (readLost) {
+        QVERIFY(!first);
+        QVERIFY(!shownAsDone());
+        QCOMPARE(toastText(*through), QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…"));
+        // The next press reads first: the change is there, and it is not made again.
+        QVERIFY(press());
+        QVERIFY(own.server.waitForIdle());
+        QCOMPARE(own.server.requestsTo(method, "/api/business/names/*").size(), 1);
+    } else if (refused) {
+        QVERIFY(!first);
+        QVERIFY(!shownAsDone());
+        QCOMPARE(toastText(*through), QStringLiteral("לא נשמר. אפשר לנסות שוב."));
+        return;
+    } else {
+        QVERIFY(first);
+    }
+    QVERIFY(shownAsDone());
+    if (restoring)
+        QCOMPARE(toastText(*through), QStringLiteral("נשמר"));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestNamesStore)
