@@ -176,16 +176,24 @@ void ExpensesStore::toCatalog(JObj body, std::function<void(std::optional<Catalo
 
 void ExpensesStore::addItems(QStringList names, std::function<void(std::optional<qint64>)> added)
 {
-    tasks.start([this, names = std::move(names), added = std::move(added)]() -> Task<void> {
+    // As a save: once another business opens, nothing of it is told or read there.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    tasks.start([this, names = std::move(names), added = std::move(added), business]() -> Task<void> {
         std::optional<qint64> count;
         try {
             auto adding = apiOf<ItemsApi>(app).addItems(names);
             const qint64 n = co_await std::move(adding);
+            if (BusinessStore::of(app).openBusinessId() != business) {
+                if (added)
+                    added(n);
+                co_return;
+            }
             auto refreshing = BusinessStore::of(app).refreshCatalog();
             co_await std::move(refreshing);
             count = n;
         } catch (const ApiException &e) {
-            app.toast(userMessage(e));
+            if (BusinessStore::of(app).openBusinessId() == business)
+                app.toast(userMessage(e));
         } catch (...) {
             // Nothing to tell: the names are offered again.
         }
@@ -203,7 +211,9 @@ void ExpensesStore::saveCategory(std::optional<QString> id, QString name, qint64
                            {"vatShare", vatShare}});
     if (id)
         opening.reset(); // a category already made has nothing to keep
-    tasks.start([this, id = std::move(id), body, done = std::move(done), opening]() -> Task<void> {
+    // As a save: once another business opens, nothing of it is told there.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    tasks.start([this, id = std::move(id), body, done = std::move(done), opening, business]() -> Task<void> {
         std::exception_ptr failure;
         try {
             ExpensesApi &api = apiOf<ExpensesApi>(app);
@@ -223,7 +233,7 @@ void ExpensesStore::saveCategory(std::optional<QString> id, QString name, qint64
             if (opening)
                 opening->create.failed(body, outcomeUnknown(failure));
         }
-        if (!failure)
+        if (!failure && BusinessStore::of(app).openBusinessId() == business)
             app.toast(id ? QStringLiteral("הסיווג נשמר") : QStringLiteral("הסיווג נוסף"));
         if (done)
             done(failure);
@@ -232,7 +242,9 @@ void ExpensesStore::saveCategory(std::optional<QString> id, QString name, qint64
 
 void ExpensesStore::removeCategory(QString id, Done done)
 {
-    tasks.start([this, id = std::move(id), done = std::move(done)]() -> Task<void> {
+    // As a save: once another business opens, nothing of it is told there.
+    const std::optional<QString> business = BusinessStore::of(app).openBusinessId();
+    tasks.start([this, id = std::move(id), done = std::move(done), business]() -> Task<void> {
         std::exception_ptr failure;
         try {
             auto removing = apiOf<ExpensesApi>(app).deleteExpenseCategory(id);
@@ -240,7 +252,7 @@ void ExpensesStore::removeCategory(QString id, Done done)
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!failure)
+        if (!failure && BusinessStore::of(app).openBusinessId() == business)
             app.toast(QStringLiteral("הסיווג נמחק"));
         if (done)
             done(failure);

@@ -76,7 +76,8 @@ public:
     void toCatalog(JObj body, std::function<void(std::optional<CatalogResult> added)> added);
     // Adds the names to the catalog in one request, then reads the catalog again;
     // `added` gets the server's count, or nothing on a failure (a refusal is
-    // toasted in the server's words, anything else is silent).
+    // toasted in the server's words, anything else is silent). Answered after
+    // another business opened, it tells nothing there and reads nothing of it.
     void addItems(QStringList names, std::function<void(std::optional<qint64> added)> added);
 
     // What one opening of a new category's sheet keeps between its saves. A create

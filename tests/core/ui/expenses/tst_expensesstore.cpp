@@ -60,10 +60,10 @@ private Q_SLOTS:
     // A sheet's write on a slow server, the user switching to another business
     // before its answer comes (the sheet gone with the business it showed): the
     // answer is of the business left, and nothing of it is told in the one open, nor
-    // handed to its lists.
+    // handed to its lists, nor its catalog read again.
     void sheetWritesAnsweredAfterTheSwitchTellNothing_data()
     {
-        QTest::addColumn<QString>("write"); // save, delete, remove or catalog
+        QTest::addColumn<QString>("write"); // save, delete, remove, catalog, items, category or uncategory
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QByteArray>("answer"); // empty: refused
@@ -74,6 +74,14 @@ private Q_SLOTS:
                                                << QByteArray(R"({"ok":true})");
         QTest::newRow("lines to the catalog refused") << "catalog" << QByteArray("POST") << QByteArray("/api/items/from-invoice")
                                                       << QByteArray();
+        QTest::newRow("names added to the catalog") << "items" << QByteArray("POST") << QByteArray("/api/items/bulk")
+                                                    << QByteArray(R"({"added":2})");
+        QTest::newRow("names to the catalog refused") << "items" << QByteArray("POST") << QByteArray("/api/items/bulk")
+                                                      << QByteArray();
+        QTest::newRow("category added") << "category" << QByteArray("POST") << QByteArray("/api/expense-categories")
+                                        << QByteArray(R"({"id":"c9"})");
+        QTest::newRow("category deleted") << "uncategory" << QByteArray("DELETE")
+                                          << QByteArray("/api/expense-categories/c9") << QByteArray("{}");
     }
     void sheetWritesAnsweredAfterTheSwitchTellNothing()
     {
@@ -101,8 +109,14 @@ private Q_SLOTS:
             store.remove(QStringLiteral("e9"), QStringLiteral("2027-01-10"), done);
         else if (write == u"remove")
             store.removeMailItem(QStringLiteral("m9"), done);
-        else
+        else if (write == u"catalog")
             store.toCatalog(obj({{"expenseId", QStringLiteral("e9")}}), [&ended](std::optional<CatalogResult> added) { ended = added.has_value(); });
+        else if (write == u"items")
+            store.addItems({QStringLiteral("מיתוג")}, [&ended](std::optional<qint64> added) { ended = added.has_value(); });
+        else if (write == u"category")
+            store.saveCategory(std::nullopt, QStringLiteral("דלק"), 0, QStringLiteral("100"), QStringLiteral("100"), done);
+        else
+            store.removeCategory(QStringLiteral("c9"), done);
         QVERIFY(until([&] { return f->server.heldAnswers().size() == 1; }));
         const int index = f->server.heldAnswers().constFirst();
 
@@ -114,10 +128,13 @@ private Q_SLOTS:
         QVERIFY(f->server.waitForIdle());
         settle();
 
+        const int catalogReads = f->count("GET", "/api/catalog");
         QVERIFY(f->server.respond(index, answer.isEmpty() ? refusedWith(422, "bad", QStringLiteral("הפריטים לא נוספו")) : json(answer)));
+        QVERIFY(until([&] { return ended.has_value(); }));
         QVERIFY(settle());
         QVERIFY(f->server.waitForIdle());
         QCOMPARE(toastText(*app), switched);
+        QCOMPARE(f->count("GET", "/api/catalog"), catalogReads); // the catalog of the business open is not the one written
         QCOMPARE(told, 0);
         QVERIFY(endDemoCase(f, app));
     }
