@@ -9,6 +9,7 @@
 #include "Core/ui/settings/BusinessSettingsLogic.h"
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Desktop/Settings/BusinessForm/MBusinessForm.h"
+#include "Desktop/Components/FocusRing.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
@@ -27,6 +28,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
@@ -132,7 +134,15 @@ void MBusinessSettings::showEvent(QShowEvent *event)
 
 void MBusinessSettings::redraw()
 {
+    // The setup form moves into the new drawing, and a widget that changes parent
+    // loses the focus: the field being typed in gets it back, its cursor where it was.
+    QPointer<QWidget> typing = QApplication::focusWidget();
+    if (!setupForm || !typing || !setupForm->isAncestorOf(typing))
+        typing = nullptr;
+    const bool byKeys = typing && FocusRing::target() == typing;
     page->setContent(content());
+    if (typing && setupForm && setupForm->isAncestorOf(typing) && typing->isVisible() && typing->isEnabled())
+        typing->setFocus(byKeys ? Qt::TabFocusReason : Qt::OtherFocusReason);
     syncLayer();
 }
 

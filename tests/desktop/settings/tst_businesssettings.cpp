@@ -34,6 +34,7 @@
 #include "Core/ui/business/BusinessStore.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -215,9 +216,9 @@ private Q_SLOTS:
     // A business whose details are pending shows the setup form in place of its
     // legal identity: a blank form sends nothing, what the page reads meanwhile
     // (here that a second owner lets the user leave) redraws it with the entries
-    // kept, a refusal shows its words on the form with the entries kept, and a
-    // set-up that takes shows the identity as sent (an exempt dealer: with the
-    // switch to licensed dealer).
+    // kept and the keyboard where the user was typing, a refusal shows its words
+    // on the form with the entries kept, and a set-up that takes shows the
+    // identity as sent (an exempt dealer: with the switch to licensed dealer).
     void setupForm()
     {
         QVERIFY(openBusiness(*s.m, DemoService::THIRD_BUSINESS));
@@ -237,6 +238,13 @@ private Q_SLOTS:
             typeLine(form->legalField()->edit(), QStringLiteral("  יעל גל "));
             typeLine(form->taxField()->edit(), QStringLiteral("514235613"));
             QCOMPARE(form->entitySelect()->value(), QStringLiteral("osek_patur"));
+            // The user is typing in the number, the cursor in its middle.
+            w.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+            QLineEdit *typing = form->taxField()->edit();
+            typing->setFocus(Qt::MouseFocusReason);
+            typing->setCursorPosition(3);
+            QCOMPARE(QApplication::focusWidget(), typing);
             const QByteArray members = R"({"members": [
                 {"userId": "u1", "fullName": "יעל גל", "roleKey": "owner", "status": "active", "isMe": true},
                 {"userId": "u2", "fullName": "דן גל", "roleKey": "owner", "status": "active"}], "invitations": []})";
@@ -247,6 +255,8 @@ private Q_SLOTS:
             QVERIFY(form->isVisible());
             QCOMPARE(form->legalField()->text(), QStringLiteral("  יעל גל "));
             QCOMPARE(form->taxField()->text(), QStringLiteral("514235613"));
+            QCOMPARE(QApplication::focusWidget(), typing);
+            QCOMPARE(typing->cursorPosition(), 3);
             if (form->termsShown())
                 clickCentre(form->termsSwitch());
             s.f.server.queue("PUT", "/api/business/setup",
