@@ -9,6 +9,7 @@
 #include "Desktop/Books/MBookAccountSheet.h"
 #include "Desktop/Books/MBookEntry.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -145,6 +146,7 @@ QWidget *MBookNew::form()
     // A post's failure stays above the button until the next post: the server's
     // words as it sent them, or that the entry may have been recorded.
     failureLine = bookText(QString(), s.note, W::c().danger, true, 0);
+    KitAccess::markMessage(failureLine); // told to a reader as it shows
     box->addWidget(failureLine);
     postBtn = new MBtn(QStringLiteral("רישום הפקודה"), MBtnKind::blue, [this] { post(); });
     postBtn->setBusy(m->busy());

@@ -7,6 +7,7 @@
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Core/ui/expenses/ExpenseSheetModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MField.h"
@@ -430,6 +431,7 @@ void MExpenseSheet::build()
     errorText = Kit::text(QString(), {st.errorText, Type::REGULAR}, st.error);
     errorText->setMaxLines(0);
     errorText->hide();
+    KitAccess::markMessage(errorText); // told to a reader as it shows
     column->addWidget(errorText);
     frame->addContent(body);
 

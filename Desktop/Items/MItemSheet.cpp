@@ -5,6 +5,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/items/ItemsModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSheet.h"
@@ -62,6 +63,7 @@ MItemSheet::MItemSheet(AppModel &app, std::optional<Item> item, std::function<vo
     // words as it sent them, or that the item may have been recorded.
     failure = Kit::text(QString(), st.failure, st.failureColor, {.verbatim = true, .lines = 0});
     failure->hide();
+    KitAccess::markMessage(failure); // told to a reader as it shows
     column->addWidget(failure);
     frame->addContent(fields);
 

@@ -10,6 +10,7 @@
 #include "Core/ui/received/ReceivedModel.h"
 #include "Desktop/Components/AgorotAmount.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MHandButton.h"
@@ -431,6 +432,7 @@ QWidget *MReceived::content()
         auto *err = new MText(m.listErr());
         err->setColor(W::c().danger);
         err->setMaxLines(0);
+        KitAccess::markMessage(err); // told to a reader as it shows
         col->addWidget(inset(err));
     }
     if (picking)

@@ -1,5 +1,6 @@
 #include "Desktop/Security/MDialogErr.h"
 
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/Palette.h"
 
 MDialogErr::MDialogErr(const QString &text, QWidget *parent) : MText(text, parent)
@@ -8,4 +9,5 @@ MDialogErr::MDialogErr(const QString &text, QWidget *parent) : MText(text, paren
     setColor(W::c().danger);
     setMaxLines(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    KitAccess::markMessage(this); // told to a reader as it shows
 }

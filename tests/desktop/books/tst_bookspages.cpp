@@ -43,6 +43,7 @@
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 
+#include <QAccessible>
 #include <QDate>
 #include <QLineEdit>
 #include <QMenu>
@@ -825,9 +826,10 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !page.busy(); }));
         QCOMPARE(page.lines()[0].d, QStringLiteral("10"));
         QCOMPARE(router.current().top().kind(), MScreen::Kind::home);
-        // The server's words stay on the page above its button, after the toast is gone.
+        // The server's words stay on the page above its button after the toast is gone, told to a reader as they show.
         QVERIFY(page.failureText() && !page.failureText()->isHidden());
         QCOMPARE(page.failureText()->text(), QStringLiteral("השנה סגורה"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(page.failureText())->role(), QAccessible::Notification);
     }
 
     // A new account from line 2: the sheet posts it, the list reloads, the line takes it.

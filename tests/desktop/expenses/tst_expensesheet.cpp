@@ -26,6 +26,7 @@
 #include "tests/TestMain.h"
 #include "tests/desktop/ViewkitTest.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -233,6 +234,8 @@ private Q_SLOTS:
             QCOMPARE(*s->error(), error);
         QVERIFY(!s->error()->isEmpty());
         QVERIFY(s->errorLine()->isVisible());
+        // A reader is told of it as it shows.
+        QCOMPARE(QAccessible::queryAccessibleInterface(s->errorLine())->role(), QAccessible::Notification);
         // The line lies at the foot of the sheet's scrolled content: it is brought into
         // view, or a failed save would look as if nothing happened.
         QWidget *view = s->sheet()->scroll()->viewport();

@@ -36,6 +36,7 @@
 #include "tests/TestMain.h"
 #include "Core/data/Money.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -374,6 +375,8 @@ private Q_SLOTS:
         // The server's words stay on the sheet, under its fields, after the toast is gone.
         QVERIFY(!form->failureLine()->isHidden());
         QCOMPARE(form->failureLine()->text(), QStringLiteral("השם תפוס"));
+        // A reader is told of them as they show.
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->failureLine())->role(), QAccessible::Notification);
         form->save();
         QVERIFY(until([&] { return !page.itemForm(); }));
         const QJsonObject body = f.server.requestsTo("PUT", "/api/items/b").last().json();

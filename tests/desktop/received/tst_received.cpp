@@ -20,7 +20,10 @@
 #include "Desktop/Received/MReceived.h"
 #include "Desktop/Screens/MRouter.h"
 
+#include <QAccessible>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ModelTest;
 
@@ -65,6 +68,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void emptyAndError();
+    void saveFailureIsTold();
     void clickOpensEditor();
     void longPressPicksAndMenuDeletes();
     void shots();
@@ -127,6 +131,25 @@ void TestReceived::emptyAndError()
         return false;
     }));
     QVERIFY(p->findChildren<MError *>().isEmpty() || !p->findChildren<MError *>().first()->isVisible());
+}
+
+// Papers approved together that the server refused are said under the list, and a
+// reader is told of the line as it shows.
+void TestReceived::saveFailureIsTold()
+{
+    f->server.on("POST", "/api/expenses", ScriptedReply::error(422, "invalid", "חסר תאריך תקין"));
+    MReceived *p = page();
+    QVERIFY(until([&] { return !p->model().ready().isEmpty(); }));
+    p->model().save(p->model().ready(), 0);
+    MText *line = nullptr;
+    QVERIFY(until([&] {
+        const QList<MText *> shown = p->findChildren<MText *>();
+        const auto it = std::find_if(shown.cbegin(), shown.cend(),
+                                     [](MText *t) { return t->isVisible() && t->text() == u"חסר תאריך תקין"; });
+        line = it == shown.cend() ? nullptr : *it;
+        return line != nullptr;
+    }));
+    QCOMPARE(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::Notification);
 }
 
 void TestReceived::clickOpensEditor()

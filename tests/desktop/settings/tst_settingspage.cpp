@@ -11,6 +11,7 @@
 #include "Desktop/Security/MAcctEditDialog.h"
 #include "Desktop/Security/MBankDevicesBox.h"
 #include "Desktop/Security/MDevicesBox.h"
+#include "Desktop/Security/MDialogErr.h"
 #include "Desktop/Security/MGoogleLinkDialog.h"
 #include "Desktop/Security/MGoogleRemoveDialog.h"
 #include "Desktop/Security/MLangList.h"
@@ -25,6 +26,7 @@
 #include "desktop/settings/SettingsTestSupport.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QUrlQuery>
 
@@ -217,6 +219,10 @@ void TestSettingsPage::emailChange()
     // A blank field asks for an address and sends nothing.
     d->send();
     QCOMPARE(d->error(), std::optional<QString>(QStringLiteral("צריך להקליד כתובת")));
+    // A reader is told of the line as it shows.
+    auto *said = d->findChild<MDialogErr *>();
+    QVERIFY(said && said->isVisible() && said->text() == QStringLiteral("צריך להקליד כתובת"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(said)->role(), QAccessible::Notification);
     d->field()->setText(QStringLiteral("  new@pelvo.example "));
     d->send();
     QVERIFY(until([&] { return d->step() == QLatin1String("code"); }));
