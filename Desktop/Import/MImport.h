@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -96,4 +97,6 @@ private:
     std::optional<QString> openedKey;
     bool hadState = false;
     bool hadPlan = false;
+    // The troubles of the plan's rows a reader was told of (its run, then its words).
+    QStringList toldTroubles;
 };

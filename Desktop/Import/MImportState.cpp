@@ -243,8 +243,24 @@ QWidget *MImport::autoRow(const AutoItem &item)
     stateLine.append(nullptr);
     box->addWidget(row(stateLine, importStyle().markGap));
     box->addWidget(Kit::text(countsLine(item.counts), s.counts, W::c().sub, {.verbatim = true, .lines = 0}));
-    if (troubled && !item.error.isEmpty())
-        box->addWidget(Kit::text(item.error, s.small, W::c().danger, {.lines = 0}));
+    const QString run = item.import + u'\n';
+    if (troubled && !item.error.isEmpty()) {
+        MText *error = Kit::text(item.error, s.small, W::c().danger, {.lines = 0});
+        error->setObjectName(QStringLiteral("autoError"));
+        // The plan is drawn again as its runs move on: a row's trouble is told to a
+        // reader as it first shows on the page, not again with every drawing.
+        const QString told = run + item.error;
+        if (!toldTroubles.contains(told)) {
+            KitAccess::markMessage(error);
+            if (isVisible()) {
+                toldTroubles.removeIf([&](const QString &t) { return t.startsWith(run); });
+                toldTroubles.append(told);
+            }
+        }
+        box->addWidget(error);
+    } else {
+        toldTroubles.removeIf([&](const QString &t) { return t.startsWith(run); });
+    }
     if (!item.note.isEmpty() && !item.held)
         box->addWidget(Kit::text(item.note, s.small, W::c().warn, {.lines = 0}));
     if (item.held) {

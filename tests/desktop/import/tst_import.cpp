@@ -58,6 +58,24 @@ using namespace AppTest;
 
 namespace {
 
+// Hears the plan's trouble lines as a reader's bridge does: the words of each that
+// shows as a notification (its showing is what a bridge speaks).
+class TroubleEar : public QObject
+{
+public:
+    QStringList told;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"autoError") {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(watched);
+            if (face && face->role() == QAccessible::Notification)
+                told.append(static_cast<MText *>(watched)->text());
+        }
+        return false;
+    }
+};
+
 // The names the import screens show as they are, in any language: the file the
 // user picked and the businesses the demo's backups hold.
 const QStringList IMPORT_DATA = ViewkitTest::DEMO_DATA + QStringList{QStringLiteral("לקוחות 2024.xlsx"),
@@ -446,6 +464,9 @@ private Q_SLOTS:
         page.setPick(QStringLiteral("ezcount-backup"));
         auto *step = qobject_cast<MImportFile *>(page.shown());
         QVERIFY(step);
+        // Heard as a reader's bridge hears the page: the notifications that show.
+        TroubleEar ear;
+        qApp->installEventFilter(&ear);
         QTemporaryDir dir;
         step->take({QUrl::fromLocalFile(made(dir, QStringLiteral("ezcount-backup.zip")))});
         QVERIFY(caseIs(page, QStringLiteral("auto")));
@@ -458,6 +479,9 @@ private Q_SLOTS:
             return toastIs(*app, QStringLiteral("המסמכים וההוצאות שיובאו נכנסו לדוחות המע״מ, חוץ ממה שבתקופה שדווחה ונעולה"));
         }));
         QVERIFY(until([&] { return page.model().autoPlan()->items[0].inReports; }));
+        // The held item's reason was told to a reader as it showed, once: not again
+        // each time the plan was drawn anew as its runs moved on.
+        QCOMPARE(ear.told, QStringList{QStringLiteral("חסרים בגיבוי המסמכים של שנת 2023")});
         click(find<MBtn>(&page, "autoRetry"));
         QVERIFY(until([&] { return !page.model().autoPlan()->items[1].held; }));
         QVERIFY2(until([&] { return page.model().autoPlan()->items[1].status == u"done"; }),
