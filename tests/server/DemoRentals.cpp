@@ -184,6 +184,19 @@ void holdForDraft(QJsonObject &m)
     }
 }
 
+// What a month not yet late is billed by its issued tax invoices and still open: a
+// rent month invoiced ahead of its day is owed as the invoice is, before it is late.
+qint64 billedAhead(const QJsonObject &month)
+{
+    qint64 open = 0;
+    for (const QJsonValue &v : month.value("docs").toArray()) {
+        const QJsonObject d = v.toObject();
+        if (d.contains("bills") && d.value("status").toString() == u"issued")
+            open += std::max<qint64>(0, demoAgorot(d.value("open")));
+    }
+    return open;
+}
+
 } // namespace
 
 void demoLeaseSettle(QJsonObject &lease)
@@ -196,6 +209,8 @@ void demoLeaseSettle(QJsonObject &lease)
         // The opening debt is owed as a late month is, and has no cell in the year.
         if (m.value("status").toString() == u"late")
             open += std::max<qint64>(0, demoAgorot(m.value("amount")) - demoAgorot(m.value("paid")));
+        else
+            open += billedAhead(m);
         if (m.value("kind").toString() == u"debt")
             continue;
         for (int k = 0; k < year.size(); ++k) {

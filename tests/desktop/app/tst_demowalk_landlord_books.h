@@ -256,15 +256,21 @@ inline void monthAgrees(CaseDemo &demo, const QDate &day, const Decimal &otherMo
     QCOMPARE(page.period, day.toString(QStringLiteral("yyyy-MM")));
 
     // The late rows owe what the page says is late; what the leases owe is their
-    // late months, this one's and any earlier.
+    // late months, this one's and any earlier, and what a tax invoice billing a
+    // month before its day still holds open.
     Decimal lateRows, owes;
     int lateMonths = 0;
+    QSet<QString> billsAhead;
     for (const Rental &r : page.rentals) {
         if (r.month && r.month->status == u"late")
             lateRows += r.month->amount - r.month->paid;
         owes += r.open;
-        for (const RentalMonth &m : r.months)
+        for (const RentalMonth &m : r.months) {
             lateMonths += m.status == u"late" && m.amount > m.paid ? 1 : 0; // the opening debt's too
+            for (const RentalDoc &d : m.docs)
+                if (m.status != u"late" && d.type == u"tax_invoice" && d.status == u"issued")
+                    billsAhead.insert(d.id);
+        }
     }
     QCOMPARE(lwMoney(lateRows), lwMoney(page.late));
     alertsAgree(page, day);
@@ -276,6 +282,8 @@ inline void monthAgrees(CaseDemo &demo, const QDate &day, const Decimal &otherMo
     const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 1, true, demo.homeSigns(), today, false, false);
     QCOMPARE(lwMoney(home.revenue), lwMoney(page.received + otherMonths));
     QCOMPARE(lwMoney(home.openSum), lwMoney(owes));
+    for (const Doc &d : home.open)
+        lateMonths += billsAhead.contains(d.id) ? 1 : 0;
     QCOMPARE(int(home.open.size()), lateMonths);
 
     // The widget's summary.

@@ -48,7 +48,8 @@ Rental leaseById(CaseDemo &demo, const QString &id)
 
 // Empty when the month stands `status`, paid `paid`, on the rentals page (and its
 // year strip once its month has come) and in the lease as its pane reads it, with
-// its late alert for what it owes and open bills for just that much; else what is off.
+// its late alert for what it owes and open bills (its demands and tax invoices) for
+// just that much; else what is off.
 QString monthStands(CaseDemo &demo, const QString &lease, const QString &period, const Decimal &paid,
                     const QString &status, bool inStrip)
 {
@@ -65,7 +66,7 @@ QString monthStands(CaseDemo &demo, const QString &lease, const QString &period,
             strip = at == period ? st : strip;
         Decimal open;
         for (const RentalDoc &d : m.docs)
-            if (d.type == u"proforma" && d.status == u"issued")
+            if ((d.type == u"proforma" || d.type == u"tax_invoice") && d.status == u"issued")
                 open += openAmountOf(Async::waitFor(demo.api().client<DocsApi>().document(d.id)).doc);
         const Decimal owes = status == u"late" ? m.amount - paid : Decimal(0);
         if (m.period != period || lwMoney(m.paid) != lwMoney(paid) || m.status != status
@@ -183,6 +184,77 @@ private Q_SLOTS:
             }
             // This month's rent received is the receipt's, income the month it came.
             monthAgrees(demo, later, Decimal(0) - got);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // A tenant whose December is paid is billed a month ahead by a tax invoice naming
+    // it, as the editor's rent month writes it: the month is in the lease at once,
+    // waiting for its day and billed by the invoice, which home, the widget and the
+    // tenant's page count open as the lease owes it; when the month comes it is late
+    // for its rent, billed by that invoice alone, and the months between owe as any
+    // month. Every screen agrees on each day.
+    void rentBilledAheadWaitsForItsMonth_data()
+    {
+        QTest::addColumn<int>("ahead"); // months after December
+        QTest::newRow("next month") << 1;
+        QTest::newRow("two months on, the month between owing") << 2;
+    }
+    void rentBilledAheadWaitsForItsMonth()
+    {
+        QFETCH(int, ahead);
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        CaseDemo demo;
+        QVERIFY(demo.open());
+        const QString lease = QStringLiteral("rg-1");
+        const Rental x = leaseById(demo, lease);
+        QVERIFY(x.month);
+        QCOMPARE(x.month->status, QStringLiteral("ok"));
+        QCOMPARE(x.payEvery, qint64(1));
+        const QDate target = QDate(2026, 12, 1).addMonths(ahead);
+        const QString period = target.toString(QStringLiteral("yyyy-MM"));
+        const QString today = day.toString(Qt::ISODate);
+
+        const JObj line = obj({{"description", rentTitle(target)}, {"quantity", 1}, {"unitPrice", x.rent},
+                               {"priceIncludesVat", true}, {"discountPct", 0}, {"vatKind", "standard"}});
+        const JObj body = obj({{"type", "tax_invoice"}, {"clientId", x.clientId}, {"currency", "ILS"}, {"lang", "he"},
+                               {"title", rentTitle(target)}, {"lines", JValue(QList<JObj>{line}).toJson()}});
+        const QString invoiceId = Async::waitFor(demo.api().client<DocsApi>().createDocument(body));
+        const DocsApi::Issued issued =
+            Async::waitFor(issueDocument(demo.api().client<DocsApi>(), invoiceId, obj({{"issueDate", today}})));
+        QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+        QCOMPARE(lwMoney(issued.doc.total), lwMoney(x.rent));
+        foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
+
+        // Ahead of its month: waiting for its day, nothing paid, the invoice its bill.
+        const RentalMonth billed = monthIn(leaseById(demo, lease), period);
+        QCOMPARE(billed.period, period);
+        QCOMPARE(billed.status, QStringLiteral("wait"));
+        QVERIFY(std::any_of(billed.docs.cbegin(), billed.docs.cend(), [&](const RentalDoc &d) { return d.id == invoiceId; }));
+        const RentalDocCard card = Async::waitFor(demo.api().client<RentalsApi>().rentalDoc(invoiceId));
+        QVERIFY(card.rental);
+        QCOMPARE(card.rental->id, lease);
+        QCOMPARE(card.period, period);
+        // The invoice's rent is income the day it is issued, not its month's, and on
+        // the tenant's page from then on while its month is paid nothing.
+        const QHash<QString, Decimal> invoiced{{x.clientId, x.rent}};
+        monthAgrees(demo, day, x.rent, invoiced);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Each month on to the one billed: the months between owe their rent, late
+        // past their day and billed for it; the month billed is late for its rent,
+        // its invoice its only bill.
+        for (int n = 1; n <= ahead; ++n) {
+            const QDate later = QDate(2026, 12, 20).addMonths(n);
+            DemoCalendar::set(lwNoon(later));
+            const QString now = later.toString(QStringLiteral("yyyy-MM"));
+            const QString off = monthStands(demo, lease, now, Decimal(0), QStringLiteral("late"), true);
+            QVERIFY2(off.isEmpty(), qPrintable(now + u": " + off));
+            QCOMPARE(lwMoney(openAmountOf(Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc)), lwMoney(x.rent));
+            monthAgrees(demo, later, Decimal(0), invoiced);
             if (QTest::currentTestFailed())
                 return;
         }

@@ -581,7 +581,8 @@ private Q_SLOTS:
     // editor's rent month fills its title) bills that month, in the studio and in
     // the landlord alike: the month's own invoice on the rentals page and the lease
     // pane of the tenant's page, which then offers a receipt from it instead of a
-    // second invoice; a bill the late month had is closed by it. Cancelled by a
+    // second invoice; a bill the late month had is closed by it, and the lease's
+    // open balance holds the rent as the invoice does, late or not. Cancelled by a
     // credit note, it leaves the month owing, billed anew from the pane's button (a
     // late month's new bill offered for its receipt). A receipt from the invoice
     // pays the month, which gets no second tax invoice.
@@ -668,7 +669,8 @@ private Q_SLOTS:
             docs << d.type + u' ' + d.status;
         QCOMPARE(docs.join(QStringLiteral(", ")), billed);
         QCOMPARE(m.status, late ? QStringLiteral("late") : QStringLiteral("wait"));
-        QCOMPARE(after->open, late ? Decimal(4800) : Decimal(0));
+        // Its rent is owed as the invoice is, late or not yet.
+        QCOMPARE(after->open, Decimal(4800));
         QCOMPARE(paneMonth(f, *app, tenant, period),
                  billed + QStringLiteral(" · receipt ") + invoice);
         if (late) {
