@@ -526,6 +526,10 @@ QJsonArray DemoService::documentTypes(const std::optional<QString> &business)
         addInvoiceReceiptTypes(types);
     if (business == QLatin1String(FIRST_BUSINESS))
         addStudioTypes(types);
+    // The company credits its own tax invoices too: its credit notes take their
+    // income and output tax back as everywhere else.
+    if (business == QLatin1String(SECOND_BUSINESS))
+        types.append(creditNoteType());
     return types;
 }
 

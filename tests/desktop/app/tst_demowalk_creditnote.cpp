@@ -9,7 +9,9 @@
 // (the credit notes would take back more than the invoice brought) and keeps its
 // figures on every screen, until the refused draft is lowered to what is left and
 // issued; and picked with another invoice on the client's page, an invoice credited
-// in part is credited only what it has left.
+// in part is credited only what it has left. The company's own tax invoice, credited
+// whole or in part and then the rest, is told alike on its page, the documents list,
+// home, the widget and the month's output tax after each step.
 
 #include "desktop/AppTestSupport.h"
 #include "desktop/app/WalkCredit.h"
@@ -25,6 +27,9 @@
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocsApi.h"
+#include "Core/data/api/HomeApi.h"
+#include "Core/data/api/SettingsApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/ReportsApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/RecordSupport.h"
@@ -36,6 +41,9 @@
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/HomeRules.h"
+#include "tests/server/DemoService.h"
 #include "Core/ui/editor/EditorCreditPart.h"
 #include "Core/ui/editor/EditorLinesPart.h"
 #include "Core/ui/editor/EditorMailPart.h"
@@ -184,6 +192,31 @@ std::shared_ptr<EditorModel> creditFromPage(AppModel &app, MRouter &router, cons
     return editor;
 }
 
+// What the business's screens tell of its month beyond a document's own: home's
+// income and open charges (with VAT), the widget's, and the month's output tax.
+QString monthShows(ApiCore &api, const LocalDate &today)
+{
+    const DocPage docs = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
+    const Catalog catalog = Async::waitFor(api.client<SettingsApi>().catalog());
+    const HomeFigures home =
+        HomeFigures::of(docs.items, std::nullopt, 1, true, HomeRules::signsOf(catalog), today, false, false);
+    const JObj widget = Async::waitFor(api.client<HomeApi>().widgetSummary());
+    return QStringLiteral("home %1 open %2 · widget %3 open %4 · tax %5")
+        .arg(plainAmount(home.revenue), plainAmount(home.openSum),
+             plainAmount(widget.dec("income").value_or(Decimal(-1))), plainAmount(widget.dec("open").value_or(Decimal(-1))),
+             outputTax(api, today));
+}
+
+// The same, moved by `gross` of income and `open` of open charges, `net` and `vat` of
+// the output tax, from what `was` read.
+QString monthMoved(const QString &was, const Decimal &gross, const Decimal &open, const Decimal &net, const Decimal &vat)
+{
+    const QStringList w = was.split(u' ');
+    const auto add = [&](int at, const Decimal &by) { return plainAmount(*Decimal::strict(w.at(at)) + by); };
+    return QStringLiteral("home %1 open %2 · widget %3 open %4 · tax %5 %6")
+        .arg(add(1, gross), add(3, open), add(6, gross), add(8, open), add(11, net), add(12, vat));
+}
+
 } // namespace
 
 class TestDemoWalkCreditNote : public QObject
@@ -215,6 +248,8 @@ private Q_SLOTS:
     void secondCreditBeyondTheInvoiceRefused();
     void creditedInPartThenWithAnotherFromTheClient_data() { langRows(); }
     void creditedInPartThenWithAnotherFromTheClient();
+    void companyInvoiceCreditedEverywhere_data();
+    void companyInvoiceCreditedEverywhere();
 
 private:
     static void langRows()
@@ -443,6 +478,78 @@ void TestDemoWalkCreditNote::creditedInPartThenWithAnotherFromTheClient()
     }
     QCOMPARE(outputTax(api, today), taxed);
     QCOMPARE(clientWaits(f, *app, CLIENT).join(QStringLiteral(" · ")), waited.join(QStringLiteral(" · ")));
+}
+
+void TestDemoWalkCreditNote::companyInvoiceCreditedEverywhere_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("inPart"); // ₪118 first, then what is left; else all of it at once
+    QTest::newRow("he, whole") << "he" << false;
+    QTest::newRow("he, in part then the rest") << "he" << true;
+    QTest::newRow("en, in part then the rest") << "en" << true;
+}
+
+// The company's own tax invoice of ₪1,180, to a client it makes, credited from the
+// invoice's page (whole, or ₪118 and then the ₪1,062 left): after each step the
+// invoice's page kept open, the documents list, home, the widget and the month's
+// output tax tell the same invoice.
+void TestDemoWalkCreditNote::companyInvoiceCreditedEverywhere()
+{
+    QFETCH(bool, inPart);
+    Fixture f;
+    AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    QVERIFY(app);
+    QVERIFY(until([&] { return BusinessStore::of(*app).catalog().has_value(); }));
+    ApiCore &api = apiCoreOf(*app);
+    DocsApi &docs = api.client<DocsApi>();
+    const LocalDate today = israelToday();
+    Client fresh;
+    fresh.name = QStringLiteral("לקוח החברה");
+    const QString client = Async::waitFor(api.client<ClientsApi>().createClient(fresh));
+    QVERIFY(!client.isEmpty());
+    QVERIFY(f.server.waitForIdle());
+    const QString was = monthShows(api, today);
+
+    const Json lines = JValue(QList<JObj>{obj({{"description", QStringLiteral("ייעוץ")}, {"quantity", 1},
+                                                {"unitPrice", "1000"}, {"vatKind", "standard"}})})
+                           .toJson();
+    const QString invoice = Async::waitFor(docs.createDocument(obj({{"type", "tax_invoice"}, {"clientId", client}, {"lines", lines}})));
+    QCOMPARE(Async::waitFor(issueDocument(docs, invoice, obj({{"issueDate", today.toString()}}))).doc.status,
+             QStringLiteral("issued"));
+    QVERIFY(f.server.waitForIdle());
+    QCOMPARE(monthShows(api, today), monthMoved(was, Decimal(1180), Decimal(1180), Decimal(1000), Decimal(180)));
+
+    MRouter router;
+    MDocPage kept(*app, router, MScreen::doc(invoice));
+    kept.resize(1200, 900);
+    kept.show();
+    QVERIFY(until([&] { return kept.model().detail().has_value(); }));
+
+    // Each step: the net credited, what the invoice has left after it.
+    const QList<std::pair<QString, Decimal>> steps =
+        inPart ? QList<std::pair<QString, Decimal>>{{QStringLiteral("100"), Decimal(1062)}, {QStringLiteral("900"), Decimal(0)}}
+               : QList<std::pair<QString, Decimal>>{{QString(), Decimal(0)}};
+    for (const auto &[net, left] : steps) {
+        const std::shared_ptr<EditorModel> editor = creditFromPage(*app, router, invoice, net);
+        QVERIFY(editor);
+        const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
+        QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
+        const QString note = editor->detail()->doc.id;
+        QVERIFY(settle() && f.server.waitForIdle());
+
+        const DocDetail shown = Async::waitFor(docs.document(invoice));
+        QCOMPARE(plainAmount(openAmountOf(shown.doc)), plainAmount(left));
+        QVERIFY2(until([&] { return pageShows(*kept.model().detail(), today) == pageShows(shown, today); }),
+                 qPrintable(pageShows(*kept.model().detail(), today) + QStringLiteral(" ≠ ") + pageShows(shown, today)));
+        WalkFirstList list(*app);
+        QVERIFY(list.loaded() && (!list.list.model().more() || list.pagedBack()));
+        QVERIFY(list.find(invoice) && list.find(note));
+        QCOMPARE(QStringLiteral("%1 %2 %3").arg(list.find(invoice)->status, plainAmount(openAmountOf(*list.find(invoice))),
+                                                I18n::t(statusOf(*list.find(invoice), today).text)),
+                 QStringLiteral("%1 %2 %3").arg(shown.doc.status, plainAmount(left), I18n::t(statusOf(shown.doc, today).text)));
+        const Decimal net0 = left * Decimal(100) / Decimal(118);
+        QCOMPARE(monthShows(api, today), monthMoved(was, left, left, net0, left - net0));
+    }
 }
 
 PELVO_TEST_MAIN(TestDemoWalkCreditNote)
