@@ -6,7 +6,6 @@
 #include "Core/ui/accountant/AccountantMineModel.h"
 #include "Core/ui/accountant/AccountantTexts.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAvatar.h"
@@ -236,9 +235,8 @@ QWidget *MAccountantMine::content()
     col->addSpacing(st.explainBelow);
     if (!m->state()) {
         if (m->err()) {
-            MText *error = Kit::text(*m->err(), st.explain, W::c().danger, {.verbatim = true, .lines = 0});
+            MText *error = Kit::errorText(*m->err(), st.explain, {.verbatim = true, .lines = 0});
             error->setObjectName(QStringLiteral("loadError"));
-            KitAccess::markMessage(error); // told to a reader as it shows
             col->addWidget(error);
         } else
             col->addWidget(new MLoading);

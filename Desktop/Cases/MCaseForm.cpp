@@ -7,7 +7,6 @@
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -227,9 +226,8 @@ void MCaseForm::build()
     cols->addWidget(feeCard());
     cols->addWidget(docsCard());
     col->addWidget(cols);
-    auto *error = Kit::text(QString(), formStyle().error, W::c().danger, {.verbatim = true, .lines = 0});
+    auto *error = Kit::errorText(QString(), formStyle().error, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("cfError"));
-    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     col->addWidget(error);
     auto *save = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { this->save(); });
     save->setObjectName(QStringLiteral("cfSave"));

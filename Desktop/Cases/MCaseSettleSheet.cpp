@@ -5,7 +5,6 @@
 #include "Core/ui/cases/SettleModel.h"
 #include "Core/ui/cases/SettleRules.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MFillBox.h"
@@ -141,9 +140,8 @@ void MCaseSettleSheet::redraw()
         }
         if (v.agreementBlock)
             col->addWidget(agreementBlock());
-        auto *error = Kit::text(QString(), st.small, W::c().danger, {.verbatim = true, .lines = 0});
+        auto *error = Kit::errorText(QString(), st.small, {.verbatim = true, .lines = 0});
         error->setObjectName(QStringLiteral("settleError"));
-        KitAccess::markMessage(error); // a refusal is told to a reader as it shows
         col->addWidget(error);
         addContent(body);
         setActions(actions());

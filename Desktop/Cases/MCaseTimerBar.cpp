@@ -8,7 +8,6 @@
 #include "Core/ui/cases/CaseWork.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MLink.h"
@@ -206,9 +205,8 @@ MCaseStillSheet::MCaseStillSheet(AppModel &app, const CaseTimer &t, std::functio
     at->setLtr(true);
     at->setText(m->at0());
     col->addWidget(at);
-    error = Kit::text(QString(), st.note, W::c().danger, {.verbatim = true, .lines = 0});
+    error = Kit::errorText(QString(), st.note, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("error"));
-    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     col->addWidget(error);
     addContent(body);
 

@@ -8,7 +8,6 @@
 #include "Core/ui/cases/RegisterRules.h"
 #include "Core/data/records/TrustBook.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
@@ -116,9 +115,8 @@ public:
         col->addWidget(Kit::text(
             QStringLiteral("החשבון בבנק שבו מוחזקים כספי הלקוחות. הוא מופיע בדף חשבון הפיקדון ובאישור ההפקדה."),
             Type::footnote, W::c().muted, {.lines = 0}));
-        error = Kit::text(QString(), Type::caption, W::c().danger, {.verbatim = true, .lines = 0});
+        error = Kit::errorText(QString(), Type::caption, {.verbatim = true, .lines = 0});
         error->setObjectName(QStringLiteral("accountError"));
-        KitAccess::markMessage(error); // a refusal is told to a reader as it shows
         error->hide();
         col->addWidget(error);
         addContent(body);
@@ -315,9 +313,8 @@ QWidget *MCaseTrust::checkCard(const TrustCheck &c)
     mark->setObjectName(QStringLiteral("checkMark"));
     mark->setWide(true);
     col->addWidget(mark);
-    auto *error = Kit::text(QString(), Type::caption, W::c().danger, {.verbatim = true, .lines = 0});
+    auto *error = Kit::errorText(QString(), Type::caption, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("checkError"));
-    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     col->addWidget(error);
     card->addWidget(checkBody);
     return card;

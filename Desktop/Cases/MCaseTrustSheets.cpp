@@ -8,7 +8,6 @@
 #include "Core/ui/cases/TrustModel.h"
 #include "Core/ui/cases/TrustRules.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
@@ -169,9 +168,8 @@ void MCaseTrustSheet::redraw()
         if (QWidget *w = balance())
             col->addWidget(w);
         col->addWidget(cur == u"offset" ? offset() : movement());
-        auto *error = Kit::text(QString(), Type::caption, W::c().danger, {.verbatim = true, .lines = 0});
+        auto *error = Kit::errorText(QString(), Type::caption, {.verbatim = true, .lines = 0});
         error->setObjectName(QStringLiteral("trustError"));
-        KitAccess::markMessage(error); // a refusal is told to a reader as it shows
         col->addWidget(error);
         if (cur == u"offset")
             offsetTexts(); // before the sheet first measures the body
@@ -473,9 +471,8 @@ MCaseTrustLineSheet::MCaseTrustLineSheet(AppModel &app, const LegalCase &x, Case
         note(lwFill(QStringLiteral("תיווסף שורה נגדית של {0}. שתי השורות נשארות בספר הפיקדונות."), trustCounterAmount(m)),
              W::c().muted, true);
     }
-    auto *error = Kit::text(QString(), Type::caption, W::c().danger, {.verbatim = true, .lines = 0});
+    auto *error = Kit::errorText(QString(), Type::caption, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("moveError"));
-    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     error->hide();
     col->addWidget(error);
     addContent(body);

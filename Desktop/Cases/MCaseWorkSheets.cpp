@@ -7,7 +7,6 @@
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CaseWork.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -105,9 +104,8 @@ QVBoxLayout *columnOf(QWidget *body)
 
 MText *errorLine(const std::optional<QString> &error)
 {
-    MText *t = Kit::text(error.value_or(QString()), workStyle().line, W::c().danger, {.verbatim = true, .lines = 0});
+    MText *t = Kit::errorText(error.value_or(QString()), workStyle().line, {.verbatim = true, .lines = 0});
     t->setObjectName(QStringLiteral("error"));
-    KitAccess::markMessage(t); // a refusal is told to a reader as it shows
     return t;
 }
 

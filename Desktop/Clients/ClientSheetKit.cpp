@@ -2,7 +2,6 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
@@ -111,13 +110,6 @@ void clientTip(QWidget *view, const std::optional<QString> &text)
     if (!view || !text || text->isEmpty())
         return;
     Kit::tip(view, *text);
-}
-
-MText *clientAlert(const QString &words, const Type::Face &face)
-{
-    MText *line = Kit::text(words, face, W::c().danger, {.verbatim = true});
-    KitAccess::markMessage(line);
-    return line;
 }
 
 MFormBox::MFormBox(const IconDef &icon, const MClientLook::Tint &tint, const QString &title, QWidget *parent)

@@ -46,10 +46,6 @@ const Color &track();
 // Hover help: the translated text, or none when the text is missing or empty.
 void clientTip(QWidget *view, const std::optional<QString> &text);
 
-// A line of red words shown as given (a warning, a refusal), told to a reader as
-// it shows.
-MText *clientAlert(const QString &words, const Type::Face &face);
-
 // A titled box of a form: a 40 × 40 tile with the icon in the tint's strong colour
 // on its wash, the translated title beside it, then the caller's rows 14 apart.
 class MFormBox : public QWidget

@@ -5,7 +5,6 @@
 #include "Desktop/Clients/ClientSheetKit.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MSpinner.h"
@@ -136,9 +135,8 @@ void MClientImportSheet::show(const ClientImportState &state, bool busy)
     } else {
         col->addWidget(fileRow(state.review ? std::optional<qint64>(ClientImport::rows(*state.review)) : std::nullopt));
         if (state.error) {
-            MText *error = Kit::text(clientShown(I18n::t(*state.error)), st.error, W::c().danger, {.verbatim = true, .lines = 0});
+            MText *error = Kit::errorText(clientShown(I18n::t(*state.error)), st.error, {.verbatim = true, .lines = 0});
             error->setObjectName(QStringLiteral("importError"));
-            KitAccess::markMessage(error); // told to a reader as it shows
             col->addWidget(error);
             // It starts with a Latin word: in Hebrew it must still read right to left.
             col->addWidget(Kit::text(clientShown(I18n::t(

@@ -436,7 +436,7 @@ QWidget *MNewClientSheet::buildIdentity()
     });
     col->addWidget(taxBox);
 
-    warnText = clientAlert(QString(), st.warn);
+    warnText = Kit::errorText(QString(), st.warn, {.verbatim = true});
     warnText->setVisible(false);
     col->addWidget(warnText);
     return w;
@@ -753,7 +753,7 @@ void MNewClientSheet::showAsleep()
     text->setAccessibleName(isolated(sleeper.taxId) + u' ' + I18n::t(QStringLiteral("שייך ל")) + sleeper.name);
     col->addWidget(text);
 
-    wakeErrText = clientAlert(wakeErr, st.dialogError);
+    wakeErrText = Kit::errorText(wakeErr, st.dialogError, {.verbatim = true});
     wakeErrText->setVisible(!wakeErr.isEmpty());
     col->addWidget(wakeErrText);
 

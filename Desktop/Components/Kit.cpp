@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QWidget>
 
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TabOrder.h"
 #include "Desktop/Style/Palette.h"
@@ -39,6 +40,13 @@ MText *text(const QString &source, const Type::Face &face, const Color &color, c
     t->setFont(face);
     t->setColor(color);
     t->setMaxLines(look.lines);
+    return t;
+}
+
+MText *errorText(const QString &source, const Type::Face &face, const TextLook &look)
+{
+    MText *t = text(source, face, W::c().danger, look);
+    KitAccess::markMessage(t);
     return t;
 }
 

@@ -42,6 +42,10 @@ struct TextLook
 //     auto *amount = Kit::text(money(sum, u"ILS"), st.amount, W::c().ink, {.verbatim = true});
 //     auto *hint = Kit::text(QStringLiteral("…"), {st.hintPx, Type::REGULAR}, W::c().muted, {.lines = 0, .parent = this});
 MText *text(const QString &source, const Type::Face &face, const Color &color, const TextLook &look = {});
+// A line that says what went wrong (a refusal, a read that failed, a warning under
+// a field): in the danger colour, and told to a reader as it shows, as a line only
+// drawn in red is not heard.
+MText *errorText(const QString &source, const Type::Face &face, const TextLook &look = {});
 // A label of words put together of translated pieces (a count, a template filled
 // in), shown as made and made again whenever the language changes (MText::compose;
 // the look's verbatim is implied). A composition that joins texts returns a

@@ -3,7 +3,6 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MField.h"
@@ -51,9 +50,8 @@ MImportApi::MImportApi(ImportModel &model, ImportSource source, std::function<vo
         box->addWidget(group);
     }
     c->addWidget(col);
-    errorLine = Kit::text(QString(), s.hint, W::c().danger, {.verbatim = true, .lines = 0});
+    errorLine = Kit::errorText(QString(), s.hint, {.verbatim = true, .lines = 0});
     errorLine->setObjectName(QStringLiteral("connectError"));
-    KitAccess::markMessage(errorLine); // told to a reader as it shows
     c->addWidget(padded(errorLine, importStyle().errorTop));
     connectBtn = new MBtn(QStringLiteral("התחברות וקריאה"), MBtnKind::blue, [this] { m.connect(src); });
     connectBtn->setObjectName(QStringLiteral("connectSource"));

@@ -5,7 +5,6 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MHandButton.h"
@@ -156,9 +155,8 @@ MImportFile::MImportFile(AppModel &app, ImportModel &m, ImportSource source, std
             c->addWidget(holder);
         }
     }
-    errorLine = Kit::text(QString(), s.hint, W::c().danger, {.verbatim = true, .lines = 0});
+    errorLine = Kit::errorText(QString(), s.hint, {.verbatim = true, .lines = 0});
     errorLine->setObjectName(QStringLiteral("fileError"));
-    KitAccess::markMessage(errorLine); // told to a reader as it shows
     c->addWidget(padded(errorLine, importStyle().errorTop));
     QList<QWidget *> buttons;
     if (kindOf != Variant::backup) {

@@ -5,7 +5,6 @@
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/import/ImportScreenTexts.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -215,9 +214,8 @@ QWidget *MImportReview::decisions()
     }
     const QString warning = taxIdWarning(r);
     if (!warning.isEmpty()) {
-        MText *w = Kit::text(warning, s.hint, W::c().danger, {.verbatim = true, .lines = 0});
+        MText *w = Kit::errorText(warning, s.hint, {.verbatim = true, .lines = 0});
         w->setObjectName(QStringLiteral("taxIdWarning"));
-        KitAccess::markMessage(w); // told to a reader as it shows
         c->addWidget(spaced(w, importStyle().warningTop));
     }
     if (!r.warnings.isEmpty()) {

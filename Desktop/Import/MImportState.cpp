@@ -122,9 +122,8 @@ QWidget *MImport::result(const ImportState &st)
     gap(col, s.sectionGap);
     const QString status = st.batch.status;
     if (status == u"failed" && !st.batch.error.isEmpty()) {
-        MText *error = Kit::text(st.batch.error, s.hint, W::c().danger, {.lines = 0});
+        MText *error = Kit::errorText(st.batch.error, s.hint, {.lines = 0});
         error->setObjectName(QStringLiteral("batchError"));
-        KitAccess::markMessage(error); // told to a reader as it shows
         box->addWidget(error);
     }
     if (status == u"done") {

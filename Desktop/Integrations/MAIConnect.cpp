@@ -7,7 +7,6 @@
 #include "Core/ui/integrations/AIConnectModel.h"
 #include "Desktop/Integrations/MAiMark.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MFillBox.h"
@@ -198,9 +197,8 @@ QWidget *MAIConnect::content()
             leftCol->addWidget(box);
         }
     } else if (m->err()) {
-        auto *err = Kit::text(*m->err(), AI.intro, W::c().danger, {.verbatim = true, .lines = 0});
+        auto *err = Kit::errorText(*m->err(), AI.intro, {.verbatim = true, .lines = 0});
         err->setObjectName(QStringLiteral("loadError"));
-        KitAccess::markMessage(err); // told to a reader as it shows
         err->setAlign(MText::Align::Center);
         leftCol->addWidget(err);
     } else {
@@ -377,9 +375,8 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
     rights->layout()->addWidget(roles());
     col->addWidget(rights);
     if (m->sheetErr()) {
-        auto *err = Kit::text(*m->sheetErr(), AI.line, W::c().danger, {.verbatim = true, .lines = 0});
+        auto *err = Kit::errorText(*m->sheetErr(), AI.line, {.verbatim = true, .lines = 0});
         err->setObjectName(QStringLiteral("sheetErr"));
-        KitAccess::markMessage(err); // told to a reader as it shows
         col->addWidget(err);
     }
     sheet->addContent(body);

@@ -8,7 +8,6 @@
 #include "Core/ui/integrations/ApiKeysModel.h"
 #include "Desktop/Integrations/MScopeRow.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
@@ -89,9 +88,8 @@ QWidget *keyButtons(QList<MBtn *> list)
 
 MText *keyErrorLine(const std::optional<QString> &err)
 {
-    auto *t = Kit::text(err.value_or(QString()), KEY_SHEET.err, W::c().danger, {.verbatim = true, .lines = 0});
+    auto *t = Kit::errorText(err.value_or(QString()), KEY_SHEET.err, {.verbatim = true, .lines = 0});
     t->setObjectName(QStringLiteral("dlgErr"));
-    KitAccess::markMessage(t); // told to a reader as it shows
     t->setVisible(err.has_value());
     return t;
 }

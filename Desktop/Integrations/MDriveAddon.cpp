@@ -7,7 +7,6 @@
 #include "Core/ui/integrations/DriveModel.h"
 #include "Core/ui/integrations/DriveReports.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Components/KitSizes.h"
@@ -147,9 +146,8 @@ QWidget *MDriveAddon::content()
                              W::c().sub, {.lines = 0}));
     if (!m->state()) {
         if (m->err()) {
-            MText *error = Kit::text(*m->err(), DRIVE.para, W::c().danger, {.verbatim = true, .lines = 0});
+            MText *error = Kit::errorText(*m->err(), DRIVE.para, {.verbatim = true, .lines = 0});
             error->setObjectName(QStringLiteral("loadError"));
-            KitAccess::markMessage(error); // told to a reader as it shows
             col->addWidget(error);
         } else
             col->addWidget(new MLoading);

@@ -8,7 +8,6 @@
 #include "Core/ui/business/BusinessStore.h"
 #include "Core/ui/AppStores.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
@@ -248,9 +247,8 @@ QWidget *MNameForm::content()
     // A save's failure stays over the button until the next save: the server's
     // words as it sent them, or that the name may have been made.
     if (failure) {
-        MText *line = Kit::text(*failure, FORM.failure, W::c().danger, {.verbatim = true, .lines = 0});
+        MText *line = Kit::errorText(*failure, FORM.failure, {.verbatim = true, .lines = 0});
         line->setObjectName(QStringLiteral("saveFailure"));
-        KitAccess::markMessage(line); // told to a reader as it shows
         col->addWidget(line);
         col->addSpacing(FORM.failureBelow);
     }

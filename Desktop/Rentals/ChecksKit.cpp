@@ -1,7 +1,6 @@
 #include "Desktop/Rentals/ChecksStyle.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
@@ -52,10 +51,9 @@ QWidget *ChecksKit::kv(const QString &title, const QString &value)
 
 MText *ChecksKit::errorLine()
 {
-    MText *line = Kit::text(QString(), checksStyle().error, W::c().danger, {.verbatim = true, .lines = 0});
+    MText *line = Kit::errorText(QString(), checksStyle().error, {.verbatim = true, .lines = 0});
     line->setObjectName(QStringLiteral("checksError"));
     line->hide();
-    KitAccess::markMessage(line); // a refusal is told to a reader as it shows
     return line;
 }
 

@@ -5,7 +5,6 @@
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
@@ -53,11 +52,9 @@ QWidget *column(QVBoxLayout *&col, int spacing, int top)
 
 MText *errorText()
 {
-    auto *t = Kit::text(QString(), leaseStyle().sheetError, W::c().danger, {.verbatim = true, .lines = 0});
+    auto *t = Kit::errorText(QString(), leaseStyle().sheetError, {.verbatim = true, .lines = 0});
     t->setObjectName(QStringLiteral("sheetError"));
     t->hide();
-    // A refusal is told to a reader as it shows, drawn in red beside the save.
-    KitAccess::markMessage(t);
     return t;
 }
 

@@ -1,7 +1,6 @@
 #include "Desktop/Rentals/MMakeBuildingSheet.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
@@ -53,9 +52,8 @@ MMakeBuildingSheet::MMakeBuildingSheet(AppModel &app, const Rental &r, std::func
     pr->addWidget(units, 1);
     pr->addWidget(unit, 1);
     col->addWidget(pair);
-    error = Kit::text(QString(), st.error, W::c().danger, {.verbatim = true, .lines = 0});
+    error = Kit::errorText(QString(), st.error, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("makeError"));
-    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     col->addWidget(error);
     addContent(body);
 

@@ -2,7 +2,6 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -86,9 +85,8 @@ MNewBuilding::MNewBuilding(AppModel &app, MRouter &nav, QWidget *parent)
     addFloor->setObjectName(QStringLiteral("nbAddFloor"));
     addFloor->setWide(true);
     col->addWidget(addFloor);
-    error = Kit::text(QString(), nbSt().error, W::c().danger, {.verbatim = true, .lines = 0});
+    error = Kit::errorText(QString(), nbSt().error, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("nbError"));
-    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     col->addWidget(error);
     save = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { m->save(); });
     save->setObjectName(QStringLiteral("nbSave"));

@@ -6,7 +6,6 @@
 #include "Desktop/Screens/ClientTab.h"
 #include "Desktop/Rentals/RentalCard.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MFormCols.h"
@@ -96,9 +95,8 @@ QWidget *MRentalForm::content()
     cols->addWidget(contractCard());
     cols->addWidget(monthCard());
     col->addWidget(cols);
-    errorLine = Kit::text(QString(), st.error, W::c().danger, {.verbatim = true, .lines = 0});
+    errorLine = Kit::errorText(QString(), st.error, {.verbatim = true, .lines = 0});
     errorLine->setObjectName(QStringLiteral("formError"));
-    KitAccess::markMessage(errorLine); // a refusal is told to a reader as it shows
     col->addWidget(errorLine);
     saveBtn = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { m->save(); });
     saveBtn->setObjectName(QStringLiteral("formSave"));

@@ -2,7 +2,6 @@
 
 #include "Core/ui/rentals/BuildingModel.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
@@ -61,9 +60,8 @@ MUnitAddSheet::MUnitAddSheet(BuildingModel &model, QWidget *layer)
     size->setAmount(true);
     size->setText(f.sizeM2);
     col->addWidget(size);
-    error = Kit::text(QString(), st.error, W::c().danger, {.verbatim = true, .lines = 0});
+    error = Kit::errorText(QString(), st.error, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("addUnitError"));
-    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     col->addWidget(error);
     addContent(body);
     connect(&m, &BuildingModel::addChanged, this, &MUnitAddSheet::sync);

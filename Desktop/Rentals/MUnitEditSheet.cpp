@@ -1,7 +1,6 @@
 #include "Desktop/Rentals/MUnitEditSheet.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MHandButton.h"
@@ -68,9 +67,8 @@ MUnitEditSheet::MUnitEditSheet(AppModel &app, const RentalUnit &u, QStringList o
     size->setAmount(true);
     size->setText(f.sizeM2);
     col->addWidget(size);
-    error = Kit::text(QString(), st.error, W::c().danger, {.verbatim = true, .lines = 0});
+    error = Kit::errorText(QString(), st.error, {.verbatim = true, .lines = 0});
     error->setObjectName(QStringLiteral("unitError"));
-    KitAccess::markMessage(error); // a refusal is told to a reader as it shows
     col->addWidget(error);
     addContent(body);
     connect(m.get(), &UnitEditModel::changed, this, &MUnitEditSheet::sync);

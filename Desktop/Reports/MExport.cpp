@@ -6,7 +6,6 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MPage.h"
@@ -255,8 +254,7 @@ MExport::MExport(AppModel &app, MRouter &router, QWidget *parent)
     auto *dates = hbox({fromField, toField}, s.gap);
     period->addContent(padded(dates, s.rowSide, s.datesTop, s.rowSide));
     fl->addWidget(period);
-    rangeErr = Kit::text(QStringLiteral("תאריך הסיום מוקדם מתאריך ההתחלה"), s.error, W::c().danger);
-    KitAccess::markMessage(rangeErr); // told to a reader as it shows
+    rangeErr = Kit::errorText(QStringLiteral("תאריך הסיום מוקדם מתאריך ההתחלה"), s.error);
     fl->addWidget(rangeErr);
     produceBtn = new MBtn(QStringLiteral("הפקת הקבצים"), MBtnKind::blue, [this] { produce(); });
     sendBtn = new MBtn(QStringLiteral("שליחה לרואה החשבון"), MBtnKind::grey, [this] { send(); });
@@ -267,8 +265,7 @@ MExport::MExport(AppModel &app, MRouter &router, QWidget *parent)
     simulator->addContent(new MGroupAction(QStringLiteral("בדיקת הקובץ בסימולטור של רשות המיסים"), Icons::BxExt(), false,
                                      [this] { openSimulator(); }));
     fl->addWidget(simulator);
-    errorLine = Kit::text(QString(), s.error, W::c().danger, {.verbatim = true, .lines = 0});
-    KitAccess::markMessage(errorLine); // told to a reader as it shows
+    errorLine = Kit::errorText(QString(), s.error, {.verbatim = true, .lines = 0});
     fl->addWidget(errorLine);
     box->addWidget(form, 0, Qt::AlignLeading);
 

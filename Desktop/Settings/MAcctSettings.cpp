@@ -4,7 +4,6 @@
 #include "Core/ui/settings/AcctSettingsLogic.h"
 #include "Core/ui/settings/AcctSettingsModel.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -173,9 +172,8 @@ QWidget *MAcctSettings::content()
     box(w)->addWidget(cards);
     if (m->error()) {
         box(w)->addSpacing(ACCT.errorAbove);
-        MText *line = Kit::text(*m->error(), ACCT.error, W::c().danger, {.lines = 0});
+        MText *line = Kit::errorText(*m->error(), ACCT.error, {.lines = 0});
         line->setObjectName(QStringLiteral("acctError"));
-        KitAccess::markMessage(line); // told to a reader as it shows
         box(w)->addWidget(line);
     }
     if (m->canEdit()) {

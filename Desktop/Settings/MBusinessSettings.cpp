@@ -11,7 +11,6 @@
 #include "Desktop/Settings/BusinessForm/MBusinessForm.h"
 #include "Desktop/Components/FocusRing.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
@@ -174,9 +173,8 @@ QWidget *MBusinessSettings::content()
     if (m->canEdit()) {
         vbox(w)->addSpacing(BIZ.saveAbove);
         if (m->saveError()) {
-            MText *error = Kit::text(*m->saveError(), BIZ.saveError, W::c().danger, {.verbatim = true, .lines = 0});
+            MText *error = Kit::errorText(*m->saveError(), BIZ.saveError, {.verbatim = true, .lines = 0});
             error->setObjectName(QStringLiteral("bizSaveError"));
-            KitAccess::markMessage(error); // told to a reader as it shows
             vbox(w)->addWidget(error);
             vbox(w)->addSpacing(BIZ.saveErrorBelow);
         }

@@ -2,7 +2,6 @@
 
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
@@ -111,9 +110,8 @@ MLicensedDialog::MLicensedDialog(BusinessSettingsModel &model, std::function<voi
     soft->addLine(lines);
     col->addWidget(soft);
     if (!model.licError().isEmpty()) {
-        MText *err = Kit::text(model.licError(), LIC.error, W::c().danger, {.lines = 0});
+        MText *err = Kit::errorText(model.licError(), LIC.error, {.lines = 0});
         err->setObjectName(QStringLiteral("licError"));
-        KitAccess::markMessage(err); // told to a reader as it shows
         col->addWidget(err);
     }
     col->addSpacing(LIC.saveAbove);

@@ -7,7 +7,6 @@
 #include "Core/ui/support/SupportChat.h"
 #include "Desktop/Settings/BusinessForm/MBusinessForm.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSelect.h"
@@ -122,9 +121,8 @@ void MNewBusinessSheet::sync()
     errorLine = nullptr;
     taken = nullptr;
     if (const auto &err = BusinessStore::of(app).newBusinessError()) {
-        MText *line = Kit::text(*err, NEWBIZ.error, W::c().danger, {.lines = 0});
+        MText *line = Kit::errorText(*err, NEWBIZ.error, {.lines = 0});
         line->setObjectName(QStringLiteral("newBizError"));
-        KitAccess::markMessage(line); // told to a reader as it shows
         errorLine = line;
         ev->addWidget(line);
     }

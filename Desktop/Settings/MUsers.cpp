@@ -3,7 +3,6 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/settings/UsersModel.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLang.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -175,9 +174,8 @@ QWidget *MUsers::inviteCard()
     card->contentLayout()->addWidget(wrong);
     if (m->inviteError()) {
         // By the form, after the toast is gone, until the next send.
-        MText *error = Kit::text(*m->inviteError(), USERS.inviteError, W::c().danger, {.lines = 0});
+        MText *error = Kit::errorText(*m->inviteError(), USERS.inviteError, {.lines = 0});
         error->setObjectName(QStringLiteral("inviteError"));
-        KitAccess::markMessage(error); // told to a reader as it shows
         card->contentLayout()->addWidget(error);
     }
     syncSend();
